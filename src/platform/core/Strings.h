@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lw {
+
+// ";"-separated name lists: split, trim each piece, drop empty pieces.
+QStringList SplitNameList(const QString& text, QChar separator = QLatin1Char(';'));
+
+bool SameText(const QString& a, const QString& b);           // case-insensitive equality
+int CompareText(const QString& a, const QString& b);         // case-insensitive order
+
+}  // namespace lw

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+#include "platform/core/DateTime.h"
+
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <memory>
+
+namespace lw {
+
+// Polymorphic base for objects a Variant may point at (not owned by the Variant).
+class VariantObject {
+public:
+    virtual ~VariantObject() = default;
+};
+
+enum class VarType { Unassigned, Null, Boolean, Byte, Int32, Int64, Double, Currency, Date, String, Array, Object };
+
+// The dynamically typed value of the system, following the original
+// platform's variant rules (see VariantTest for the table of rules).
+class Variant {
+public:
+    Variant();                                  // Unassigned: never set, "not sent"
+    Variant(bool v);
+    Variant(int v);
+    Variant(int64_t v);
+    Variant(double v);
+    Variant(Currency v);
+    Variant(const QString& v);
+    Variant(const char* v);
+    Variant(const QVector<Variant>& items);     // array, lower bound 0
+    static Variant Null();
+    static Variant FromByte(uint8_t v);
+    static Variant FromDate(TDateTime serial);
+    static Variant FromObject(VariantObject* object);
+
+    VarType Type() const;
+    bool IsUnassigned() const;
+    bool IsNull() const;
+    bool IsEmptyOrNull() const { return IsUnassigned() || IsNull(); }
+    bool IsNumeric() const;                     // Byte, Int32, Int64, Double, Currency
+    bool IsArray() const { return Type() == VarType::Array; }
+
+    // Conversions raise EConvertError / EVariantError / EOverflow like the original.
+    bool ToBool() const;
+    int ToInt() const;                          // half to even; EOverflow out of range
+    int64_t ToInt64() const;
+    double ToDouble() const;
+    Currency ToCurrency() const;
+    TDateTime ToDate() const;
+    QString ToString() const;                   // Null -> "" ; Boolean -> "True"/"False"
+    VariantObject* ToObject() const;
+
+    // Arrays
+    int ArrayLength() const;
+    const Variant& At(int index) const;         // EVariantArrayIndexError out of bounds
+    void SetAt(int index, const Variant& value);
+    const QVector<Variant>& Items() const;
+
+    // Arithmetic: Null propagates; date + number adds days; string + string concatenates.
+    Variant operator+(const Variant& o) const;
+    Variant operator-(const Variant& o) const;
+    Variant operator*(const Variant& o) const;
+    Variant operator/(const Variant& o) const;
+    Variant IntDiv(const Variant& o) const;     // truncates toward zero
+    Variant Mod(const Variant& o) const;        // truncates toward zero
+    Variant operator-() const;
+    Variant Not() const;                        // logical for Boolean, bitwise for integers
+    Variant And(const Variant& o) const;
+    Variant Or(const Variant& o) const;
+
+    // Comparison by the original's coercion; Null compares only with Null.
+    // Returns -1, 0, 1; raises EVariantError for incomparable types.
+    int Compare(const Variant& o) const;
+    bool Equals(const Variant& o) const;        // false (not raise) for incomparable types; Null == Null
+    bool operator==(const Variant& o) const { return Equals(o); }
+    bool operator!=(const Variant& o) const { return !Equals(o); }
+
+    // Debug text, e.g. "Int32(5)", "Null".
+    QString DebugText() const;
+
+private:
+    // Representation is private; it must stay cheap to copy for scalars.
+    struct Data;
+    std::shared_ptr<Data> FData;
+};
+
+}  // namespace lw
+
+using lw::Variant;
+using lw::VarType;

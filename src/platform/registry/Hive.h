@@ -53,7 +53,6 @@ protected:
     void Clear() override;
 
 private:
-    struct Node;
     struct Value {
         QString Name;
         ValueData Data;

@@ -396,7 +396,7 @@ void Variant::SetAt(int index, const Variant& value)
 {
     if (Type() != VarType::Array)
         throw EVariantError(QStringLiteral("Variant is not an array"));
-    auto& items = std::get<Items_>(FData);
+    auto& items = std::get<SharedItems>(FData);
     if (index < 0 || index >= items->size())
         throw EVariantArrayIndexError(QStringLiteral("Variant or safe array index out of bounds"));
     if (items.use_count() > 1) {
@@ -412,7 +412,7 @@ const QVector<Variant>& Variant::Items() const
 {
     if (Type() != VarType::Array)
         throw EVariantError(QStringLiteral("Variant is not an array"));
-    return *std::get<Items_>(FData);
+    return *std::get<SharedItems>(FData);
 }
 
 namespace {

@@ -124,17 +124,17 @@ TokenKind WordKind(const QString& word)
 
 }  // namespace
 
-QVector<Token> Lexer::Tokenize(const QString& text)
+Token Lexer::Next()
 {
-    QVector<Token> tokens;
-    Scanner s{text};
-    for (;;) {
+    const QString& text = FText;
+    Scanner s{text, FAt};
+    {
         s.SkipBlanks();
         Token t;
         t.Position = s.I + 1;
         if (s.AtEnd()) {
-            tokens.append(t);
-            return tokens;
+            FAt = s.I;
+            return t;
         }
         const QChar c = text[s.I];
         if (IsLetter(c)) {
@@ -179,7 +179,8 @@ QVector<Token> Lexer::Tokenize(const QString& text)
             }
             s.I += length;
         }
-        tokens.append(t);
+        FAt = s.I;
+        return t;
     }
 }
 

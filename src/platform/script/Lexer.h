@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVector>
 #include <cstdint>
 
 namespace lw::script {
@@ -25,10 +24,16 @@ struct Token {
 // Splits an expression into tokens with Pascal's lexis: 'text' with '' inside,
 // #nn character codes joined to strings ('a'#13#10'b'), integers, decimals with
 // ".", identifiers, case-insensitive operator words, and the comments { },
-// (* *) and //. Throws ParseError for anything else.
+// (* *) and //. Tokens are read one at a time, so that a fault is reported
+// where the parser meets it. Throws ParseError for anything else.
 class Lexer {
 public:
-    static QVector<Token> Tokenize(const QString& text);
+    explicit Lexer(const QString& text) : FText(text) {}
+    Token Next();   // End at the end of the text, again and again
+
+private:
+    const QString& FText;
+    int FAt = 0;
 };
 
 }  // namespace lw::script

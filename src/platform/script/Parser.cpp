@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace lw::script {
 
@@ -70,7 +71,7 @@ bool IsStatementWord(const QString& word)
 
 class Parser {
 public:
-    explicit Parser(const QString& text) : FTokens(Lexer::Tokenize(text)) { FCode->Text = text; }
+    explicit Parser(const QString& text) : FLexer(text), FToken(FLexer.Next()) { FCode->Text = text; }
 
     std::shared_ptr<const Code> Run()
     {
@@ -78,7 +79,7 @@ public:
             Fail(QStringLiteral("Statements are not supported"), Peek());
         ParseExpression();
         if (Peek().Kind == TokenKind::Semicolon) {
-            ++FAt;
+            Take();
             if (Peek().Kind != TokenKind::End)
                 Fail(QStringLiteral("Only one expression is allowed"), Peek());
         } else if (Peek().Kind != TokenKind::End) {
@@ -90,14 +91,14 @@ public:
     }
 
 private:
-    QVector<Token> FTokens;
-    int FAt = 0;
+    Lexer FLexer;
+    Token FToken;   // the next token, not yet taken
     int FDepth = 0;
     int FStack = 0;
     std::shared_ptr<Code> FCode = std::make_shared<Code>();
 
-    const Token& Peek() const { return FTokens[FAt]; }
-    const Token& Next() { return FTokens[FAt++]; }
+    const Token& Peek() const { return FToken; }
+    Token Take() { return std::exchange(FToken, FLexer.Next()); }
 
     [[noreturn]] void Fail(const QString& what, const Token& at) const { throw ParseError(what, at.Position); }
 
@@ -170,11 +171,10 @@ private:
     {
         ParseUnary();
         for (;;) {
-            const Token& op = Peek();
-            const int priority = Priority(op.Kind);
+            const int priority = Priority(Peek().Kind);
             if (priority == 0 || priority < minPriority)
                 return;
-            ++FAt;
+            const Token op = Take();
             ParseBinary(priority + 1);
             Emit(BinaryOp(op.Kind), op.Position, 0, 0, -1);
         }
@@ -184,18 +184,19 @@ private:
     {
         if (++FDepth > MaxDepth)
             Fail(QStringLiteral("Expression nested too deeply"), Peek());
-        const Token& t = Peek();
-        if (t.Kind == TokenKind::Minus) {
-            ++FAt;
+        const TokenKind kind = Peek().Kind;
+        const int position = Peek().Position;
+        if (kind == TokenKind::Minus) {
+            Take();
             ParseUnary();
-            Emit(OpCode::Negate, t.Position);
-        } else if (t.Kind == TokenKind::Plus) {
-            ++FAt;
+            Emit(OpCode::Negate, position);
+        } else if (kind == TokenKind::Plus) {
+            Take();
             ParseUnary();
-        } else if (t.Kind == TokenKind::Not) {
-            ++FAt;
+        } else if (kind == TokenKind::Not) {
+            Take();
             ParseUnary();
-            Emit(OpCode::Not, t.Position);
+            Emit(OpCode::Not, position);
         } else {
             ParsePostfix();
         }
@@ -206,11 +207,10 @@ private:
     {
         ParsePrimary();
         while (Peek().Kind == TokenKind::Dot) {
-            ++FAt;
-            const Token& name = Peek();
-            if (name.Kind != TokenKind::Identifier)
-                Fail(QStringLiteral("Member name expected"), name);
-            ++FAt;
+            Take();
+            if (Peek().Kind != TokenKind::Identifier)
+                Fail(QStringLiteral("Member name expected"), Peek());
+            const Token name = Take();
             const int count = ParseArguments();
             Emit(OpCode::Member, name.Position, NameIndex(name.Text), count, -count);
         }
@@ -221,54 +221,53 @@ private:
     {
         if (Peek().Kind != TokenKind::LParen)
             return 0;
-        ++FAt;
+        Take();
         int count = 0;
         if (Peek().Kind == TokenKind::RParen) {
-            ++FAt;
+            Take();
             return 0;
         }
         for (;;) {
             ParseExpression();
             ++count;
             if (Peek().Kind == TokenKind::Comma) {
-                ++FAt;
+                Take();
                 continue;
             }
             if (Peek().Kind != TokenKind::RParen)
                 Fail(QStringLiteral("')' or ',' expected"), Peek());
-            ++FAt;
+            Take();
             return count;
         }
     }
 
     void ParsePrimary()
     {
-        const Token& t = Peek();
+        if (Peek().Kind == TokenKind::End)
+            Fail(QStringLiteral("Expression expected"), Peek());
+        if (!StartsOperand(Peek().Kind) || Peek().Kind == TokenKind::Not)
+            Unexpected();
+        const Token t = Take();
         switch (t.Kind) {
         case TokenKind::Integer:
-            ++FAt;
             if (t.Integer >= std::numeric_limits<int>::min() && t.Integer <= std::numeric_limits<int>::max())
                 EmitConstant(Variant(int(t.Integer)), t.Position);
             else
                 EmitConstant(Variant(t.Integer), t.Position);
             return;
         case TokenKind::Decimal:
-            ++FAt;
             EmitConstant(Variant(t.Decimal), t.Position);
             return;
         case TokenKind::String:
-            ++FAt;
             EmitConstant(Variant(t.Text), t.Position);
             return;
         case TokenKind::LParen:
-            ++FAt;
             ParseExpression();
             if (Peek().Kind != TokenKind::RParen)
                 Fail(QStringLiteral("')' expected"), Peek());
-            ++FAt;
+            Take();
             return;
         case TokenKind::Identifier: {
-            ++FAt;
             if (Peek().Kind != TokenKind::LParen) {
                 if (t.Text.compare(u"True", Qt::CaseInsensitive) == 0)
                     return EmitConstant(Variant(true), t.Position);
@@ -284,9 +283,7 @@ private:
             return;
         }
         default:
-            if (t.Kind == TokenKind::End)
-                Fail(QStringLiteral("Expression expected"), t);
-            Unexpected();
+            return;
         }
     }
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 #include <QHash>
 #include <functional>
 
@@ -57,7 +59,7 @@ public:
     }
 };
 
-QString Run(const QString& text, Resolver& resolver, const Options& options = {})
+QString EvaluateText(const QString& text, Resolver& resolver, const Options& options = {})
 {
     return Describe(Evaluate(Parse(text), resolver, options));
 }
@@ -67,18 +69,7 @@ struct ValueCase {
     const char* Expected;   // Variant::DebugText of the result
 };
 
-class Values : public ::testing::TestWithParam<ValueCase> {};
-
-TEST_P(Values, Evaluate)
-{
-    TestResolver names;
-    names.Values = {{QStringLiteral("Quantity"), Variant(3)}, {QStringLiteral("Price"), Variant(2.5)},
-                    {QStringLiteral("Empty"), Variant::Null()}, {QStringLiteral("Name"), Variant("Ann")}};
-    EXPECT_EQ(Run(QString::fromUtf8(GetParam().Text), names), QString::fromUtf8(GetParam().Expected))
-        << GetParam().Text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Literals, Values, ::testing::Values(
+const ValueCase Literals[] = {
     ValueCase{"42", "Int32(42)"},
     ValueCase{"3000000000", "Int64(3000000000)"},
     ValueCase{"2.5", "Double(2.5)"},
@@ -92,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Literals, Values, ::testing::Values(
     ValueCase{"null", "Null"},
     ValueCase{"Nil", "nil"},
     ValueCase{"1 + 2;", "Int32(3)"},
-    ValueCase{"1 { one } + (* two *) 2 // three", "Int32(3)"}));
+    ValueCase{"1 { one } + (* two *) 2 // three", "Int32(3)"},
+};
 
-INSTANTIATE_TEST_SUITE_P(Priorities, Values, ::testing::Values(
+const ValueCase Priorities[] = {
     ValueCase{"2 + 3 * 4", "Int32(14)"},
     ValueCase{"(2 + 3) * 4", "Int32(20)"},
     ValueCase{"10 - 4 - 3", "Int32(3)"},
@@ -114,9 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Priorities, Values, ::testing::Values(
     ValueCase{"1 < 2 = True", "Boolean(True)"},
     ValueCase{"1 = 1 <= True", "Boolean(True)"},
     ValueCase{"1 <= 0 = False", "Boolean(False)"},  // 1 <= (0 = False)
-    ValueCase{"7 DIV 2 + 7 Mod 2", "Int32(4)"}));
+    ValueCase{"7 DIV 2 + 7 Mod 2", "Int32(4)"},
+};
 
-INSTANTIATE_TEST_SUITE_P(Operators, Values, ::testing::Values(
+const ValueCase Operators[] = {
     ValueCase{"Quantity * Price", "Double(7.5)"},
     ValueCase{"7 / 2", "Double(3.5)"},
     ValueCase{"7 div 2", "Int32(3)"},
@@ -135,14 +128,32 @@ INSTANTIATE_TEST_SUITE_P(Operators, Values, ::testing::Values(
     ValueCase{"2 <> 3", "Boolean(True)"},
     ValueCase{"2 >= 3", "Boolean(False)"},
     ValueCase{"2.5 > 2", "Boolean(True)"},
-    ValueCase{"Quantity <= 3", "Boolean(True)"}));
+    ValueCase{"Quantity <= 3", "Boolean(True)"},
+};
 
-INSTANTIATE_TEST_SUITE_P(NullValues, Values, ::testing::Values(
+const ValueCase NullValues[] = {
     ValueCase{"Empty * Price", "Null"},
     ValueCase{"Price + Empty", "Null"},
     ValueCase{"-Empty", "Null"},
     ValueCase{"Empty = Null", "Boolean(True)"},
-    ValueCase{"Empty <> Null", "Boolean(False)"}));
+    ValueCase{"Empty <> Null", "Boolean(False)"},
+};
+
+void CheckValues(const ValueCase* cases, size_t count)
+{
+    TestResolver names;
+    names.Values = {{QStringLiteral("Quantity"), Variant(3)}, {QStringLiteral("Price"), Variant(2.5)},
+                    {QStringLiteral("Empty"), Variant::Null()}, {QStringLiteral("Name"), Variant("Ann")}};
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].Text);
+        EXPECT_EQ(EvaluateText(QString::fromUtf8(cases[i].Text), names), QString::fromUtf8(cases[i].Expected));
+    }
+}
+
+TEST(Evaluate, Literals) { CheckValues(Literals, std::size(Literals)); }
+TEST(Evaluate, Priorities) { CheckValues(Priorities, std::size(Priorities)); }
+TEST(Evaluate, Operators) { CheckValues(Operators, std::size(Operators)); }
+TEST(Evaluate, NullValues) { CheckValues(NullValues, std::size(NullValues)); }
 
 // Operators the values cannot take fail the run, naming the operator's place.
 TEST(Evaluate, OperatorErrorsFailTheRun)
@@ -154,7 +165,7 @@ TEST(Evaluate, OperatorErrorsFailTheRun)
     };
     for (const auto& c : cases) {
         try {
-            Run(QString::fromUtf8(c.Text), names);
+            EvaluateText(QString::fromUtf8(c.Text), names);
             ADD_FAILURE() << c.Text;
         } catch (const EvalError& e) {
             EXPECT_EQ(e.Position(), c.Position) << c.Text;
@@ -175,7 +186,7 @@ TEST(Evaluate, UnansweredNamesFailTheRun)
     };
     for (const auto& c : cases) {
         try {
-            Run(QString::fromUtf8(c.Text), names);
+            EvaluateText(QString::fromUtf8(c.Text), names);
             ADD_FAILURE() << c.Text;
         } catch (const EvalError& e) {
             EXPECT_EQ(e.Description(), QString::fromUtf8(c.Description));
@@ -192,8 +203,8 @@ TEST(Evaluate, ResolverExceptionsPassThroughUnchanged)
     names.Functions[QStringLiteral("Tax")] = [](const Arguments&) -> Variant {
         throw lw::EConvertError(QStringLiteral("procedure failed"));
     };
-    EXPECT_THROW(Run(QStringLiteral("1 + Tax(2)"), names), lw::EConvertError);
-    EXPECT_THROW(Run(QStringLiteral("1 + Tax(2)"), names, Options{true}), lw::EConvertError);
+    EXPECT_THROW(EvaluateText(QStringLiteral("1 + Tax(2)"), names), lw::EConvertError);
+    EXPECT_THROW(EvaluateText(QStringLiteral("1 + Tax(2)"), names, Options{true}), lw::EConvertError);
 }
 
 TEST(Evaluate, AnAnswerWithoutValueIsUnassigned)
@@ -201,7 +212,7 @@ TEST(Evaluate, AnAnswerWithoutValueIsUnassigned)
     struct : Resolver {
         bool Resolve(const QString&, const Arguments&, Variant&) override { return true; }
     } silent;
-    EXPECT_EQ(Run(QStringLiteral("Anything"), silent), QStringLiteral("Unassigned"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("Anything"), silent), QStringLiteral("Unassigned"));
 }
 
 TEST(Evaluate, ArgumentsAndObjectsReachTheResolver)
@@ -217,12 +228,12 @@ TEST(Evaluate, ArgumentsAndObjectsReachTheResolver)
             total = total + v;
         return total;
     };
-    EXPECT_EQ(Run(QStringLiteral("Add(1, 2 * 3, Item.Uom.Ratio)"), names), QStringLiteral("Int32(19)"));
-    EXPECT_EQ(Run(QStringLiteral("Add()"), names), QStringLiteral("Int32(0)"));
-    EXPECT_EQ(Run(QStringLiteral("(Item).Uom"), names), QStringLiteral("Uom"));
-    EXPECT_EQ(Run(QStringLiteral("Item = Item"), names), QStringLiteral("Boolean(True)"));
-    EXPECT_EQ(Run(QStringLiteral("Item.Uom = Item"), names), QStringLiteral("Boolean(False)"));
-    EXPECT_EQ(Run(QStringLiteral("Item <> nil"), names), QStringLiteral("Boolean(True)"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("Add(1, 2 * 3, Item.Uom.Ratio)"), names), QStringLiteral("Int32(19)"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("Add()"), names), QStringLiteral("Int32(0)"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("(Item).Uom"), names), QStringLiteral("Uom"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("Item = Item"), names), QStringLiteral("Boolean(True)"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("Item.Uom = Item"), names), QStringLiteral("Boolean(False)"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("Item <> nil"), names), QStringLiteral("Boolean(True)"));
 }
 
 // Names are asked left to right; a member's object before its arguments, a
@@ -240,11 +251,11 @@ TEST(Evaluate, ResolverCallOrder)
                     {QStringLiteral("Y"), Variant(1)}, {QStringLiteral("Z"), Variant::FromObject(&z)}};
     names.Functions[QStringLiteral("Sum")] = [](const Arguments& a) { return a.Values[0]; };
 
-    EXPECT_EQ(Run(QStringLiteral("A * B + Sum(C.D)"), names), QStringLiteral("Int32(10)"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("A * B + Sum(C.D)"), names), QStringLiteral("Int32(10)"));
     EXPECT_EQ(names.Log, QStringList({"A", "B", "C", "C.D", "Sum/1"}));
 
     names.Log.clear();
-    EXPECT_EQ(Run(QStringLiteral("X.F(Y, Z.W).G"), names), QStringLiteral("Int32(9)"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("X.F(Y, Z.W).G"), names), QStringLiteral("Int32(9)"));
     EXPECT_EQ(names.Log, QStringList({"X", "Y", "Z", "Z.W", "X.F/2", "R.G"}));
 }
 
@@ -293,22 +304,22 @@ TEST(Evaluate, TolerantRunsReachEveryName)
     deps.Elements[QStringLiteral("Customer")] = &customer;
 
     // A member of nil still goes to the resolver, in either mode.
-    EXPECT_EQ(Run(QStringLiteral("Customer.Terms.DaysToPay"), deps, Options{true}), QStringLiteral("nil"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("Customer.Terms.DaysToPay"), deps, Options{true}), QStringLiteral("nil"));
     EXPECT_EQ(deps.Registered, QStringList({"Customer", "Customer.Terms", "Customer.Terms.DaysToPay"}));
 
     // Operators on element stand-ins do not stop a tolerant run.
     deps.Registered.clear();
-    EXPECT_EQ(Run(QStringLiteral("A * B + Sum(C.D)"), deps, Options{true}), QStringLiteral("Null"));
+    EXPECT_EQ(EvaluateText(QStringLiteral("A * B + Sum(C.D)"), deps, Options{true}), QStringLiteral("Null"));
     EXPECT_EQ(deps.Registered, QStringList({"A", "B", "C", "C.D", "Sum"}));
 
     deps.Registered.clear();
-    EXPECT_THROW(Run(QStringLiteral("A * B + Sum(C.D)"), deps), EvalError);
+    EXPECT_THROW(EvaluateText(QStringLiteral("A * B + Sum(C.D)"), deps), EvalError);
     EXPECT_EQ(deps.Registered, QStringList({"A", "B"}));
 
     // A member of a plain value goes to the resolver too; an unanswered name still stops the run.
     deps.Registered.clear();
     deps.Refused << QStringLiteral("Classes");
-    EXPECT_THROW(Run(QStringLiteral("-(1 + X).Y + Classes.CDECustomer + Z"), deps, Options{true}), EvalError);
+    EXPECT_THROW(EvaluateText(QStringLiteral("-(1 + X).Y + Classes.CDECustomer + Z"), deps, Options{true}), EvalError);
     EXPECT_EQ(deps.Registered, QStringList({"X", "X.Y"}));
 }
 
@@ -333,7 +344,7 @@ TEST(Evaluate, LongFlatExpressions)
 {
     TestResolver names;
     names.Values[QStringLiteral("A")] = Variant(1);
-    EXPECT_EQ(Run(QStringLiteral("A").repeated(1) + QStringLiteral(" + A").repeated(9999), names),
+    EXPECT_EQ(EvaluateText(QStringLiteral("A").repeated(1) + QStringLiteral(" + A").repeated(9999), names),
               QStringLiteral("Int32(10000)"));
 }
 

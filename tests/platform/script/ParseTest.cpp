@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace lw::script;
 
 namespace {
@@ -12,22 +14,7 @@ struct ParseCase {
     int Position;
 };
 
-class ParseErrors : public ::testing::TestWithParam<ParseCase> {};
-
-TEST_P(ParseErrors, NameTheFaultAndWhere)
-{
-    const ParseCase& c = GetParam();
-    try {
-        Parse(QString::fromUtf8(c.Text));
-        FAIL() << "parsed: " << c.Text;
-    } catch (const ParseError& e) {
-        EXPECT_EQ(e.Description(), QString::fromUtf8(c.Description)) << c.Text;
-        EXPECT_EQ(e.Position(), c.Position) << c.Text;
-        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" at position %1").arg(c.Position)));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ParseErrors, ::testing::Values(
+const ParseCase ParseErrors[] = {
     ParseCase{"", "Expression expected", 1},
     ParseCase{"  // only a comment", "Expression expected", 20},
     ParseCase{"1 + ", "Expression expected", 5},
@@ -54,7 +41,23 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseErrors, ::testing::Values(
     ParseCase{"$FF", "Invalid character '$'", 1},
     ParseCase{"[1, 2]", "Invalid character '['", 1},
     ParseCase{"12abc", "Invalid number", 1},
-    ParseCase{"99999999999999999999", "Number out of range", 1}));
+    ParseCase{"99999999999999999999", "Number out of range", 1},
+};
+
+TEST(Parse, ErrorsNameTheFaultAndWhere)
+{
+    for (const ParseCase& c : ParseErrors) {
+        SCOPED_TRACE(c.Text);
+        try {
+            Parse(QString::fromUtf8(c.Text));
+            ADD_FAILURE() << "parsed";
+        } catch (const ParseError& e) {
+            EXPECT_EQ(e.Description(), QString::fromUtf8(c.Description));
+            EXPECT_EQ(e.Position(), c.Position);
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" at position %1").arg(c.Position)));
+        }
+    }
+}
 
 // Nesting is bounded so that no text can exhaust the stack, whichever way it nests.
 TEST(Parse, DeepNestingIsAParseError)

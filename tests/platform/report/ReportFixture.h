@@ -64,3 +64,33 @@ inline double TopOf(const Document& doc, int page, const QString& text)
 }
 
 }  // namespace lw::report::test
+
+#include <QProcess>
+
+namespace lw::report::test {
+
+// The output of a poppler tool (pdfinfo, pdftotext) run on a file.
+inline QString PdfTool(const QString& tool, const QStringList& args)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("(%1 failed: %2)").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline int PdfPageCount(const QString& path)
+{
+    const QString info = PdfTool(QStringLiteral("pdfinfo"), {path});
+    for (const QString& line : info.split(u'\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+inline QString PdfText(const QString& path)
+{
+    return PdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+}  // namespace lw::report::test

@@ -87,6 +87,17 @@ DecimalDigits CurrencyDigits(Currency value)
     return d;
 }
 
+DecimalDigits IntegerDigits(int64_t value)
+{
+    DecimalDigits d;
+    d.Negative = value < 0;
+    const uint64_t mag = d.Negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    d.Digits = std::to_string(mag);
+    d.Exponent = static_cast<int>(d.Digits.size());
+    Normalize(d);
+    return d;
+}
+
 void RoundSignificant(DecimalDigits& d, int count)
 {
     if (static_cast<int>(d.Digits.size()) <= count)

@@ -22,6 +22,7 @@ struct DecimalDigits {
 DecimalDigits ShortestDigits(double value);   // fewest digits that read back as value
 DecimalDigits PreciseDigits(double value);    // 40 significant digits, for rounding to any width
 DecimalDigits CurrencyDigits(Currency value); // exact
+DecimalDigits IntegerDigits(int64_t value);   // exact
 
 // Keeps `count` significant digits, rounding half away from zero (count may be <= 0).
 void RoundSignificant(DecimalDigits& d, int count);

@@ -246,6 +246,8 @@ bool Variant::ToBool() const
 
 int Variant::ToInt() const
 {
+    if (Type() == VarType::Null || Type() == VarType::Array || Type() == VarType::Object)
+        RaiseCast(Type(), QStringLiteral("Integer"));
     const int64_t v = Type() == VarType::Double || Type() == VarType::Date
         ? DoubleToInt64(ToDouble(), Type(), QStringLiteral("Integer"))
         : ToInt64();
@@ -394,7 +396,7 @@ void Variant::SetAt(int index, const Variant& value)
 {
     if (Type() != VarType::Array)
         throw EVariantError(QStringLiteral("Variant is not an array"));
-    auto& items = std::get<Items_>(FData);
+    auto& items = std::get<SharedItems>(FData);
     if (index < 0 || index >= items->size())
         throw EVariantArrayIndexError(QStringLiteral("Variant or safe array index out of bounds"));
     if (items.use_count() > 1) {
@@ -410,7 +412,7 @@ const QVector<Variant>& Variant::Items() const
 {
     if (Type() != VarType::Array)
         throw EVariantError(QStringLiteral("Variant is not an array"));
-    return *std::get<Items_>(FData);
+    return *std::get<SharedItems>(FData);
 }
 
 namespace {
@@ -434,8 +436,9 @@ Variant Binary(const Variant& left, Op op, const Variant& right)
             return Variant(false);
         return Variant(0);
     };
-    const Variant a = lt == VarType::Unassigned ? zeroFor(rt) : left;
-    const Variant b = rt == VarType::Unassigned ? zeroFor(lt) : right;
+    Variant zero;
+    const Variant& a = lt == VarType::Unassigned ? (zero = zeroFor(rt)) : left;
+    const Variant& b = rt == VarType::Unassigned ? (zero = zeroFor(lt)) : right;
     lt = a.Type();
     rt = b.Type();
 
@@ -609,8 +612,9 @@ int Variant::Compare(const Variant& o) const
             return Variant(false);
         return Variant(0);
     };
-    const Variant a = lt == VarType::Unassigned ? zeroFor(rt) : *this;
-    const Variant b = rt == VarType::Unassigned ? zeroFor(lt) : o;
+    Variant zero;
+    const Variant& a = lt == VarType::Unassigned ? (zero = zeroFor(rt)) : *this;
+    const Variant& b = rt == VarType::Unassigned ? (zero = zeroFor(lt)) : o;
     lt = a.Type();
     rt = b.Type();
 

@@ -96,11 +96,11 @@ public:
 private:
     struct NullValue { bool operator==(const NullValue&) const = default; };
     struct DateValue { TDateTime Serial; };
-    using Items_ = std::shared_ptr<QVector<Variant>>;
+    using SharedItems = std::shared_ptr<QVector<Variant>>;
     // The alternatives follow VarType's order, so index() is the type.
     // Scalars live inline; strings and arrays are shared (arrays copy on write).
     using Data = std::variant<std::monostate, NullValue, bool, uint8_t, int32_t, int64_t, double,
-                              Currency, DateValue, QString, Items_, VariantObject*>;
+                              Currency, DateValue, QString, SharedItems, VariantObject*>;
     Data FData;
 };
 

@@ -145,7 +145,7 @@ TEST(Variant, InvalidOperationsRaise)
         {"currency overflow", [] { (void)(Variant(Currency::FromRaw(std::numeric_limits<int64_t>::max())) + Cy("1")); },
          "EOverflow", ""},
         {"null to integer", [] { (void)Nul.ToInt(); }, "EVariantError",
-         "Could not convert variant of type (Null) into type (Int64)"},
+         "Could not convert variant of type (Null) into type (Integer)"},
         {"null to boolean", [] { (void)Nul.ToBool(); }, "EVariantError",
          "Could not convert variant of type (Null) into type (Boolean)"},
         {"text to integer", [] { (void)Variant("abc").ToInt(); }, "EConvertError", "'abc' is not a valid integer value"},
@@ -171,8 +171,9 @@ TEST(Variant, InvalidOperationsRaise)
             ADD_FAILURE() << "no exception";
         } catch (const Exception& e) {
             EXPECT_EQ(e.ClassName().toStdString(), c.exceptionClass);
-            if (!c.message.empty())
+            if (!c.message.empty()) {
                 EXPECT_EQ(e.Message().toStdString(), c.message);
+            }
         }
     }
 }
@@ -254,6 +255,7 @@ TEST(Variant, ConvertsToNumbersAndBoolean)
         {"0", 0, 0, false},
         {"2.5", 2, 2.5, true},
         {"1e3", 1000, 1000, true},
+        {".5", 0, 0.5, true},
         {Variant::FromByte(255), 255, 255, true},
         {Dt(1900, 1, 1), 2, 2, true},
         {Un, 0, 0, false},

@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include "platform/core/ProgramInfo.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 
@@ -41,8 +42,9 @@ void WriteVersion(db::Connection& connection)
     db::StoredProc write(connection);
     write.SetProcedureName(QStringLiteral("ae_rg_RegWriteValue"));
     write.Refresh();
+    const Version version = ProgramVersion();
     const std::pair<const char*, int> parts[] = {
-        {"Major", LW_VERSION_MAJOR}, {"Minor", LW_VERSION_MINOR}, {"Release", LW_VERSION_RELEASE}, {"Build", LW_VERSION_BUILD}};
+        {"Major", version.Major}, {"Minor", version.Minor}, {"Release", version.Release}, {"Build", version.Build}};
     for (const auto& [name, value] : parts) {
         write.ParamByName(QStringLiteral("@KeyID")).Value = keyId;
         write.ParamByName(QStringLiteral("@Name")).Value = name;

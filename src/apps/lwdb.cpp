@@ -2,12 +2,14 @@
 //   lwdb [-S server] [-d database] [-U login] create [--demo]
 //   lwdb [-S server] [-d database] [-U login] sql "TEXT"
 //   lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]
+//   lwdb [-S server] [-d database] [-U login] register
 // The server is a name under the configuration folder or a folder path. Passwords come
 // from LEDGERWICK_DEMO_PASSWORD (create --demo) or LEDGERWICK_DB_PASSWORD (sql, call),
 // or are asked on the terminal; they are never printed.
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/registry/Registry.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@ int Usage()
     std::cerr << "usage: lwdb [-S server] [-d database] [-U login] create [--demo]\n"
                  "       lwdb [-S server] [-d database] [-U login] sql \"SQL TEXT\"\n"
                  "       lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]\n"
+                 "       lwdb [-S server] [-d database] [-U login] register   (the programs log in there next)\n"
                  "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n";
     return 2;
 }
@@ -186,6 +189,19 @@ int Call(const Options& o)
     return 0;
 }
 
+// Writes the server, database and login to the installation key, where the log-in reads them.
+int Register(const Options& o)
+{
+    if (!o.Rest.isEmpty())
+        return Usage();
+    registry::Registry reg(registry::HKEY_LOCAL_MACHINE);
+    reg.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick"), true);
+    reg.WriteString(QStringLiteral("SQL Server Machine Name"), o.Server);
+    reg.WriteString(QStringLiteral("Database Name"), o.Database);
+    reg.WriteString(QStringLiteral("User Name"), o.Login);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -212,6 +228,8 @@ int main(int argc, char** argv)
             return Sql(o);
         if (command == QLatin1String("call"))
             return Call(o);
+        if (command == QLatin1String("register"))
+            return Register(o);
         return Usage();
     } catch (const Exception& e) {
         std::cerr << "lwdb: " << e.Message().toStdString() << "\n";

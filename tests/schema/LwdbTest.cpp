@@ -1,3 +1,6 @@
+#include "platform/core/ProgramInfo.h"
+#include "platform/registry/Registry.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -54,7 +57,7 @@ TEST_F(LwdbTest, CreateDemoThenCallPrintsTheOutputParameter)
 
     const ToolRun read = Lwdb({"call", "ae_rg_RegReadValue", "KeyID=" + key.captured(1), "ValueName=Major"});
     ASSERT_EQ(read.ExitCode, 0) << read.Err.toStdString();
-    EXPECT_TRUE(read.Out.contains(QStringLiteral("Output @Value: %1\n").arg(LW_TEST_VERSION_MAJOR))) << read.Out.toStdString();
+    EXPECT_TRUE(read.Out.contains(QStringLiteral("Output @Value: %1\n").arg(lw::ProgramVersion().Major))) << read.Out.toStdString();
 
     const ToolRun keys = Lwdb({"call", "ae_rg_RegEnumKeys"});
     EXPECT_TRUE(keys.Out.contains(QStringLiteral("Result set 1: 2 row(s)\nID\tKEY_NAME\tSUB_COUNT\n"))) << keys.Out.toStdString();
@@ -78,6 +81,19 @@ TEST_F(LwdbTest, RefusesWrongPasswordUnknownParameterAndASecondCreate)
         EXPECT_EQ(run.ExitCode, 1) << c.args.join(' ').toStdString();
         EXPECT_TRUE(run.Err.contains(QLatin1String(c.error))) << run.Err.toStdString();
     }
+}
+
+TEST_F(LwdbTest, RegisterPointsTheProgramsAtTheDatabase)
+{
+    const ToolRun run = Lwdb({"-S", "local", "-d", "Books", "-U", "clerk", "register"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    qputenv("LEDGERWICK_CONFIG_DIR", FConfig.path().toUtf8());
+    lw::registry::Registry reg(lw::registry::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick"), false));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("SQL Server Machine Name"), QString()), QStringLiteral("local"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Database Name"), QString()), QStringLiteral("Books"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("User Name"), QString()), QStringLiteral("clerk"));
+    qunsetenv("LEDGERWICK_CONFIG_DIR");
 }
 
 }  // namespace

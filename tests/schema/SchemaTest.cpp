@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
@@ -89,7 +90,7 @@ TEST_F(SchemaTest, DemoDatabaseHoldsTheProductRowVersionAndCompany)
     ASSERT_GT(key.ToInt(), 0);
     Variant major;
     Call(QStringLiteral("ae_rg_RegReadValue"), {{"KeyID", key}, {"ValueName", "Major"}}, nullptr, &major);
-    EXPECT_EQ(major.ToInt(), LW_TEST_VERSION_MAJOR);
+    EXPECT_EQ(major.ToInt(), ProgramVersion().Major);
 }
 
 TEST_F(SchemaTest, CreationRefusesWhatItCannotDoSafely)

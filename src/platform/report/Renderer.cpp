@@ -177,7 +177,11 @@ public:
                 for (int t = 0; t < L.Totals.size(); ++t)
                     if (L.Totals[t].Reset == Total::ResetAt::Page && !contribution[t].IsEmptyOrNull())
                         FTotals[t] = FTotals[t] - contribution[t];
-                BreakPage();
+                // The closing page's footer sees its last row, the new page's header this one.
+                FRow = r - 1;
+                ClosePage();
+                FRow = r;
+                OpenPage();
                 for (int t = 0; t < L.Totals.size(); ++t)
                     if (L.Totals[t].Reset == Total::ResetAt::Page && !contribution[t].IsEmptyOrNull())
                         FTotals[t] = FTotals[t] + contribution[t];

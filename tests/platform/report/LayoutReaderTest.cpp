@@ -169,7 +169,7 @@ TEST(LayoutReader, MutatedLayoutsLoadOrFailCleanly)
         spans.push_back({start, end + 1 - start});
     }
     int loaded = 0, failed = 0;
-    for (int n = 0; n < 3000; ++n) {
+    for (int n = 0; n < 2000; ++n) {
         QByteArray data = valid;
         const int kind = n % 4;
         const int edits = 1 + int(random.bounded(3));

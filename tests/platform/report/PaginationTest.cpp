@@ -160,3 +160,16 @@ TEST(Pagination, InvisibleItemsAreNotDrawn)
         "<text x=\"50\" y=\"0\" width=\"50\" height=\"10\" visible=\"AMOUNT = 0\">even</text></detail>"), Rows(3));
     EXPECT_EQ(Texts(*doc, 0), (QStringList{"Header", "Row 1", "Row 2", "even", "Row 3", "Page 1 of 1"}));
 }
+
+TEST(Pagination, PageHeadersAndFootersSeeTheirFirstAndLastRows)
+{
+    auto report = MakeReport(LayoutXml(Tables + QStringLiteral(
+        "<pageHeader height=\"20\"><text x=\"0\" y=\"0\" width=\"200\" height=\"20\">first {ID}</text></pageHeader>"
+        "<detail height=\"40\"/>"
+        "<pageFooter height=\"20\"><text x=\"0\" y=\"0\" width=\"200\" height=\"20\">last {ID}</text></pageFooter>")));
+    report->Table(1).SetPrivateData(ReportTable::RecordSetData, Rows(10));
+    report->ReadRecords();
+    const auto doc = report->Pages();
+    ASSERT_EQ(doc->PageCount(), 3);
+    EXPECT_EQ(AllTexts(*doc), (QStringList{"first 1", "last 4", "first 5", "last 8", "first 9", "last 10"}));
+}

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowMessageEvent.h"
 
 #include <QLoggingCategory>
 
@@ -17,6 +18,13 @@ ExceptionHandler& CurrentHandler()
     return handler;
 }
 
+// The sender of a message whose handler raised gets 0, whatever the handler set before.
+void Failed(QEvent* event)
+{
+    if (auto* message = dynamic_cast<WindowMessageEvent*>(event))
+        message->SetResult(0);
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -26,8 +34,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
+        Failed(event);
         HandleException(e);
     } catch (...) {
+        Failed(event);
         HandleException(Exception(QStringLiteral("Unknown exception")));
     }
     return false;

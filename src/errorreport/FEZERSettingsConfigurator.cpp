@@ -119,13 +119,16 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     UpDown1 = Named(new QSpinBox(gbMailOptions), "UpDown1");
     UpDown1->setRange(0, 65535);
     UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    UpDown1->setFixedWidth(24);  // only its arrows: the edit shows the number
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(edMailPort);
     portRow->addWidget(UpDown1);
     mailForm->addRow("&From:", edMailFrom);
     mailForm->addRow(lMailTo, edMailTo);
     mailForm->addRow("SMTP &Host:", edMailHost);
-    mailForm->addRow("SMTP &Port:", portRow);
+    auto* portLabel = new QLabel("SMTP &Port:", gbMailOptions);
+    portLabel->setBuddy(edMailPort);
+    mailForm->addRow(portLabel, portRow);
     // The recipient is an installation value.
     lMailTo->hide();
     edMailTo->hide();
@@ -142,6 +145,9 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     lMailName = Named(new QLabel("&Name:", authBox), "lMailName");
     lMailPass = Named(new QLabel("Pa&ssword:", authBox), "lMailPass");
     lMailPass2 = Named(new QLabel("&Repeat password:", authBox), "lMailPass2");
+    lMailName->setBuddy(edMailName);
+    lMailPass->setBuddy(edMailPass);
+    lMailPass2->setBuddy(edMailPass2);
     authForm->addRow(lMailName, edMailName);
     authForm->addRow(lMailPass, edMailPass);
     authForm->addRow(lMailPass2, edMailPass2);

@@ -59,6 +59,33 @@ TEST(SmtpSender, SendsAMimeMessageWithTheAttachment)
     EXPECT_FALSE(server.ReceivedCommand("AUTH"));
 }
 
+TEST(SmtpSender, AsksForTlsWheneverTheServerOffersIt)
+{
+    SmtpTestServer server;
+    server.SetOfferStartTls(true);  // and then refuses it: a mail without credentials may go on
+
+    To(server).Send(Report("x"));
+
+    EXPECT_TRUE(server.ReceivedCommand("STARTTLS"));
+    EXPECT_EQ(server.Messages().size(), 1);
+}
+
+TEST(SmtpSender, AuthenticationNeedsTheOfferedTlsToSucceed)
+{
+    SmtpTestServer server;
+    server.SetOfferStartTls(true);
+    SmtpSender sender = To(server);
+    sender.SetAuthenticate(true);
+    sender.SetUserName("clerk");
+    sender.SetPassword("s3cret");
+
+    EXPECT_THROW(sender.Send(Report("x")), ENetError);
+
+    EXPECT_TRUE(server.ReceivedCommand("STARTTLS"));
+    EXPECT_FALSE(server.ReceivedCommand("AUTH"));
+    EXPECT_TRUE(server.Messages().isEmpty());
+}
+
 TEST(SmtpSender, AuthenticationWithoutTlsFailsBeforeCredentialsAreSent)
 {
     SmtpTestServer server;

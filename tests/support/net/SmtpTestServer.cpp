@@ -70,7 +70,8 @@ void SmtpTestServer::Serve(LoopbackConnection& c)
         const QByteArray verb = line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).toUpper();
         const QByteArray argument = line.mid(verb.size()).trimmed();
         if (verb == "EHLO") {
-            c.Write("250-127.0.0.1\r\n250-AUTH LOGIN\r\n250 SIZE 52428800\r\n");
+            c.Write(QByteArray("250-127.0.0.1\r\n") + (FOfferStartTls ? "250-STARTTLS\r\n" : "") +
+                    "250-AUTH LOGIN\r\n250 SIZE 52428800\r\n");
         } else if (verb == "HELO") {
             c.Write("250 127.0.0.1\r\n");
         } else if (verb == "MAIL") {

@@ -59,6 +59,7 @@ TEST_F(ReporterTest, CategoryIsTheClassNameOfOursAndTheTypeOfOthers)
         {[] { throw lw::EConvertError("x"); }, "EConvertError"},
         {[] { throw std::runtime_error("x"); }, "std::runtime_error"},
         {[] { throw LocalFailure(); }, "(anonymous namespace)::LocalFailure"},
+        {[] { throw lw::EUnknown(); }, "Unknown"},  // what the application hands on for a thrown non-exception
     };
     for (const Case& c : cases) {
         try {

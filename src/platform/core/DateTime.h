@@ -20,4 +20,9 @@ TDateTime Today();
 QString FormatMDY(TDateTime serial);                     // "mm/dd/yyyy"
 TDateTime ParseMDY(const QString& text);                 // EConvertError for anything else
 
+// The text of a date value: "mm/dd/yyyy" for a whole day, "mm/dd/yyyy hh:nn:ss"
+// with a time; parsing also takes "mm/dd/yyyy hh:nn". EConvertError otherwise.
+QString FormatDateTimeText(TDateTime serial);
+TDateTime ParseDateTimeText(const QString& text);
+
 }  // namespace lw

@@ -12,4 +12,9 @@ namespace lw {
 // A mismatch raises EConvertError; nothing reaches printf.
 QString Format(const QString& format, const QVector<Variant>& args);
 
+// Money text in the program's currency format: "$1,234.50", negative
+// "($1,234.50)". The one place that knows the currency symbol and layout.
+// Takes Currency (rounded half to even), Double or integers; EConvertError otherwise.
+QString FormatMoney(const Variant& value, int decimals = 2);
+
 }  // namespace lw

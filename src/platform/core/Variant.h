@@ -7,6 +7,7 @@
 #include <QVector>
 #include <cstdint>
 #include <memory>
+#include <variant>
 
 namespace lw {
 
@@ -18,14 +19,25 @@ public:
 
 enum class VarType { Unassigned, Null, Boolean, Byte, Int32, Int64, Double, Currency, Date, String, Array, Object };
 
+// The name a conversion error uses for a type: "Empty", "Integer", "String", ...
+QString VarTypeName(VarType type);
+
 // The dynamically typed value of the system, following the original
 // platform's variant rules (see VariantTest for the table of rules).
+//
+// Choices where the rules leave room:
+// - Boolean takes part in arithmetic and numeric comparison as -1 (True) / 0.
+// - Unassigned takes the other operand's type as its zero value ("" or 0);
+//   Unassigned op Unassigned stays Unassigned.
+// - "/" gives Double, except that any Currency operand keeps the result in
+//   Currency (rounded half to even at four decimals), as the original does.
 class Variant {
 public:
     Variant();                                  // Unassigned: never set, "not sent"
     Variant(bool v);
     Variant(int v);
     Variant(int64_t v);
+    Variant(long long v);                       // qint64 / sqlite3_int64 on LP64
     Variant(double v);
     Variant(Currency v);
     Variant(const QString& v);
@@ -82,9 +94,14 @@ public:
     QString DebugText() const;
 
 private:
-    // Representation is private; it must stay cheap to copy for scalars.
-    struct Data;
-    std::shared_ptr<Data> FData;
+    struct NullValue { bool operator==(const NullValue&) const = default; };
+    struct DateValue { TDateTime Serial; };
+    using SharedItems = std::shared_ptr<QVector<Variant>>;
+    // The alternatives follow VarType's order, so index() is the type.
+    // Scalars live inline; strings and arrays are shared (arrays copy on write).
+    using Data = std::variant<std::monostate, NullValue, bool, uint8_t, int32_t, int64_t, double,
+                              Currency, DateValue, QString, SharedItems, VariantObject*>;
+    Data FData;
 };
 
 }  // namespace lw

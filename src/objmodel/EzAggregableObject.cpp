@@ -305,6 +305,19 @@ void TEzAggregableObject::DoSave()
         }
     }
 
+    try {
+        SaveDependents();
+    } catch (...) {
+        // The own row is written but what hangs on it is not: stay "Modified"
+        // so that saving again completes the save instead of stopping at once.
+        if (FState == StateStored)
+            FState = StateModified;
+        throw;
+    }
+}
+
+void TEzAggregableObject::SaveDependents()
+{
     for (size_t i = 0; i < FProperties.size(); ++i)
         if (FProperties[i]->Kind() == TKind::Collection)
             static_cast<TEzAggregableObjectCollection*>(FProperties[i].get())->Save(0);
@@ -355,7 +368,8 @@ void TEzAggregableObject::DoSave()
             linked->DoSave();
     }
 
-    if (FState != StateDeleted)
+    // An untouched new object stays "Created": nothing of it was stored.
+    if (FState != StateDeleted && !(FState == StateCreated && !HasValue(FRow->ObjectID())))
         FState = StateStored;
 
     if (FState != StateDeleted) {

@@ -77,6 +77,8 @@ private:
     void Init();
     void FreeProperties();
     void RecordInJournal();
+    // Steps after the own row: detail collections, cascading delete, references.
+    void SaveDependents();
     // Writes a key into the property named by the master link's MasterFieldName.
     void WriteLinkKey(const QString& linkName, const Variant& key);
     std::unique_ptr<TEzAggregableObject> NewClassDispatch();

@@ -45,7 +45,7 @@ void TEzPropertyValue::SetValue(const Variant& value)
 QString TEzPropertyValue::GetAsString() const
 {
     if (FValue.Type() == VarType::Currency)
-        return lw::Format(QStringLiteral("%.2m"), {FValue});
+        return lw::FormatMoney(FValue, 2);
     if (FValue.IsUnassigned() || FValue.IsNull())
         return QString();
     return FValue.ToString();

@@ -9,8 +9,17 @@
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 // A private in-memory database with the class metadata, the object procedures
 // and a few procedures of the tests' own, and a provider with its metadata loaded.

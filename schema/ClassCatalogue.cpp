@@ -1,4 +1,4 @@
-#include "ClassMetadata.h"
+#include "schema/ClassMetadata.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
 // class whose parent class has a table, the view over both), its fields with
@@ -34,7 +34,7 @@ const QVector<ClassSpec>& ClassCatalogue()
          {},
          {}},
 
-        {"CAECompany", "AE_COMPANIES", "Company", "B", "",
+        {"CAECompany", "COMPANY", "Company", "B", "",
          {{"ObjectID", "ID", "", true},
           {"Name", "NAME"},
           {"Address", "ADDRESS"},

@@ -1,4 +1,4 @@
-#include "ClassMetadata.h"
+#include "schema/ClassMetadata.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -39,17 +39,15 @@ const char* const MetadataTables[] = {
     " OBJECT_FIELD VARCHAR(64))",
 };
 
-// Tables of the catalogued classes. A person kind's row is split over
+// Tables of the catalogued classes (the company's table is the schema's
+// COMPANY). A person kind's row is split over
 // AE_PERSONS and its own table (same key, the rowid); the view over both writes
 // both through its INSTEAD OF triggers, so the generated INSERT still answers
 // the new key.
 const char* const ClassTables[] = {
-    "CREATE TABLE AE_COMPANIES ("
-    " ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(80) NOT NULL, ADDRESS VARCHAR(200), PHONE VARCHAR(40),"
-    " SUMMARY VARCHAR(200))",
     "CREATE TABLE AE_PERSONS ("
     " ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(80) NOT NULL, PHONE VARCHAR(40), EMAIL VARCHAR(80),"
-    " COMPANY_ID INT REFERENCES AE_COMPANIES(ID), PERSON_TYPE VARCHAR(2))",
+    " COMPANY_ID INT REFERENCES COMPANY(ID), PERSON_TYPE VARCHAR(2))",
     "CREATE TABLE AE_CUSTOMERS ("
     " ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
     " CREDIT_LIMIT MONEY, TERMS VARCHAR(40), ACTIVE BIT NOT NULL DEFAULT 1)",
@@ -87,7 +85,7 @@ const char* const ClassTables[] = {
     "CREATE TABLE AE_INVOICE_NOTES (ID INTEGER PRIMARY KEY AUTOINCREMENT, NOTE_TEXT VARCHAR(2000))",
     "CREATE TABLE AE_INVOICES ("
     " ID INTEGER PRIMARY KEY AUTOINCREMENT, NUMBER VARCHAR(20), ENTRY_DATE DATETIME,"
-    " CUSTOMER_ID INT REFERENCES AE_PERSONS(ID), COMPANY_ID INT REFERENCES AE_COMPANIES(ID),"
+    " CUSTOMER_ID INT REFERENCES AE_PERSONS(ID), COMPANY_ID INT REFERENCES COMPANY(ID),"
     " NOTE_ID INT REFERENCES AE_INVOICE_NOTES(ID), AMOUNT MONEY, MEMO VARCHAR(200))",
     "CREATE TABLE AE_INVOICE_LINES ("
     " ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT NOT NULL REFERENCES AE_INVOICES(ID),"

@@ -1,4 +1,4 @@
-#include "ObjectProcedures.h"
+#include "schema/ObjectProcedures.h"
 
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"

@@ -1,4 +1,6 @@
 // The desktop program.
+#include "platform/core/ProgramInfo.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/WidgetScreenServices.h"
@@ -10,6 +12,11 @@ int main(int argc, char** argv)
     lw::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
     lw::ui::InstallScreenServices();
+    try {
+        lw::SetProgramDir(lw::registry::ProgramDirFromRegistry());
+    } catch (const std::exception& e) {
+        lw::Screen().HandleException(e);  // the data files are then looked for beside the program
+    }
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Ledgerwick"));

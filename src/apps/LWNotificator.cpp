@@ -1,4 +1,8 @@
 // The update and news daemon (no widgets).
+#include "platform/core/ProgramInfo.h"
+#include "platform/core/ScreenServices.h"
+#include "platform/registry/Registry.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -38,6 +42,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("LWNotificator"));
+    try {
+        lw::SetProgramDir(lw::registry::ProgramDirFromRegistry());
+    } catch (const std::exception& e) {
+        lw::Screen().HandleException(e);  // the data files are then looked for beside the program
+    }
     if (!InstallStopSignals())
         return 1;
     QSocketNotifier stop(gSignalPipe[0], QSocketNotifier::Read);

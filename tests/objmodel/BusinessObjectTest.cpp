@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ObjectModelTest::SetUp();
-        Exec(QStringLiteral("INSERT INTO AE_COMPANIES (ID, NAME) VALUES (1, 'Brindle')"));
+        Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Brindle')"));
     }
 
     int Count(const char* table)
@@ -180,7 +180,7 @@ TEST_F(BusinessObjectTest, DeleteCascadesAlongValueContainment)
     EXPECT_EQ(Count("AE_INVOICES"), 0);
     EXPECT_EQ(Count("AE_INVOICE_LINES"), 0);
     EXPECT_EQ(Count("AE_INVOICE_NOTES"), 0);
-    EXPECT_EQ(Count("AE_COMPANIES"), 1);   // "R": shared, stays
+    EXPECT_EQ(Count("COMPANY"), 1);   // "R": shared, stays
     EXPECT_EQ(invoice->State(), TEzAggregableObject::StateDeleted);
 }
 

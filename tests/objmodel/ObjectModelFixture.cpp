@@ -46,14 +46,14 @@ void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
 void ObjectModelTest::SetUp()
 {
     FCatalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-    lw::schema::RegisterObjectProcedures(*FCatalog);
+    lw::schema::RegisterProcedures(*FCatalog);
     RegisterTestProcedures(*FCatalog);
     FDriver = std::make_shared<lw::db::embedded::EmbeddedDriver>(FCatalog);
     FConnection = std::make_unique<lw::db::Connection>(FDriver);
     lw::db::ConnectionParams params;
     params.Database = QStringLiteral(":memory:");
     FConnection->Open(params);
-    lw::schema::CreateClassMetadata(*FConnection);
+    lw::schema::CreateTables(*FConnection);
 
     // A method of the company whose first parameter is the company's own key.
     Exec(QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT ID, 'Describe', "

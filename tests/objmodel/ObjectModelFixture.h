@@ -1,7 +1,6 @@
 #pragma once
 
-#include "schema/ClassMetadata.h"
-#include "schema/ObjectProcedures.h"
+#include "schema/Schema.h"
 #include "objmodel/EZDataProvider.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"

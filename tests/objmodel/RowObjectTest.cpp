@@ -31,32 +31,32 @@ TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
     row->Insert();
     ASSERT_FALSE(row->ObjectID().IsEmptyOrNull());
     const Variant id = row->ObjectID();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || ADDRESS || '|' || PHONE FROM AE_COMPANIES WHERE ID = :ID"), {id})
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || ADDRESS || '|' || PHONE FROM COMPANY WHERE ID = :ID"), {id})
                   .ToString(),
               QStringLiteral("Brindle Ltd|1 Main St|555-0100"));
 
     // Every field is assigned now (the insert read the row back).
     row->SetFieldValue(QStringLiteral("Phone"), QStringLiteral("555-0199"));
     row->Update();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT PHONE FROM AE_COMPANIES WHERE ID = :ID"), {id}).ToString(),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PHONE FROM COMPANY WHERE ID = :ID"), {id}).ToString(),
               QStringLiteral("555-0199"));
     row->Delete();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_COMPANIES WHERE ID = :ID"), {id}).ToInt(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = :ID"), {id}).ToInt(), 0);
 
     const QStringList texts = TracedTexts();
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0], QStringLiteral("INSERT AE_COMPANIES  (  NAME,  ADDRESS,  PHONE)  VALUES (  :Name,  :Address,  "
+    EXPECT_EQ(texts[0], QStringLiteral("INSERT COMPANY  (  NAME,  ADDRESS,  PHONE)  VALUES (  :Name,  :Address,  "
                                        ":Phone)  SELECT cast(@@identity as int) AS 'IDENTITY'"));
-    EXPECT_EQ(texts[1], QStringLiteral("UPDATE AE_COMPANIES SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone WHERE ID=:ObjectID"));
-    EXPECT_EQ(texts[2], QStringLiteral("DELETE AE_COMPANIES WHERE ID=:ObjectID"));
+    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone WHERE ID=:ObjectID"));
+    EXPECT_EQ(texts[2], QStringLiteral("DELETE COMPANY WHERE ID=:ObjectID"));
     // The insert read its row back once through the object procedure.
     EXPECT_EQ(TracedProcs(), QStringList{QStringLiteral("ae_bs_GetObjectData")});
 }
 
 TEST_F(RowObjectTest, UpdateLeavesNeverReadColumnsAlone)
 {
-    Exec(QStringLiteral("INSERT INTO AE_COMPANIES (NAME, ADDRESS, PHONE) VALUES ('Old', 'Addr', '555')"));
-    const Variant id = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_COMPANIES"));
+    Exec(QStringLiteral("INSERT INTO COMPANY (NAME, ADDRESS, PHONE) VALUES ('Old', 'Addr', '555')"));
+    const Variant id = Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY"));
     auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
     row->SetObjectIDNoLoad(id);
     StartTrace();
@@ -64,8 +64,8 @@ TEST_F(RowObjectTest, UpdateLeavesNeverReadColumnsAlone)
     EXPECT_TRUE(TracedTexts().isEmpty());
     row->SetFieldValue(QStringLiteral("Name"), QStringLiteral("New"));
     row->Update();
-    EXPECT_EQ(TracedTexts(), QStringList{QStringLiteral("UPDATE AE_COMPANIES SET NAME=:Name WHERE ID=:ObjectID")});
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || ADDRESS || '|' || PHONE FROM AE_COMPANIES WHERE ID = :ID"),
+    EXPECT_EQ(TracedTexts(), QStringList{QStringLiteral("UPDATE COMPANY SET NAME=:Name WHERE ID=:ObjectID")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || ADDRESS || '|' || PHONE FROM COMPANY WHERE ID = :ID"),
                      {id})
                   .ToString(),
               QStringLiteral("New|Addr|555"));
@@ -78,11 +78,11 @@ TEST_F(RowObjectTest, NullIsWrittenAndUnassignedLeftOut)
     row->SetFieldValue(QStringLiteral("Phone"), Variant::Null());
     StartTrace();
     row->Insert();
-    EXPECT_EQ(TracedTexts().value(0), QStringLiteral("INSERT AE_COMPANIES  (  NAME,  PHONE)  VALUES (  :Name,  :Phone)  "
+    EXPECT_EQ(TracedTexts().value(0), QStringLiteral("INSERT COMPANY  (  NAME,  PHONE)  VALUES (  :Name,  :Phone)  "
                                                      "SELECT cast(@@identity as int) AS 'IDENTITY'"));
     ASSERT_EQ(Connection().Trace().value(0).Values.size(), 2);
     EXPECT_TRUE(Connection().Trace().value(0).Values[1].IsNull());
-    EXPECT_TRUE(Scalar(QStringLiteral("SELECT PHONE FROM AE_COMPANIES WHERE ID = :ID"), {row->ObjectID()}).IsNull());
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT PHONE FROM COMPANY WHERE ID = :ID"), {row->ObjectID()}).IsNull());
     // Loaded back: the Null column reads as Null, the key field holds the key.
     EXPECT_TRUE(row->GetFieldValue(QStringLiteral("Phone")).IsNull());
     EXPECT_EQ(row->GetFieldValue(QStringLiteral("ObjectID")).ToInt(), row->ObjectID().ToInt());
@@ -95,20 +95,20 @@ TEST_F(RowObjectTest, ExplicitObjectIdIsWrittenAndBecomesTheKey)
     row->SetExplicitObjectID(500);
     StartTrace();
     row->Insert();
-    EXPECT_EQ(TracedTexts().value(0), QStringLiteral("INSERT AE_COMPANIES  (  NAME,  ID)  VALUES (  :Name,  :ObjectID)  "
+    EXPECT_EQ(TracedTexts().value(0), QStringLiteral("INSERT COMPANY  (  NAME,  ID)  VALUES (  :Name,  :ObjectID)  "
                                                      "SELECT cast(@@identity as int) AS 'IDENTITY'"));
     EXPECT_EQ(row->ObjectID().ToInt(), 500);
     EXPECT_TRUE(row->ExplicitObjectID().IsUnassigned());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM AE_COMPANIES WHERE ID = 500")).ToString(), QStringLiteral("Fixed"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = 500")).ToString(), QStringLiteral("Fixed"));
 
     // An explicit key on UPDATE moves the row to that key.
     row->SetExplicitObjectID(501);
     row->Update();
     EXPECT_EQ(TracedTexts().last(),
-              QStringLiteral("UPDATE AE_COMPANIES SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,ID=:ObjectID WHERE "
+              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,ID=:ObjectID WHERE "
                              "ID=:ObjectID"));
     EXPECT_EQ(row->ObjectID().ToInt(), 501);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_COMPANIES WHERE ID = 501")).ToInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = 501")).ToInt(), 1);
 }
 
 TEST_F(RowObjectTest, OnlyTextTypeFieldsSendNoInsert)
@@ -176,7 +176,7 @@ TEST_F(RowObjectTest, SubclassWithParentTableUsesNamespaceAndWritesBothTables)
 
 TEST_F(RowObjectTest, ClassMethodTakesObjectFieldOverCallerValue)
 {
-    Exec(QStringLiteral("INSERT INTO AE_COMPANIES (ID, NAME) VALUES (7, 'Seven')"));
+    Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (7, 'Seven')"));
     auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
     row->SetObjectID(7);
     Variant result;
@@ -203,7 +203,7 @@ TEST_F(RowObjectTest, ErrorTexts)
 
 TEST_F(RowObjectTest, DetailSetOfUnknownLinkIsEmpty)
 {
-    Exec(QStringLiteral("INSERT INTO AE_COMPANIES (ID, NAME) VALUES (1, 'One')"));
+    Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'One')"));
     auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
     row->SetObjectID(1);
     auto set = row->CreateDetailSet(QStringLiteral("NoSuchLink"));
@@ -217,7 +217,7 @@ TEST_F(RowObjectTest, DetailSetOfUnknownLinkIsEmpty)
 TEST_F(RowObjectTest, ObjectSetWalksAndLocates)
 {
     for (const char* name : {"Alpha", "Beta", "Gamma"})
-        Exec(QStringLiteral("INSERT INTO AE_COMPANIES (NAME) VALUES (:N)"), {QString::fromLatin1(name)});
+        Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES (:N)"), {QString::fromLatin1(name)});
     auto set = TEZObjectSet::Create(Provider(), QStringLiteral("CAECompany"));
     QStringList names;
     for (set->First(); !set->Eof(); set->Next())
@@ -232,7 +232,7 @@ TEST_F(RowObjectTest, ObjectSetWalksAndLocates)
 
 TEST_F(RowObjectTest, DetailSetOfSubclassRowsReadsNamespacedColumns)
 {
-    Exec(QStringLiteral("INSERT INTO AE_COMPANIES (ID, NAME) VALUES (3, 'Three')"));
+    Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (3, 'Three')"));
     for (const char* name : {"Ann", "Bob"}) {
         auto row = TEZObject::Create(Provider(), QStringLiteral("CDECustomer"));
         row->SetFieldValue(QStringLiteral("Name"), QString::fromLatin1(name));

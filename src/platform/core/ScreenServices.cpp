@@ -81,12 +81,7 @@ QString ExceptionMessage(const std::exception& e)
 int ScreenServices::MessageBox(const QString& title, const QString& text, MsgDlgType icon,
                                MsgDlgButtons buttons, std::optional<MsgDlgBtn> defaultButton)
 {
-    MessageBoxRequest request;
-    request.Title = title;
-    request.Text = text;
-    request.Icon = icon;
-    request.Buttons = buttons;
-    request.DefaultButton = defaultButton;
+    const MessageBoxRequest request{.Title = title, .Text = text, .Icon = icon, .Buttons = buttons, .DefaultButton = defaultButton};
     return MessageBox(request);
 }
 

@@ -116,3 +116,13 @@ ScreenServices* SetScreenServices(ScreenServices* services);
 ScreenServices& DefaultScreen();
 
 }  // namespace lw
+
+// The system's code uses the platform's names as they stand.
+using lw::MessageBoxRequest;
+using lw::ModalResult;
+using lw::MsgDlgBtn;
+using lw::MsgDlgButtons;
+using lw::MsgDlgType;
+using lw::mbYes, lw::mbNo, lw::mbOK, lw::mbCancel, lw::mbAbort, lw::mbRetry, lw::mbIgnore, lw::mbHelp;
+using lw::mrNone, lw::mrOk, lw::mrCancel, lw::mrAbort, lw::mrRetry, lw::mrIgnore, lw::mrYes, lw::mrNo;
+using lw::mtWarning, lw::mtError, lw::mtInformation, lw::mtConfirmation, lw::mtCustom;

@@ -72,12 +72,7 @@ int MessageBox::Show(const MessageBoxRequest& request, QWidget* parent)
 int MessageBox::Show(const QString& title, const QString& text, MsgDlgType icon, MsgDlgButtons buttons,
                      std::optional<MsgDlgBtn> defaultButton, QWidget* parent)
 {
-    MessageBoxRequest request;
-    request.Title = title;
-    request.Text = text;
-    request.Icon = icon;
-    request.Buttons = buttons;
-    request.DefaultButton = defaultButton;
+    const MessageBoxRequest request{.Title = title, .Text = text, .Icon = icon, .Buttons = buttons, .DefaultButton = defaultButton};
     return Show(request, parent);
 }
 

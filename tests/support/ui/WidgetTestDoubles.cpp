@@ -35,6 +35,8 @@ void WidgetTestDoubles::OnTestStart(const ::testing::TestInfo&)
     FPreviousRunner = ui::ModalRunner::SetRunner([](QDialog& dialog) { return Dialogs().Exec(dialog); });
     FPreviousTerminate = ui::SetTerminateHandler(
         [](const QString& message, int exitCode) { Terminations().Terminate(message, exitCode); });
+    // The standard handler (an error box, so a stray exception shows up as a recorded box).
+    FPreviousExceptionHandler = ui::Application::SetExceptionHandler({});
 }
 
 void WidgetTestDoubles::OnTestEnd(const ::testing::TestInfo&)
@@ -45,6 +47,8 @@ void WidgetTestDoubles::OnTestEnd(const ::testing::TestInfo&)
     ui::MessageBox::SetPresenter(std::move(FPreviousPresenter));
     ui::ModalRunner::SetRunner(std::move(FPreviousRunner));
     ui::SetTerminateHandler(std::move(FPreviousTerminate));
+    ui::Application::SetExceptionHandler(std::move(FPreviousExceptionHandler));
+    Screen().SetCursor(ScreenServices::crDefault);
     // Widgets a test handed to deleteLater go now, not in a later test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

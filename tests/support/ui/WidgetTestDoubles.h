@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Terminate.h"
@@ -24,6 +25,7 @@ private:
     ui::MessageBox::Presenter FPreviousPresenter;
     ui::ModalRunner::Runner FPreviousRunner;
     ui::TerminateHandler FPreviousTerminate;
+    ExceptionHandler FPreviousExceptionHandler;
 };
 
 }  // namespace lw::test

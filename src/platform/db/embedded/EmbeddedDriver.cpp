@@ -26,7 +26,7 @@ std::unique_ptr<Session> EmbeddedDriver::Connect(const ConnectionParams& params)
         if (!QFileInfo(folder).isDir())
             throw DatabaseError(QStringLiteral("SQL Server does not exist or access denied."), 17, QStringLiteral("08001"),
                                 ServerSource);
-        if (!EmbeddedServer::VerifyLogin(folder, params.UserName, params.Password))
+        if (!FTrustedOwner && !EmbeddedServer::VerifyLogin(folder, params.UserName, params.Password))
             throw DatabaseError(QStringLiteral("Login failed for user '%1'.").arg(params.UserName), NativeErrors::LoginFailed,
                                 QStringLiteral("28000"), ServerSource);
         path = EmbeddedServer::DatabaseFile(folder, params.Database);

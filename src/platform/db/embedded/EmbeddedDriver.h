@@ -18,8 +18,14 @@ public:
 
     const std::shared_ptr<const ProcCatalog>& Catalog() const { return FCatalog; }
 
+    // For the server's own tools (creating a database, fixtures): sessions of this
+    // driver skip the password check, as the owner of the server's files could open
+    // them anyway. Never set for a program's connections.
+    void SetTrustedOwner(bool trusted) { FTrustedOwner = trusted; }
+
 private:
     std::shared_ptr<const ProcCatalog> FCatalog;
+    bool FTrustedOwner = false;
 };
 
 }  // namespace lw::db::embedded

@@ -59,8 +59,7 @@ QString EmbeddedServer::ConfigFolder()
     const QString configured = qEnvironmentVariable("LEDGERWICK_CONFIG_DIR");
     if (!configured.isEmpty())
         return configured;
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : xdg) + QStringLiteral("/ledgerwick");
+    return QDir::homePath() + QStringLiteral("/.config/ledgerwick");
 }
 
 QString EmbeddedServer::FolderOf(const QString& serverName)

@@ -3,7 +3,23 @@
 #include "support/core/TestEnvironment.h"
 #include "support/ui/WidgetTestDoubles.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
+
+namespace {
+
+QtMessageHandler gQtHandler = nullptr;
+
+// The offscreen platform warns on every dialog it shows; that one line is dropped,
+// everything else goes on to Qt's handler.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    gQtHandler(type, context, text);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,6 +27,7 @@ int main(int argc, char** argv)
     lw::test::EnsureTestFolders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    gQtHandler = qInstallMessageHandler(QuietOffscreen);
     lw::ui::Application app(argc, argv);
     ::testing::AddGlobalTestEnvironment(new lw::test::TestEnvironment);
     ::testing::UnitTest::GetInstance()->listeners().Append(new lw::test::WidgetTestDoubles);

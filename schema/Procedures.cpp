@@ -1,3 +1,4 @@
+#include "schema/ObjectProcedures.h"
 #include "schema/Schema.h"
 
 namespace lw::schema {
@@ -8,6 +9,7 @@ void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
 {
     RegisterRegistryProcedures(catalog);
+    RegisterObjectProcedures(catalog);
 }
 
 }  // namespace lw::schema

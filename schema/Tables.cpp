@@ -1,6 +1,7 @@
 // The accounting schema's tables. Keys are INTEGER PRIMARY KEY AUTOINCREMENT, so a
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
+#include "schema/ClassMetadata.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -70,6 +71,7 @@ void CreateTables(db::Connection& connection)
         command.Params(1).Value = description;
         command.Execute();
     }
+    CreateClassMetadata(connection);
 }
 
 }  // namespace lw::schema

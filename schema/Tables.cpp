@@ -19,9 +19,11 @@ const char* const Tables[] = {
     " PARENT_ID INT NULL REFERENCES AE_RG_KEYS(ID) ON DELETE CASCADE,"
     " KEY_NAME VARCHAR(255) NOT NULL, OWNER_LOGIN VARCHAR(128) NOT NULL DEFAULT '')",
     "CREATE INDEX AE_RG_KEYS_PARENT ON AE_RG_KEYS (PARENT_ID, KEY_NAME)",
+    // DATA_VALUE has no declared type, so SQLite keeps each value as it was bound (a
+    // text "007" stays a text); DATA_TYPE tells which Variant type it was written as.
     "CREATE TABLE AE_RG_VALUES (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " KEY_ID INT NOT NULL REFERENCES AE_RG_KEYS(ID) ON DELETE CASCADE,"
-    " NAME VARCHAR(255) NOT NULL, DATA_VALUE SQL_VARIANT NULL, UNIQUE (KEY_ID, NAME))",
+    " NAME VARCHAR(255) NOT NULL, DATA_VALUE NULL, DATA_TYPE INT NULL, UNIQUE (KEY_ID, NAME))",
 
     // Master data (the demo company uses these; later issues add their own columns and tables).
     "CREATE TABLE COMPANY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(100) NOT NULL,"

@@ -18,7 +18,8 @@ const char* const Tables[] = {
     "CREATE TABLE AE_RG_KEYS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " PARENT_ID INT NULL REFERENCES AE_RG_KEYS(ID) ON DELETE CASCADE,"
     " KEY_NAME VARCHAR(255) NOT NULL, OWNER_LOGIN VARCHAR(128) NOT NULL DEFAULT '')",
-    "CREATE INDEX AE_RG_KEYS_PARENT ON AE_RG_KEYS (PARENT_ID, KEY_NAME)",
+    // One key per name below a parent (per login under HKEY_CURRENT_USER): a path always opens the same key.
+    "CREATE UNIQUE INDEX AE_RG_KEYS_PARENT ON AE_RG_KEYS (PARENT_ID, KEY_NAME, OWNER_LOGIN)",
     // DATA_VALUE has no declared type, so SQLite keeps each value as it was bound (a
     // text "007" stays a text); DATA_TYPE tells which Variant type it was written as.
     "CREATE TABLE AE_RG_VALUES (ID INTEGER PRIMARY KEY AUTOINCREMENT,"

@@ -73,8 +73,16 @@ void TSettingKey::Load()
     QStringList valueNames;
     Source()->GetValueNames(valueNames);
     for (const QString& name : std::as_const(valueNames)) {
-        FValues.push_back(std::make_unique<TSettingValue>(this, Source(), path, name));
-        FValues.back()->Load();
+        // Loading again reads the values already made instead of adding a second one of the name.
+        TSettingValue* value = nullptr;
+        for (const auto& made : FValues)
+            if (lw::SameText(made->Name(), name))
+                value = made.get();
+        if (!value) {
+            FValues.push_back(std::make_unique<TSettingValue>(this, Source(), path, name));
+            value = FValues.back().get();
+        }
+        value->Load();
     }
 }
 

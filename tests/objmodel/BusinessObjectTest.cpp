@@ -288,3 +288,36 @@ TEST_F(BusinessObjectTest, SubclassObjectsReadParentFieldsThroughProperties)
     EXPECT_EQ(Get(*again, "Company.Name").ToString(), QStringLiteral("Brindle"));
     EXPECT_EQ(again->GetPropertyByName(QStringLiteral("Salary"))->GetAsString(), QStringLiteral("$1,234.50"));
 }
+
+TEST_F(BusinessObjectTest, DeepCopyFollowsContainment)
+{
+    Exec(QStringLiteral("INSERT INTO AE_PERSONS (ID, NAME) VALUES (5, 'Ada')"));
+    Exec(QStringLiteral("INSERT INTO AE_CUSTOMERS (ID) VALUES (5)"));
+    const int id = StoredInvoice();
+    Exec(QStringLiteral("UPDATE AE_INVOICES SET CUSTOMER_ID = 5 WHERE ID = :ID"), {id});
+    auto source = NewObject(Provider(), "CDEInvoice");
+    source->SetObjectID(id);
+    auto copy = NewObject(Provider(), "CDEInvoice");
+    copy->CopyFrom(*source);
+    EXPECT_EQ(Get(*copy, "Number").ToString(), QStringLiteral("INV-1"));
+    // "V": the note is copied into the copy's own note object; "R": the customer is shared by key.
+    TEzAggregableObject* note = copy->GetPropertyByName(QStringLiteral("Note"))->GetAsObject();
+    EXPECT_NE(note, source->GetPropertyByName(QStringLiteral("Note"))->GetAsObject());
+    EXPECT_EQ(Get(*note, "Text").ToString(), QStringLiteral("note"));
+    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Customer"))->GetAsObject()->GetObjectID().ToInt(), 5);
+    EXPECT_EQ(Get(*copy, "Customer.Name").ToString(), QStringLiteral("Ada"));
+}
+
+TEST_F(BusinessObjectTest, PathTextsAreOneLine)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Memo", QStringLiteral("first\r\nsecond"));
+    QString text;
+    GetPropertyTextByPath(invoice.get(), QStringLiteral("Memo"), text);
+    EXPECT_EQ(text, QStringLiteral("first second"));
+    GetPropertyTextByPath(invoice.get(), QString(), text);
+    EXPECT_TRUE(text.isEmpty());
+    QStringList names;
+    SplitPropertyPath(QStringLiteral("A.B."), names);
+    EXPECT_EQ(names, (QStringList{"A", "B", ""}));
+}

@@ -321,3 +321,29 @@ TEST_F(BusinessObjectTest, PathTextsAreOneLine)
     SplitPropertyPath(QStringLiteral("A.B."), names);
     EXPECT_EQ(names, (QStringList{"A", "B", ""}));
 }
+
+TEST_F(BusinessObjectTest, RollbackOnTheSharedConnectionRestoresLevelByLevel)
+{
+    auto outer = NewObject(Provider(), "CDEInvoice");
+    Set(*outer, "Number", QStringLiteral("outer"));
+    auto inner = NewObject(Provider(), "CDEInvoice");
+    Set(*inner, "Number", QStringLiteral("inner"));
+
+    // Another user of the connection (the business gateway) opens and ends the levels.
+    Connection().BeginTrans();
+    outer->Save(0);
+    Connection().BeginTrans();
+    inner->Save(0);
+    Connection().RollbackTrans();   // the inner level only
+    EXPECT_TRUE(inner->GetObjectID().IsUnassigned());
+    EXPECT_FALSE(outer->GetObjectID().IsEmptyOrNull());
+    inner->Save(0);
+    Connection().CommitTrans();     // nothing is restored by a commit
+    EXPECT_EQ(Count("AE_INVOICES"), 2);
+    EXPECT_EQ(Provider()->Journal().Count(), 0);
+
+    // Without a transaction nothing is journalled.
+    Set(*outer, "Number", QStringLiteral("outer 2"));
+    outer->Save(0);
+    EXPECT_EQ(Provider()->Journal().Count(), 0);
+}

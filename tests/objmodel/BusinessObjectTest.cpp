@@ -347,3 +347,26 @@ TEST_F(BusinessObjectTest, RollbackOnTheSharedConnectionRestoresLevelByLevel)
     outer->Save(0);
     EXPECT_EQ(Provider()->Journal().Count(), 0);
 }
+
+TEST_F(BusinessObjectTest, DeepCopyOfASubclassTakesTheParentsFieldsToo)
+{
+    auto source = NewObject(Provider(), "CDECustomer");
+    Set(*source, "Name", QStringLiteral("Ada"));
+    Set(*source, "Terms", QStringLiteral("Net 30"));
+    Set(*source, "CompanyID", 1);
+    source->Save(0);
+    auto copy = NewObject(Provider(), "CDECustomer");
+    copy->CopyFrom(*source);
+    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Name"))->GetValue().ToString(), QStringLiteral("Ada"));
+    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Terms"))->GetValue().ToString(), QStringLiteral("Net 30"));
+    // The class read as an object lists the parent's field with its BIT flag as text.
+    auto dispatch = NewObject(Provider(), "CAEClassDispatch");
+    dispatch->SetObjectID(Provider()->GetClassID(QStringLiteral("CDECustomer")));
+    auto* fields = dispatch->GetPropertyByName(QStringLiteral("Fields"))->GetAsCollection();
+    fields->SetFilter(QStringLiteral("FieldName = 'Name'"));
+    ASSERT_EQ(fields->GetCount(), 1);
+    EXPECT_EQ(fields->GetItem(0)->GetPropertyByName(QStringLiteral("System"))->GetAsString(), QStringLiteral("False"));
+    auto* links = dispatch->GetPropertyByName(QStringLiteral("MasterLinks"))->GetAsCollection();
+    links->SetFilter(QStringLiteral("LinkName = 'Company'"));
+    EXPECT_EQ(links->GetCount(), 1);
+}

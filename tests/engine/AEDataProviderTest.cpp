@@ -311,11 +311,19 @@ TEST_F(AEDataProviderTest, LooksUpTheLoggedInEmployeeAndTheCurrentCompany)
 
 TEST_F(AEDataProviderTest, TransactionsAreTheConnections)
 {
+    auto openKey = [&](int canCreate) {
+        Variant id;
+        FGateway->ExecProc(QStringLiteral("ae_rg_RegOpenKey"), QStringLiteral("strRootKey;strKey;CanCreate"),
+                           {Variant("HKEY_SERVER"), Variant("Tx\\Key"), Variant(canCreate)}, id);
+        return id.ToInt();
+    };
     FGateway->BeginTrans();
     EXPECT_TRUE(FGateway->InTransaction());
     EXPECT_TRUE(FConnection->InTransaction());
+    EXPECT_GT(openKey(1), 0);
     FGateway->RollbackTrans();
     EXPECT_FALSE(FGateway->InTransaction());
+    EXPECT_EQ(openKey(-1), -1);   // the call was part of the rolled-back transaction
 }
 
 }  // namespace

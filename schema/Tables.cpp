@@ -1,6 +1,7 @@
 // The accounting schema's tables. Keys are INTEGER PRIMARY KEY AUTOINCREMENT, so a
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
+#include "schema/ClassMetadata.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -17,10 +18,13 @@ const char* const Tables[] = {
     "CREATE TABLE AE_RG_KEYS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " PARENT_ID INT NULL REFERENCES AE_RG_KEYS(ID) ON DELETE CASCADE,"
     " KEY_NAME VARCHAR(255) NOT NULL, OWNER_LOGIN VARCHAR(128) NOT NULL DEFAULT '')",
-    "CREATE INDEX AE_RG_KEYS_PARENT ON AE_RG_KEYS (PARENT_ID, KEY_NAME)",
+    // One key per name below a parent (per login under HKEY_CURRENT_USER): a path always opens the same key.
+    "CREATE UNIQUE INDEX AE_RG_KEYS_PARENT ON AE_RG_KEYS (PARENT_ID, KEY_NAME, OWNER_LOGIN)",
+    // DATA_VALUE has no declared type, so SQLite keeps each value as it was bound (a
+    // text "007" stays a text); DATA_TYPE tells which Variant type it was written as.
     "CREATE TABLE AE_RG_VALUES (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " KEY_ID INT NOT NULL REFERENCES AE_RG_KEYS(ID) ON DELETE CASCADE,"
-    " NAME VARCHAR(255) NOT NULL, DATA_VALUE SQL_VARIANT NULL, UNIQUE (KEY_ID, NAME))",
+    " NAME VARCHAR(255) NOT NULL, DATA_VALUE NULL, DATA_TYPE INT NULL, UNIQUE (KEY_ID, NAME))",
 
     // Master data (the demo company uses these; later issues add their own columns and tables).
     "CREATE TABLE COMPANY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(100) NOT NULL,"
@@ -70,6 +74,7 @@ void CreateTables(db::Connection& connection)
         command.Params(1).Value = description;
         command.Execute();
     }
+    CreateClassMetadata(connection);
 }
 
 }  // namespace lw::schema

@@ -35,6 +35,7 @@ public:
 
     // The errors of the last failed operation; cleared when the next one starts.
     const QVector<ErrorInfo>& Errors() const { return FErrors; }
+    void ClearErrors() { FErrors.clear(); }
 
     void AddListener(ConnectionListener* listener);
     void RemoveListener(ConnectionListener* listener);

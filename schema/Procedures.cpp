@@ -4,11 +4,13 @@
 namespace lw::schema {
 
 void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterReportProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
 {
     RegisterRegistryProcedures(catalog);
+    RegisterReportProcedures(catalog);
     RegisterObjectProcedures(catalog);
 }
 

@@ -1,6 +1,7 @@
 // The desktop program.
 #include "platform/core/ProgramInfo.h"
 #include "platform/registry/Registry.h"
+#include "platform/report/viewer/DialogPrintExportService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/WidgetScreenServices.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     lw::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
     lw::ui::InstallScreenServices();
+    lw::report::InstallDialogPrintExportService();
     try {
         lw::SetProgramDir(lw::registry::ProgramDirFromRegistry());
     } catch (const std::exception& e) {

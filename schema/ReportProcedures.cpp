@@ -1,0 +1,25 @@
+// The sources of the demo report layouts in data/Reports.
+#include "schema/Schema.h"
+
+#include "platform/db/embedded/ProcContext.h"
+
+namespace lw::schema {
+
+using db::FieldType;
+using db::embedded::InParam;
+using db::embedded::ProcContext;
+
+void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
+{
+    // The active customers of a company (of every company without one), by name.
+    catalog.Register(QStringLiteral("ae_rpt_CustomersList"), {InParam("@CompanyID", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         ctx.Select(QStringLiteral(
+                                        "SELECT C.ID, C.ACCOUNT, C.NAME, C.ADDRESS, C.CITY, C.POSTAL_CODE, C.PHONE, C.CREDIT_LIMIT,"
+                                        " CO.NAME AS COMPANY_NAME FROM CUSTOMER C JOIN COMPANY CO ON CO.ID = C.COMPANY_ID"
+                                        " WHERE C.ACTIVE = 1 AND (?1 IS NULL OR C.COMPANY_ID = ?1) ORDER BY C.NAME, C.ID"),
+                                    {ctx.Param("CompanyID")});
+                     });
+}
+
+}  // namespace lw::schema

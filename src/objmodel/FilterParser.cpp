@@ -1,5 +1,9 @@
 #include "objmodel/FilterParser.h"
 
+#include "objmodel/EZObject.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectReference.h"
+#include "objmodel/EzPropertyPath.h"
 #include "objmodel/FilterTokenizer.h"
 
 #include <QLocale>
@@ -194,6 +198,76 @@ bool TSearchCondition::Evaluate(TEzAggregableObject* object) const
         }
     }
     return result;
+}
+
+bool IsLinkEmpty(TEzAggregableObject* object, const QString& name)
+{
+    if (!object)
+        return true;
+    object->Row()->Load();
+    TEZLink* link = object->Row()->FindMasterLink(name);
+    if (!link)
+        return true;
+    return !VarHasValue(object->GetPropertyByName(link->MasterFieldName())->Value());
+}
+
+namespace {
+
+// The left side of a comparison: a linked object by its display text, a plain value as it is.
+Variant LeftValue(TEzPropertyValue* property)
+{
+    TEzAggregableObject* linked = nullptr;
+    switch (property->Kind()) {
+    case TEzPropertyValue::TKind::Object:
+    case TEzPropertyValue::TKind::Reference:
+        linked = property->GetAsObject();
+        break;
+    default:
+        return property->Value();
+    }
+    if (!linked)
+        return Variant::Null();
+    return Variant(GetRepresentation(linked));
+}
+
+}  // namespace
+
+bool TPredicate::Evaluate(TEzAggregableObject* object) const
+{
+    TEzAggregableObject* o = object;
+    for (qsizetype i = 0; i + 1 < FPath.Names.size(); ++i) {
+        o = o->GetPropertyByName(FPath.Names[i])->GetAsObject();
+        // A step to nothing (an empty collection, a reference to a freed object):
+        // nothing is linked there, and nothing compares equal.
+        if (!o)
+            return FValue.Kind == KindWord;
+    }
+    const QString& last = FPath.Names.last();
+    if (FValue.Kind == KindWord)
+        return IsLinkEmpty(o, last);
+
+    const Variant left = LeftValue(o->GetPropertyByName(last));
+    const Variant right = FValue.Kind == KindInteger ? Variant(int(FValue.IntValue))
+                          : FValue.Kind == KindNumber ? FValue.NumValue
+                                                      : Variant(FValue.StrValue);
+    if (FOperator == OpLike)
+        return LikeMatch(left.IsEmptyOrNull() ? QString() : left.ToString(), right.ToString());
+    if (FOperator == OpIs)
+        return false;
+    // A property without a value equals only the empty text and orders before every value.
+    int c;
+    if (left.IsEmptyOrNull())
+        c = right.Type() == VarType::String && right.ToString().isEmpty() ? 0 : -1;
+    else
+        c = left.Compare(right);
+    switch (FOperator) {
+    case OpEqual: return c == 0;
+    case OpNotEqual: return c != 0;
+    case OpGreater: return c > 0;
+    case OpLess: return c < 0;
+    case OpGreaterEqual: return c >= 0;
+    default: return c <= 0;
+    }
 }
 
 bool LikeMatch(const QString& textIn, const QString& patternIn)

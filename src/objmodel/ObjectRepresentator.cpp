@@ -2,10 +2,14 @@
 
 #include "objmodel/DOMEntitySet.h"
 #include "objmodel/DOMObject.h"
+#include "objmodel/EZObject.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzPropertyPath.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace {
 
@@ -130,4 +134,66 @@ QString TObjectRepresentator::FormatValues(const QString& format, const QVector<
         }
     }
     return lw::Format(fmt, args);
+}
+
+void TObjectRepresentator::GetRepresentation(TEzAggregableObject* object, QString& text)
+{
+    std::vector<std::pair<QString, QString>> chain;
+    Represent(object, text, chain);
+}
+
+QString TObjectRepresentator::Representation(TEzAggregableObject* object)
+{
+    QString text;
+    GetRepresentation(object, text);
+    return text;
+}
+
+void TObjectRepresentator::Represent(TEzAggregableObject* object, QString& text,
+                                     std::vector<std::pair<QString, QString>>& chain)
+{
+    const QString className = object->Row()->ClassName();
+    const TObjRepresEntry* entry = FindEntry(className);
+    if (!entry) {
+        text = QStringLiteral("[Object: %1]").arg(className);
+        return;
+    }
+    const Variant id = object->GetObjectID();
+    if (!VarHasValue(id)) {
+        text.clear();
+        return;
+    }
+    // Linked objects are represented inside their owner's text; data whose links
+    // lead back to an object on the way would do so without end.
+    const std::pair<QString, QString> key(className, id.ToString());
+    if (std::find(chain.begin(), chain.end(), key) != chain.end())
+        throw lw::Exception(QStringLiteral("Object representation of class \"%1\" with ObjectID %2 refers back to itself")
+                                .arg(className, key.second));
+    chain.push_back(key);
+    QVector<Variant> values;
+    values.reserve(entry->PropertyPaths().size());
+    for (const QString& path : entry->PropertyPaths()) {
+        TEzPropertyValue* property = GetPropertyByPath(object, path);
+        if (!property) {
+            values << Variant::Null();
+            continue;
+        }
+        switch (property->Kind()) {
+        case TEzPropertyValue::TKind::Object:
+        case TEzPropertyValue::TKind::Reference:
+            if (TEzAggregableObject* linked = property->GetAsObject()) {
+                QString linkedText;
+                Represent(linked, linkedText, chain);
+                values << Variant(linkedText);
+            } else {
+                values << Variant::Null();
+            }
+            break;
+        default:
+            values << property->Value();
+            break;
+        }
+    }
+    chain.pop_back();
+    text = FormatValues(entry->FmtStr(), values);
 }

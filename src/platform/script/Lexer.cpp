@@ -1,6 +1,6 @@
 #include "platform/script/Lexer.h"
 
-#include "platform/script/ParseError.h"
+#include "platform/script/ScriptError.h"
 
 #include <limits>
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/core/Variant.h"
-#include "platform/script/EvalError.h"
-#include "platform/script/ParseError.h"
+#include "platform/script/ScriptError.h"
 #include "platform/script/Resolver.h"
 
 #include <QString>

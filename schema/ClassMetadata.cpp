@@ -1,0 +1,172 @@
+#include "schema/ClassMetadata.h"
+
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
+
+#include <QHash>
+
+namespace lw::schema {
+
+namespace {
+
+// The class-metadata tables. Links of both kinds share one table; the object
+// model reads them split by kind through the link-definition procedures.
+const char* const MetadataTables[] = {
+    "CREATE TABLE AE_BS_CLASSES ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(64) NOT NULL UNIQUE, DB_NAME VARCHAR(128),"
+    " DESCRIPTION VARCHAR(255), TYPE VARCHAR(16), PARENT_CLASS_ID INT REFERENCES AE_BS_CLASSES(ID))",
+    "CREATE TABLE AE_BS_FIELDS ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, CLASS_ID INT NOT NULL REFERENCES AE_BS_CLASSES(ID),"
+    " NAME VARCHAR(64) NOT NULL, DB_NAME VARCHAR(128), DESCRIPTION VARCHAR(255), TYPE VARCHAR(16),"
+    " SYSTEM BIT NOT NULL DEFAULT 0)",
+    "CREATE INDEX AE_BS_FIELDS_CLASS ON AE_BS_FIELDS (CLASS_ID)",
+    "CREATE TABLE AE_BS_LINKS ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, KIND CHAR(1) NOT NULL CHECK (KIND IN ('M', 'D')),"
+    " MASTER_CLASS_ID INT NOT NULL REFERENCES AE_BS_CLASSES(ID), LINK_NAME VARCHAR(64) NOT NULL,"
+    " DETAIL_CLASS_ID INT NOT NULL REFERENCES AE_BS_CLASSES(ID), MASTER_FIELD_NAME VARCHAR(64),"
+    " DETAIL_FIELD_NAME VARCHAR(64), REVERSE_LINK_NAME VARCHAR(64), CLASS_FIELD_NAME VARCHAR(64),"
+    " CONTAINMENT CHAR(1) NOT NULL DEFAULT 'R' CHECK (CONTAINMENT IN ('V', 'R')))",
+    "CREATE VIEW V_AE_BS_MASTER_LINKS AS SELECT ID, MASTER_CLASS_ID, LINK_NAME, CONTAINMENT FROM AE_BS_LINKS"
+    " WHERE KIND = 'M'",
+    "CREATE VIEW V_AE_BS_DETAIL_LINKS AS SELECT ID, MASTER_CLASS_ID, LINK_NAME, CONTAINMENT FROM AE_BS_LINKS"
+    " WHERE KIND = 'D'",
+    "CREATE TABLE AE_BS_METHODS ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, CLASS_ID INT NOT NULL REFERENCES AE_BS_CLASSES(ID),"
+    " NAME VARCHAR(64) NOT NULL, DB_NAME VARCHAR(128) NOT NULL, DESCRIPTION VARCHAR(255))",
+    "CREATE TABLE AE_BS_PARAMS ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, METHOD_ID INT NOT NULL REFERENCES AE_BS_METHODS(ID),"
+    " POSITION INT NOT NULL DEFAULT 0, NAME VARCHAR(64) NOT NULL, DB_NAME VARCHAR(128) NOT NULL,"
+    " OBJECT_FIELD VARCHAR(64))",
+};
+
+// Tables of the catalogued classes (the company's table is the schema's
+// COMPANY). A person kind's row is split over
+// AE_PERSONS and its own table (same key, the rowid); the view over both writes
+// both through its INSTEAD OF triggers, so the generated INSERT still answers
+// the new key.
+const char* const ClassTables[] = {
+    "CREATE TABLE AE_PERSONS ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(80) NOT NULL, PHONE VARCHAR(40), EMAIL VARCHAR(80),"
+    " COMPANY_ID INT REFERENCES COMPANY(ID), PERSON_TYPE VARCHAR(2))",
+    "CREATE TABLE AE_CUSTOMERS ("
+    " ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
+    " CREDIT_LIMIT MONEY, TERMS VARCHAR(40), ACTIVE BIT NOT NULL DEFAULT 1)",
+    "CREATE TABLE AE_EMPLOYEES ("
+    " ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
+    " HIRE_DATE DATETIME, SALARY MONEY)",
+    "CREATE VIEW V_CUSTOMERS AS SELECT p.ID AS ID, p.NAME AS NAME, p.PHONE AS PHONE, p.EMAIL AS EMAIL,"
+    " p.COMPANY_ID AS COMPANY_ID, p.PERSON_TYPE AS PERSON_TYPE, c.CREDIT_LIMIT AS CREDIT_LIMIT, c.TERMS AS TERMS,"
+    " c.ACTIVE AS ACTIVE FROM AE_PERSONS p JOIN AE_CUSTOMERS c ON c.ID = p.ID",
+    "CREATE TRIGGER V_CUSTOMERS_INSERT INSTEAD OF INSERT ON V_CUSTOMERS BEGIN"
+    " INSERT INTO AE_PERSONS (ID, NAME, PHONE, EMAIL, COMPANY_ID, PERSON_TYPE)"
+    " VALUES (NEW.ID, NEW.NAME, NEW.PHONE, NEW.EMAIL, NEW.COMPANY_ID, COALESCE(NEW.PERSON_TYPE, 'C'));"
+    " INSERT INTO AE_CUSTOMERS (ID, CREDIT_LIMIT, TERMS, ACTIVE)"
+    " VALUES (last_insert_rowid(), NEW.CREDIT_LIMIT, NEW.TERMS, COALESCE(NEW.ACTIVE, 1)); END",
+    "CREATE TRIGGER V_CUSTOMERS_UPDATE INSTEAD OF UPDATE ON V_CUSTOMERS BEGIN"
+    " UPDATE AE_PERSONS SET ID = NEW.ID, NAME = NEW.NAME, PHONE = NEW.PHONE, EMAIL = NEW.EMAIL,"
+    " COMPANY_ID = NEW.COMPANY_ID, PERSON_TYPE = NEW.PERSON_TYPE WHERE ID = OLD.ID;"
+    " UPDATE AE_CUSTOMERS SET CREDIT_LIMIT = NEW.CREDIT_LIMIT, TERMS = NEW.TERMS, ACTIVE = NEW.ACTIVE"
+    " WHERE ID = NEW.ID; END",
+    "CREATE TRIGGER V_CUSTOMERS_DELETE INSTEAD OF DELETE ON V_CUSTOMERS BEGIN"
+    " DELETE FROM AE_CUSTOMERS WHERE ID = OLD.ID; DELETE FROM AE_PERSONS WHERE ID = OLD.ID; END",
+    "CREATE VIEW V_EMPLOYEES AS SELECT p.ID AS ID, p.NAME AS NAME, p.PHONE AS PHONE, p.EMAIL AS EMAIL,"
+    " p.COMPANY_ID AS COMPANY_ID, p.PERSON_TYPE AS PERSON_TYPE, e.HIRE_DATE AS HIRE_DATE, e.SALARY AS SALARY"
+    " FROM AE_PERSONS p JOIN AE_EMPLOYEES e ON e.ID = p.ID",
+    "CREATE TRIGGER V_EMPLOYEES_INSERT INSTEAD OF INSERT ON V_EMPLOYEES BEGIN"
+    " INSERT INTO AE_PERSONS (ID, NAME, PHONE, EMAIL, COMPANY_ID, PERSON_TYPE)"
+    " VALUES (NEW.ID, NEW.NAME, NEW.PHONE, NEW.EMAIL, NEW.COMPANY_ID, COALESCE(NEW.PERSON_TYPE, 'E'));"
+    " INSERT INTO AE_EMPLOYEES (ID, HIRE_DATE, SALARY) VALUES (last_insert_rowid(), NEW.HIRE_DATE, NEW.SALARY); END",
+    "CREATE TRIGGER V_EMPLOYEES_UPDATE INSTEAD OF UPDATE ON V_EMPLOYEES BEGIN"
+    " UPDATE AE_PERSONS SET ID = NEW.ID, NAME = NEW.NAME, PHONE = NEW.PHONE, EMAIL = NEW.EMAIL,"
+    " COMPANY_ID = NEW.COMPANY_ID, PERSON_TYPE = NEW.PERSON_TYPE WHERE ID = OLD.ID;"
+    " UPDATE AE_EMPLOYEES SET HIRE_DATE = NEW.HIRE_DATE, SALARY = NEW.SALARY WHERE ID = NEW.ID; END",
+    "CREATE TRIGGER V_EMPLOYEES_DELETE INSTEAD OF DELETE ON V_EMPLOYEES BEGIN"
+    " DELETE FROM AE_EMPLOYEES WHERE ID = OLD.ID; DELETE FROM AE_PERSONS WHERE ID = OLD.ID; END",
+    "CREATE TABLE AE_INVOICE_NOTES (ID INTEGER PRIMARY KEY AUTOINCREMENT, NOTE_TEXT VARCHAR(2000))",
+    "CREATE TABLE AE_INVOICES ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, NUMBER VARCHAR(20), ENTRY_DATE DATETIME,"
+    " CUSTOMER_ID INT REFERENCES AE_PERSONS(ID), COMPANY_ID INT REFERENCES COMPANY(ID),"
+    " NOTE_ID INT REFERENCES AE_INVOICE_NOTES(ID), AMOUNT MONEY, MEMO VARCHAR(200))",
+    "CREATE TABLE AE_INVOICE_LINES ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT NOT NULL REFERENCES AE_INVOICES(ID),"
+    " LINE_NO INT, DESCRIPTION VARCHAR(200), QUANTITY FLOAT CHECK (QUANTITY IS NULL OR QUANTITY >= 0),"
+    " PRICE MONEY, AMOUNT MONEY)",
+    "CREATE INDEX AE_INVOICE_LINES_INVOICE ON AE_INVOICE_LINES (INVOICE_ID)",
+};
+
+void Exec(lw::db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
+{
+    lw::db::Command command(connection);
+    command.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        command.Params(i).Value = values[i];
+    command.Execute();
+}
+
+Variant Scalar(lw::db::Connection& connection, const QString& sql, const QVector<Variant>& values)
+{
+    lw::db::Command command(connection);
+    command.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        command.Params(i).Value = values[i];
+    lw::db::RecordSetPtr set = command.Open();
+    set->First();
+    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
+}
+
+Variant OrNull(const QString& text)
+{
+    return text.isEmpty() ? Variant::Null() : Variant(text);
+}
+
+}  // namespace
+
+void InsertClasses(lw::db::Connection& connection, const QVector<ClassSpec>& classes)
+{
+    auto classId = [&](const QString& name) {
+        return Scalar(connection, QStringLiteral("SELECT ID FROM AE_BS_CLASSES WHERE NAME = :Name"), {name});
+    };
+    for (const ClassSpec& c : classes) {
+        Exec(connection,
+             QStringLiteral("INSERT INTO AE_BS_CLASSES (NAME, DB_NAME, DESCRIPTION, TYPE) "
+                            "VALUES (:Name, :DbName, :Description, :Type)"),
+             {c.Name, OrNull(c.DbName), OrNull(c.Description), OrNull(c.Type)});
+        const Variant id = classId(c.Name);
+        for (const FieldSpec& f : c.Fields)
+            Exec(connection,
+                 QStringLiteral("INSERT INTO AE_BS_FIELDS (CLASS_ID, NAME, DB_NAME, TYPE, SYSTEM) "
+                                "VALUES (:ClassID, :Name, :DbName, :Type, :System)"),
+                 {id, f.Name, OrNull(f.DbName), OrNull(f.Type), f.System});
+    }
+    // Parents and links name other classes: once every class has its row.
+    for (const ClassSpec& c : classes) {
+        const Variant id = classId(c.Name);
+        if (!c.Parent.isEmpty())
+            Exec(connection, QStringLiteral("UPDATE AE_BS_CLASSES SET PARENT_CLASS_ID = :Parent WHERE ID = :ID"),
+                 {classId(c.Parent), id});
+        auto addLinks = [&](const QVector<LinkSpec>& links, const char* kind) {
+            for (const LinkSpec& l : links)
+                Exec(connection,
+                     QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, "
+                                    "MASTER_FIELD_NAME, DETAIL_FIELD_NAME, REVERSE_LINK_NAME, CLASS_FIELD_NAME, "
+                                    "CONTAINMENT) VALUES (:Kind, :Master, :Name, :Detail, :MasterField, "
+                                    ":DetailField, :Reverse, :ClassField, :Containment)"),
+                     {QString::fromLatin1(kind), id, l.Name, classId(l.TargetClass), OrNull(l.MasterField),
+                      OrNull(l.DetailField), OrNull(l.ReverseLink), OrNull(l.ClassField),
+                      l.Containment.isEmpty() ? QStringLiteral("R") : l.Containment});
+        };
+        addLinks(c.MasterLinks, "M");
+        addLinks(c.DetailLinks, "D");
+    }
+}
+
+void CreateClassMetadata(lw::db::Connection& connection)
+{
+    for (const char* sql : MetadataTables)
+        Exec(connection, QString::fromLatin1(sql));
+    for (const char* sql : ClassTables)
+        Exec(connection, QString::fromLatin1(sql));
+    InsertClasses(connection, ClassCatalogue());
+}
+
+}  // namespace lw::schema

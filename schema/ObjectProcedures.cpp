@@ -1,0 +1,280 @@
+#include "schema/ObjectProcedures.h"
+
+#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/embedded/ProcContext.h"
+
+#include <QStringList>
+
+// Object rows are read from the class's DB_NAME (a table, or for a class whose
+// parent class has a table, a view over both). Table and column names come from
+// the class metadata and are quoted; every value is a parameter.
+
+namespace lw::schema {
+
+using lw::db::FieldType;
+using lw::db::ResultTable;
+using lw::db::embedded::InParam;
+using lw::db::embedded::ProcContext;
+
+namespace {
+
+struct ClassRow {
+    Variant Id;
+    QString Name;
+    QString DbName;   // empty: no table
+    Variant ParentId;
+};
+
+struct FieldRow {
+    QString Name;
+    QString DbName;
+};
+
+QString Quote(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString Text(const Variant& v)
+{
+    return v.IsEmptyOrNull() ? QString() : v.ToString();
+}
+
+bool FindClass(ProcContext& ctx, const QString& column, const Variant& key, ClassRow& row)
+{
+    const ResultTable t = ctx.Query(QStringLiteral("SELECT ID, NAME, DB_NAME, PARENT_CLASS_ID FROM AE_BS_CLASSES WHERE ")
+                                        + column + QStringLiteral(" = ?"),
+                                    {key});
+    if (t.Rows.isEmpty())
+        return false;
+    const QVector<Variant>& r = t.Rows.first();
+    row = {r[0], Text(r[1]), Text(r[2]), r[3]};
+    return true;
+}
+
+// The class and its ancestors, the class first. A cycle of parents ends the chain.
+QVector<ClassRow> ClassChain(ProcContext& ctx, const QString& className)
+{
+    QVector<ClassRow> chain;
+    ClassRow row;
+    if (!FindClass(ctx, QStringLiteral("NAME"), className, row))
+        ctx.Raise(QStringLiteral("'%1' is not valid class name").arg(className));
+    chain.append(row);
+    while (!row.ParentId.IsEmptyOrNull() && chain.size() < 32) {
+        if (!FindClass(ctx, QStringLiteral("ID"), row.ParentId, row))
+            break;
+        bool seen = false;
+        for (const ClassRow& c : chain)
+            seen = seen || c.Name == row.Name;
+        if (seen)
+            break;
+        chain.append(row);
+    }
+    return chain;
+}
+
+QVector<FieldRow> FieldsOf(ProcContext& ctx, const Variant& classId)
+{
+    QVector<FieldRow> fields;
+    const ResultTable t = ctx.Query(
+        QStringLiteral("SELECT NAME, DB_NAME FROM AE_BS_FIELDS WHERE CLASS_ID = ? ORDER BY ID"), {classId});
+    for (const QVector<Variant>& r : t.Rows)
+        fields.append({Text(r[0]), Text(r[1])});
+    return fields;
+}
+
+// The column of the field of that name, the class's own definition first.
+QString FieldDbName(ProcContext& ctx, const QVector<ClassRow>& chain, const QString& fieldName)
+{
+    for (const ClassRow& c : chain) {
+        const QVector<FieldRow> fields = FieldsOf(ctx, c.Id);
+        for (int i = fields.size() - 1; i >= 0; --i)
+            if (fields[i].Name == fieldName)
+                return fields[i].DbName;
+    }
+    return QString();
+}
+
+// SELECT list and source of a class's rows: all columns of its table or view,
+// or, in namespace mode, every field of each class of the chain named
+// "<Class>$<Field>" (the key also as "<Class>$ObjectID").
+QString RowSelect(ProcContext& ctx, const QVector<ClassRow>& chain, bool useNameSpace)
+{
+    const QString table = chain.first().DbName;
+    if (!useNameSpace)
+        return QStringLiteral("SELECT * FROM ") + Quote(table);
+    QStringList items;
+    for (const ClassRow& c : chain)
+        for (const FieldRow& f : FieldsOf(ctx, c.Id))
+            if (!f.DbName.isEmpty())
+                items.append(Quote(f.DbName) + QStringLiteral(" AS ") + Quote(c.Name + QLatin1Char('$') + f.Name));
+    if (items.isEmpty())
+        items.append(QStringLiteral("*"));
+    return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Quote(table);
+}
+
+// A class without a table has no rows: an empty set that still names DESC_CLASS@.
+ResultTable NoRows()
+{
+    ResultTable t;
+    t.Fields.append({QStringLiteral("DESC_CLASS@"), FieldType::String});
+    return t;
+}
+
+void GetObjectData(ProcContext& ctx)
+{
+    const QVector<ClassRow> chain = ClassChain(ctx, ctx.Param("ClassName").ToString());
+    if (chain.first().DbName.isEmpty())
+        return ctx.AddResultSet(NoRows());
+    const QString key = FieldDbName(ctx, chain, QStringLiteral("ObjectID"));
+    if (key.isEmpty())
+        ctx.Raise(QStringLiteral("Class '%1' has no ObjectID field").arg(chain.first().Name));
+    const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
+    ctx.Select(RowSelect(ctx, chain, ns) + QStringLiteral(" WHERE ") + Quote(key) + QStringLiteral(" = ?"),
+               {ctx.Param("Object_id")});
+}
+
+void GetObjectDataSet(ProcContext& ctx)
+{
+    const QVector<ClassRow> chain = ClassChain(ctx, ctx.Param("Class_Name").ToString());
+    if (chain.first().DbName.isEmpty())
+        return ctx.AddResultSet(NoRows());
+    const QString key = FieldDbName(ctx, chain, QStringLiteral("ObjectID"));
+    const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
+    QString sql = RowSelect(ctx, chain, ns);
+    if (!key.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + Quote(key);
+    ctx.Select(sql);
+}
+
+void GetDetailObjectDataSet(ProcContext& ctx)
+{
+    const QVector<ClassRow> chain = ClassChain(ctx, ctx.Param("ClassName").ToString());
+    if (chain.first().DbName.isEmpty())
+        return ctx.AddResultSet(NoRows());
+    const QString detailName = ctx.Param("Detail_name").ToString();
+    const QString detailColumn = FieldDbName(ctx, chain, detailName);
+    if (detailColumn.isEmpty())
+        ctx.Raise(QStringLiteral("Object property '%1' not found in Class '%2' ").arg(detailName, chain.first().Name));
+    const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
+    QString sql = RowSelect(ctx, chain, ns) + QStringLiteral(" WHERE ") + Quote(detailColumn) + QStringLiteral(" = ?");
+    QVector<Variant> values{ctx.Param("Master_object_id")};
+    const QString codeField = ctx.IsNull("Class_Code_Name") ? QString() : ctx.Param("Class_Code_Name").ToString();
+    if (!codeField.isEmpty()) {
+        // Details shared by several master classes name their master's class in a field.
+        const QString codeColumn = FieldDbName(ctx, chain, codeField);
+        if (codeColumn.isEmpty())
+            ctx.Raise(QStringLiteral("Object property '%1' not found in Class '%2' ").arg(codeField, chain.first().Name));
+        sql += QStringLiteral(" AND ") + Quote(codeColumn) + QStringLiteral(" = ?");
+        values.append(ctx.Param("Master_class_name"));
+    }
+    const QString key = FieldDbName(ctx, chain, QStringLiteral("ObjectID"));
+    if (!key.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + Quote(key);
+    ctx.Select(sql, values);
+}
+
+// Link definitions with the names of both classes and the columns of both key fields.
+void LinkDefinitions(ProcContext& ctx, bool master)
+{
+    const ResultTable links = ctx.Query(QStringLiteral(
+        "SELECT mc.NAME, l.LINK_NAME, dc.NAME, l.MASTER_FIELD_NAME, l.DETAIL_FIELD_NAME, l.REVERSE_LINK_NAME, "
+        "l.CLASS_FIELD_NAME FROM AE_BS_LINKS l JOIN AE_BS_CLASSES mc ON mc.ID = l.MASTER_CLASS_ID "
+        "JOIN AE_BS_CLASSES dc ON dc.ID = l.DETAIL_CLASS_ID WHERE l.KIND = ? ORDER BY l.ID"),
+        {master ? QStringLiteral("M") : QStringLiteral("D")});
+    ResultTable t;
+    for (const char* name : {"MASTER_CLASS_NAME", "LINK_NAME", "DETAIL_CLASS_NAME", "MASTER_FIELD_NAME",
+                             "DETAIL_FIELD_NAME", "MASTER_FIELD_DB_NAME", "DETAIL_FIELD_DB_NAME", "REVERSE_LINK_NAME"})
+        t.Fields.append({QString::fromLatin1(name), FieldType::String});
+    t.Fields.append({master ? QStringLiteral("DETAIL_CLASS_FIELD_NAME") : QStringLiteral("MASTER_CLASS_FIELD_NAME"),
+                     FieldType::String});
+    QHash<QString, QVector<ClassRow>> chains;
+    auto chainOf = [&](const QString& name) -> const QVector<ClassRow>& {
+        auto it = chains.find(name);
+        if (it == chains.end())
+            it = chains.insert(name, ClassChain(ctx, name));
+        return *it;
+    };
+    for (const QVector<Variant>& r : links.Rows) {
+        const QString masterClass = Text(r[0]);
+        const QString detailClass = Text(r[2]);
+        const QString masterField = Text(r[3]);
+        const QString detailField = Text(r[4]);
+        auto nullIfEmpty = [](const QString& s) { return s.isEmpty() ? Variant::Null() : Variant(s); };
+        t.Rows.append({masterClass, Text(r[1]), detailClass, masterField, detailField,
+                       nullIfEmpty(FieldDbName(ctx, chainOf(masterClass), masterField)),
+                       nullIfEmpty(FieldDbName(ctx, chainOf(detailClass), detailField)), nullIfEmpty(Text(r[5])),
+                       nullIfEmpty(Text(r[6]))});
+    }
+    ctx.AddResultSet(std::move(t));
+}
+
+void GetClassFields(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral("SELECT CLASS_ID, NAME, DB_NAME, DESCRIPTION, TYPE, SYSTEM FROM AE_BS_FIELDS "
+                              "ORDER BY CLASS_ID, ID"));
+}
+
+// A method of the class or, failing that, of its nearest ancestor.
+void GetClassMethod(ProcContext& ctx)
+{
+    const QString className = ctx.Param("class_name").ToString();
+    ClassRow row;
+    if (!FindClass(ctx, QStringLiteral("NAME"), className, row)) {
+        ctx.Select(QStringLiteral("SELECT ID, DB_NAME FROM AE_BS_METHODS WHERE 0"));
+        return;
+    }
+    const QVector<ClassRow> chain = ClassChain(ctx, className);
+    for (const ClassRow& c : chain) {
+        ResultTable t = ctx.Query(
+            QStringLiteral("SELECT ID, DB_NAME FROM AE_BS_METHODS WHERE CLASS_ID = ? AND NAME = ? ORDER BY ID"),
+            {c.Id, ctx.Param("method_name")});
+        if (!t.Rows.isEmpty() || &c == &chain.last()) {
+            ctx.AddResultSet(std::move(t));
+            return;
+        }
+    }
+}
+
+void GetMethodParams(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral("SELECT ID, METHOD_ID, NAME, DB_NAME, OBJECT_FIELD FROM AE_BS_PARAMS "
+                              "WHERE METHOD_ID = ? ORDER BY POSITION, ID"),
+               {ctx.Param("method_id")});
+}
+
+}  // namespace
+
+void RegisterObjectProcedures(lw::db::embedded::ProcCatalog& catalog)
+{
+    const Variant none = Variant::Null();
+    catalog.Register(QStringLiteral("ae_bs_GetClassFields"), {InParam("@class_name", FieldType::String, none)},
+                     GetClassFields);
+    catalog.Register(QStringLiteral("ae_bs_GetMasterLinkDefinition"), {InParam("@class_name", FieldType::String, none)},
+                     [](ProcContext& ctx) { LinkDefinitions(ctx, true); });
+    catalog.Register(QStringLiteral("ae_bs_GetDetailLinkDefinition"), {InParam("@class_name", FieldType::String, none)},
+                     [](ProcContext& ctx) { LinkDefinitions(ctx, false); });
+    catalog.Register(QStringLiteral("ae_bs_GetObjectData"),
+                     {InParam("@ClassName", FieldType::String), InParam("@Object_id", FieldType::Unknown),
+                      InParam("@UseNameSpace", FieldType::Integer, 0)},
+                     GetObjectData);
+    catalog.Register(QStringLiteral("ae_bs_GetObjectDataSet"),
+                     {InParam("@Class_Name", FieldType::String), InParam("@UseNameSpace", FieldType::Integer, 0)},
+                     GetObjectDataSet);
+    catalog.Register(QStringLiteral("ae_bs_GetDetailObjectDataSet"),
+                     {InParam("@ClassName", FieldType::String), InParam("@Detail_name", FieldType::String),
+                      InParam("@Master_object_id", FieldType::Unknown),
+                      InParam("@Class_Code_Name", FieldType::String, none),
+                      InParam("@Master_class_name", FieldType::String, none),
+                      InParam("@UseNameSpace", FieldType::Integer, 0)},
+                     GetDetailObjectDataSet);
+    catalog.Register(QStringLiteral("ae_bs_get_class_method"),
+                     {InParam("@class_name", FieldType::String), InParam("@method_name", FieldType::String)},
+                     GetClassMethod);
+    catalog.Register(QStringLiteral("ae_bs_get_method_params"), {InParam("@method_id", FieldType::Integer)},
+                     GetMethodParams);
+}
+
+}  // namespace lw::schema

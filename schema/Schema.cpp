@@ -1,0 +1,94 @@
+#include "schema/Schema.h"
+
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/StoredProc.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+
+#include <QFile>
+
+namespace lw::schema {
+
+using db::embedded::EmbeddedServer;
+
+std::shared_ptr<const db::embedded::ProcCatalog> Catalog()
+{
+    static const std::shared_ptr<const db::embedded::ProcCatalog> catalog = [] {
+        auto built = std::make_shared<db::embedded::ProcCatalog>();
+        RegisterProcedures(*built);
+        return built;
+    }();
+    return catalog;
+}
+
+std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver()
+{
+    return std::make_shared<db::embedded::EmbeddedDriver>(Catalog());
+}
+
+namespace {
+
+// The program version under HKEY_SERVER, where the update check reads it.
+void WriteVersion(db::Connection& connection)
+{
+    db::StoredProc open(connection);
+    open.SetProcedureName(QStringLiteral("ae_rg_RegOpenKey"));
+    open.Refresh();
+    open.ParamByName(QStringLiteral("@strRootKey")).Value = "HKEY_SERVER";
+    open.ParamByName(QStringLiteral("@strKey")).Value = "SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version";
+    open.ParamByName(QStringLiteral("@CanCreate")).Value = 1;
+    open.ExecProc();
+    const Variant keyId = open.ReturnValue();
+
+    db::StoredProc write(connection);
+    write.SetProcedureName(QStringLiteral("ae_rg_RegWriteValue"));
+    write.Refresh();
+    const Version version = ProgramVersion();
+    const std::pair<const char*, int> parts[] = {
+        {"Major", version.Major}, {"Minor", version.Minor}, {"Release", version.Release}, {"Build", version.Build}};
+    for (const auto& [name, value] : parts) {
+        write.ParamByName(QStringLiteral("@KeyID")).Value = keyId;
+        write.ParamByName(QStringLiteral("@Name")).Value = name;
+        write.ParamByName(QStringLiteral("@Value")).Value = value;
+        write.ExecProc();
+    }
+}
+
+void RemoveDatabaseFiles(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+}  // namespace
+
+void CreateDatabase(const QString& serverFolder, const QString& database, const CreateOptions& options)
+{
+    if (options.Demo && options.AdminPassword.isEmpty())
+        throw db::DatabaseError(QStringLiteral("The demo database needs a password for its admin login."));
+    EmbeddedServer::CreateDatabase(serverFolder, database);
+    const QString file = EmbeddedServer::DatabaseFile(serverFolder, database);
+    try {
+        auto driver = MakeDriver();
+        driver->SetTrustedOwner(true);
+        db::Connection connection(driver);
+        db::ConnectionParams params;
+        params.Server = serverFolder;
+        params.Database = database;
+        params.UserName = QString::fromLatin1(DemoLogin);
+        connection.Open(params);
+        connection.BeginTrans();
+        CreateTables(connection);
+        WriteVersion(connection);
+        if (options.Demo)
+            AddDemoData(connection);
+        connection.CommitTrans();
+        connection.Close();
+        if (options.Demo)
+            EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoLogin), options.AdminPassword);
+    } catch (...) {
+        RemoveDatabaseFiles(file);
+        throw;
+    }
+}
+
+}  // namespace lw::schema

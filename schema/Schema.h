@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/ProcCatalog.h"
+
+#include <QString>
+#include <memory>
+
+namespace lw::schema {
+
+// The procedures of the accounting schema (built once, shared).
+std::shared_ptr<const db::embedded::ProcCatalog> Catalog();
+void RegisterProcedures(db::embedded::ProcCatalog& catalog);
+
+// A driver for the embedded server with the schema's procedures.
+std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver();
+
+struct CreateOptions {
+    bool Demo = false;            // add the demo company and the "admin" login
+    QString AdminPassword;        // the demo's admin password (required with Demo)
+};
+
+constexpr const char* DemoLogin = "admin";
+
+// Creates "<database>.lwdb" in the server folder with the accounting schema, the
+// SYS_APPLICATION_INFO product row and the program version; with Demo also the demo
+// company and the admin login. Raises DatabaseError; a failed creation leaves no file.
+void CreateDatabase(const QString& serverFolder, const QString& database, const CreateOptions& options);
+
+// Creates the tables and the fixed rows on an open, empty database.
+void CreateTables(db::Connection& connection);
+// Adds the demo company's rows (a company, a chart of accounts, customers, vendors, employees).
+void AddDemoData(db::Connection& connection);
+
+}  // namespace lw::schema

@@ -1,0 +1,77 @@
+// The accounting schema's tables. Keys are INTEGER PRIMARY KEY AUTOINCREMENT, so a
+// deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
+// BIT, dates DATETIME (day serials); text columns compare without regard to case.
+#include "schema/ClassMetadata.h"
+#include "schema/Schema.h"
+
+#include "platform/db/Command.h"
+
+namespace lw::schema {
+
+namespace {
+
+const char* const Tables[] = {
+    // Product identification, read by the log-in's database discovery.
+    "CREATE TABLE SYS_APPLICATION_INFO (TAG_NAME VARCHAR(64) NOT NULL PRIMARY KEY, TAG_VALUE VARCHAR(255))",
+
+    // Database-held registry: keys under the roots HKEY_CURRENT_USER (per login) and HKEY_SERVER.
+    "CREATE TABLE AE_RG_KEYS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " PARENT_ID INT NULL REFERENCES AE_RG_KEYS(ID) ON DELETE CASCADE,"
+    " KEY_NAME VARCHAR(255) NOT NULL, OWNER_LOGIN VARCHAR(128) NOT NULL DEFAULT '')",
+    "CREATE INDEX AE_RG_KEYS_PARENT ON AE_RG_KEYS (PARENT_ID, KEY_NAME)",
+    "CREATE TABLE AE_RG_VALUES (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " KEY_ID INT NOT NULL REFERENCES AE_RG_KEYS(ID) ON DELETE CASCADE,"
+    " NAME VARCHAR(255) NOT NULL, DATA_VALUE SQL_VARIANT NULL, UNIQUE (KEY_ID, NAME))",
+
+    // Master data (the demo company uses these; later issues add their own columns and tables).
+    "CREATE TABLE COMPANY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(100) NOT NULL,"
+    " ADDRESS VARCHAR(200), CITY VARCHAR(60), POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30),"
+    " FEDERAL_TAX_ID VARCHAR(20), FISCAL_YEAR_START DATETIME)",
+    "CREATE TABLE ACCOUNT_TYPE (TYPE INT NOT NULL PRIMARY KEY, DESCRIPTION VARCHAR(60) NOT NULL)",
+    "CREATE TABLE CHART_OF_ACCOUNTS (ACCOUNT_ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " PARENT_ACCOUNT_ID INT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
+    " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, DESCRIPTION VARCHAR(100) NOT NULL,"
+    " TYPE INT NOT NULL REFERENCES ACCOUNT_TYPE(TYPE), PLUS_SIDE INT NOT NULL,"
+    " SYSTEM_ACCOUNT BIT NOT NULL DEFAULT 0, OPEN_BALANCE_REQUIRED BIT NOT NULL DEFAULT 0,"
+    " BANK_NAME VARCHAR(100), BANK_ACCOUNT_NUMBER VARCHAR(40), ROUTING_NUMBER VARCHAR(20),"
+    " ACTIVE BIT NOT NULL DEFAULT 1)",
+    "CREATE TABLE CUSTOMER (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
+    " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
+    " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30), EMAIL VARCHAR(100), CREDIT_LIMIT MONEY, ACTIVE BIT NOT NULL DEFAULT 1)",
+    "CREATE TABLE VENDOR (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
+    " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
+    " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30), EMAIL VARCHAR(100), ACTIVE BIT NOT NULL DEFAULT 1)",
+    "CREATE TABLE EMPLOYEE (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
+    " LOGIN_NAME VARCHAR(128) UNIQUE, FIRST_NAME VARCHAR(60), LAST_NAME VARCHAR(60) NOT NULL,"
+    " IS_ADMIN BIT NOT NULL DEFAULT 0, ACTIVE BIT NOT NULL DEFAULT 1)",
+};
+
+}  // namespace
+
+void CreateTables(db::Connection& connection)
+{
+    db::Command command(connection);
+    for (const char* sql : Tables) {
+        command.SetCommandText(QString::fromLatin1(sql));
+        command.Execute();
+    }
+    command.SetCommandText(QStringLiteral("INSERT INTO SYS_APPLICATION_INFO (TAG_NAME, TAG_VALUE) VALUES (:Name, :Value)"));
+    command.Params(0).Value = "PRODUCT_NAME";
+    command.Params(1).Value = "Ledgerwick";
+    command.Execute();
+    command.SetCommandText(QStringLiteral("INSERT INTO AE_RG_KEYS (PARENT_ID, KEY_NAME) VALUES (NULL, :Root)"));
+    for (const char* root : {"HKEY_CURRENT_USER", "HKEY_SERVER"}) {
+        command.Params(0).Value = root;
+        command.Execute();
+    }
+    command.SetCommandText(QStringLiteral("INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION) VALUES (:Type, :Description)"));
+    const std::pair<int, const char*> types[] = {{1, "Asset"}, {2, "Liability"}, {3, "Equity"}, {4, "Income"}, {5, "Expense"}};
+    for (const auto& [type, description] : types) {
+        command.Params(0).Value = type;
+        command.Params(1).Value = description;
+        command.Execute();
+    }
+    CreateClassMetadata(connection);
+}
+
+}  // namespace lw::schema

@@ -1,0 +1,238 @@
+// lwdb: the command-line tool of the embedded database server.
+//   lwdb [-S server] [-d database] [-U login] create [--demo]
+//   lwdb [-S server] [-d database] [-U login] sql "TEXT"
+//   lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]
+//   lwdb [-S server] [-d database] [-U login] register
+// The server is a name under the configuration folder or a folder path. Passwords come
+// from LEDGERWICK_DEMO_PASSWORD (create --demo) or LEDGERWICK_DB_PASSWORD (sql, call),
+// or are asked on the terminal; they are never printed.
+#include "platform/db/Command.h"
+#include "platform/db/StoredProc.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/registry/Registry.h"
+#include "schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace lw;
+
+int Usage()
+{
+    std::cerr << "usage: lwdb [-S server] [-d database] [-U login] create [--demo]\n"
+                 "       lwdb [-S server] [-d database] [-U login] sql \"SQL TEXT\"\n"
+                 "       lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]\n"
+                 "       lwdb [-S server] [-d database] [-U login] register   (the programs log in there next)\n"
+                 "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n";
+    return 2;
+}
+
+// A password from the environment, else asked on the terminal without echo.
+QString Password(const char* variable, const char* prompt)
+{
+    const QByteArray fromEnv = qgetenv(variable);
+    if (!fromEnv.isEmpty())
+        return QString::fromUtf8(fromEnv);
+    if (!isatty(STDIN_FILENO))
+        throw db::DatabaseError(QStringLiteral("No password: set %1 or run on a terminal.").arg(QLatin1String(variable)));
+    std::cerr << prompt << std::flush;
+    termios old{};
+    tcgetattr(STDIN_FILENO, &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    std::string line;
+    std::getline(std::cin, line);
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+    std::cerr << "\n";
+    return QString::fromStdString(line);
+}
+
+QString Text(const Variant& v)
+{
+    if (v.IsNull())
+        return QStringLiteral("NULL");
+    if (v.IsUnassigned())
+        return QString();
+    if (v.Type() == VarType::Date)
+        return SerialToDateTime(v.ToDate()).toString(Qt::ISODate);
+    return v.ToString();
+}
+
+void PrintSet(db::RecordSet& set, int number)
+{
+    QTextStream out(stdout);
+    out << "Result set " << number << ": " << set.RecordCount() << " row(s)\n";
+    QStringList header;
+    for (int i = 0; i < set.FieldCount(); ++i)
+        header << set.Fields(i).Name();
+    out << header.join(QLatin1Char('\t')) << "\n";
+    for (set.First(); !set.Eof(); set.Next()) {
+        QStringList cells;
+        for (int i = 0; i < set.FieldCount(); ++i)
+            cells << Text(set.Fields(i).Value());
+        out << cells.join(QLatin1Char('\t')) << "\n";
+    }
+}
+
+struct Options {
+    QString Server = QStringLiteral("local");
+    QString Database = QStringLiteral("Ledgerwick");
+    QString Login = QString::fromLatin1(schema::DemoLogin);
+    QStringList Rest;
+};
+
+std::unique_ptr<db::Connection> Connect(const Options& o)
+{
+    auto connection = std::make_unique<db::Connection>(schema::MakeDriver());
+    db::ConnectionParams params;
+    params.Server = o.Server;
+    params.Database = o.Database;
+    params.UserName = o.Login;
+    params.Password = Password("LEDGERWICK_DB_PASSWORD", "Password: ");
+    connection->Open(params);
+    return connection;
+}
+
+int Create(const Options& o)
+{
+    schema::CreateOptions create;
+    for (const QString& arg : o.Rest) {
+        if (arg == QLatin1String("--demo"))
+            create.Demo = true;
+        else
+            return Usage();
+    }
+    if (create.Demo)
+        create.AdminPassword = Password("LEDGERWICK_DEMO_PASSWORD", "Password for the demo's admin login: ");
+    const QString folder = db::embedded::EmbeddedServer::FolderOf(o.Server);
+    schema::CreateDatabase(folder, o.Database, create);
+    std::cout << "Created database " << o.Database.toStdString() << " in " << folder.toStdString()
+              << (create.Demo ? " with the demo company" : "") << "\n";
+    return 0;
+}
+
+int Sql(const Options& o)
+{
+    if (o.Rest.size() != 1)
+        return Usage();
+    auto connection = Connect(o);
+    db::Command command(*connection);
+    command.SetCommandText(o.Rest.first());
+    if (command.ParamCount() > 0)
+        throw db::DatabaseError(QStringLiteral("A text run by lwdb cannot have \":Name\" parameters."));
+    QString head = o.Rest.first().trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    const bool returnsRows = head == QLatin1String("SELECT") || head == QLatin1String("WITH") || head == QLatin1String("PRAGMA")
+        || o.Rest.first().contains(QLatin1String("@@identity"), Qt::CaseInsensitive);
+    if (!returnsRows) {
+        std::cout << command.Execute() << " row(s) affected\n";
+        return 0;
+    }
+    int number = 1;
+    for (db::RecordSetPtr set = command.Open(); set; set = command.NextRecordSet())
+        PrintSet(*set, number++);
+    return 0;
+}
+
+int Call(const Options& o)
+{
+    if (o.Rest.isEmpty())
+        return Usage();
+    auto connection = Connect(o);
+    db::StoredProc proc(*connection);
+    proc.SetProcedureName(o.Rest.first());
+    proc.Refresh();
+    for (int i = 1; i < o.Rest.size(); ++i) {
+        const QString& arg = o.Rest[i];
+        const int eq = int(arg.indexOf(QLatin1Char('=')));
+        if (eq <= 0)
+            return Usage();
+        QString name = arg.left(eq).trimmed();
+        if (!name.startsWith(QLatin1Char('@')))
+            name.prepend(QLatin1Char('@'));
+        const QString value = arg.mid(eq + 1);
+        db::Parameter& p = proc.ParamByName(name);
+        p.Value = value == QLatin1String("NULL") ? Variant::Null() : Variant(value);
+    }
+    // Output parameters without a value given are output only, as the program's callers send them.
+    for (int i = 0; i < proc.ParamCount(); ++i) {
+        db::Parameter& p = proc.Params(i);
+        if (p.Direction == db::ParamDirection::InputOutput && p.Value.IsUnassigned())
+            p.Direction = db::ParamDirection::Output;
+    }
+    std::vector<db::RecordSetPtr> sets;
+    try {
+        for (db::RecordSetPtr set = proc.Open(); set; set = proc.NextRecordSet())
+            sets.push_back(set);
+    } catch (const db::DatabaseError& e) {
+        if (!e.Message().contains(QLatin1String("returned no result set")))
+            throw;
+    }
+    QTextStream out(stdout);
+    out << "Return value: " << Text(proc.ReturnValue()) << "\n";
+    for (int i = 0; i < proc.ParamCount(); ++i) {
+        const db::Parameter& p = proc.Params(i);
+        if (p.Direction == db::ParamDirection::Output || p.Direction == db::ParamDirection::InputOutput)
+            out << "Output " << p.Name << ": " << Text(p.Value) << "\n";
+    }
+    out.flush();
+    int number = 1;
+    for (const auto& set : sets)
+        PrintSet(*set, number++);
+    return 0;
+}
+
+// Writes the server, database and login to the installation key, where the log-in reads them.
+int Register(const Options& o)
+{
+    if (!o.Rest.isEmpty())
+        return Usage();
+    registry::Registry reg(registry::HKEY_LOCAL_MACHINE);
+    reg.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick"), true);
+    reg.WriteString(QStringLiteral("SQL Server Machine Name"), o.Server);
+    reg.WriteString(QStringLiteral("Database Name"), o.Database);
+    reg.WriteString(QStringLiteral("User Name"), o.Login);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    QStringList args = app.arguments().mid(1);
+    QString command;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if ((arg == QLatin1String("-S") || arg == QLatin1String("-d") || arg == QLatin1String("-U")) && !args.isEmpty()) {
+            const QString value = args.takeFirst();
+            (arg == QLatin1String("-S") ? o.Server : arg == QLatin1String("-d") ? o.Database : o.Login) = value;
+        } else if (command.isEmpty()) {
+            command = arg;
+        } else {
+            o.Rest << arg;
+        }
+    }
+    try {
+        if (command == QLatin1String("create"))
+            return Create(o);
+        if (command == QLatin1String("sql"))
+            return Sql(o);
+        if (command == QLatin1String("call"))
+            return Call(o);
+        if (command == QLatin1String("register"))
+            return Register(o);
+        return Usage();
+    } catch (const Exception& e) {
+        std::cerr << "lwdb: " << e.Message().toStdString() << "\n";
+        return 1;
+    }
+}

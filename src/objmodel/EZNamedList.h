@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <memory>
+
+class TEZNamedList;
+
+// Base of fields and links: a name and the list that owns the item.
+class TEZNamedListItem {
+public:
+    TEZNamedListItem() = default;
+    virtual ~TEZNamedListItem() = default;
+    TEZNamedListItem(const TEZNamedListItem&) = delete;
+    TEZNamedListItem& operator=(const TEZNamedListItem&) = delete;
+
+    const QString& Name() const { return FName; }
+    void SetName(const QString& name) { FName = name; }
+    TEZNamedList* OwnerList() const { return FOwnerList; }
+    void SetOwnerList(TEZNamedList* list) { FOwnerList = list; }
+
+    virtual void CopyFrom(const TEZNamedListItem& other) { FName = other.FName; }
+
+private:
+    QString FName;
+    TEZNamedList* FOwnerList = nullptr;
+};
+
+// A list of named items. Items added with Add belong to the list; items put in
+// with Append are shared with the list that owns them and are never freed here.
+class TEZNamedList {
+public:
+    TEZNamedList() = default;
+    virtual ~TEZNamedList();
+    TEZNamedList(const TEZNamedList&) = delete;
+    TEZNamedList& operator=(const TEZNamedList&) = delete;
+
+    TEZNamedListItem* Add(std::unique_ptr<TEZNamedListItem> item);
+    void Append(TEZNamedListItem* item);
+    // The last item whose name equals the name exactly; nullptr when none.
+    TEZNamedListItem* FindByName(const QString& name) const;
+    virtual void Clear();
+
+    int Count() const { return int(FItems.size()); }
+    TEZNamedListItem* Item(int index) const { return FItems.at(index); }
+
+protected:
+    QVector<TEZNamedListItem*> FItems;
+};

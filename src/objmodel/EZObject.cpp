@@ -1,0 +1,448 @@
+#include "objmodel/EZObject.h"
+
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EZObjectSet.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Strings.h"
+#include "platform/db/RecordSet.h"
+
+namespace {
+
+bool HasValue(const Variant& v)
+{
+    return !v.IsUnassigned() && !v.IsNull();
+}
+
+const QString KeyFieldName = QStringLiteral("ObjectID");
+const QString TextFieldType = QStringLiteral("T");
+
+}  // namespace
+
+TEZObject::TEZObject() : FFields(this), FMasterLinks(this), FDetailLinks(this) {}
+
+std::unique_ptr<TEZObject> TEZObject::Create(TEZDataProvider* provider, const QString& className)
+{
+    std::unique_ptr<TEZObject> row(new TEZObject());
+    row->FProvider = provider;
+    row->SetClass(className);
+    return row;
+}
+
+std::unique_ptr<TEZObject> TEZObject::CreateInSet(TEZDataProvider* provider, const QString& className,
+                                                  TEZObjectSet* set)
+{
+    std::unique_ptr<TEZObject> row(new TEZObject());
+    row->FOwnerSet = set;
+    row->FProvider = provider;
+    row->SetClass(className);
+    return row;
+}
+
+std::unique_ptr<TEZObject> TEZObject::CreateCopy(const TEZObject& source)
+{
+    std::unique_ptr<TEZObject> row(new TEZObject());
+    row->CopyFrom(source);
+    return row;
+}
+
+std::unique_ptr<TEZObject> TEZObject::CreateParentPart(TEZObject* owner, const QString& parentClassName)
+{
+    std::unique_ptr<TEZObject> part(new TEZObject());
+    part->FProvider = owner->FProvider;
+    part->FOwner = owner;
+    part->FUseNameSpace = true;
+    part->SetClass(parentClassName);
+    return part;
+}
+
+TEZObject::~TEZObject()
+{
+    if (FJournal)
+        FJournal->Forget(this);
+    ResetClass();
+}
+
+void TEZObject::ResetClass()
+{
+    FClassName = QStringLiteral("Unknown");
+    // The lists share the parent part's items: drop them before the part goes.
+    FFields.Clear();
+    FMasterLinks.Clear();
+    FDetailLinks.Clear();
+    FColumnMapSet = nullptr;
+    FParentPart.reset();
+}
+
+bool TEZObject::IsAncestorClass(const QString& className) const
+{
+    for (const TEZObject* o = this; o; o = o->FOwner)
+        if (o->FClassName == className)
+            return true;
+    return false;
+}
+
+void TEZObject::SetClass(const QString& className)
+{
+    ResetClass();
+    const TEZClassDefinition* def = FProvider ? FProvider->ClassDefinition(className) : nullptr;
+    if (!def)
+        throw lw::Exception(QStringLiteral("'%1' is not valid class name").arg(className));
+
+    FClassName = className;
+    FTableName = def->TableName;
+    FDescription = def->Description;
+    FClassType = def->ClassType;
+    FUseNameSpace = FOwner != nullptr;   // parent parts always read their prefixed columns
+    FParentClassName.clear();
+    FParentTableName = Variant();
+    if (HasValue(def->ParentClassID)) {
+        FParentClassName = def->ParentClassName;
+        FParentTableName = def->ParentTableName;
+        if (HasValue(FParentTableName))
+            FUseNameSpace = true;
+        // A parent id that names no class, or a cycle of parents, gets no parent part.
+        if (!FParentClassName.isEmpty() && !IsAncestorClass(FParentClassName))
+            FParentPart = CreateParentPart(this, FParentClassName);
+    }
+    FCodeName = FTableName.isEmpty() ? QStringLiteral("CEzUnknown") : FClassName;
+
+    FKeyColumn.clear();
+    for (const TEZFieldDefinition& d : def->Fields) {
+        TEZField* field = FFields.AddNew();
+        field->SetSystem(d.System);
+        field->SetDbName(d.DbName);
+        field->SetName(d.Name);
+        field->SetDescription(d.Description);
+        field->SetFieldType(d.FieldType);
+        if (d.Name == KeyFieldName)
+            FKeyColumn = d.DbName;
+    }
+    auto addLinks = [](TEZLinkList& list, const QVector<TEZLinkDefinition>& defs) {
+        for (const TEZLinkDefinition& d : defs) {
+            TEZLink* link = list.AddNew();
+            link->SetName(d.Name);
+            link->SetDetailClassName(d.DetailClassName);
+            link->SetDetailClassFieldName(d.DetailClassFieldName);
+            link->SetMasterClassFieldName(d.MasterClassFieldName);
+            link->SetDetailFieldDbName(d.DetailFieldDbName);
+            link->SetDetailFieldName(d.DetailFieldName);
+            link->SetMasterFieldDbName(d.MasterFieldDbName);
+            link->SetMasterFieldName(d.MasterFieldName);
+            link->SetReverseLinkName(d.ReverseLinkName);
+        }
+    };
+    addLinks(FMasterLinks, def->MasterLinks);
+    addLinks(FDetailLinks, def->DetailLinks);
+
+    if (FParentPart) {
+        auto share = [](TEZNamedList& own, const TEZNamedList& parent) {
+            const int ownCount = own.Count();
+            for (int i = 0; i < parent.Count(); ++i) {
+                TEZNamedListItem* item = parent.Item(i);
+                bool present = false;
+                for (int j = 0; j < ownCount && !present; ++j)
+                    present = own.Item(j)->Name() == item->Name();
+                if (!present)
+                    own.Append(item);
+            }
+        };
+        share(FFields, FParentPart->FFields);
+        share(FMasterLinks, FParentPart->FMasterLinks);
+        share(FDetailLinks, FParentPart->FDetailLinks);
+    }
+}
+
+void TEZObject::Unload()
+{
+    FLoaded = false;
+    FFields.ClearValues();
+    if (FParentPart)
+        FParentPart->Unload();
+}
+
+void TEZObject::SetObjectID(const Variant& value)
+{
+    Unload();
+    FObjectID = value;
+    if (HasValue(value))
+        Load();
+}
+
+void TEZObject::SetObjectIDNoLoad(const Variant& value)
+{
+    Unload();
+    FObjectID = value;
+}
+
+void TEZObject::Load()
+{
+    if (FLoaded || !HasValue(FObjectID))
+        return;
+    Unload();
+    if (FOwnerSet) {
+        ReadRow(FOwnerSet->DataSet(), true);
+        return;
+    }
+    lw::db::RecordSetPtr source;
+    Variant result;
+    if (FUseNameSpace)
+        FProvider->OpenProc(source, QStringLiteral("ae_bs_GetObjectData"),
+                            QStringLiteral("ClassName; Object_id; UseNameSpace"), {FClassName, FObjectID, 1},
+                            result);
+    else
+        FProvider->OpenProc(source, QStringLiteral("ae_bs_GetObjectData"), QStringLiteral("ClassName; Object_id"),
+                            {FClassName, FObjectID}, result);
+    ReadRow(source.get(), false);
+}
+
+void TEZObject::ReadFromDataSet(lw::db::RecordSet* dataSet)
+{
+    ReadRow(dataSet, false);
+}
+
+void TEZObject::ResetColumnMap()
+{
+    FColumnMapSet = nullptr;
+    if (FParentPart)
+        FParentPart->ResetColumnMap();
+}
+
+void TEZObject::ReadRow(lw::db::RecordSet* dataSet, bool fromOwnerSet)
+{
+    // An empty result (no such row) reads nothing: the fields stay unassigned.
+    if (dataSet && !dataSet->IsEmpty() && !dataSet->Eof()) {
+        if (!fromOwnerSet || FColumnMapSet != dataSet) {
+            FColumnMap.resize(FFields.Count());
+            for (int i = 0; i < FFields.Count(); ++i) {
+                const TEZField* field = FFields.Field(i);
+                const QString column = FUseNameSpace ? FClassName + QLatin1Char('$') + field->Name()
+                                                     : field->DbName();
+                const lw::db::Field* f = dataSet->FindField(column);
+                FColumnMap[i] = f ? f->Index() : -1;
+            }
+            const lw::db::Field* desc = dataSet->FindField(QStringLiteral("DESC_CLASS@"));
+            FDescClassColumn = desc ? desc->Index() : -1;
+            FColumnMapSet = fromOwnerSet ? dataSet : nullptr;
+        }
+        for (int i = 0; i < FColumnMap.size(); ++i)
+            if (FColumnMap[i] >= 0)
+                FFields.Field(i)->SetValue(dataSet->Fields(FColumnMap[i]).Value());
+        if (FTableName.isEmpty() && FDescClassColumn >= 0)
+            FCodeName = dataSet->Fields(FDescClassColumn).Value().ToString();
+    }
+    if (FParentPart)
+        FParentPart->ReadRow(dataSet, fromOwnerSet);
+    FLoaded = true;
+}
+
+Variant TEZObject::GetFieldValue(const QString& fieldName) const
+{
+    return FFields.FieldByName(fieldName)->Value();
+}
+
+void TEZObject::SetFieldValue(const QString& fieldName, const Variant& value)
+{
+    FFields.FieldByName(fieldName)->SetValue(value);
+}
+
+TEZLink* TEZObject::FindMasterLink(const QString& linkName) const
+{
+    return FMasterLinks.FindLink(linkName);
+}
+
+TEZLink* TEZObject::FindDetailLink(const QString& linkName) const
+{
+    return FDetailLinks.FindLink(linkName);
+}
+
+std::unique_ptr<TEZObjectSet> TEZObject::CreateDetailSet(const QString& detailLinkName)
+{
+    return TEZObjectSet::CreateDetail(this, detailLinkName);
+}
+
+void TEZObject::CallMethod(const QString& methodName, const QString& paramNames, const QVector<Variant>& values,
+                           Variant& result)
+{
+    if (!FLoaded)
+        Load();
+    lw::db::RecordSetPtr set;
+    Variant ignored;
+    FProvider->OpenProc(set, QStringLiteral("ae_bs_get_class_method"), QStringLiteral("class_name; method_name"),
+                        {FClassName, methodName}, ignored);
+    if (!set || set->IsEmpty())
+        throw lw::Exception(QStringLiteral("Method '%1.%2' not found").arg(FClassName, methodName));
+    set->First();
+    const int methodId = set->FieldByName(QStringLiteral("ID")).AsInteger();
+    const QString procName = set->FieldByName(QStringLiteral("DB_NAME")).AsString();
+    set.reset();
+
+    FProvider->OpenProc(set, QStringLiteral("ae_bs_get_method_params"), QStringLiteral("method_id"), {methodId},
+                        ignored);
+    const QStringList callerNames = lw::SplitNameList(paramNames);
+    QString names;
+    QVector<Variant> args;
+    args.reserve(set->RecordCount());
+    lw::db::Field& dbName = set->FieldByName(QStringLiteral("DB_NAME"));
+    lw::db::Field& name = set->FieldByName(QStringLiteral("NAME"));
+    lw::db::Field& objectField = set->FieldByName(QStringLiteral("OBJECT_FIELD"));
+    for (set->First(); !set->Eof(); set->Next()) {
+        names += dbName.AsString() + QLatin1Char(';');
+        if (objectField.IsNull()) {
+            Variant value = Variant::Null();
+            const QString wanted = name.AsString();
+            for (int k = 0; k < callerNames.size(); ++k)
+                if (lw::SameText(callerNames[k], wanted)) {
+                    value = k < values.size() ? values[k] : Variant::Null();
+                    break;
+                }
+            args.append(value);
+        } else {
+            args.append(GetFieldValue(objectField.AsString()));
+        }
+    }
+    set.reset();
+    FProvider->ExecProc(procName, names, args, result);
+}
+
+void TEZObject::RecordInJournal()
+{
+    if (FProvider->InTransaction())
+        FProvider->Journal().RecordRow(this, FProvider->TransactionLevel());
+}
+
+void TEZObject::Insert()
+{
+    if (FTableName.isEmpty())
+        return;
+    QString columns;
+    QString params;
+    QVector<Variant> values;
+    auto add = [&](const QString& column, const QString& param, const Variant& value) {
+        if (!values.isEmpty()) {
+            columns += QStringLiteral(", ");
+            params += QStringLiteral(", ");
+        }
+        columns += QLatin1Char(' ') + column;
+        params += QStringLiteral(" :") + param;
+        values.append(value);
+    };
+    for (int i = 0; i < FFields.Count(); ++i) {
+        const TEZField* field = FFields.Field(i);
+        if (field->FieldType() == TextFieldType || field->Name() == KeyFieldName || field->Value().IsUnassigned())
+            continue;
+        add(field->DbName(), field->Name(), field->Value());
+    }
+    const bool explicitKey = !FExplicitObjectID.IsUnassigned();
+    if (explicitKey)
+        add(FFields.FieldByName(KeyFieldName)->DbName(), KeyFieldName, FExplicitObjectID);
+    if (values.isEmpty())
+        return;
+
+    const QString sql = QStringLiteral("INSERT ") + FTableName + QStringLiteral(" ") + QStringLiteral(" ( ") + columns
+                        + QStringLiteral(") ") + QStringLiteral(" VALUES ( ") + params + QStringLiteral(") ")
+                        + QStringLiteral(" SELECT cast(@@identity as int) AS 'IDENTITY'");
+    RecordInJournal();
+    Variant identity;
+    FProvider->ExecSQL(sql, values, identity);
+    FObjectID = explicitKey ? FExplicitObjectID : identity;
+    Load();
+    FExplicitObjectID = Variant();
+}
+
+void TEZObject::Update()
+{
+    if (FTableName.isEmpty() || !HasValue(FObjectID))
+        return;
+    QString sql = QStringLiteral("UPDATE ") + FTableName + QStringLiteral(" SET ");
+    QVector<Variant> values;
+    auto add = [&](const QString& column, const QString& param, const Variant& value) {
+        if (!values.isEmpty())
+            sql += QLatin1Char(',');
+        sql += column + QStringLiteral("=:") + param + QLatin1Char(' ');
+        values.append(value);
+    };
+    // Fields never set (never read either) are left alone: writing them would
+    // blank columns this object knows nothing about.
+    for (int i = 0; i < FFields.Count(); ++i) {
+        const TEZField* field = FFields.Field(i);
+        if (field->FieldType() == TextFieldType || field->Name() == KeyFieldName || field->Value().IsUnassigned())
+            continue;
+        add(field->DbName(), field->Name(), field->Value());
+    }
+    const bool explicitKey = !FExplicitObjectID.IsUnassigned();
+    if (explicitKey)
+        add(FFields.FieldByName(KeyFieldName)->DbName(), KeyFieldName, FExplicitObjectID);
+    if (values.isEmpty())
+        return;
+    sql += QStringLiteral("WHERE ") + FKeyColumn + QStringLiteral("=:ObjectID");
+    values.append(FObjectID);
+    RecordInJournal();
+    Variant result;
+    FProvider->ExecSQL(sql, values, result);
+    if (explicitKey)
+        FObjectID = FExplicitObjectID;
+}
+
+void TEZObject::Delete()
+{
+    if (FTableName.isEmpty() || FKeyColumn.isEmpty() || !HasValue(FObjectID))
+        return;
+    const QString sql = QStringLiteral("DELETE ") + FTableName + QStringLiteral(" WHERE ") + FKeyColumn
+                        + QStringLiteral("=:ObjectID");
+    RecordInJournal();
+    Variant result;
+    FProvider->ExecSQL(sql, {FObjectID}, result);
+}
+
+void TEZObject::CopyFrom(const TEZObject& source)
+{
+    FObjectID = source.FObjectID;
+    FExplicitObjectID = source.FExplicitObjectID;
+    FTableName = source.FTableName;
+    FDescription = source.FDescription;
+    FClassName = source.FClassName;
+    FClassType = source.FClassType;
+    FCodeName = source.FCodeName;
+    FProvider = source.FProvider;
+    FFields.Assign(source.FFields);
+    FKeyColumn = source.FKeyColumn;
+    FMasterLinks.Assign(source.FMasterLinks);
+    FDetailLinks.Assign(source.FDetailLinks);
+    FLoaded = source.FLoaded;
+    FColumnMapSet = nullptr;
+}
+
+TEZTransactionJournal::RowSnapshot TEZObject::JournalSnapshot() const
+{
+    TEZTransactionJournal::RowSnapshot snapshot;
+    snapshot.ObjectID = FObjectID;
+    snapshot.ExplicitObjectID = FExplicitObjectID;
+    for (const TEZObject* part = this; part; part = part->FParentPart.get()) {
+        TEZTransactionJournal::RowPart p;
+        p.Part = const_cast<TEZObject*>(part);
+        p.Loaded = part->FLoaded;
+        p.Values.reserve(part->FFields.Count());
+        for (int i = 0; i < part->FFields.Count(); ++i)
+            p.Values.append(part->FFields.Field(i)->Value());
+        snapshot.Parts.append(std::move(p));
+    }
+    return snapshot;
+}
+
+void TEZObject::RestoreJournalSnapshot(const TEZTransactionJournal::RowSnapshot& snapshot)
+{
+    FObjectID = snapshot.ObjectID;
+    FExplicitObjectID = snapshot.ExplicitObjectID;
+    // Parent parts first, so the values of the object's own list win for shared fields.
+    for (int k = snapshot.Parts.size() - 1; k >= 0; --k) {
+        const TEZTransactionJournal::RowPart& p = snapshot.Parts[k];
+        TEZObject* part = this;
+        for (int depth = 0; depth < k && part; ++depth)
+            part = part->FParentPart.get();
+        if (!part || part->FFields.Count() != p.Values.size())
+            continue;   // rebound since: nothing sensible to restore
+        part->FLoaded = p.Loaded;
+        for (int i = 0; i < p.Values.size(); ++i)
+            part->FFields.Field(i)->SetValue(p.Values[i]);
+    }
+}

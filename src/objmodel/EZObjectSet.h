@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+#include "platform/db/RecordSet.h"
+
+#include <QString>
+#include <memory>
+
+class TEZDataProvider;
+class TEZObject;
+
+// Walks all rows of a class, or the detail rows of one master row, with one row
+// object positioned on the current row. Rows are read from the set's own data
+// set, never one call per row.
+class TEZObjectSet {
+public:
+    static std::unique_ptr<TEZObjectSet> Create(TEZDataProvider* provider, const QString& className);
+    static std::unique_ptr<TEZObjectSet> CreateDetail(TEZObject* master, const QString& detailLinkName);
+    ~TEZObjectSet();
+    TEZObjectSet(const TEZObjectSet&) = delete;
+    TEZObjectSet& operator=(const TEZObjectSet&) = delete;
+
+    void First();
+    void Next();
+    bool Eof() const;
+    // Moves to the row whose field has the value and answers whether it was
+    // there; when it is not, the row object is left without a row.
+    bool Locate(const QString& fieldName, const Variant& value);
+    void Position();
+    void Close();
+
+    TEZDataProvider* Provider() const { return FProvider; }
+    lw::db::RecordSet* DataSet() const { return FDataSet.get(); }
+    TEZObject* Row() const { return FRow.get(); }
+    TEZObject* Master() const { return FMaster; }
+
+private:
+    TEZObjectSet() = default;
+    void PositionFirst();
+
+    TEZDataProvider* FProvider = nullptr;
+    lw::db::RecordSetPtr FDataSet;
+    std::unique_ptr<TEZObject> FRow;
+    TEZObject* FMaster = nullptr;
+    bool FOpen = false;
+    int FKeyColumn = -2;   // column of the key in the data set; -2 until looked up
+};

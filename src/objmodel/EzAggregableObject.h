@@ -1,0 +1,94 @@
+#pragma once
+
+#include "objmodel/EzPropertyValue.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TEZDataProvider;
+class TEZObject;
+class TEZTransactionJournal;
+class TEzAggregableObjectReference;
+
+// A business object of one metadata class. Its properties are reached by name
+// and materialise on first use: plain values for fields, nested objects for
+// master links, collections for detail links, and references. Save runs the
+// save state machine that stores linked objects, the own row, the detail
+// collections, cascading deletes and referenced objects.
+class TEzAggregableObject : public TEzPropertyValue {
+public:
+    static inline const QString StateCreated = QStringLiteral("Created");
+    static inline const QString StateModified = QStringLiteral("Modified");
+    static inline const QString StateStored = QStringLiteral("Stored");
+    static inline const QString StateDeleted = QStringLiteral("Deleted");
+
+    static std::unique_ptr<TEzAggregableObject> Create(TEZDataProvider* provider, const QString& className);
+    static std::unique_ptr<TEzAggregableObject> CreateOwned(TEzAggregableObject* owner);
+    static std::unique_ptr<TEzAggregableObject> CreateFromRow(const TEZObject& row);
+    ~TEzAggregableObject() override;
+
+    TKind Kind() const override { return TKind::Object; }
+    QString PropertyClassName() const override { return QStringLiteral("TEzAggregableObject"); }
+
+    TEzPropertyValue* GetPropertyByName(const QString& name);
+    int IndexOfProperty(const QString& name) const;
+    void PropertyChanged(const QString& name, TEzPropertyValue& newValue);
+
+    Variant GetObjectID() const;
+    void SetObjectID(const Variant& value);
+    void SetExplicitObjectID(const Variant& value);
+    void Refresh();
+    void MarkDeleted();
+    void Save(int mode);
+    void Reload();
+    void DoSave();
+    TEzPropertyValue* CallMethod(const QString& methodName, const QString& paramNames,
+                                 const QVector<Variant>& values);
+    TEzAggregableObjectReference* GetReference() const { return FSelfReference.get(); }
+
+    void Assign(const TEzPropertyValue& source) override;
+    void CopyFrom(const TEzPropertyValue& source) override;
+
+    TEzAggregableObject* AttachRow(const QString& masterLinkName, const TEZObject& row);
+    TEzPropertyValue* GetDetailCollectionNoLoad(const QString& detailLinkName);
+
+    TEzAggregableObject* GetAsObject() override { return this; }
+    TEzAggregableObjectReference* GetAsReference() override { return FSelfReference.get(); }
+
+    TEzPropertyValue* ResultValue() const { return FResultValue.get(); }
+    TEZDataProvider* Provider() const { return FProvider; }
+    TEZObject* Row() const { return FRow.get(); }
+    const QString& State() const { return FState; }
+    int PropertyCount() const { return int(FProperties.size()); }
+    TEzPropertyValue* Property(int index) const { return FProperties.at(size_t(index)).get(); }
+    // Appends a property value made by the caller (reverse links, copies).
+    TEzPropertyValue* AddProperty(std::unique_ptr<TEzPropertyValue> value);
+
+    // Liveness token: references to this object hold it weakly.
+    std::weak_ptr<void> LivenessToken() const { return FAlive; }
+
+    // The transaction journal (see TEZTransactionJournal).
+    void SetJournal(TEZTransactionJournal* journal) { FJournal = journal; }
+    void RestoreJournalState(const QString& state) { FState = state; }
+
+private:
+    explicit TEzAggregableObject(TEzAggregableObject* owner);
+    void Init();
+    void FreeProperties();
+    void RecordInJournal();
+    // Steps after the own row: detail collections, cascading delete, references.
+    void SaveDependents();
+    // Writes a key into the property named by the master link's MasterFieldName.
+    void WriteLinkKey(const QString& linkName, const Variant& key);
+    std::unique_ptr<TEzAggregableObject> NewClassDispatch();
+
+    std::unique_ptr<TEzPropertyValue> FResultValue;
+    TEZDataProvider* FProvider = nullptr;
+    std::unique_ptr<TEZObject> FRow;
+    QString FState;
+    std::unique_ptr<TEzAggregableObjectReference> FSelfReference;
+    std::vector<std::unique_ptr<TEzPropertyValue>> FProperties;
+    std::shared_ptr<int> FAlive;
+    TEZTransactionJournal* FJournal = nullptr;
+};

@@ -1,0 +1,347 @@
+#include "objmodel/EzAggregableObjectCollection.h"
+
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EZObject.h"
+#include "objmodel/EZObjectSet.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectReference.h"
+#include "objmodel/EzPropertyPath.h"
+#include "objmodel/FilterParser.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Strings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool HasValue(const Variant& v)
+{
+    return !v.IsUnassigned() && !v.IsNull();
+}
+
+void CheckIndex(int index, size_t count)
+{
+    if (index < 0 || size_t(index) >= count)
+        throw lw::Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+}  // namespace
+
+TEzAggregableObjectCollection::TEzAggregableObjectCollection(TEzAggregableObject* owner) : TEzPropertyValue(owner)
+{
+    if (owner)
+        FProvider = owner->Provider();
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TEzAggregableObjectCollection::Create(TEZDataProvider* provider,
+                                                                                   const QString& className)
+{
+    std::unique_ptr<TEzAggregableObjectCollection> collection(new TEzAggregableObjectCollection(nullptr));
+    collection->FProvider = provider;
+    collection->FClassName = className;
+    return collection;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TEzAggregableObjectCollection::CreateOwned(TEzAggregableObject* owner)
+{
+    return std::unique_ptr<TEzAggregableObjectCollection>(new TEzAggregableObjectCollection(owner));
+}
+
+TEzAggregableObjectCollection::~TEzAggregableObjectCollection()
+{
+    ClearItems();
+}
+
+TEzAggregableObject* TEzAggregableObjectCollection::Append(std::unique_ptr<TEzAggregableObject> item)
+{
+    FItems.push_back(std::move(item));
+    return FItems.back().get();
+}
+
+void TEzAggregableObjectCollection::Load()
+{
+    ClearFilter();
+    ClearItems();
+    std::unique_ptr<TEZObjectSet> set;
+    if (TEzAggregableObject* owner = Owner()) {
+        // A detail collection of a master that is not stored has no rows.
+        if (!HasValue(owner->GetObjectID()))
+            return;
+        set = owner->Row()->CreateDetailSet(FDetailLinkName);
+    } else {
+        set = TEZObjectSet::Create(FProvider, FClassName);
+    }
+    if (!set->Row())
+        return;
+    for (set->First(); !set->Eof(); set->Next())
+        Append(TEzAggregableObject::CreateFromRow(*set->Row()));
+}
+
+void TEzAggregableObjectCollection::Save(int mode)
+{
+    if (mode == 0)
+        DoSave();
+    else if (mode == 1)
+        Load();
+}
+
+int TEzAggregableObjectCollection::GetCount() const
+{
+    return int(FFilterActive ? FFilteredItems.size() : FItems.size());
+}
+
+TEzAggregableObject* TEzAggregableObjectCollection::GetItem(int index) const
+{
+    if (FFilterActive) {
+        CheckIndex(index, FFilteredItems.size());
+        return FFilteredItems[size_t(index)];
+    }
+    CheckIndex(index, FItems.size());
+    return FItems[size_t(index)].get();
+}
+
+TEzAggregableObject* TEzAggregableObjectCollection::GetAsObject()
+{
+    return GetCount() > 0 ? GetItem(0) : nullptr;
+}
+
+TEzAggregableObject* TEzAggregableObjectCollection::AddNew()
+{
+    std::unique_ptr<TEzAggregableObject> item = TEzAggregableObject::Create(FProvider, FClassName);
+    if (TEzAggregableObject* owner = Owner()) {
+        if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
+            const QString reverseName = link->ReverseLinkName();
+            const QString masterField = link->MasterFieldName();
+            const QString detailField = link->DetailFieldName();
+            SetReverseLink(item.get(), owner, reverseName);
+            const Variant key = owner->GetPropertyByName(masterField)->GetValue();
+            item->GetPropertyByName(detailField)->SetValue(key);
+        }
+    }
+    return Append(std::move(item));
+}
+
+TEzAggregableObject* TEzAggregableObjectCollection::AddFromRow(const TEZObject& row)
+{
+    std::unique_ptr<TEzAggregableObject> item = TEzAggregableObject::CreateFromRow(row);
+    if (TEzAggregableObject* owner = Owner()) {
+        if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
+            const QString reverseName = link->ReverseLinkName();
+            const QString masterField = link->MasterFieldName();
+            const QString detailField = link->DetailFieldName();
+            SetReverseLink(item.get(), owner, reverseName);
+            const Variant key = owner->GetPropertyByName(masterField)->GetValue();
+            item->GetPropertyByName(detailField)->SetValue(key);
+        }
+    }
+    return Append(std::move(item));
+}
+
+void TEzAggregableObjectCollection::Delete(int index)
+{
+    CheckIndex(index, FItems.size());
+    std::unique_ptr<TEzAggregableObject> item = std::move(FItems[size_t(index)]);
+    FItems.erase(FItems.begin() + index);
+    FFilteredItems.erase(std::remove(FFilteredItems.begin(), FFilteredItems.end(), item.get()), FFilteredItems.end());
+    // A stored item waits for the next save to be deleted; a new one just goes.
+    if (HasValue(item->GetObjectID()))
+        FRemovedItems.push_back(std::move(item));
+}
+
+void TEzAggregableObjectCollection::DeleteAll()
+{
+    while (!FItems.empty())
+        Delete(0);
+}
+
+void TEzAggregableObjectCollection::ClearItems()
+{
+    FFilteredItems.clear();
+    auto drop = [](std::vector<std::unique_ptr<TEzAggregableObject>>& list) {
+        std::vector<std::unique_ptr<TEzAggregableObject>> items = std::move(list);
+        list.clear();
+        for (auto& item : items) {
+            try {
+                item.reset();
+            } catch (...) {
+                // An item that fails while freed must not keep the others alive.
+            }
+        }
+    };
+    drop(FRemovedItems);
+    drop(FItems);
+}
+
+void TEzAggregableObjectCollection::SetFilter(const QString& filterText)
+{
+    FFilterText = filterText;
+    ApplyFilter();
+}
+
+void TEzAggregableObjectCollection::ApplyFilter()
+{
+    FFilteredItems.clear();
+    FFilterActive = true;
+    TFilterParser parser;
+    parser.Parse(FFilterText);
+    for (const auto& item : FItems)
+        if (parser.Condition()->Evaluate(item.get()))
+            FFilteredItems.push_back(item.get());
+}
+
+void TEzAggregableObjectCollection::ClearFilter()
+{
+    FFilteredItems.clear();
+    FFilterActive = false;
+}
+
+namespace {
+
+// Sort key of one object: the last path name's value, or an object's display text.
+Variant SortKeyOf(TEzAggregableObject* object, const QStringList& names)
+{
+    TEzAggregableObject* o = object;
+    for (int i = 0; i + 1 < names.size() && o; ++i)
+        o = o->GetPropertyByName(names[i])->GetAsObject();
+    if (!o)
+        return Variant();
+    TEzPropertyValue* value = o->GetPropertyByName(names.last());
+    if (value->Kind() == TEzPropertyValue::TKind::Object)
+        return Variant(GetRepresentation(static_cast<TEzAggregableObject*>(value)));
+    return value->Value();
+}
+
+bool IsOrderedType(VarType type)
+{
+    switch (type) {
+    case VarType::Boolean:
+    case VarType::Byte:
+    case VarType::Int32:
+    case VarType::Int64:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Date:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CompareKeys(const Variant& a, const Variant& b, bool descending)
+{
+    const bool aEmpty = a.IsUnassigned() || a.IsNull();
+    const bool bEmpty = b.IsUnassigned() || b.IsNull();
+    int result;
+    if (aEmpty && bEmpty)
+        result = 0;
+    else if (aEmpty)
+        result = -1;
+    else if (bEmpty)
+        result = 1;
+    else {
+        bool compared = false;
+        result = 0;
+        if (IsOrderedType(a.Type())) {
+            // A text that is no number cannot be compared with a number: those
+            // two fall back to their texts rather than break the sort.
+            try {
+                const int c = a.Compare(b);
+                result = c > 0 ? 1 : (c == 0 ? 0 : -1);
+                compared = true;
+            } catch (const lw::Exception&) {
+            }
+        }
+        if (!compared) {
+            const int c = lw::CompareText(a.ToString(), b.ToString());
+            result = c > 0 ? 1 : (c == 0 ? 0 : -1);
+        }
+    }
+    return descending ? -result : result;
+}
+
+}  // namespace
+
+void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool descending)
+{
+    FDescending = descending;
+    FSortPath = propertyPath;
+    SplitPropertyPath(propertyPath, FSortNames);
+
+    std::vector<TEzAggregableObject*> active;
+    if (FFilterActive)
+        active = FFilteredItems;
+    else
+        for (const auto& item : FItems)
+            active.push_back(item.get());
+    if (active.empty())
+        return;
+
+    // Keys are taken once per item. The comparison can be inconsistent (numbers
+    // against texts), so the sort is a merge sort, which never leaves its ranges
+    // whatever the comparison answers.
+    struct Keyed {
+        Variant Key;
+        TEzAggregableObject* Item;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(active.size());
+    for (TEzAggregableObject* item : active)
+        keyed.push_back({SortKeyOf(item, FSortNames), item});
+    std::vector<Keyed> buffer(keyed.size());
+    for (size_t width = 1; width < keyed.size(); width *= 2) {
+        for (size_t left = 0; left < keyed.size(); left += 2 * width) {
+            const size_t mid = std::min(left + width, keyed.size());
+            const size_t right = std::min(left + 2 * width, keyed.size());
+            size_t i = left, j = mid, k = left;
+            while (i < mid && j < right)
+                buffer[k++] = CompareKeys(keyed[j].Key, keyed[i].Key, descending) < 0 ? keyed[j++] : keyed[i++];
+            while (i < mid)
+                buffer[k++] = keyed[i++];
+            while (j < right)
+                buffer[k++] = keyed[j++];
+        }
+        keyed.swap(buffer);
+    }
+
+    if (FFilterActive) {
+        for (size_t i = 0; i < keyed.size(); ++i)
+            FFilteredItems[i] = keyed[i].Item;
+    } else {
+        std::vector<std::unique_ptr<TEzAggregableObject>> sorted;
+        sorted.reserve(FItems.size());
+        for (auto& item : FItems)
+            item.release();
+        for (const Keyed& k : keyed)
+            sorted.emplace_back(k.Item);
+        FItems = std::move(sorted);
+    }
+}
+
+void TEzAggregableObjectCollection::Assign(const TEzPropertyValue& source)
+{
+    if (source.Kind() != TKind::Collection || &source == this)
+        return;
+    const auto& other = static_cast<const TEzAggregableObjectCollection&>(source);
+    DeleteAll();
+    FClassName = other.FClassName;
+    FDetailLinkName = other.FDetailLinkName;
+    for (int i = 0; i < other.GetCount(); ++i)
+        AddNew()->Assign(*other.GetItem(i));
+}
+
+void TEzAggregableObjectCollection::DoSave()
+{
+    for (auto& removed : FRemovedItems) {
+        removed->MarkDeleted();
+        removed->Save(0);
+    }
+    if (TEzAggregableObject* owner = Owner()) {
+        if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
+            const Variant key = owner->Row()->GetFieldValue(link->MasterFieldName());
+            for (auto& item : FItems)
+                item->Row()->SetFieldValue(link->DetailFieldName(), key);
+        }
+    }
+    for (size_t i = 0; i < FItems.size(); ++i)
+        FItems[i]->Save(0);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "objmodel/EzPropertyValue.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TEZDataProvider;
+class TEZObject;
+
+// Business objects of one class: every row of the class (top-level) or the
+// detail rows of one master object. Loads lazily and completely, keeps a
+// filtered view, sorts by a property path, and saves its items (and deletes
+// the stored ones removed from it) in the master's save.
+class TEzAggregableObjectCollection : public TEzPropertyValue {
+public:
+    static std::unique_ptr<TEzAggregableObjectCollection> Create(TEZDataProvider* provider, const QString& className);
+    static std::unique_ptr<TEzAggregableObjectCollection> CreateOwned(TEzAggregableObject* owner);
+    ~TEzAggregableObjectCollection() override;
+
+    TKind Kind() const override { return TKind::Collection; }
+    QString PropertyClassName() const override { return QStringLiteral("TEzAggregableObjectCollection"); }
+
+    void Load();
+    void Save(int mode);
+    int GetCount() const;
+    TEzAggregableObject* GetItem(int index) const;
+    TEzAggregableObject* AddNew();
+    TEzAggregableObject* AddFromRow(const TEZObject& row);
+    // Removes the item at that position of all items (whatever the filter); a
+    // stored item is kept to be deleted on the next save, a new one is freed.
+    void Delete(int index);
+    // Removes every item, whatever the filter.
+    void DeleteAll();
+    void ClearItems();
+    void SetFilter(const QString& filterText);
+    void ApplyFilter();
+    void ClearFilter();
+    void Sort(const QString& propertyPath, bool descending);
+    void Assign(const TEzPropertyValue& source) override;
+    void DoSave();
+
+    TEzAggregableObject* GetAsObject() override;
+    TEzAggregableObjectCollection* GetAsCollection() override { return this; }
+
+    const QString& FilterText() const { return FFilterText; }
+    bool Descending() const { return FDescending; }
+    const QStringList& SortNames() const { return FSortNames; }
+    const QString& SortPath() const { return FSortPath; }
+    bool FilterActive() const { return FFilterActive; }
+    const QString& DetailLinkName() const { return FDetailLinkName; }
+    void SetDetailLinkName(const QString& name) { FDetailLinkName = name; }
+    const QString& ClassName() const { return FClassName; }
+    void SetClassName(const QString& name) { FClassName = name; }
+    TEZDataProvider* Provider() const { return FProvider; }
+    int RemovedCount() const { return int(FRemovedItems.size()); }
+    TEzAggregableObject* RemovedItem(int index) const { return FRemovedItems.at(size_t(index)).get(); }
+    int ItemCount() const { return int(FItems.size()); }
+    TEzAggregableObject* Item(int index) const { return FItems.at(size_t(index)).get(); }
+    const Variant& PreloadMark() const { return FPreloadMark; }
+    void SetPreloadMark(const Variant& mark) { FPreloadMark = mark; }
+
+private:
+    explicit TEzAggregableObjectCollection(TEzAggregableObject* owner);
+    TEzAggregableObject* Append(std::unique_ptr<TEzAggregableObject> item);
+
+    QString FFilterText;
+    bool FDescending = false;
+    QStringList FSortNames;
+    QString FSortPath;
+    bool FFilterActive = false;
+    QString FDetailLinkName;
+    QString FClassName;
+    TEZDataProvider* FProvider = nullptr;
+    std::vector<std::unique_ptr<TEzAggregableObject>> FRemovedItems;
+    std::vector<TEzAggregableObject*> FFilteredItems;
+    std::vector<std::unique_ptr<TEzAggregableObject>> FItems;
+    Variant FPreloadMark;
+};

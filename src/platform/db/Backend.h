@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/db/ConnectionParams.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Parameter.h"
+#include "platform/db/ResultTable.h"
+
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace lw::db {
+
+// What a backend answers for one execution.
+struct StatementResult {
+    std::vector<ResultTable> Sets;
+    int64_t RowsAffected = -1;
+};
+
+enum class TransAction { Begin, Commit, Rollback };
+
+// One open session of a backend (the embedded SQLite server, later ODBC).
+// Errors are raised as DatabaseError.
+class Session {
+public:
+    virtual ~Session() = default;
+
+    // level is the nesting level being begun or ended (1 = outermost).
+    virtual void Transaction(TransAction action, int level) = 0;
+
+    // text uses "?" for each positional value; the layer has already scanned ":Name"s.
+    virtual StatementResult ExecuteText(const QString& text, const QVector<Variant>& values, int timeoutSeconds) = 0;
+
+    // The server's description of a procedure's parameters, "@RETURN_VALUE" first.
+    virtual QVector<ParamDef> DescribeProc(const QString& name) = 0;
+
+    // Calls a procedure. params is the refreshed list with the caller's values and
+    // directions; the backend writes back output, input-output and return values.
+    virtual StatementResult ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds) = 0;
+
+    // Informational messages the server sent during the last execution.
+    virtual QVector<ErrorInfo> TakeInfoMessages() = 0;
+};
+
+// Opens sessions; one per backend kind, shared by its connections.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual std::unique_ptr<Session> Connect(const ConnectionParams& params) = 0;
+};
+
+}  // namespace lw::db

@@ -1,0 +1,170 @@
+#include "platform/db/embedded/EmbeddedServer.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sodium.h>
+#include <sqlite3.h>
+
+namespace lw::db::embedded {
+
+namespace {
+
+const QString ServerSource = QStringLiteral("Ledgerwick embedded server");
+const QString LoginFile = QStringLiteral("logins.lwsys");
+
+[[noreturn]] void Fail(const QString& message)
+{
+    throw DatabaseError(message, 0, QStringLiteral("HY000"), ServerSource);
+}
+
+void EnsureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        Fail(QStringLiteral("The password library could not start."));
+}
+
+// Opens the login store; creates it (owner-only) when create is set.
+sqlite3* OpenLogins(const QString& folder, bool create)
+{
+    const QString path = QDir(folder).filePath(LoginFile);
+    if (!create && !QFileInfo::exists(path))
+        return nullptr;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        Fail(QStringLiteral("The login store of the server cannot be opened: %1").arg(message));
+    }
+    sqlite3_busy_timeout(db, 10000);
+    if (create) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3_exec(db,
+                     "CREATE TABLE IF NOT EXISTS LOGINS (LOGIN_NAME VARCHAR(128) NOT NULL PRIMARY KEY COLLATE NOCASE,"
+                     " PASSWORD_HASH VARCHAR(128) NOT NULL)",
+                     nullptr, nullptr, nullptr);
+    }
+    return db;
+}
+
+}  // namespace
+
+QString EmbeddedServer::ConfigFolder()
+{
+    const QString configured = qEnvironmentVariable("LEDGERWICK_CONFIG_DIR");
+    if (!configured.isEmpty())
+        return configured;
+    return QDir::homePath() + QStringLiteral("/.config/ledgerwick");
+}
+
+QString EmbeddedServer::FolderOf(const QString& serverName)
+{
+    const QString name = serverName.trimmed();
+    if (name.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(name);
+    QString key = name.toLower();
+    if (key.isEmpty() || key == QLatin1String("(local)") || key == QLatin1String(".") || key == QLatin1String("localhost"))
+        key = QStringLiteral("local");
+    key.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    static const QRegularExpression allowed(QStringLiteral("^[a-z0-9_][a-z0-9_.-]*$"));
+    if (!allowed.match(key).hasMatch() || key.contains(QLatin1String("..")))
+        Fail(QStringLiteral("SQL Server does not exist or access denied."));
+    return ConfigFolder() + QStringLiteral("/servers/") + key;
+}
+
+void EmbeddedServer::CreateServer(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        Fail(QStringLiteral("The server folder %1 cannot be created.").arg(folder));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString EmbeddedServer::DatabaseFile(const QString& folder, const QString& database)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_ .-]{0,127}$"));
+    if (!allowed.match(database).hasMatch() || database.contains(QLatin1String("..")))
+        Fail(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(database));
+    return QDir(folder).filePath(database + QStringLiteral(".lwdb"));
+}
+
+bool EmbeddedServer::DatabaseExists(const QString& folder, const QString& database)
+{
+    return QFileInfo::exists(DatabaseFile(folder, database));
+}
+
+void EmbeddedServer::CreateDatabase(const QString& folder, const QString& database)
+{
+    const QString path = DatabaseFile(folder, database);
+    if (QFileInfo::exists(path))
+        Fail(QStringLiteral("Database '%1' already exists. Choose a different database name.").arg(database));
+    CreateServer(folder);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        Fail(QStringLiteral("Database '%1' cannot be created: %2").arg(database, message));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void EmbeddedServer::SetLogin(const QString& folder, const QString& login, const QString& password)
+{
+    if (login.trimmed().isEmpty())
+        Fail(QStringLiteral("A login needs a name."));
+    EnsureSodium();
+    CreateServer(folder);
+    const QByteArray secret = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, secret.constData(), size_t(secret.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        Fail(QStringLiteral("The password could not be hashed."));
+    sqlite3* db = OpenLogins(folder, true);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "INSERT INTO LOGINS (LOGIN_NAME, PASSWORD_HASH) VALUES (?, ?)"
+                                    " ON CONFLICT(LOGIN_NAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH",
+                                -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray name = login.trimmed().toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, hash, -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    sodium_memzero(hash, sizeof hash);
+    if (rc != SQLITE_OK)
+        Fail(QStringLiteral("The login could not be stored: %1").arg(message));
+}
+
+bool EmbeddedServer::VerifyLogin(const QString& folder, const QString& login, const QString& password)
+{
+    EnsureSodium();
+    sqlite3* db = OpenLogins(folder, false);
+    if (!db)
+        return false;
+    QByteArray hash;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT PASSWORD_HASH FROM LOGINS WHERE LOGIN_NAME = ?", -1, &s, nullptr) == SQLITE_OK) {
+        const QByteArray name = login.trimmed().toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            hash = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    if (hash.isEmpty())
+        return false;
+    const QByteArray secret = password.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), secret.constData(), size_t(secret.size())) == 0;
+}
+
+}  // namespace lw::db::embedded

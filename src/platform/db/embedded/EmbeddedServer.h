@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace lw::db::embedded {
+
+// The embedded server on disk: a server is a folder, a database a "<name>.lwdb"
+// SQLite file in it, and the server's logins live in "logins.lwsys" beside them
+// (salted password hashes, never the password).
+class EmbeddedServer {
+public:
+    // The folder of a named server: an absolute path is the folder itself; any other
+    // name is "<configuration folder>/servers/<name in lower case>" ("(local)", "." and
+    // "localhost" are "local"). Raises for a name that would leave that folder.
+    static QString FolderOf(const QString& serverName);
+    static QString ConfigFolder();   // $LEDGERWICK_CONFIG_DIR, else ~/.config/ledgerwick
+
+    static void CreateServer(const QString& folder);                        // owner-only folder; no error when it exists
+    static QString DatabaseFile(const QString& folder, const QString& database);   // raises for a bad name
+    static bool DatabaseExists(const QString& folder, const QString& database);
+    static void CreateDatabase(const QString& folder, const QString& database);    // an empty WAL file; raises when it exists
+
+    static void SetLogin(const QString& folder, const QString& login, const QString& password);
+    static bool VerifyLogin(const QString& folder, const QString& login, const QString& password);
+};
+
+}  // namespace lw::db::embedded

@@ -1,0 +1,631 @@
+#include "platform/db/embedded/EmbeddedSession.h"
+
+#include "platform/core/DateTime.h"
+#include "platform/db/TypeConvert.h"
+#include "platform/db/embedded/ColumnTypes.h"
+#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/embedded/SqlRewriter.h"
+#include "platform/db/embedded/SqlShape.h"
+
+#include <sqlite3.h>
+#include <climits>
+
+namespace lw::db::embedded {
+
+namespace {
+
+const QString ServerSource = QStringLiteral("Ledgerwick embedded server");
+constexpr int MaxCachedStatements = 256;
+
+bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+QString ColumnText(sqlite3_stmt* s, int c)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+}
+
+Variant ReadByStorage(sqlite3_stmt* s, int c, int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER: {
+        const int64_t v = sqlite3_column_int64(s, c);
+        return FitsInt32(v) ? Variant(int(v)) : Variant(v);
+    }
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, c));
+    case SQLITE_BLOB:
+        return Variant(QString::fromLatin1(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c)));
+    default: return Variant(ColumnText(s, c));
+    }
+}
+
+Variant ReadValue(sqlite3_stmt* s, int c, FieldType type)
+{
+    const int storage = sqlite3_column_type(s, c);
+    if (storage == SQLITE_NULL)
+        return Variant::Null();
+    try {
+        switch (type) {
+        case FieldType::Boolean:
+            if (storage == SQLITE_TEXT)
+                return Variant(Variant(ColumnText(s, c)).ToBool());
+            return Variant(sqlite3_column_int64(s, c) != 0);
+        case FieldType::Byte: return Variant::FromByte(uint8_t(sqlite3_column_int64(s, c)));
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+                const int64_t v = sqlite3_column_int64(s, c);
+                return FitsInt32(v) ? Variant(int(v)) : Variant(v);
+            }
+            break;
+        case FieldType::BigInt:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+                return Variant(int64_t(sqlite3_column_int64(s, c)));
+            break;
+        case FieldType::Double: return Variant(sqlite3_column_double(s, c));
+        case FieldType::Currency:
+            if (storage == SQLITE_INTEGER)
+                return Variant(Currency::FromRaw(sqlite3_column_int64(s, c)));
+            if (storage == SQLITE_FLOAT)
+                return Variant(Currency::FromDouble(sqlite3_column_double(s, c)));
+            return Variant(Currency::FromString(ColumnText(s, c)));
+        case FieldType::DateTime:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+                return Variant::FromDate(sqlite3_column_double(s, c));
+            if (storage == SQLITE_TEXT) {
+                const QString text = ColumnText(s, c);
+                const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+                if (dt.isValid())
+                    return Variant::FromDate(DateTimeToSerial(dt));
+                const QDate d = QDate::fromString(text, Qt::ISODate);
+                if (d.isValid())
+                    return Variant::FromDate(DateToSerial(d));
+                return Variant::FromDate(ParseMDY(text));
+            }
+            break;
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid:
+            if (storage == SQLITE_TEXT || storage == SQLITE_BLOB)
+                return Variant(ColumnText(s, c));
+            return Variant(ReadByStorage(s, c, storage).ToString());
+        case FieldType::Binary:
+        case FieldType::Unknown: break;
+        }
+    } catch (const Exception&) {
+        // A stored value of another kind than the column declares reads as it is stored.
+    }
+    return ReadByStorage(s, c, storage);
+}
+
+FieldType TypeOfStorage(int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER: return FieldType::Integer;
+    case SQLITE_FLOAT: return FieldType::Double;
+    case SQLITE_BLOB: return FieldType::Binary;
+    case SQLITE_TEXT: return FieldType::String;
+    default: return FieldType::Unknown;
+    }
+}
+
+int BindText(sqlite3_stmt* s, int i, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text64(s, i, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+int BindByVariant(sqlite3_stmt* s, int i, const Variant& v)
+{
+    switch (v.Type()) {
+    case VarType::Unassigned:
+    case VarType::Null: return sqlite3_bind_null(s, i);
+    case VarType::Boolean: return sqlite3_bind_int64(s, i, v.ToBool() ? 1 : 0);
+    case VarType::Byte:
+    case VarType::Int32:
+    case VarType::Int64: return sqlite3_bind_int64(s, i, v.ToInt64());
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Date: return sqlite3_bind_double(s, i, v.ToDouble());
+    case VarType::String: return BindText(s, i, v.ToString());
+    case VarType::Array:
+    case VarType::Object: break;
+    }
+    throw DatabaseError(QStringLiteral("An array or object cannot be sent as a parameter value."));
+}
+
+int BindTyped(sqlite3_stmt* s, int i, const Variant& v, FieldType type)
+{
+    switch (type) {
+    case FieldType::Currency: return sqlite3_bind_int64(s, i, v.ToCurrency().Raw());
+    case FieldType::Boolean: return sqlite3_bind_int64(s, i, v.ToBool() ? 1 : 0);
+    case FieldType::Byte:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: return sqlite3_bind_int64(s, i, v.ToInt64());
+    case FieldType::Double: return sqlite3_bind_double(s, i, v.ToDouble());
+    case FieldType::DateTime: return sqlite3_bind_double(s, i, v.ToDate());
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Guid: return BindText(s, i, v.ToString());
+    case FieldType::Binary:
+    case FieldType::Unknown: break;
+    }
+    return BindByVariant(s, i, v);
+}
+
+int Bind(sqlite3_stmt* s, int i, const Variant& v, FieldType type)
+{
+    if (v.IsEmptyOrNull())
+        return sqlite3_bind_null(s, i);
+    if (type != FieldType::Unknown) {
+        try {
+            return BindTyped(s, i, v, type);
+        } catch (const Exception&) {
+            // The column was guessed from the text; send the value as it is and let the statement decide.
+        }
+    }
+    return BindByVariant(s, i, v);
+}
+
+bool IsBlank(const QString& text)
+{
+    for (QChar c : text)
+        if (!c.isSpace() && c != QLatin1Char(';'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+struct EmbeddedSession::Prepared {
+    sqlite3_stmt* Stmt = nullptr;
+    QVector<FieldType> ParamTypes;
+    QVector<FieldDef> Columns;
+    bool SelectIdentity = false;
+    bool ChangesSchema = false;
+    ~Prepared() { sqlite3_finalize(Stmt); }
+};
+
+EmbeddedSession::EmbeddedSession(sqlite3* db, std::shared_ptr<const ProcCatalog> catalog, QString loginName)
+    : FDb(db), FCatalog(std::move(catalog)), FLoginName(std::move(loginName)), FIdentity(Variant::Null())
+{
+    sqlite3_update_hook(FDb, &EmbeddedSession::OnUpdate, this);
+    sqlite3_progress_handler(FDb, 1000, &EmbeddedSession::OnProgress, this);
+}
+
+EmbeddedSession::~EmbeddedSession()
+{
+    ClearCaches();
+    if (!sqlite3_get_autocommit(FDb))
+        sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(FDb);
+}
+
+void EmbeddedSession::OnUpdate(void* self, int op, const char*, const char*, long long rowid)
+{
+    if (op == SQLITE_INSERT)
+        static_cast<EmbeddedSession*>(self)->FIdentity = Variant(int64_t(rowid));
+}
+
+int EmbeddedSession::OnProgress(void* self)
+{
+    auto* s = static_cast<EmbeddedSession*>(self);
+    if (s->FHasDeadline && std::chrono::steady_clock::now() > s->FDeadline) {
+        s->FTimedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+void EmbeddedSession::ThrowSqlite(int rc)
+{
+    ErrorInfo info;
+    info.Source = ServerSource;
+    info.NativeError = sqlite3_extended_errcode(FDb);
+    info.Description = QString::fromUtf8(sqlite3_errmsg(FDb));
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT: info.SqlState = QStringLiteral("23000"); break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: info.SqlState = QStringLiteral("HYT00"); break;
+    case SQLITE_ERROR: info.SqlState = QStringLiteral("42000"); break;
+    case SQLITE_INTERRUPT:
+        if (FTimedOut) {
+            info.SqlState = QStringLiteral("HYT00");
+            info.NativeError = NativeErrors::QueryTimeout;
+            info.Description = QStringLiteral("Query timeout expired");
+            break;
+        }
+        [[fallthrough]];
+    default: info.SqlState = QStringLiteral("HY000"); break;
+    }
+    throw DatabaseError(QVector<ErrorInfo>{info});
+}
+
+void EmbeddedSession::Exec(const char* sql)
+{
+    const int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        ThrowSqlite(rc);
+}
+
+void EmbeddedSession::ClearCaches()
+{
+    qDeleteAll(FCache);
+    FCache.clear();
+    FTableColumns.clear();
+}
+
+void EmbeddedSession::Transaction(TransAction action, int level)
+{
+    const QByteArray name = "lw_trans_" + QByteArray::number(level);
+    switch (action) {
+    case TransAction::Begin:
+        // IMMEDIATE takes the write lock at once, so two processes wait for each other
+        // instead of failing when a reader later wants to write.
+        Exec(level == 1 ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + name).constData());
+        break;
+    case TransAction::Commit:
+        Exec(level == 1 ? "COMMIT" : ("RELEASE " + name).constData());
+        break;
+    case TransAction::Rollback:
+        if (level == 1) {
+            if (!sqlite3_get_autocommit(FDb))
+                Exec("ROLLBACK");
+        } else {
+            Exec(("ROLLBACK TO " + name + "; RELEASE " + name).constData());
+        }
+        break;
+    }
+}
+
+QVector<ErrorInfo> EmbeddedSession::TakeInfoMessages()
+{
+    QVector<ErrorInfo> infos;
+    infos.swap(FInfos);
+    return infos;
+}
+
+void EmbeddedSession::AddInfo(const QString& message, const QString& source)
+{
+    FInfos.append(ErrorInfo{0, QStringLiteral("01000"), source, message, 0});
+}
+
+int64_t EmbeddedSession::LastInsertId() const
+{
+    return sqlite3_last_insert_rowid(FDb);
+}
+
+FieldType EmbeddedSession::ColumnType(const QString& column, const QStringList& tables, int* size)
+{
+    if (column.isEmpty())
+        return FieldType::Unknown;
+    const QString key = column.toLower();
+    for (const QString& table : tables) {
+        const QString tableKey = table.toLower();
+        auto it = FTableColumns.find(tableKey);
+        if (it == FTableColumns.end()) {
+            QHash<QString, QString> columns;
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(FDb, "SELECT name, type FROM pragma_table_info(?)", -1, &s, nullptr) == SQLITE_OK) {
+                BindText(s, 1, table);
+                while (sqlite3_step(s) == SQLITE_ROW)
+                    columns.insert(ColumnText(s, 0).toLower(), ColumnText(s, 1));
+            }
+            sqlite3_finalize(s);
+            it = FTableColumns.insert(tableKey, columns);
+        }
+        const auto col = it->constFind(key);
+        if (col != it->constEnd()) {
+            if (size)
+                *size = SizeFromDeclared(*col);
+            return FieldTypeFromDeclared(*col);
+        }
+    }
+    return FieldType::Unknown;
+}
+
+EmbeddedSession::Prepared* EmbeddedSession::Prepare(const QString& key, const QString& sql, const QString& rawText,
+                                                    bool cacheIt, QString* rest)
+{
+    Q_UNUSED(rawText);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(FDb, utf8.constData(), int(utf8.size()), cacheIt ? SQLITE_PREPARE_PERSISTENT : 0,
+                                      &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        ThrowSqlite(rc);
+    }
+    *rest = tail ? QString::fromUtf8(tail, int(utf8.constData() + utf8.size() - tail)) : QString();
+    auto p = std::make_unique<Prepared>();
+    p->Stmt = stmt;
+    if (!stmt)
+        return p.release();   // only blanks or a comment
+    const QString statementText = QString::fromUtf8(sqlite3_sql(stmt));
+    const SqlShape shape = SqlShape::Analyze(statementText);
+    const int paramCount = sqlite3_bind_parameter_count(stmt);
+    p->ParamTypes.resize(paramCount);
+    for (int i = 0; i < paramCount; ++i)
+        p->ParamTypes[i] = i < shape.ParamColumns.size() ? ColumnType(shape.ParamColumns[i], shape.Tables, nullptr)
+                                                         : FieldType::Unknown;
+    const int columnCount = sqlite3_column_count(stmt);
+    const bool itemsMatch = shape.SelectItems.size() == columnCount;
+    for (int c = 0; c < columnCount; ++c) {
+        FieldDef f;
+        f.Name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char* decl = sqlite3_column_decltype(stmt, c);
+        if (decl) {
+            const QString declared = QString::fromUtf8(decl);
+            f.Type = FieldTypeFromDeclared(declared);
+            f.Size = SizeFromDeclared(declared);
+        } else if (itemsMatch) {
+            const SqlShape::Item& item = shape.SelectItems[c];
+            if (!item.CastType.isEmpty()) {
+                f.Type = FieldTypeFromDeclared(item.CastType);
+            } else if (!item.Column.isEmpty()) {
+                const FieldType t = ColumnType(item.Column, shape.Tables, &f.Size);
+                f.Type = (!item.MoneyOnly || t == FieldType::Currency) ? t : FieldType::Unknown;
+                if (item.MoneyOnly)
+                    f.Size = 0;
+            }
+        }
+        p->Columns.append(f);
+    }
+    return p.release();
+}
+
+void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, int& offset, StatementResult& result)
+{
+    sqlite3_stmt* s = p.Stmt;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    for (int i = 0; i < p.ParamTypes.size(); ++i) {
+        const Variant v = offset + i < values.size() ? values[offset + i] : Variant::Null();
+        const int rc = Bind(s, i + 1, v, p.ParamTypes[i]);
+        if (rc != SQLITE_OK)
+            ThrowSqlite(rc);
+    }
+    offset += int(p.ParamTypes.size());
+
+    const int columnCount = int(p.Columns.size());
+    ResultTable table;
+    QVector<bool> typeOpen(columnCount);
+    if (columnCount > 0) {
+        table.Fields = p.Columns;
+        for (int c = 0; c < columnCount; ++c)
+            typeOpen[c] = table.Fields[c].Type == FieldType::Unknown;
+    }
+    for (;;) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(s);
+            ThrowSqlite(rc);
+        }
+        QVector<Variant> row;
+        row.reserve(columnCount);
+        for (int c = 0; c < columnCount; ++c) {
+            row.append(ReadValue(s, c, p.Columns[c].Type));
+            if (typeOpen[c]) {
+                const int storage = sqlite3_column_type(s, c);
+                if (storage != SQLITE_NULL) {
+                    table.Fields[c].Type = TypeOfStorage(storage);
+                    typeOpen[c] = false;
+                }
+            }
+        }
+        table.Rows.append(std::move(row));
+    }
+    if (!sqlite3_stmt_readonly(s))
+        result.RowsAffected = sqlite3_changes64(FDb);
+    sqlite3_reset(s);
+    if (columnCount > 0)
+        result.Sets.push_back(std::move(table));
+}
+
+StatementResult EmbeddedSession::RunSql(const QString& text, const QVector<Variant>& values, bool rewrite)
+{
+    StatementResult result;
+    const QString key = (rewrite ? QLatin1Char('T') : QLatin1Char('P')) + text;
+    int offset = 0;
+    bool changesSchema = false;
+    if (Prepared* cached = FCache.value(key)) {
+        RunPrepared(*cached, values, offset, result);
+    } else {
+        RewrittenSql rw;
+        if (rewrite)
+            rw = RewriteSql(text);
+        else
+            rw.Sql = text;
+        changesSchema = rw.ChangesSchema;
+        QString rest;
+        std::unique_ptr<Prepared> first(Prepare(key, rw.Sql, text, true, &rest));
+        const bool single = IsBlank(rest) && !changesSchema;
+        if (first->Stmt)
+            RunPrepared(*first, values, offset, result);
+        while (!IsBlank(rest)) {
+            const QString sql = rest;
+            std::unique_ptr<Prepared> next(Prepare(QString(), sql, QString(), false, &rest));
+            if (next->Stmt)
+                RunPrepared(*next, values, offset, result);
+        }
+        if (rw.SelectIdentity) {
+            ResultTable identity;
+            identity.Fields.append(FieldDef{QStringLiteral("IDENTITY"), FieldType::Integer});
+            identity.Rows.append({FIdentity.IsNull() ? FIdentity : ConvertToFieldType(FIdentity, FieldType::Integer)});
+            result.Sets.push_back(std::move(identity));
+        }
+        if (single && first->Stmt) {
+            first->SelectIdentity = rw.SelectIdentity;
+            if (FCache.size() >= MaxCachedStatements) {
+                qDeleteAll(FCache);
+                FCache.clear();
+            }
+            FCache.insert(key, first.release());
+        }
+        if (changesSchema)
+            ClearCaches();
+        return result;
+    }
+    if (FCache.value(key)->SelectIdentity) {
+        ResultTable identity;
+        identity.Fields.append(FieldDef{QStringLiteral("IDENTITY"), FieldType::Integer});
+        identity.Rows.append({FIdentity.IsNull() ? FIdentity : ConvertToFieldType(FIdentity, FieldType::Integer)});
+        result.Sets.push_back(std::move(identity));
+    }
+    return result;
+}
+
+StatementResult EmbeddedSession::ExecuteText(const QString& text, const QVector<Variant>& values, int timeoutSeconds)
+{
+    if (FDepth == 0) {
+        FHasDeadline = timeoutSeconds > 0;
+        FTimedOut = false;
+        if (FHasDeadline)
+            FDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        const int busy = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;
+        if (busy != FBusyTimeout) {
+            sqlite3_busy_timeout(FDb, busy);
+            FBusyTimeout = busy;
+        }
+    }
+    ++FDepth;
+    try {
+        StatementResult result = RunSql(text, values, true);
+        --FDepth;
+        return result;
+    } catch (...) {
+        --FDepth;
+        throw;
+    }
+}
+
+QVector<ParamDef> EmbeddedSession::DescribeProc(const QString& name)
+{
+    const ProcDef* def = FCatalog ? FCatalog->Find(name) : nullptr;
+    if (!def)
+        throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(name), NativeErrors::ProcedureNotFound,
+                            QStringLiteral("42000"), ServerSource);
+    QVector<ParamDef> params;
+    params.reserve(def->Params.size() + 1);
+    ParamDef ret;
+    ret.Name = QStringLiteral("@RETURN_VALUE");
+    ret.Type = FieldType::Integer;
+    ret.Direction = ParamDirection::ReturnValue;
+    params.append(ret);
+    params += def->Params;
+    return params;
+}
+
+StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds)
+{
+    const ProcDef* def = FCatalog ? FCatalog->Find(name) : nullptr;
+    if (!def)
+        throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(name), NativeErrors::ProcedureNotFound,
+                            QStringLiteral("42000"), ServerSource);
+
+    auto sameName = [](const QString& declared, const QString& given) {
+        return given.startsWith(QLatin1Char('@')) ? declared.compare(given, Qt::CaseInsensitive) == 0
+                                                  : QStringView(declared).mid(1).compare(given, Qt::CaseInsensitive) == 0;
+    };
+    // Which declared parameter each of the caller's parameters is.
+    QVector<int> callerOf(def->Params.size(), -1);
+    for (int k = 0; k < params.size(); ++k) {
+        const Parameter& p = params[k];
+        if (p.Direction == ParamDirection::ReturnValue)
+            continue;
+        int found = -1;
+        for (int i = 0; i < def->Params.size() && found < 0; ++i)
+            if (sameName(def->Params[i].Name, p.Name))
+                found = i;
+        if (found < 0)
+            throw DatabaseError(QStringLiteral("%1 is not a parameter for procedure %2.").arg(p.Name, def->Name),
+                                NativeErrors::NotAParameter, QStringLiteral("42000"), ServerSource);
+        callerOf[found] = k;
+    }
+    QVector<Variant> args(def->Params.size());
+    for (int i = 0; i < def->Params.size(); ++i) {
+        const ParamDef& d = def->Params[i];
+        const Parameter* p = callerOf[i] >= 0 ? &params[callerOf[i]] : nullptr;
+        if (d.Direction == ParamDirection::Output || (p && p->Direction == ParamDirection::Output)) {
+            args[i] = Variant::Null();   // an output-only parameter sends no value
+            continue;
+        }
+        const Variant value = p ? p->Value : Variant();
+        if (value.IsUnassigned()) {
+            if (!d.HasDefault)
+                throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
+                                        .arg(def->Name, d.Name),
+                                    NativeErrors::ParameterNotSupplied, QStringLiteral("42000"), ServerSource);
+            args[i] = d.Default.IsUnassigned() ? Variant::Null() : d.Default;
+        } else {
+            args[i] = ConvertToFieldType(value, d.Type);
+        }
+    }
+
+    if (FDepth == 0) {
+        FHasDeadline = timeoutSeconds > 0;
+        FTimedOut = false;
+        if (FHasDeadline)
+            FDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        const int busy = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;
+        if (busy != FBusyTimeout) {
+            sqlite3_busy_timeout(FDb, busy);
+            FBusyTimeout = busy;
+        }
+    }
+    // Each call runs in a savepoint of its own (a transaction of its own outside the caller's):
+    // a procedure that raises leaves none of its writes.
+    const bool ownTransaction = sqlite3_get_autocommit(FDb) != 0;
+    const QByteArray savepoint = "lw_proc_" + QByteArray::number(FProcDepth + 1);
+    ++FDepth;
+    ++FProcDepth;
+    ProcContext context(*this, *def, std::move(args));
+    try {
+        Exec(ownTransaction ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + savepoint).constData());
+        try {
+            def->Run(context);
+            Exec(ownTransaction ? "COMMIT" : ("RELEASE " + savepoint).constData());
+        } catch (...) {
+            if (ownTransaction) {
+                if (!sqlite3_get_autocommit(FDb))
+                    sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+            } else {
+                sqlite3_exec(FDb, ("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).constData(), nullptr, nullptr, nullptr);
+            }
+            throw;
+        }
+    } catch (const DatabaseError&) {
+        --FDepth;
+        --FProcDepth;
+        throw;
+    } catch (const Exception& e) {
+        --FDepth;
+        --FProcDepth;
+        throw DatabaseError(e.Message(), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def->Name);
+    } catch (const std::exception& e) {
+        --FDepth;
+        --FProcDepth;
+        throw DatabaseError(QString::fromLocal8Bit(e.what()), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def->Name);
+    }
+    --FDepth;
+    --FProcDepth;
+
+    for (int i = 0; i < def->Params.size(); ++i) {
+        if (callerOf[i] < 0)
+            continue;
+        Parameter& p = params[callerOf[i]];
+        if (p.Direction != ParamDirection::Input)
+            p.Value = context.Args()[i];
+    }
+    for (Parameter& p : params)
+        if (p.Direction == ParamDirection::ReturnValue)
+            p.Value = context.ReturnValue();
+    StatementResult result;
+    result.Sets = std::move(context.ResultSets());
+    return result;
+}
+
+}  // namespace lw::db::embedded

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/db/Backend.h"
+#include "platform/db/embedded/ProcCatalog.h"
+
+#include <QHash>
+#include <chrono>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lw::db::embedded {
+
+// One connection to a database file of the embedded server.
+class EmbeddedSession : public Session {
+public:
+    // Takes ownership of the open handle.
+    EmbeddedSession(sqlite3* db, std::shared_ptr<const ProcCatalog> catalog, QString loginName);
+    ~EmbeddedSession() override;
+
+    void Transaction(TransAction action, int level) override;
+    StatementResult ExecuteText(const QString& text, const QVector<Variant>& values, int timeoutSeconds) override;
+    QVector<ParamDef> DescribeProc(const QString& name) override;
+    StatementResult ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds) override;
+    QVector<ErrorInfo> TakeInfoMessages() override;
+
+    // For procedures: SQLite SQL with "?" values; rewrite applies the T-SQL shapes.
+    StatementResult RunSql(const QString& sql, const QVector<Variant>& values, bool rewrite);
+    int64_t LastInsertId() const;
+    const QString& LoginName() const { return FLoginName; }
+    void AddInfo(const QString& message, const QString& source);
+    std::shared_ptr<void>& StateSlot(const QString& key) { return FState[key]; }
+
+private:
+    struct Prepared;
+
+    Prepared* Prepare(const QString& key, const QString& sql, const QString& tail, bool cacheIt, QString* rest);
+    void RunPrepared(Prepared& p, const QVector<Variant>& values, int& offset, StatementResult& result);
+    void Exec(const char* sql);
+    void ClearCaches();
+    FieldType ColumnType(const QString& column, const QStringList& tables, int* size);
+    [[noreturn]] void ThrowSqlite(int rc);
+    static void OnUpdate(void* self, int op, const char* database, const char* table, long long rowid);
+    static int OnProgress(void* self);
+
+    sqlite3* FDb;
+    std::shared_ptr<const ProcCatalog> FCatalog;
+    QString FLoginName;
+    QHash<QString, Prepared*> FCache;
+    QHash<QString, QHash<QString, QString>> FTableColumns;   // table -> column -> declared type (lower-case keys)
+    std::map<QString, std::shared_ptr<void>> FState;
+    QVector<ErrorInfo> FInfos;
+    Variant FIdentity;                 // the key of the last row inserted, triggers included (@@identity)
+    int FDepth = 0;                    // nested executions (procedures running SQL)
+    int FProcDepth = 0;
+    int FBusyTimeout = -1;
+    std::chrono::steady_clock::time_point FDeadline;
+    bool FHasDeadline = false;
+    bool FTimedOut = false;
+};
+
+}  // namespace lw::db::embedded

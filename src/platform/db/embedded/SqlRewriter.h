@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace lw::db::embedded {
+
+// A T-SQL text of the shapes the system sends, rewritten for SQLite:
+// "INSERT <T> (…) VALUES (…) SELECT cast(@@identity as int) AS 'IDENTITY'" becomes
+// "INSERT INTO <T> …" with the identity select answered by the session;
+// "DELETE <T> WHERE …" becomes "DELETE FROM <T> WHERE …"; N'…' literals lose the N;
+// a bare "$Name" identifier is quoted (SQLite would read it as a variable);
+// CREATE TABLE gives text columns COLLATE NOCASE unless they name a collation.
+// Anything else passes through.
+struct RewrittenSql {
+    QString Sql;
+    bool SelectIdentity = false;   // answer a one-row set with column "IDENTITY" after the statement
+    bool ChangesSchema = false;    // CREATE, DROP or ALTER
+};
+
+RewrittenSql RewriteSql(const QString& text);
+
+}  // namespace lw::db::embedded

@@ -1,0 +1,65 @@
+#include "platform/ui/WidgetScreenServices.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Terminate.h"
+#include "platform/ui/WindowMessageEvent.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+namespace lw::ui {
+
+int WidgetScreenServices::MessageBox(const MessageBoxRequest& request)
+{
+    return MessageBox::Show(request);
+}
+
+void WidgetScreenServices::SetCursor(int cursorId)
+{
+    // One screen cursor, not a stack: the default id removes ours, the busy id puts it on.
+    FCursorId = cursorId;
+    if (cursorId == crAppStart) {
+        if (FOverriding) {
+            QApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
+        } else {
+            QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+            FOverriding = true;
+        }
+    } else if (FOverriding) {
+        QApplication::restoreOverrideCursor();
+        FOverriding = false;
+    }
+}
+
+qintptr WidgetScreenServices::SendMessage(unsigned msg, quintptr wParam, qintptr lParam)
+{
+    return lw::ui::SendMessage(MainWindowRegistry::MainWindow(), msg, wParam, lParam);
+}
+
+void WidgetScreenServices::PostMessage(unsigned msg, quintptr wParam, qintptr lParam)
+{
+    lw::ui::PostMessage(MainWindowRegistry::MainWindow(), msg, wParam, lParam);
+}
+
+void WidgetScreenServices::HandleException(const std::exception& e)
+{
+    Application::HandleException(e);
+}
+
+void WidgetScreenServices::DoTerminate(const QString& message, int exitCode)
+{
+    lw::ui::Terminate(message, exitCode);
+}
+
+void InstallScreenServices()
+{
+    // Never destroyed: code running during static destruction may still ask for the screen.
+    static auto* services = new WidgetScreenServices;
+    if (&Screen() != services)
+        SetScreenServices(services);
+}
+
+}  // namespace lw::ui

@@ -1,0 +1,290 @@
+#include "ObjectModelFixture.h"
+
+#include "objmodel/EZObject.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EzAggregableObjectReference.h"
+#include "objmodel/EzPropertyPath.h"
+#include "platform/core/Exception.h"
+
+namespace {
+
+std::unique_ptr<TEzAggregableObject> NewObject(TEZDataProvider* provider, const char* className)
+{
+    return TEzAggregableObject::Create(provider, QString::fromLatin1(className));
+}
+
+void Set(TEzAggregableObject& object, const char* path, const Variant& value)
+{
+    GetPropertyByPath(&object, QString::fromLatin1(path))->SetValue(value);
+}
+
+Variant Get(TEzAggregableObject& object, const char* path)
+{
+    return GetPropertyByPath(&object, QString::fromLatin1(path))->GetValue();
+}
+
+TEzAggregableObjectCollection* Lines(TEzAggregableObject& invoice)
+{
+    return invoice.GetPropertyByName(QStringLiteral("Lines"))->GetAsCollection();
+}
+
+TEzAggregableObject* AddLine(TEzAggregableObject& invoice, const QString& description, double quantity)
+{
+    TEzAggregableObject* line = Lines(invoice)->AddNew();
+    line->GetPropertyByName(QStringLiteral("Description"))->SetValue(description);
+    line->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(quantity);
+    return line;
+}
+
+}  // namespace
+
+class BusinessObjectTest : public ObjectModelTest {
+protected:
+    void SetUp() override
+    {
+        ObjectModelTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Brindle')"));
+    }
+
+    int Count(const char* table)
+    {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).ToInt();
+    }
+
+    // A stored invoice with two lines and a note, made with plain SQL.
+    int StoredInvoice()
+    {
+        Exec(QStringLiteral("INSERT INTO AE_INVOICE_NOTES (NOTE_TEXT) VALUES ('note')"));
+        Exec(QStringLiteral("INSERT INTO AE_INVOICES (NUMBER, COMPANY_ID, NOTE_ID) VALUES ('INV-1', 1, "
+                            "(SELECT MAX(ID) FROM AE_INVOICE_NOTES))"));
+        const int id = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_INVOICES")).ToInt();
+        Exec(QStringLiteral("INSERT INTO AE_INVOICE_LINES (INVOICE_ID, LINE_NO, QUANTITY) VALUES (:I, 1, 1), (:J, 2, 2)"),
+             {id, id});
+        return id;
+    }
+};
+
+TEST_F(BusinessObjectTest, UntouchedNewObjectSendsNothing)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    StartTrace();
+    invoice->Save(0);
+    EXPECT_TRUE(TracedTexts().isEmpty());
+    EXPECT_EQ(invoice->State(), TEzAggregableObject::StateCreated);
+}
+
+TEST_F(BusinessObjectTest, WrittenFieldInsertsAndStores)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Number", QStringLiteral("INV-7"));
+    EXPECT_EQ(invoice->State(), TEzAggregableObject::StateModified);
+    invoice->Save(0);
+    EXPECT_EQ(invoice->State(), TEzAggregableObject::StateStored);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NUMBER FROM AE_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToString(),
+              QStringLiteral("INV-7"));
+}
+
+TEST_F(BusinessObjectTest, LinkedObjectIsSavedFirstAndItsKeyWritten)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Number", QStringLiteral("INV-8"));
+    Set(*invoice, "Note.Text", QStringLiteral("deliver by noon"));
+    StartTrace();
+    invoice->Save(0);
+    const QStringList texts = TracedTexts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(QLatin1String("INSERT AE_INVOICE_NOTES")));
+    EXPECT_TRUE(texts[1].startsWith(QLatin1String("INSERT AE_INVOICES")));
+    const Variant noteId = invoice->GetPropertyByName(QStringLiteral("Note"))->GetAsObject()->GetObjectID();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_ID FROM AE_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToInt(),
+              noteId.ToInt());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_TEXT FROM AE_INVOICE_NOTES WHERE ID = :ID"), {noteId}).ToString(),
+              QStringLiteral("deliver by noon"));
+}
+
+TEST_F(BusinessObjectTest, ReferenceSavesItsTargetAndUpdatesOnceMore)
+{
+    auto customer = NewObject(Provider(), "CDECustomer");
+    Set(*customer, "Name", QStringLiteral("Ada"));
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Number", QStringLiteral("INV-9"));
+    invoice->GetPropertyByName(QStringLiteral("Customer"))->AssignObject(*customer->GetReference());
+    EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Customer"))->Kind(), TEzPropertyValue::TKind::Reference);
+    StartTrace();
+    invoice->Save(0);
+    // The invoice first, then the new customer, then the invoice again with the customer's key.
+    const QStringList texts = TracedTexts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].startsWith(QLatin1String("INSERT AE_INVOICES")));
+    EXPECT_TRUE(texts[1].startsWith(QLatin1String("INSERT V_CUSTOMERS")));
+    EXPECT_TRUE(texts[2].startsWith(QLatin1String("UPDATE AE_INVOICES")));
+    EXPECT_EQ(invoice->State(), TEzAggregableObject::StateModified);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CUSTOMER_ID FROM AE_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToInt(),
+              customer->GetObjectID().ToInt());
+    // The path through the reference reaches the customer object itself.
+    EXPECT_EQ(Get(*invoice, "Customer.Name").ToString(), QStringLiteral("Ada"));
+}
+
+TEST_F(BusinessObjectTest, FreedReferenceTargetIsSkipped)
+{
+    auto customer = NewObject(Provider(), "CDECustomer");
+    Set(*customer, "Name", QStringLiteral("Gone"));
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Number", QStringLiteral("INV-10"));
+    invoice->GetPropertyByName(QStringLiteral("Customer"))->AssignObject(*customer->GetReference());
+    auto* reference = invoice->GetPropertyByName(QStringLiteral("Customer"))->GetAsReference();
+    customer.reset();
+    EXPECT_EQ(reference->GetReferencedObject(), nullptr);
+    invoice->Save(0);
+    EXPECT_EQ(Count("AE_PERSONS"), 0);
+    EXPECT_EQ(Count("AE_INVOICES"), 1);
+}
+
+TEST_F(BusinessObjectTest, DetailCollectionIsSavedWithTheMastersKey)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Number", QStringLiteral("INV-11"));
+    EXPECT_EQ(Lines(*invoice)->GetCount(), 0);   // a new master has no lines yet
+    AddLine(*invoice, QStringLiteral("one"), 1);
+    AddLine(*invoice, QStringLiteral("two"), 2);
+    invoice->Save(0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_INVOICE_LINES WHERE INVOICE_ID = :ID"),
+                     {invoice->GetObjectID()})
+                  .ToInt(),
+              2);
+    // Read back through a fresh object: the collection loads with the master.
+    auto again = NewObject(Provider(), "CDEInvoice");
+    again->SetObjectID(invoice->GetObjectID());
+    auto* lines = again->GetPropertyByName(QStringLiteral("_Lines"))->GetAsCollection();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->Name(), QStringLiteral("_Lines"));
+    EXPECT_EQ(lines->GetCount(), 2);
+    EXPECT_EQ(Get(*lines->GetItem(1), "Description").ToString(), QStringLiteral("two"));
+    // Each loaded line points back at its master.
+    EXPECT_EQ(lines->GetItem(0)->GetPropertyByName(QStringLiteral("Invoice"))->GetAsObject(), again.get());
+}
+
+TEST_F(BusinessObjectTest, DeleteCascadesAlongValueContainment)
+{
+    const int id = StoredInvoice();
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    invoice->SetObjectID(id);
+    invoice->MarkDeleted();
+    StartTrace();
+    invoice->Save(0);
+    EXPECT_EQ(TracedTexts(), (QStringList{"DELETE AE_INVOICE_LINES WHERE ID=:ObjectID",
+                                          "DELETE AE_INVOICE_LINES WHERE ID=:ObjectID",
+                                          "DELETE AE_INVOICES WHERE ID=:ObjectID",
+                                          "DELETE AE_INVOICE_NOTES WHERE ID=:ObjectID"}));
+    EXPECT_EQ(Count("AE_INVOICES"), 0);
+    EXPECT_EQ(Count("AE_INVOICE_LINES"), 0);
+    EXPECT_EQ(Count("AE_INVOICE_NOTES"), 0);
+    EXPECT_EQ(Count("COMPANY"), 1);   // "R": shared, stays
+    EXPECT_EQ(invoice->State(), TEzAggregableObject::StateDeleted);
+}
+
+TEST_F(BusinessObjectTest, CallMethodKeepsTheState)
+{
+    auto company = NewObject(Provider(), "CAECompany");
+    company->SetObjectID(1);
+    TEzPropertyValue* result = company->CallMethod(QStringLiteral("Describe"), QStringLiteral("Label"), {QStringLiteral("ab")});
+    EXPECT_EQ(result->GetValue().ToInt(), 1002);
+    EXPECT_EQ(company->State(), TEzAggregableObject::StateStored);
+}
+
+TEST_F(BusinessObjectTest, PropertyLookupOrderAndErrors)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Number"))->Kind(), TEzPropertyValue::TKind::Value);
+    EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Company"))->Kind(), TEzPropertyValue::TKind::Object);
+    EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Lines"))->Kind(), TEzPropertyValue::TKind::Collection);
+    // A second access answers the same property value.
+    EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Number")), invoice->GetPropertyByName(QStringLiteral("Number")));
+    try {
+        invoice->GetPropertyByName(QStringLiteral("Colour"));
+        FAIL() << "no error";
+    } catch (const lw::Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Object Property \"Colour\", Class \"CDEInvoice\""));
+    }
+}
+
+TEST_F(BusinessObjectTest, TransactionalSaveFailingOnADetailIsRetriedCleanly)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Number", QStringLiteral("INV-12"));
+    Set(*invoice, "Note.Text", QStringLiteral("n"));
+    AddLine(*invoice, QStringLiteral("good"), 1);
+    TEzAggregableObject* bad = AddLine(*invoice, QStringLiteral("bad"), -1);   // violates the table's check
+
+    Provider()->BeginTrans();
+    EXPECT_THROW(invoice->Save(0), lw::Exception);
+    Provider()->RollbackTrans();
+    EXPECT_EQ(Count("AE_INVOICES"), 0);
+    // The objects no longer claim the rows the rollback removed.
+    EXPECT_TRUE(invoice->GetObjectID().IsUnassigned());
+    EXPECT_TRUE(Lines(*invoice)->GetItem(0)->GetObjectID().IsUnassigned());
+    EXPECT_EQ(Provider()->Journal().Count(), 0);
+
+    bad->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(3.0);
+    Provider()->BeginTrans();
+    invoice->Save(0);
+    Provider()->CommitTrans();
+    EXPECT_EQ(Count("AE_INVOICES"), 1);
+    EXPECT_EQ(Count("AE_INVOICE_NOTES"), 1);
+    EXPECT_EQ(Count("AE_INVOICE_LINES"), 2);
+    const Variant id = invoice->GetObjectID();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_INVOICE_LINES WHERE INVOICE_ID = :ID"), {id}).ToInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_ID FROM AE_INVOICES WHERE ID = :ID"), {id}).ToInt(),
+              Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_INVOICE_NOTES")).ToInt());
+    EXPECT_EQ(Provider()->Journal().Count(), 0);
+}
+
+TEST_F(BusinessObjectTest, SaveWithoutTransactionFailingOnALineIsCompletedByARetry)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Number", QStringLiteral("INV-13"));
+    AddLine(*invoice, QStringLiteral("good"), 1);
+    TEzAggregableObject* bad = AddLine(*invoice, QStringLiteral("bad"), -1);
+    EXPECT_THROW(invoice->Save(0), lw::Exception);
+    EXPECT_EQ(Count("AE_INVOICES"), 1);   // committed: nothing is restored
+    EXPECT_FALSE(invoice->GetObjectID().IsEmptyOrNull());
+
+    bad->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(3.0);
+    invoice->Save(0);
+    EXPECT_EQ(Count("AE_INVOICES"), 1);
+    EXPECT_EQ(Count("AE_INVOICE_LINES"), 2);
+}
+
+TEST_F(BusinessObjectTest, ObjectFreedBeforeRollbackLeavesTheJournal)
+{
+    auto kept = NewObject(Provider(), "CDEInvoice");
+    Set(*kept, "Number", QStringLiteral("kept"));
+    Provider()->BeginTrans();
+    {
+        auto freed = NewObject(Provider(), "CDEInvoice");
+        Set(*freed, "Number", QStringLiteral("freed"));
+        AddLine(*freed, QStringLiteral("x"), 1);
+        freed->Save(0);
+    }
+    kept->Save(0);
+    EXPECT_GT(Provider()->Journal().Count(), 0);
+    Provider()->RollbackTrans();
+    EXPECT_TRUE(kept->GetObjectID().IsUnassigned());
+    EXPECT_EQ(kept->State(), TEzAggregableObject::StateModified);
+    EXPECT_EQ(Count("AE_INVOICES"), 0);
+}
+
+TEST_F(BusinessObjectTest, SubclassObjectsReadParentFieldsThroughProperties)
+{
+    auto employee = NewObject(Provider(), "CDEEmployee");
+    Set(*employee, "Name", QStringLiteral("Grace"));
+    Set(*employee, "Salary", Currency::FromString("1234.5"));
+    Set(*employee, "CompanyID", 1);
+    employee->Save(0);
+    auto again = NewObject(Provider(), "CDEEmployee");
+    again->SetObjectID(employee->GetObjectID());
+    EXPECT_EQ(Get(*again, "Name").ToString(), QStringLiteral("Grace"));
+    EXPECT_EQ(Get(*again, "Company.Name").ToString(), QStringLiteral("Brindle"));
+    EXPECT_EQ(again->GetPropertyByName(QStringLiteral("Salary"))->GetAsString(), QStringLiteral("$1,234.50"));
+}

@@ -1,0 +1,215 @@
+#include "EmbeddedFixture.h"
+
+namespace lw::db::testing {
+namespace {
+
+class ProcedureTest : public EmbeddedFixture {
+protected:
+    void SetUp() override
+    {
+        EmbeddedFixture::SetUp();
+        Exec(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
+    }
+
+    StoredProc& Proc(const QString& name)
+    {
+        FProc = std::make_unique<StoredProc>(*FConnection);
+        FProc->SetProcedureName(name);
+        FProc->Refresh();
+        return *FProc;
+    }
+
+    std::unique_ptr<StoredProc> FProc;
+};
+
+TEST_F(ProcedureTest, ReturnValueOutputParameterAndTwoResultSets)
+{
+    StoredProc& proc = Proc(QStringLiteral("test_full"));
+    ASSERT_EQ(proc.ParamCount(), 4);
+    EXPECT_EQ(proc.Params(0).Name, QStringLiteral("@RETURN_VALUE"));
+    EXPECT_EQ(proc.Params(0).Direction, ParamDirection::ReturnValue);
+    EXPECT_EQ(proc.ParamByName("@Total").Type, FieldType::Currency);
+    EXPECT_EQ(proc.ParamByName("@Total").Direction, ParamDirection::InputOutput);
+
+    proc.ParamByName("@Input").Value = 3;
+    proc.ParamByName("@Label").Value = "three";
+    RecordSetPtr first = proc.Open();
+    EXPECT_EQ(proc.ReturnValue().ToInt(), 6);
+    EXPECT_EQ(proc.ParamByName("@Total").Value.Type(), VarType::Currency);
+    EXPECT_EQ(proc.ParamByName("@Total").Value.ToCurrency(), Currency::FromString("3.5"));
+    ASSERT_TRUE(first);
+    first->First();
+    EXPECT_EQ(first->FieldByName("label").AsString(), QStringLiteral("three"));
+
+    RecordSetPtr second = proc.NextRecordSet();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->RecordCount(), 3);
+    second->Last();
+    EXPECT_EQ(second->FieldByName("N").AsInteger(), 3);
+    EXPECT_FALSE(proc.NextRecordSet());
+}
+
+TEST_F(ProcedureTest, InputOutputMadeOutputByTheCallerSendsNoValue)
+{
+    struct Case { ParamDirection direction; int expected; };
+    const Case cases[] = {{ParamDirection::InputOutput, 50}, {ParamDirection::Output, -1}};
+    for (const Case& c : cases) {
+        StoredProc& proc = Proc(QStringLiteral("test_inout"));
+        proc.ParamByName("@Value").Direction = c.direction;
+        proc.ParamByName("@Value").Value = 5;
+        proc.ExecProc();
+        EXPECT_EQ(proc.ParamByName("@Value").Value.ToInt(), c.expected);
+    }
+}
+
+TEST_F(ProcedureTest, UnassignedTakesTheDefaultNullIsSent)
+{
+    struct Case { Variant optional; QString expected; bool isNull; };
+    const Case cases[] = {
+        {Variant(), QStringLiteral("dflt"), false},
+        {Variant::Null(), QString(), true},
+        {Variant("given"), QStringLiteral("given"), false},
+    };
+    for (const Case& c : cases) {
+        StoredProc& proc = Proc(QStringLiteral("test_defaults"));
+        proc.ParamByName("@Required").Value = 1;
+        proc.ParamByName("@Optional").Value = c.optional;
+        RecordSetPtr set = proc.Open();
+        set->First();
+        EXPECT_EQ(set->FieldByName("OPTIONAL").AsString(), c.expected);
+        EXPECT_EQ(set->FieldByName("OPTIONAL_IS_NULL").AsBoolean(), c.isNull);
+    }
+}
+
+TEST_F(ProcedureTest, UnassignedWithoutDefaultFails)
+{
+    StoredProc& proc = Proc(QStringLiteral("test_defaults"));
+    try {
+        proc.Open();
+        FAIL() << "the call should fail";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Procedure or function 'test_defaults' expects parameter '@Required', which was not supplied."));
+        EXPECT_EQ(e.NativeError(), NativeErrors::ParameterNotSupplied);
+        EXPECT_EQ(FConnection->Errors().size(), 1);
+    }
+}
+
+TEST_F(ProcedureTest, NamesMatchWithoutRegardToCase)
+{
+    StoredProc& proc = Proc(QStringLiteral("TEST_FULL"));
+    proc.ParamByName("@INPUT").Value = 2;
+    proc.ParamByName("@label").Value = "x";
+    proc.ExecProc();
+    EXPECT_EQ(proc.ReturnValue().ToInt(), 4);
+    EXPECT_EQ(proc.ParamByName("@total").Value.ToCurrency(), Currency::FromString("2.5"));
+}
+
+TEST_F(ProcedureTest, UnknownParameterAndProcedureAreErrors)
+{
+    StoredProc& proc = Proc(QStringLiteral("test_full"));
+    try {
+        proc.ParamByName("@Nope");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Parameter '@Nope' not found"));
+    }
+    StoredProc missing(*FConnection);
+    missing.SetProcedureName(QStringLiteral("no_such_proc"));
+    try {
+        missing.Refresh();
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.NativeError(), NativeErrors::ProcedureNotFound);
+    }
+}
+
+TEST_F(ProcedureTest, NoReturnValueAnswersZero)
+{
+    StoredProc& proc = Proc(QStringLiteral("test_nothing"));
+    proc.ExecProc();
+    EXPECT_EQ(proc.ReturnValue().Type(), VarType::Int32);
+    EXPECT_EQ(proc.ReturnValue().ToInt(), 0);
+}
+
+TEST_F(ProcedureTest, RaisingHalfWayLeavesNoneOfItsWrites)
+{
+    Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('kept')"));
+    for (const bool inCallersTransaction : {false, true}) {
+        if (inCallersTransaction) {
+            FConnection->BeginTrans();
+            Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('callers')"));
+        }
+        StoredProc& proc = Proc(QStringLiteral("test_write_then_raise"));
+        proc.ParamByName("@Name").Value = "lost";
+        try {
+            proc.ExecProc();
+            FAIL();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Stopped half-way"));
+            EXPECT_EQ(e.Source(), QStringLiteral("test_write_then_raise"));
+        }
+        EXPECT_EQ(FConnection->InTransaction(), inCallersTransaction);
+        if (inCallersTransaction)
+            FConnection->CommitTrans();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE NAME LIKE '%changed' OR NAME = 'lost'")).ToInt(), 0);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS")).ToInt(), 2);   // 'kept' and the caller's own row
+}
+
+TEST_F(ProcedureTest, ContextKnowsTheLoginAndKeepsStatePerConnection)
+{
+    RecordSetPtr set = Proc(QStringLiteral("test_login")).Open();
+    set->First();
+    EXPECT_EQ(set->FieldByName("LOGIN_NAME").AsString(), QString::fromLatin1(Login));
+
+    auto other = OpenConnection();
+    StoredProc onOther(*other);
+    onOther.SetProcedureName(QStringLiteral("test_counter"));
+    onOther.Refresh();
+    StoredProc& here = Proc(QStringLiteral("test_counter"));
+    here.ExecProc();
+    here.ExecProc();
+    onOther.ExecProc();
+    EXPECT_EQ(here.ReturnValue().ToInt(), 2);
+    EXPECT_EQ(onOther.ReturnValue().ToInt(), 1);
+}
+
+struct RecordingListener : ConnectionListener {
+    QStringList Events;
+    void ExecuteComplete(const TraceEntry& entry, const DatabaseError* error) override
+    {
+        Events << QStringLiteral("exec %1%2").arg(entry.ProcName.isEmpty() ? QStringLiteral("text") : entry.ProcName,
+                                                  error ? QStringLiteral(" failed") : QString());
+    }
+    void InfoMessage(const ErrorInfo& info) override { Events << QStringLiteral("info ") + info.Description; }
+    void BeginTransComplete(int level) override { Events << QStringLiteral("begin %1").arg(level); }
+    void CommitTransComplete(int level) override { Events << QStringLiteral("commit %1").arg(level); }
+    void RollbackTransComplete(int level) override { Events << QStringLiteral("rollback %1").arg(level); }
+};
+
+TEST_F(ProcedureTest, ListenersAndTraceSeeEveryExecution)
+{
+    RecordingListener listener;
+    FConnection->AddListener(&listener);
+    FConnection->SetTraceEnabled(true);
+    FConnection->BeginTrans();
+    Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (:Name)"), {"a"});
+    StoredProc& proc = Proc(QStringLiteral("test_info"));
+    proc.ExecProc();
+    EXPECT_EQ(proc.ParamByName("@Done").Value.ToString(), QStringLiteral("True"));
+    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)")), DatabaseError);
+    FConnection->RollbackTrans();
+    FConnection->RemoveListener(&listener);
+
+    EXPECT_EQ(listener.Events, QStringList({"begin 1", "exec text", "info Half done", "exec test_info", "exec text failed",
+                                            "rollback 1"}));
+    ASSERT_EQ(FConnection->Trace().size(), 3);
+    EXPECT_EQ(FConnection->Trace()[0].Text, QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (:Name)"));
+    EXPECT_EQ(FConnection->Trace()[0].Names, QStringList({"Name"}));
+    EXPECT_EQ(FConnection->Trace()[0].Values[0].ToString(), QStringLiteral("a"));
+    EXPECT_EQ(FConnection->Trace()[1].ProcName, QStringLiteral("test_info"));
+}
+
+}  // namespace
+}  // namespace lw::db::testing

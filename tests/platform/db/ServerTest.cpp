@@ -1,0 +1,99 @@
+#include "EmbeddedFixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace lw::db::testing {
+namespace {
+
+class ServerTest : public EmbeddedFixture {};
+
+TEST_F(ServerTest, WrongPasswordOrUnknownLoginIsRefused)
+{
+    struct Case { const char* login; const char* password; bool accepted; };
+    const Case cases[] = {
+        {Login, Password, true},
+        {"TESTER", Password, true},   // logins are names without case, as on a server
+        {Login, "wrong", false},
+        {Login, "", false},
+        {"nobody", Password, false},
+    };
+    for (const Case& c : cases) {
+        try {
+            OpenConnection(QString::fromLatin1(c.login), QString::fromLatin1(c.password));
+            EXPECT_TRUE(c.accepted) << c.login << "/" << c.password;
+        } catch (const DatabaseError& e) {
+            EXPECT_FALSE(c.accepted) << c.login << "/" << c.password;
+            EXPECT_EQ(e.Message(), QStringLiteral("Login failed for user '%1'.").arg(QString::fromLatin1(c.login)));
+            EXPECT_EQ(e.NativeError(), NativeErrors::LoginFailed);
+        }
+    }
+}
+
+TEST_F(ServerTest, PasswordIsStoredOnlyAsASaltedHash)
+{
+    QFile store(FFolder + QStringLiteral("/logins.lwsys"));
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    const QByteArray bytes = store.readAll();
+    EXPECT_FALSE(bytes.contains(Password));
+    EXPECT_TRUE(bytes.contains("$argon2"));
+    EXPECT_EQ(store.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+}
+
+TEST_F(ServerTest, MissingDatabaseOrBadNamesAreRefused)
+{
+    auto connection = std::make_unique<Connection>(FDriver);
+    ConnectionParams params;
+    params.Server = FFolder;
+    params.UserName = QString::fromLatin1(Login);
+    params.Password = QString::fromLatin1(Password);
+    for (const char* database : {"NoSuchDb", "../server/TestDb", ""}) {
+        params.Database = QString::fromLatin1(database);
+        EXPECT_THROW(connection->Open(params), DatabaseError) << database;
+    }
+    EXPECT_THROW(embedded::EmbeddedServer::FolderOf(QStringLiteral("../etc")), DatabaseError);
+    EXPECT_TRUE(embedded::EmbeddedServer::FolderOf(QStringLiteral("(local)")).endsWith(QStringLiteral("/servers/local")));
+}
+
+TEST_F(ServerTest, TwoProcessesWriteTheSameDatabase)
+{
+    Exec(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, WRITER INT, N INT, AMOUNT MONEY)"));
+    constexpr int RowsPerWriter = 150;
+    auto write = [&](int writer, Connection& connection) {
+        for (int i = 0; i < RowsPerWriter; ++i) {
+            connection.BeginTrans();
+            Exec(QStringLiteral("INSERT ITEMS (WRITER, N, AMOUNT) VALUES (:W, :N, :A)"), {writer, i, Currency::FromString("0.01")},
+                 &connection);
+            const Variant count = Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE WRITER = :W"), {writer}, &connection);
+            if (count.ToInt() != i + 1)
+                throw DatabaseError(QStringLiteral("lost a row"));
+            connection.CommitTrans();
+        }
+    };
+    FConnection.reset();   // no handle crosses the fork
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 0;
+        try {
+            auto own = OpenConnection();
+            write(2, *own);
+        } catch (...) {
+            status = 1;
+        }
+        _exit(status);
+    }
+    auto mine = OpenConnection();
+    write(1, *mine);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS"), {}, mine.get()).ToInt(), 2 * RowsPerWriter);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM ITEMS"), {}, mine.get()).ToCurrency(), Currency::FromInt(3));
+    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA integrity_check"), {}, mine.get()).ToString(), QStringLiteral("ok"));
+}
+
+}  // namespace
+}  // namespace lw::db::testing

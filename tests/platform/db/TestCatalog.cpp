@@ -1,0 +1,80 @@
+#include "EmbeddedFixture.h"
+
+#include "platform/db/embedded/ProcContext.h"
+
+namespace lw::db::testing {
+
+using embedded::InOutParam;
+using embedded::InParam;
+using embedded::OutParam;
+using embedded::ProcContext;
+
+std::shared_ptr<embedded::ProcCatalog> TestCatalog()
+{
+    auto catalog = std::make_shared<embedded::ProcCatalog>();
+
+    // A return value, an output parameter and two result sets.
+    catalog->Register(QStringLiteral("test_full"),
+                      {InParam("@Input", FieldType::Integer), InParam("@Label", FieldType::String, "none"),
+                       InOutParam("@Total", FieldType::Currency, Variant::Null())},
+                      [](ProcContext& ctx) {
+                          const int input = ctx.Param("Input").ToInt();
+                          ctx.SetReturnValue(input * 2);
+                          ctx.SetParam("@Total", Currency::FromInt(input) + Currency::FromString("0.5"));
+                          ctx.Select(QStringLiteral("SELECT ? AS LABEL"), {ctx.Param("Label")});
+                          ctx.Select(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                                    " SELECT i AS N FROM n"),
+                                     {input});
+                      });
+
+    // What an input-output parameter received, times ten; -1 when it received Null.
+    catalog->Register(QStringLiteral("test_inout"), {InOutParam("@Value", FieldType::Integer)}, [](ProcContext& ctx) {
+        ctx.SetParam("Value", ctx.IsNull("Value") ? -1 : ctx.Param("Value").ToInt() * 10);
+    });
+
+    // Echoes a required and a defaulted parameter.
+    catalog->Register(QStringLiteral("test_defaults"),
+                      {InParam("@Required", FieldType::Integer), InParam("@Optional", FieldType::String, "dflt")},
+                      [](ProcContext& ctx) {
+                          ResultTable t;
+                          t.Fields = {{"REQUIRED", FieldType::Integer}, {"OPTIONAL", FieldType::String},
+                                      {"OPTIONAL_IS_NULL", FieldType::Boolean}};
+                          t.Rows.append({ctx.Param("Required"), ctx.Param("Optional"), ctx.Param("Optional").IsNull()});
+                          ctx.AddResultSet(std::move(t));
+                      });
+
+    catalog->Register(QStringLiteral("test_write"), {InParam("@Name", FieldType::String)}, [](ProcContext& ctx) {
+        ctx.Execute(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {ctx.Param("Name")});
+        ctx.SetReturnValue(Variant(ctx.LastInsertId()));
+    });
+
+    // Writes two rows, then fails.
+    catalog->Register(QStringLiteral("test_write_then_raise"), {InParam("@Name", FieldType::String)}, [](ProcContext& ctx) {
+        ctx.Execute(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {ctx.Param("Name")});
+        ctx.Execute(QStringLiteral("UPDATE ITEMS SET NAME = NAME || ' changed'"));
+        ctx.Raise(QStringLiteral("Stopped half-way"));
+    });
+
+    catalog->Register(QStringLiteral("test_login"), {}, [](ProcContext& ctx) {
+        ResultTable t;
+        t.Fields = {{"LOGIN_NAME", FieldType::String}};
+        t.Rows.append({ctx.LoginName()});
+        ctx.AddResultSet(std::move(t));
+    });
+
+    // Counts its calls per connection.
+    catalog->Register(QStringLiteral("test_counter"), {}, [](ProcContext& ctx) {
+        int& calls = ctx.State<int>(QStringLiteral("test_counter"));
+        ctx.SetReturnValue(++calls);
+    });
+
+    catalog->Register(QStringLiteral("test_info"), {OutParam("@Done", FieldType::Boolean)}, [](ProcContext& ctx) {
+        ctx.Info(QStringLiteral("Half done"));
+        ctx.SetParam("Done", true);
+    });
+
+    catalog->Register(QStringLiteral("test_nothing"), {}, [](ProcContext&) {});
+    return catalog;
+}
+
+}  // namespace lw::db::testing

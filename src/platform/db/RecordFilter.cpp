@@ -19,7 +19,7 @@ struct RecordFilter::Node {
     bool AnchorStart = true;
     bool AnchorEnd = true;
 
-    bool Matches(const QVector<Variant>& row) const;
+    bool Matches(const Variant* row) const;
     bool Like(const QString& text) const;
 };
 
@@ -49,7 +49,7 @@ bool RecordFilter::Node::Like(const QString& value) const
     return true;
 }
 
-bool RecordFilter::Node::Matches(const QVector<Variant>& row) const
+bool RecordFilter::Node::Matches(const Variant* row) const
 {
     switch (Op) {
     case FilterOp::And: return Left->Matches(row) && Right->Matches(row);
@@ -294,7 +294,7 @@ RecordFilter::RecordFilter(const QString& text, const std::function<int(const QS
 
 RecordFilter::~RecordFilter() = default;
 
-bool RecordFilter::Matches(const QVector<Variant>& row) const
+bool RecordFilter::Matches(const Variant* row) const
 {
     return FRoot->Matches(row);
 }

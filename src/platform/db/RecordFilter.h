@@ -24,7 +24,7 @@ public:
     RecordFilter(const RecordFilter&) = delete;
     RecordFilter& operator=(const RecordFilter&) = delete;
 
-    bool Matches(const QVector<Variant>& row) const;
+    bool Matches(const Variant* row) const;   // the row's values in field order
 
     // "[COL]=value" alone: the column and value an equality index can answer.
     bool SingleEquality(int* column, Variant* value) const;

@@ -102,11 +102,17 @@ void RecordSet::AddField(const FieldDef& field)
     FFieldByName.insert(key, int(FFieldDefs.size()));
     FFields.push_back(std::make_unique<Field>(this, int(FFieldDefs.size())));
     FFieldDefs.append(field);
-    if (!FRows.empty()) {
-        for (Row& row : FRows)
-            row.Values.append(Variant::Null());
-        RowsChanged();
+    // Widen every row by one Null.
+    RowStore wider(int(FFieldDefs.size()));
+    QVector<Variant> values(FFieldDefs.size(), Variant::Null());
+    for (size_t r = 0; r < FStore.Rows(); ++r) {
+        std::move(FStore.Row(r), FStore.Row(r) + FStore.Stride(), values.begin());
+        values.back() = Variant::Null();
+        wider.AppendRow(values.data());
     }
+    FStore = std::move(wider);
+    if (!FRowIds.empty())
+        RowsChanged();
 }
 
 void RecordSet::AppendRow(QVector<Variant> values)
@@ -114,8 +120,9 @@ void RecordSet::AppendRow(QVector<Variant> values)
     if (values.size() != FFieldDefs.size())
         throw DataSetError(QStringLiteral("A row has %1 values for %2 fields").arg(values.size()).arg(FFieldDefs.size()));
     const uint64_t id = FNextId++;
-    FIdsInOrder = FIdsInOrder && id == FRows.size() + 1;
-    FRows.push_back(Row{std::move(values), id});
+    FIdsInOrder = FIdsInOrder && id == FRowIds.size() + 1;
+    FRowIds.push_back(id);
+    FStore.AppendRow(values.data());
     if (!FIdsInOrder)
         FIdMapDirty = true;
     if (!FColumnIndexes.isEmpty())
@@ -153,7 +160,7 @@ const Variant& RecordSet::ValueAt(int field) const
     EnsureView();
     if (ViewCount() == 0)
         return NullValue();
-    return FRows[size_t(ViewToStorage(FCursor))].Values[field];
+    return RowAt(ViewToStorage(FCursor))[field];
 }
 
 void RecordSet::SetFieldValue(int index, const Variant&)
@@ -267,7 +274,7 @@ int RecordSet::CurrentStorageIndex() const
 Bookmark RecordSet::GetBookmark() const
 {
     const int storage = CurrentStorageIndex();
-    return storage < 0 ? Bookmark() : Bookmark(FRows[size_t(storage)].Id);
+    return storage < 0 ? Bookmark() : Bookmark(FRowIds[size_t(storage)]);
 }
 
 int RecordSet::StorageOfId(uint64_t id) const
@@ -275,12 +282,12 @@ int RecordSet::StorageOfId(uint64_t id) const
     if (id == 0)
         return -1;
     if (FIdsInOrder)
-        return id <= FRows.size() ? int(id - 1) : -1;
+        return id <= FRowIds.size() ? int(id - 1) : -1;
     if (FIdMapDirty) {
         FIdMap.clear();
-        FIdMap.reserve(qsizetype(FRows.size()));
-        for (size_t i = 0; i < FRows.size(); ++i)
-            FIdMap.insert(FRows[i].Id, int(i));
+        FIdMap.reserve(qsizetype(FRowIds.size()));
+        for (size_t i = 0; i < FRowIds.size(); ++i)
+            FIdMap.insert(FRowIds[i], int(i));
         FIdMapDirty = false;
     }
     return FIdMap.value(id, -1);
@@ -292,7 +299,7 @@ int RecordSet::StorageToView(int storage) const
     if (storage < 0)
         return -1;
     if (FIdentityView)
-        return storage < int(FRows.size()) ? storage : -1;
+        return storage < int(FRowIds.size()) ? storage : -1;
     const auto it = std::find(FView.begin(), FView.end(), storage);
     return it == FView.end() ? -1 : int(it - FView.begin());
 }
@@ -336,12 +343,13 @@ void RecordSet::EnsureSortOrder() const
 {
     if (!FSortDirty)
         return;
-    FSortOrder.resize(FRows.size());
-    for (size_t i = 0; i < FRows.size(); ++i)
+    const size_t rows = FRowIds.size();
+    FSortOrder.resize(rows);
+    for (size_t i = 0; i < rows; ++i)
         FSortOrder[i] = int(i);
     std::stable_sort(FSortOrder.begin(), FSortOrder.end(), [this](int a, int b) {
-        const QVector<Variant>& ra = FRows[size_t(a)].Values;
-        const QVector<Variant>& rb = FRows[size_t(b)].Values;
+        const Variant* ra = RowAt(a);
+        const Variant* rb = RowAt(b);
         for (const SortKey& key : FSortKeys) {
             const int c = detail::SortCompare(ra[key.Column], rb[key.Column]);
             if (c != 0)
@@ -349,7 +357,7 @@ void RecordSet::EnsureSortOrder() const
         }
         return false;
     });
-    FSortRank.resize(FRows.size());
+    FSortRank.resize(rows);
     for (size_t i = 0; i < FSortOrder.size(); ++i)
         FSortRank[size_t(FSortOrder[i])] = int(i);
     FSortDirty = false;
@@ -361,8 +369,8 @@ const ColumnIndex& RecordSet::IndexOf(int column) const
     if (it != FColumnIndexes.cend())
         return **it;
     auto index = std::make_shared<ColumnIndex>();
-    for (size_t i = 0; i < FRows.size(); ++i) {
-        detail::IndexKey key = detail::KeyOf(FRows[i].Values[column]);
+    for (size_t i = 0; i < FRowIds.size(); ++i) {
+        detail::IndexKey key = detail::KeyOf(RowAt(int(i))[column]);
         index->KindMask |= 1u << unsigned(key.Kind);
         index->Buckets[std::move(key)].push_back(int(i));
     }
@@ -397,9 +405,16 @@ void RecordSet::RebuildView() const
         if (key.Kind == detail::ValueKind::Null || (index.KindMask & ~allowed) == 0) {
             const auto bucket = index.Buckets.constFind(key);
             if (bucket != index.Buckets.cend()) {
-                for (int storage : *bucket)
-                    if (FFilter->Matches(FRows[size_t(storage)].Values))
-                        FView.push_back(storage);
+                // Equal case-folded texts are equal texts; numbers are checked
+                // again (a double key cannot tell two huge integers apart).
+                const bool exact = key.Kind != detail::ValueKind::Number && key.Kind != detail::ValueKind::Date;
+                if (exact) {
+                    FView = *bucket;
+                } else {
+                    for (int storage : *bucket)
+                        if (FFilter->Matches(RowAt(storage)))
+                            FView.push_back(storage);
+                }
             }
             if (!FSortKeys.empty())
                 std::sort(FView.begin(), FView.end(), [this](int a, int b) { return FSortRank[size_t(a)] < FSortRank[size_t(b)]; });
@@ -407,12 +422,13 @@ void RecordSet::RebuildView() const
         }
     }
     if (FSortKeys.empty()) {
-        for (size_t i = 0; i < FRows.size(); ++i)
-            if (FFilter->Matches(FRows[i].Values))
-                FView.push_back(int(i));
+        const int rows = int(FRowIds.size());
+        for (int i = 0; i < rows; ++i)
+            if (FFilter->Matches(RowAt(i)))
+                FView.push_back(i);
     } else {
         for (int storage : FSortOrder)
-            if (FFilter->Matches(FRows[size_t(storage)].Values))
+            if (FFilter->Matches(RowAt(storage)))
                 FView.push_back(storage);
     }
 }
@@ -489,7 +505,7 @@ bool RecordSet::Locate(const QString& keyFields, const Variant& keyValues, Locat
     const bool caseInsensitive = options.testFlag(LocateOption::CaseInsensitive);
     const bool partial = options.testFlag(LocateOption::PartialKey);
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    auto matches = [&](const QVector<Variant>& row) {
+    auto matches = [&](const Variant* row) {
         for (int k = 0; k < columns.size(); ++k) {
             const Variant& field = row[columns[k]];
             const Variant& want = values[k];
@@ -515,7 +531,7 @@ bool RecordSet::Locate(const QString& keyFields, const Variant& keyValues, Locat
     EnsureView();
     const int count = ViewCount();
     for (int position = 0; position < count; ++position) {
-        if (matches(FRows[size_t(ViewToStorage(position))].Values)) {
+        if (matches(RowAt(ViewToStorage(position)))) {
             SetCursor(position);
             DoAfterScroll();
             return true;
@@ -525,6 +541,12 @@ bool RecordSet::Locate(const QString& keyFields, const Variant& keyValues, Locat
 }
 
 // ---- row changes (MemTable) ----
+
+QVector<Variant> RecordSet::StorageRow(int index) const
+{
+    const Variant* row = RowAt(index);
+    return QVector<Variant>(row, row + FieldCount());
+}
 
 void RecordSet::RowsChanged()
 {
@@ -537,13 +559,14 @@ void RecordSet::InsertStorageRow(int index, QVector<Variant> values)
 {
     if (values.size() != FFieldDefs.size())
         throw DataSetError(QStringLiteral("A row has %1 values for %2 fields").arg(values.size()).arg(FFieldDefs.size()));
-    index = std::clamp(index, 0, int(FRows.size()));
+    index = std::clamp(index, 0, StorageCount());
     const uint64_t id = FNextId++;
-    if (index != int(FRows.size()) || !FIdsInOrder || id != FRows.size() + 1) {
+    if (index != StorageCount() || !FIdsInOrder || id != FRowIds.size() + 1) {
         FIdsInOrder = false;
         FIdMapDirty = true;
     }
-    FRows.insert(FRows.begin() + index, Row{std::move(values), id});
+    FRowIds.insert(FRowIds.begin() + index, id);
+    FStore.InsertRow(size_t(index), values.data());
     RowsChanged();
     RebuildView();
     PositionOnStorage(index);
@@ -551,7 +574,9 @@ void RecordSet::InsertStorageRow(int index, QVector<Variant> values)
 
 void RecordSet::ReplaceStorageRow(int index, QVector<Variant> values)
 {
-    FRows[size_t(index)].Values = std::move(values);
+    if (values.size() != FFieldDefs.size())
+        throw DataSetError(QStringLiteral("A row has %1 values for %2 fields").arg(values.size()).arg(FFieldDefs.size()));
+    std::move(values.begin(), values.end(), FStore.Row(size_t(index)));
     RowsChanged();
     RebuildView();
     PositionOnStorage(index);
@@ -561,7 +586,8 @@ void RecordSet::RemoveStorageRow(int index)
 {
     EnsureView();
     const int position = StorageToView(index);
-    FRows.erase(FRows.begin() + index);
+    FRowIds.erase(FRowIds.begin() + index);
+    FStore.RemoveRow(size_t(index));
     FIdsInOrder = false;
     FIdMapDirty = true;
     RowsChanged();
@@ -575,7 +601,8 @@ void RecordSet::RemoveStorageRow(int index)
 
 void RecordSet::ClearAll()
 {
-    FRows.clear();
+    FStore = RowStore();
+    FRowIds.clear();
     FFields.clear();
     FFieldDefs.clear();
     FFieldByName.clear();
@@ -608,9 +635,11 @@ void RecordSet::CopyRowsFrom(const RecordSet& source)
         AddField(f);
     source.EnsureView();
     const int count = source.ViewCount();
-    FRows.reserve(size_t(count));
-    for (int position = 0; position < count; ++position)
-        AppendRow(source.FRows[size_t(source.ViewToStorage(position))].Values);
+    FRowIds.reserve(size_t(count));
+    for (int position = 0; position < count; ++position) {
+        const Variant* row = source.RowAt(source.ViewToStorage(position));
+        AppendRow(QVector<Variant>(row, row + FieldCount()));
+    }
 }
 
 }  // namespace lw::db

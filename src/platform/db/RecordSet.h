@@ -2,6 +2,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/db/DataSetError.h"
+#include "platform/db/RowStore.h"
 
 #include <QFlags>
 #include <QHash>
@@ -140,9 +141,9 @@ public:
 
 protected:
     // Row storage for MemTable: storage indices are in the original (insertion) order.
-    int StorageCount() const { return int(FRows.size()); }
+    int StorageCount() const { return int(FRowIds.size()); }
     int CurrentStorageIndex() const;   // -1 on an empty set
-    const QVector<Variant>& StorageRow(int index) const { return FRows[size_t(index)].Values; }
+    QVector<Variant> StorageRow(int index) const;
     void InsertStorageRow(int index, QVector<Variant> values);   // positions the cursor on the new row
     void ReplaceStorageRow(int index, QVector<Variant> values);  // keeps the cursor on the row
     void RemoveStorageRow(int index);                            // cursor to the following row
@@ -159,17 +160,13 @@ protected:
 
 private:
     friend class Field;
-    struct Row {
-        QVector<Variant> Values;
-        uint64_t Id;
-    };
-
     const Variant& ValueAt(int field) const;
     void RowsChanged();
     void EnsureView() const;
     void RebuildView() const;
     void EnsureSortOrder() const;
-    int ViewCount() const { return FIdentityView ? int(FRows.size()) : int(FView.size()); }
+    const Variant* RowAt(int storage) const { return FStore.Row(size_t(storage)); }
+    int ViewCount() const { return FIdentityView ? int(FRowIds.size()) : int(FView.size()); }
     int ViewToStorage(int position) const { return FIdentityView ? position : FView[size_t(position)]; }
     int StorageToView(int storage) const;    // -1 when hidden
     int StorageOfId(uint64_t id) const;      // -1 when gone
@@ -181,7 +178,8 @@ private:
     std::vector<std::unique_ptr<Field>> FFields;
     QHash<QString, int> FFieldByName;   // case-folded names
 
-    std::vector<Row> FRows;
+    RowStore FStore;                    // FieldCount() values per row
+    std::vector<uint64_t> FRowIds;      // per row: the id its bookmarks hold
     uint64_t FNextId = 1;
     bool FIdsInOrder = true;            // row at storage index i has id i + 1
     mutable QHash<uint64_t, int> FIdMap;

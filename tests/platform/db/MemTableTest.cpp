@@ -277,5 +277,41 @@ TEST(MemTableCopy, TakesTheStructureAndVisibleRowsOfARecordSet)
     EXPECT_EQ(source.FieldByName("NAME").AsString(), "Cedar Ltd");
 }
 
+// Thousands of rows span several storage blocks; inserts and deletes shift rows across them.
+TEST(MemTableLarge, InsertsAndDeletesKeepEveryRowInPlace)
+{
+    constexpr int Rows = 5000;
+    MemTable table(QVector<FieldDef>{{"N", FieldType::Integer}});
+    for (int i = 0; i < Rows; ++i) {
+        table.Append();
+        table.FieldByName("N").SetValue(i);
+        table.Post();
+    }
+    table.First();
+    table.Insert();
+    table.FieldByName("N").SetValue(-1);
+    table.Post();
+    table.SetRecNo(2049);
+    EXPECT_EQ(table.FieldByName("N").AsInteger(), 2047);
+    table.Delete();
+    table.Last();
+    table.Delete();
+
+    std::vector<int> expected{-1};
+    for (int i = 0; i < Rows - 1; ++i)
+        if (i != 2047)
+            expected.push_back(i);
+    std::vector<int> seen;
+    for (table.First(); !table.Eof(); table.Next())
+        seen.push_back(table.FieldByName("N").AsInteger());
+    EXPECT_EQ(seen, expected);
+
+    // A field added to filled rows reads as Null on each of them.
+    table.AddField({"Extra", FieldType::String});
+    table.SetRecNo(4000);
+    EXPECT_TRUE(table.FieldByName("Extra").IsNull());
+    EXPECT_EQ(table.FieldByName("N").AsInteger(), 3999);
+}
+
 }  // namespace
 }  // namespace lw::db::testing

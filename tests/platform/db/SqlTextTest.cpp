@@ -45,6 +45,7 @@ TEST(SqlRewrite, ServerShapesBecomeSqlite)
          "CREATE TABLE T (ID INT, NAME VARCHAR(40) COLLATE NOCASE NOT NULL, CODE CHAR(3) COLLATE BINARY, NOTE TEXT COLLATE NOCASE, "
          "PRIMARY KEY (ID))",
          false},
+        {"CREATE TABLE C AS SELECT (NAME) AS N FROM T", "CREATE TABLE C AS SELECT (NAME) AS N FROM T", false},
     };
     for (const Case& c : cases) {
         const embedded::RewrittenSql rw = embedded::RewriteSql(QString::fromUtf8(c.text));

@@ -79,6 +79,8 @@ QString EmbeddedServer::FolderOf(const QString& serverName)
 
 void EmbeddedServer::CreateServer(const QString& folder)
 {
+    if (QFileInfo(folder).isDir())
+        return;   // an existing folder keeps the permissions its owner gave it
     if (!QDir().mkpath(folder))
         Fail(QStringLiteral("The server folder %1 cannot be created.").arg(folder));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -13,9 +13,9 @@ public:
     // name is "<configuration folder>/servers/<name in lower case>" ("(local)", "." and
     // "localhost" are "local"). Raises for a name that would leave that folder.
     static QString FolderOf(const QString& serverName);
-    static QString ConfigFolder();   // $LEDGERWICK_CONFIG_DIR, else ~/.config/ledgerwick
+    static QString ConfigFolder();   // $LEDGERWICK_CONFIG_DIR, else ~/.config/ledgerwick (as the registry's)
 
-    static void CreateServer(const QString& folder);                        // owner-only folder; no error when it exists
+    static void CreateServer(const QString& folder);                        // a new owner-only folder; an existing one is left as it is
     static QString DatabaseFile(const QString& folder, const QString& database);   // raises for a bad name
     static bool DatabaseExists(const QString& folder, const QString& database);
     static void CreateDatabase(const QString& folder, const QString& database);    // an empty WAL file; raises when it exists

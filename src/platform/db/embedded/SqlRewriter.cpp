@@ -29,8 +29,11 @@ bool IsConstraintWord(const SqlToken& t)
 void CollateTextColumns(const QVector<SqlToken>& tokens, std::map<int, QString>& inserts)
 {
     int k = 0;
-    while (k < tokens.size() && !tokens[k].IsPunct("("))
+    while (k < tokens.size() && !tokens[k].IsPunct("(")) {
+        if (tokens[k].IsWord("AS"))
+            return;   // CREATE TABLE … AS SELECT: the columns come from the query
         ++k;
+    }
     if (k >= tokens.size())
         return;
     ++k;

@@ -10,7 +10,8 @@ namespace lw::schema {
 const QVector<ClassSpec>& ClassCatalogue()
 {
     static const QVector<ClassSpec> classes = {
-        // The metadata read as objects (cascading deletes and deep copies use it).
+        // The metadata read as objects (cascading deletes and deep copies use it);
+        // a class's fields and links include those of its parent classes.
         {"CAEClassDispatch", "AE_BS_CLASSES", "Class", "S", "",
          {{"ObjectID", "ID", "", true}, {"Name", "NAME"}, {"DbName", "DB_NAME"}, {"Description", "DESCRIPTION"},
           {"Type", "TYPE"}, {"ParentClassID", "PARENT_CLASS_ID"}},
@@ -18,7 +19,7 @@ const QVector<ClassSpec>& ClassCatalogue()
          {{"Fields", "CAEClassField", "ObjectID", "ClassID", "Class", "R", ""},
           {"MasterLinks", "CAEClassMasterLink", "ObjectID", "ClassID", "Class", "R", ""},
           {"DetailLinks", "CAEClassDetailLink", "ObjectID", "ClassID", "Class", "R", ""}}},
-        {"CAEClassField", "AE_BS_FIELDS", "Class field", "S", "",
+        {"CAEClassField", "V_AE_BS_CLASS_FIELDS", "Class field", "S", "",
          {{"ObjectID", "ID", "", true}, {"ClassID", "CLASS_ID", "", true}, {"FieldName", "NAME"}, {"DbName", "DB_NAME"},
           {"Description", "DESCRIPTION"}, {"Type", "TYPE"}, {"System", "SYSTEM"}},
          {},

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <utility>
 
 namespace lw::db {
 class Connection;
@@ -11,6 +12,15 @@ namespace lw::schema {
 
 // One class of the object model as the class-metadata tables hold it.
 struct FieldSpec {
+    FieldSpec(QString name, QString dbName, QString type = QString(), bool system = false)
+        : Name(std::move(name)), DbName(std::move(dbName)), Type(std::move(type)), System(system)
+    {
+    }
+    FieldSpec(const char* name, const char* dbName, const char* type = "", bool system = false)
+        : FieldSpec(QString::fromLatin1(name), QString::fromLatin1(dbName), QString::fromLatin1(type), system)
+    {
+    }
+
     QString Name;          // the object model's name
     QString DbName;        // the column
     QString Type;          // "T": never written by the generated SQL

@@ -150,8 +150,10 @@ Variant TargetKey(TEzPropertyValue& value)
 
 }  // namespace
 
-void TEzAggregableObject::PropertyChanged(const QString& name, TEzPropertyValue& newValue)
+void TEzAggregableObject::PropertyChanged(const QString& propertyName, TEzPropertyValue& newValue)
 {
+    // A copy: the name may belong to the property value this call replaces.
+    const QString name = propertyName;
     FState = StateModified;
     FRow->Load();
     const int index = IndexOfProperty(name);

@@ -288,3 +288,85 @@ TEST_F(BusinessObjectTest, SubclassObjectsReadParentFieldsThroughProperties)
     EXPECT_EQ(Get(*again, "Company.Name").ToString(), QStringLiteral("Brindle"));
     EXPECT_EQ(again->GetPropertyByName(QStringLiteral("Salary"))->GetAsString(), QStringLiteral("$1,234.50"));
 }
+
+TEST_F(BusinessObjectTest, DeepCopyFollowsContainment)
+{
+    Exec(QStringLiteral("INSERT INTO AE_PERSONS (ID, NAME) VALUES (5, 'Ada')"));
+    Exec(QStringLiteral("INSERT INTO AE_CUSTOMERS (ID) VALUES (5)"));
+    const int id = StoredInvoice();
+    Exec(QStringLiteral("UPDATE AE_INVOICES SET CUSTOMER_ID = 5 WHERE ID = :ID"), {id});
+    auto source = NewObject(Provider(), "CDEInvoice");
+    source->SetObjectID(id);
+    auto copy = NewObject(Provider(), "CDEInvoice");
+    copy->CopyFrom(*source);
+    EXPECT_EQ(Get(*copy, "Number").ToString(), QStringLiteral("INV-1"));
+    // "V": the note is copied into the copy's own note object; "R": the customer is shared by key.
+    TEzAggregableObject* note = copy->GetPropertyByName(QStringLiteral("Note"))->GetAsObject();
+    EXPECT_NE(note, source->GetPropertyByName(QStringLiteral("Note"))->GetAsObject());
+    EXPECT_EQ(Get(*note, "Text").ToString(), QStringLiteral("note"));
+    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Customer"))->GetAsObject()->GetObjectID().ToInt(), 5);
+    EXPECT_EQ(Get(*copy, "Customer.Name").ToString(), QStringLiteral("Ada"));
+}
+
+TEST_F(BusinessObjectTest, PathTextsAreOneLine)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    Set(*invoice, "Memo", QStringLiteral("first\r\nsecond"));
+    QString text;
+    GetPropertyTextByPath(invoice.get(), QStringLiteral("Memo"), text);
+    EXPECT_EQ(text, QStringLiteral("first second"));
+    GetPropertyTextByPath(invoice.get(), QString(), text);
+    EXPECT_TRUE(text.isEmpty());
+    QStringList names;
+    SplitPropertyPath(QStringLiteral("A.B."), names);
+    EXPECT_EQ(names, (QStringList{"A", "B", ""}));
+}
+
+TEST_F(BusinessObjectTest, RollbackOnTheSharedConnectionRestoresLevelByLevel)
+{
+    auto outer = NewObject(Provider(), "CDEInvoice");
+    Set(*outer, "Number", QStringLiteral("outer"));
+    auto inner = NewObject(Provider(), "CDEInvoice");
+    Set(*inner, "Number", QStringLiteral("inner"));
+
+    // Another user of the connection (the business gateway) opens and ends the levels.
+    Connection().BeginTrans();
+    outer->Save(0);
+    Connection().BeginTrans();
+    inner->Save(0);
+    Connection().RollbackTrans();   // the inner level only
+    EXPECT_TRUE(inner->GetObjectID().IsUnassigned());
+    EXPECT_FALSE(outer->GetObjectID().IsEmptyOrNull());
+    inner->Save(0);
+    Connection().CommitTrans();     // nothing is restored by a commit
+    EXPECT_EQ(Count("AE_INVOICES"), 2);
+    EXPECT_EQ(Provider()->Journal().Count(), 0);
+
+    // Without a transaction nothing is journalled.
+    Set(*outer, "Number", QStringLiteral("outer 2"));
+    outer->Save(0);
+    EXPECT_EQ(Provider()->Journal().Count(), 0);
+}
+
+TEST_F(BusinessObjectTest, DeepCopyOfASubclassTakesTheParentsFieldsToo)
+{
+    auto source = NewObject(Provider(), "CDECustomer");
+    Set(*source, "Name", QStringLiteral("Ada"));
+    Set(*source, "Terms", QStringLiteral("Net 30"));
+    Set(*source, "CompanyID", 1);
+    source->Save(0);
+    auto copy = NewObject(Provider(), "CDECustomer");
+    copy->CopyFrom(*source);
+    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Name"))->GetValue().ToString(), QStringLiteral("Ada"));
+    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Terms"))->GetValue().ToString(), QStringLiteral("Net 30"));
+    // The class read as an object lists the parent's field with its BIT flag as text.
+    auto dispatch = NewObject(Provider(), "CAEClassDispatch");
+    dispatch->SetObjectID(Provider()->GetClassID(QStringLiteral("CDECustomer")));
+    auto* fields = dispatch->GetPropertyByName(QStringLiteral("Fields"))->GetAsCollection();
+    fields->SetFilter(QStringLiteral("FieldName = 'Name'"));
+    ASSERT_EQ(fields->GetCount(), 1);
+    EXPECT_EQ(fields->GetItem(0)->GetPropertyByName(QStringLiteral("System"))->GetAsString(), QStringLiteral("False"));
+    auto* links = dispatch->GetPropertyByName(QStringLiteral("MasterLinks"))->GetAsCollection();
+    links->SetFilter(QStringLiteral("LinkName = 'Company'"));
+    EXPECT_EQ(links->GetCount(), 1);
+}

@@ -1,6 +1,7 @@
 #include "ObjectModelFixture.h"
 
 #include "objmodel/EZObject.h"
+#include "schema/ClassMetadata.h"
 #include "objmodel/EZObjectSet.h"
 #include "platform/core/Exception.h"
 #include "platform/db/StoredProc.h"
@@ -255,4 +256,40 @@ TEST_F(RowObjectTest, DetailSetOfSubclassRowsReadsNamespacedColumns)
     for (; !persons->Eof(); persons->Next())
         ++count;
     EXPECT_EQ(count, 2);
+}
+
+namespace {
+
+QStringList GWarnings;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        GWarnings.append(message);
+}
+
+}  // namespace
+
+TEST_F(RowObjectTest, FirstRowThatCannotBeReadIsLoggedAndTheSetStaysUsable)
+{
+    // A class whose key field names a column its table lacks.
+    lw::schema::ClassSpec broken;
+    broken.Name = QStringLiteral("CBroken");
+    broken.DbName = QStringLiteral("COMPANY");
+    broken.Fields = {{QStringLiteral("ObjectID"), QStringLiteral("NO_SUCH_ID"), QString(), true},
+                     {QStringLiteral("Name"), QStringLiteral("NAME")}};
+    lw::schema::InsertClasses(Connection(), {broken});
+    Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('One')"));
+    Provider()->LoadMetadata();
+
+    GWarnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(CollectWarnings);
+    std::unique_ptr<TEZObjectSet> set;
+    EXPECT_NO_THROW(set = TEZObjectSet::Create(Provider(), QStringLiteral("CBroken")));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(GWarnings.size(), 1);
+    EXPECT_TRUE(GWarnings[0].contains(QLatin1String("CBroken")));
+    EXPECT_TRUE(GWarnings[0].contains(QLatin1String("NO_SUCH_ID")));
+    EXPECT_TRUE(set->Row()->ObjectID().IsUnassigned());
+    EXPECT_FALSE(set->Row()->Loaded());
 }

@@ -30,6 +30,13 @@ public:
     QString ClassName() const override { return QStringLiteral("EAbort"); }
 };
 
+// Stands for a thrown value that is no std::exception, so handlers still get one.
+class EUnknown : public Exception {
+public:
+    EUnknown() : Exception(QStringLiteral("Unknown exception")) {}
+    QString ClassName() const override { return QStringLiteral("Unknown"); }
+};
+
 // A value that cannot be converted (names the value), or a Format mismatch.
 class EConvertError : public Exception {
 public:

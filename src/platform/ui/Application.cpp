@@ -38,7 +38,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
         HandleException(e);
     } catch (...) {
         Failed(event);
-        HandleException(Exception(QStringLiteral("Unknown exception")));
+        HandleException(EUnknown());
     }
     return false;
 }

@@ -2,271 +2,16 @@
 
 #include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectReference.h"
 #include "objmodel/EzPropertyPath.h"
-#include "platform/core/Exception.h"
+#include "objmodel/FilterTokenizer.h"
 
-namespace {
+#include <QLocale>
+#include <QRegularExpression>
 
-enum class TokenKind { End, Word, String, Integer, HexInteger, Float, Char };
+using TTokenKind = TFilterTokenizer::TTokenKind;
 
-struct Token {
-    TokenKind Kind = TokenKind::End;
-    QString Text;
-};
-
-class Tokenizer {
-public:
-    explicit Tokenizer(const QString& text) : FText(text) { Advance(); }
-
-    const Token& Current() const { return FToken; }
-    int Line() const { return FLine; }
-    // The character right after the current token (0 at the end), without moving.
-    void Advance();
-
-    [[noreturn]] void Fail(const QString& message) const
-    {
-        throw lw::Exception(QStringLiteral("%1 on line %2").arg(message).arg(FLine));
-    }
-
-private:
-    QChar At(int i) const { return i < FText.size() ? FText[i] : QChar(); }
-
-    QString FText;
-    int FPos = 0;
-    int FLine = 1;
-    Token FToken;
-};
-
-void Tokenizer::Advance()
-{
-    while (FPos < FText.size() && FText[FPos].unicode() >= 1 && FText[FPos].unicode() <= 32) {
-        if (FText[FPos] == QLatin1Char('\n'))
-            ++FLine;
-        ++FPos;
-    }
-    FToken = Token();
-    if (FPos >= FText.size())
-        return;
-    const QChar c = FText[FPos];
-    const int start = FPos;
-    if (c.isLetter() || c == QLatin1Char('_')) {
-        while (FPos < FText.size() && (FText[FPos].isLetterOrNumber() || FText[FPos] == QLatin1Char('_')))
-            ++FPos;
-        FToken = {TokenKind::Word, FText.mid(start, FPos - start)};
-        return;
-    }
-    if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
-        QString value;
-        while (At(FPos) == QLatin1Char('\'') || At(FPos) == QLatin1Char('#')) {
-            if (At(FPos) == QLatin1Char('\'')) {
-                ++FPos;
-                for (;;) {
-                    if (FPos >= FText.size() || FText[FPos] == QLatin1Char('\n') || FText[FPos] == QLatin1Char('\r'))
-                        Fail(QStringLiteral("Invalid string constant"));
-                    if (FText[FPos] == QLatin1Char('\'')) {
-                        if (At(FPos + 1) == QLatin1Char('\'')) {
-                            value += QLatin1Char('\'');
-                            FPos += 2;
-                            continue;
-                        }
-                        ++FPos;
-                        break;
-                    }
-                    value += FText[FPos++];
-                }
-            } else {
-                ++FPos;
-                const int digits = FPos;
-                while (At(FPos).isDigit())
-                    ++FPos;
-                value += QChar(FText.mid(digits, FPos - digits).toInt());
-            }
-        }
-        FToken = {TokenKind::String, value};
-        return;
-    }
-    if (c.isDigit() || c == QLatin1Char('-')) {
-        ++FPos;
-        while (At(FPos).isDigit())
-            ++FPos;
-        TokenKind kind = TokenKind::Integer;
-        auto floatChar = [](QChar ch) {
-            return ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('e') || ch == QLatin1Char('E')
-                   || ch == QLatin1Char('+') || ch == QLatin1Char('-');
-        };
-        if (floatChar(At(FPos)) && !At(FPos).isDigit()) {
-            kind = TokenKind::Float;
-            while (floatChar(At(FPos)))
-                ++FPos;
-            if (QStringLiteral("cCdDsSfF").contains(At(FPos)) && !At(FPos).isNull())
-                ++FPos;
-        }
-        FToken = {kind, FText.mid(start, FPos - start)};
-        return;
-    }
-    if (c == QLatin1Char('$')) {
-        ++FPos;
-        while (FPos < FText.size() && isxdigit(FText[FPos].toLatin1()))
-            ++FPos;
-        FToken = {TokenKind::HexInteger, FText.mid(start, FPos - start)};
-        return;
-    }
-    ++FPos;
-    FToken = {TokenKind::Char, QString(c)};
-}
-
-QString TokenText(const Token& token)
-{
-    return token.Kind == TokenKind::End ? QStringLiteral("<eof>") : token.Text;
-}
-
-class Parser {
-public:
-    explicit Parser(const QString& text) : FTokens(text) {}
-
-    std::unique_ptr<TSearchCondition> ParseFilter()
-    {
-        auto condition = ParseCondition();
-        if (FTokens.Current().Kind != TokenKind::End)
-            FTokens.Fail(QStringLiteral("Error parsing Filter: \"AND\" or \"OR\" expected but %1 found")
-                             .arg(TokenText(FTokens.Current())));
-        return condition;
-    }
-
-private:
-    bool IsKeyword(const char* keyword) const
-    {
-        return FTokens.Current().Kind == TokenKind::Word
-               && FTokens.Current().Text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
-    }
-
-    std::unique_ptr<TSearchCondition> ParseCondition()
-    {
-        auto condition = std::make_unique<TSearchCondition>();
-        auto first = ParseElement();
-        first->SetConnector(2);
-        condition->Elements().push_back(std::move(first));
-        while (IsKeyword("AND") || IsKeyword("OR")) {
-            const uint8_t connector = IsKeyword("AND") ? 0 : 1;
-            FTokens.Advance();
-            auto element = ParseElement();
-            element->SetConnector(connector);
-            condition->Elements().push_back(std::move(element));
-        }
-        return condition;
-    }
-
-    std::unique_ptr<TSearchConditionElement> ParseElement()
-    {
-        bool negated = false;
-        if (IsKeyword("NOT")) {
-            negated = true;
-            FTokens.Advance();
-        }
-        std::unique_ptr<TSearchConditionElement> element;
-        if (FTokens.Current().Kind == TokenKind::Char && FTokens.Current().Text == QLatin1String("(")) {
-            FTokens.Advance();
-            element = ParseCondition();
-            if (!(FTokens.Current().Kind == TokenKind::Char && FTokens.Current().Text == QLatin1String(")")))
-                FTokens.Fail(QStringLiteral("\")\" Expected but %1 found").arg(TokenText(FTokens.Current())));
-            FTokens.Advance();
-        } else {
-            element = ParsePredicate();
-        }
-        element->SetNegated(negated);
-        return element;
-    }
-
-    std::unique_ptr<TPredicate> ParsePredicate()
-    {
-        auto predicate = std::make_unique<TPredicate>();
-        // path := name { "." name }
-        for (;;) {
-            if (FTokens.Current().Kind == TokenKind::End)
-                FTokens.Fail(QStringLiteral("Error parsing Filter: field identifier expected but <eof> found"));
-            QString name = FTokens.Current().Text;
-            if (FTokens.Current().Kind == TokenKind::HexInteger || name == QLatin1String("$")) {
-                // "$ClassName": the "$" and the word after it form one name.
-                if (name == QLatin1String("$")) {
-                    FTokens.Advance();
-                    name += FTokens.Current().Text;
-                } else {
-                    // "$" followed by hex digits then letters: take the rest of the word too.
-                    FTokens.Advance();
-                    if (FTokens.Current().Kind == TokenKind::Word)
-                        name += FTokens.Current().Text;
-                    else {
-                        predicate->Path().Names.append(name);
-                        goto afterName;
-                    }
-                }
-            }
-            FTokens.Advance();
-            predicate->Path().Names.append(name);
-        afterName:
-            if (FTokens.Current().Kind == TokenKind::Char && FTokens.Current().Text == QLatin1String(".")) {
-                FTokens.Advance();
-                continue;
-            }
-            break;
-        }
-        // operator
-        if (FTokens.Current().Kind == TokenKind::End)
-            FTokens.Fail(QStringLiteral("Error parsing Filter: condition operator expected but <eof> found"));
-        QString op = FTokens.Current().Text;
-        FTokens.Advance();
-        if (FTokens.Current().Kind == TokenKind::Char && FTokens.Current().Text == QLatin1String("=")) {
-            op += QLatin1Char('=');
-            FTokens.Advance();
-            if (FTokens.Current().Kind == TokenKind::Char && FTokens.Current().Text == QLatin1String(">")) {
-                op += QLatin1Char('>');
-                FTokens.Advance();
-            }
-        } else if (op == QLatin1String("<") && FTokens.Current().Kind == TokenKind::Char
-                   && FTokens.Current().Text == QLatin1String(">")) {
-            op += QLatin1Char('>');
-            FTokens.Advance();
-        }
-        static const QStringList operators = {QStringLiteral("LIKE"), QStringLiteral("="), QStringLiteral("<>"),
-                                              QStringLiteral(">"),    QStringLiteral("<"), QStringLiteral(">="),
-                                              QStringLiteral("<="),   QStringLiteral("IS")};
-        const int code = operators.indexOf(op);
-        if (code < 0)
-            FTokens.Fail(QStringLiteral("Error parsing Filter: invalid condition operator \"%1\"").arg(op));
-        predicate->SetOperator(uint8_t(code));
-        // value
-        TPredicate::TValue& value = predicate->Value();
-        const Token& token = FTokens.Current();
-        switch (token.Kind) {
-        case TokenKind::Word:
-            value.Kind = 2;
-            value.StrValue = token.Text;
-            break;
-        case TokenKind::String:
-            value.Kind = 0;
-            value.StrValue = token.Text;
-            break;
-        case TokenKind::Integer:
-            value.Kind = 1;
-            value.IntValue = token.Text.toInt();
-            break;
-        case TokenKind::HexInteger:
-            value.Kind = 1;
-            value.IntValue = int32_t(token.Text.mid(1).toUInt(nullptr, 16));
-            break;
-        default:
-            value.Kind = 0;
-            value.StrValue.clear();
-            break;
-        }
-        FTokens.Advance();
-        return predicate;
-    }
-
-    Tokenizer FTokens;
-};
-
-}  // namespace
+TPredicate::~TPredicate() = default;
 
 TFilterParser::TFilterParser() = default;
 TFilterParser::~TFilterParser() = default;
@@ -275,8 +20,168 @@ void TFilterParser::Parse(const QString& filterText)
 {
     FCondition.reset();
     FFilterText = filterText;
-    Parser parser(filterText);
-    FCondition = parser.ParseFilter();
+    FTokenizer = std::make_unique<TFilterTokenizer>(filterText);
+    struct Release {
+        std::unique_ptr<TFilterTokenizer>& Tokenizer;
+        ~Release() { Tokenizer.reset(); }
+    } release{FTokenizer};
+    auto condition = ParseCondition();
+    if (FTokenizer->Kind() != TTokenKind::End)
+        FTokenizer->Error(QStringLiteral("Error parsing Filter: \"AND\" or \"OR\" expected but %1 found")
+                              .arg(FTokenizer->Text()));
+    FCondition = std::move(condition);
+}
+
+std::unique_ptr<TSearchCondition> TFilterParser::ParseCondition()
+{
+    auto condition = std::make_unique<TSearchCondition>();
+    auto first = ParseElement();
+    first->SetConnector(TSearchConditionElement::ConnectorFirst);
+    condition->Elements().push_back(std::move(first));
+    for (;;) {
+        uint8_t connector;
+        if (FTokenizer->IsWord("AND"))
+            connector = TSearchConditionElement::ConnectorAnd;
+        else if (FTokenizer->IsWord("OR"))
+            connector = TSearchConditionElement::ConnectorOr;
+        else
+            break;
+        FTokenizer->Next();
+        auto element = ParseElement();
+        element->SetConnector(connector);
+        condition->Elements().push_back(std::move(element));
+    }
+    return condition;
+}
+
+std::unique_ptr<TSearchConditionElement> TFilterParser::ParseElement()
+{
+    bool negated = false;
+    if (FTokenizer->IsWord("NOT")) {
+        negated = true;
+        FTokenizer->Next();
+    }
+    std::unique_ptr<TSearchConditionElement> element;
+    if (FTokenizer->IsChar('(')) {
+        FTokenizer->Next();
+        element = ParseCondition();
+        if (!FTokenizer->IsChar(')'))
+            FTokenizer->Error(QStringLiteral("\")\" Expected but %1 found").arg(FTokenizer->Text()));
+        FTokenizer->Next();
+    } else {
+        element = ParsePredicate();
+    }
+    element->SetNegated(negated);
+    return element;
+}
+
+std::unique_ptr<TPredicate> TFilterParser::ParsePredicate()
+{
+    auto predicate = std::make_unique<TPredicate>();
+    for (;;) {
+        if (FTokenizer->Kind() == TTokenKind::End)
+            FTokenizer->Error(QStringLiteral("Error parsing Filter: field identifier expected but <eof> found"));
+        QString name = FTokenizer->Text();
+        FTokenizer->Next();
+        // "$ClassName" reads as "$C" (hexadecimal) and "lassName": one name.
+        if (name.startsWith(QLatin1Char('$')) && FTokenizer->Kind() == TTokenKind::Word && FTokenizer->Adjacent()) {
+            name += FTokenizer->Text();
+            FTokenizer->Next();
+        }
+        predicate->Path().Names.append(name);
+        if (!FTokenizer->IsChar('.'))
+            break;
+        FTokenizer->Next();
+    }
+
+    if (FTokenizer->Kind() == TTokenKind::End)
+        FTokenizer->Error(QStringLiteral("Error parsing Filter: condition operator expected but <eof> found"));
+    QString op = FTokenizer->Text();
+    FTokenizer->Next();
+    if (FTokenizer->IsChar('=')) {
+        op += QLatin1Char('=');
+        FTokenizer->Next();
+    }
+    if (FTokenizer->IsChar('>')) {
+        op += QLatin1Char('>');
+        FTokenizer->Next();
+    }
+    static const QStringList operators = {QStringLiteral("LIKE"), QStringLiteral("="), QStringLiteral("<>"),
+                                          QStringLiteral(">"),    QStringLiteral("<"), QStringLiteral(">="),
+                                          QStringLiteral("<="),   QStringLiteral("IS")};
+    const qsizetype code = operators.indexOf(op);
+    if (code < 0)
+        FTokenizer->Error(QStringLiteral("Error parsing Filter: invalid condition operator \"%1\"").arg(op));
+    predicate->SetOperator(uint8_t(code));
+
+    ParseValue(predicate->Value());
+    FTokenizer->Next();
+    return predicate;
+}
+
+void TFilterParser::ParseValue(TPredicate::TValue& value)
+{
+    const QString& text = FTokenizer->Text();
+    auto invalidNumber = [&] {
+        FTokenizer->Error(QStringLiteral("Error parsing Filter: invalid number \"%1\"").arg(text));
+    };
+    switch (FTokenizer->Kind()) {
+    case TTokenKind::Word:
+        value.Kind = TPredicate::KindWord;
+        value.StrValue = text;
+        return;
+    case TTokenKind::String:
+        value.Kind = TPredicate::KindString;
+        value.StrValue = text;
+        return;
+    case TTokenKind::Integer: {
+        bool ok = false;
+        value.IntValue = text.toInt(&ok);
+        if (!ok)
+            invalidNumber();
+        value.Kind = TPredicate::KindInteger;
+        return;
+    }
+    case TTokenKind::HexInteger: {
+        bool ok = false;
+        const uint v = text.mid(1).toUInt(&ok, 16);
+        if (!ok)
+            invalidNumber();
+        value.IntValue = int32_t(v);
+        value.Kind = TPredicate::KindInteger;
+        return;
+    }
+    case TTokenKind::Float: {
+        // Only a decimal number (with an optional exponent) is a value; a date
+        // or a dotted version would otherwise compare silently with ''.
+        static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]*)?([eE][+-]?[0-9]+)?$"));
+        const QChar suffix = FTokenizer->FloatType();
+        const QString digits = suffix.isNull() ? text : text.chopped(1);
+        if (!number.match(digits).hasMatch())
+            invalidNumber();
+        bool ok = false;
+        const double d = digits.toDouble(&ok);
+        if (!ok)
+            invalidNumber();
+        if (suffix == QLatin1Char('c') || suffix == QLatin1Char('C')) {
+            try {
+                value.NumValue = Variant(digits.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                                             ? Currency::FromDouble(d)
+                                             : Currency::FromString(digits));
+            } catch (const lw::Exception&) {
+                invalidNumber();
+            }
+        } else {
+            value.NumValue = Variant(d);
+        }
+        value.Kind = TPredicate::KindNumber;
+        return;
+    }
+    default:
+        value.Kind = TPredicate::KindString;
+        value.StrValue.clear();
+        return;
+    }
 }
 
 bool TSearchCondition::Evaluate(TEzAggregableObject* object) const
@@ -287,8 +192,8 @@ bool TSearchCondition::Evaluate(TEzAggregableObject* object) const
         if (element->Negated())
             r = !r;
         switch (element->Connector()) {
-        case 2: result = r; break;
-        case 0: result = result && r; break;
+        case ConnectorFirst: result = r; break;
+        case ConnectorAnd: result = result && r; break;
         default: result = result || r; break;
         }
     }
@@ -297,6 +202,8 @@ bool TSearchCondition::Evaluate(TEzAggregableObject* object) const
 
 bool IsLinkEmpty(TEzAggregableObject* object, const QString& name)
 {
+    if (!object)
+        return true;
     object->Row()->Load();
     TEZLink* link = object->Row()->FindMasterLink(name);
     if (!link)
@@ -304,99 +211,89 @@ bool IsLinkEmpty(TEzAggregableObject* object, const QString& name)
     return !VarHasValue(object->GetPropertyByName(link->MasterFieldName())->Value());
 }
 
+namespace {
+
+// The left side of a comparison: a linked object by its display text, a plain value as it is.
+Variant LeftValue(TEzPropertyValue* property)
+{
+    TEzAggregableObject* linked = nullptr;
+    switch (property->Kind()) {
+    case TEzPropertyValue::TKind::Object:
+    case TEzPropertyValue::TKind::Reference:
+        linked = property->GetAsObject();
+        break;
+    default:
+        return property->Value();
+    }
+    if (!linked)
+        return Variant::Null();
+    return Variant(GetRepresentation(linked));
+}
+
+}  // namespace
+
 bool TPredicate::Evaluate(TEzAggregableObject* object) const
 {
     TEzAggregableObject* o = object;
-    for (int i = 0; i + 1 < FPath.Names.size(); ++i) {
+    for (qsizetype i = 0; i + 1 < FPath.Names.size(); ++i) {
         o = o->GetPropertyByName(FPath.Names[i])->GetAsObject();
+        // A step to nothing (an empty collection, a reference to a freed object):
+        // nothing is linked there, and nothing compares equal.
         if (!o)
-            return false;
+            return FValue.Kind == KindWord;
     }
-    const QString last = FPath.Names.isEmpty() ? QString() : FPath.Names.last();
-    if (FValue.Kind == 2)
+    const QString& last = FPath.Names.last();
+    if (FValue.Kind == KindWord)
         return IsLinkEmpty(o, last);
-    TEzPropertyValue* property = o->GetPropertyByName(last);
-    const Variant left = property->Kind() == TEzPropertyValue::TKind::Object
-                             ? Variant(GetRepresentation(static_cast<TEzAggregableObject*>(property)))
-                             : property->Value();
-    const Variant right = FValue.Kind == 1 ? Variant(int(FValue.IntValue)) : Variant(FValue.StrValue);
-    if (FOperator == 0)
-        return LikeMatch(left.IsUnassigned() || left.IsNull() ? QString() : left.ToString(), right.ToString());
-    if (FOperator == 7)
+
+    const Variant left = LeftValue(o->GetPropertyByName(last));
+    const Variant right = FValue.Kind == KindInteger ? Variant(int(FValue.IntValue))
+                          : FValue.Kind == KindNumber ? FValue.NumValue
+                                                      : Variant(FValue.StrValue);
+    if (FOperator == OpLike)
+        return LikeMatch(left.IsEmptyOrNull() ? QString() : left.ToString(), right.ToString());
+    if (FOperator == OpIs)
         return false;
-    // A property without a value equals nothing and orders before everything.
-    if (left.IsUnassigned() || left.IsNull()) {
-        switch (FOperator) {
-        case 2: return true;
-        case 4: case 6: return true;
-        default: return false;
-        }
-    }
-    const int c = left.Compare(right);
+    // A property without a value equals only the empty text and orders before every value.
+    int c;
+    if (left.IsEmptyOrNull())
+        c = right.Type() == VarType::String && right.ToString().isEmpty() ? 0 : -1;
+    else
+        c = left.Compare(right);
     switch (FOperator) {
-    case 1: return c == 0;
-    case 2: return c != 0;
-    case 3: return c > 0;
-    case 4: return c < 0;
-    case 5: return c >= 0;
+    case OpEqual: return c == 0;
+    case OpNotEqual: return c != 0;
+    case OpGreater: return c > 0;
+    case OpLess: return c < 0;
+    case OpGreaterEqual: return c >= 0;
     default: return c <= 0;
     }
 }
 
 bool LikeMatch(const QString& textIn, const QString& patternIn)
 {
-    QString text = textIn.toUpper();
-    QString pattern = patternIn.toUpper();
-    for (;;) {
-        if (pattern == QLatin1String("%"))
-            return true;
-        if (pattern.isEmpty())
-            return text.isEmpty();
-        if (pattern.startsWith(QLatin1Char('%'))) {
-            pattern.remove(0, 1);
-            int k = -1;
-            for (int i = 0; i < pattern.size(); ++i)
-                if (pattern[i] == QLatin1Char('%') || pattern[i] == QLatin1Char('_')) {
-                    k = i;
-                    break;
-                }
-            if (k < 0) {
-                if (pattern.isEmpty())
-                    return true;
-                int at;
-                while ((at = text.indexOf(pattern)) >= 0)
-                    text.remove(0, at + pattern.size());
-                return text.isEmpty();
-            }
-            const QString literal = pattern.left(k);
-            if (literal.isEmpty())
-                return false;
-            const int at = text.indexOf(literal);
-            if (at < 0)
-                return false;
-            text.remove(0, at + literal.size());
-            pattern.remove(0, k);
-            continue;
-        }
-        if (pattern.startsWith(QLatin1Char('_'))) {
-            if (text.isEmpty())
-                return false;
-            text.remove(0, 1);
-            pattern.remove(0, 1);
-            continue;
-        }
-        int k = -1;
-        for (int i = 0; i < pattern.size(); ++i)
-            if (pattern[i] == QLatin1Char('%') || pattern[i] == QLatin1Char('_')) {
-                k = i;
-                break;
-            }
-        if (k < 0)
-            return text == pattern;
-        const QString literal = pattern.left(k);
-        if (!text.startsWith(literal))
+    const QLocale locale;
+    const QString text = locale.toUpper(textIn);
+    const QString pattern = locale.toUpper(patternIn);
+    // Greedy scan that returns to the last "%" when the rest fails: linear
+    // memory, and every way of splitting the text is tried that could match.
+    qsizetype t = 0, p = 0;
+    qsizetype starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('%')) {
+            starP = ++p;
+            starT = t;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('_') || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP;
+            t = ++starT;
+        } else {
             return false;
-        text.remove(0, literal.size());
-        pattern.remove(0, k);
+        }
     }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('%'))
+        ++p;
+    return p == pattern.size();
 }

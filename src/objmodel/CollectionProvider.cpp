@@ -1,0 +1,12 @@
+#include "objmodel/CollectionProvider.h"
+
+#include "objmodel/EzAggregableObjectCollection.h"
+
+TCollectionProvider::TCollectionProvider(TEZDataProvider* provider)
+    : FProvider(provider),
+      FClassDispatch(TEzAggregableObjectCollection::Create(provider, QStringLiteral("CAEClassDispatch")))
+{
+    FClassDispatch->Load();
+}
+
+TCollectionProvider::~TCollectionProvider() = default;

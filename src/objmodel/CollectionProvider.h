@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TEZDataProvider;
+class TEzAggregableObjectCollection;
+
+// Hands out named collections of business objects to lists, lookups and the
+// document evaluator; the program's subclass answers the names. Keeps the
+// class meta-objects ("CAEClassDispatch"), loaded once when it is made.
+class TCollectionProvider {
+public:
+    explicit TCollectionProvider(TEZDataProvider* provider);
+    virtual ~TCollectionProvider();
+    TCollectionProvider(const TCollectionProvider&) = delete;
+    TCollectionProvider& operator=(const TCollectionProvider&) = delete;
+
+    // The collection of that collection or class name.
+    virtual TEzAggregableObjectCollection* GetCollection(const QString& name) = 0;
+
+    TEZDataProvider* Provider() const { return FProvider; }
+    TEzAggregableObjectCollection* ClassDispatch() const { return FClassDispatch.get(); }
+
+private:
+    TEZDataProvider* FProvider;
+    std::unique_ptr<TEzAggregableObjectCollection> FClassDispatch;
+};

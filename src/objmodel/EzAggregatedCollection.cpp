@@ -1,0 +1,6 @@
+#include "objmodel/EzAggregatedCollection.h"
+
+#include "objmodel/EZObject.h"
+
+TEzAggregatedCollection::TEzAggregatedCollection() = default;
+TEzAggregatedCollection::~TEzAggregatedCollection() = default;

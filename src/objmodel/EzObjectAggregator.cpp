@@ -1,0 +1,143 @@
+#include "objmodel/EzObjectAggregator.h"
+
+#include "objmodel/EZObject.h"
+#include "objmodel/EZObjectSet.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EzPropertyPath.h"
+
+
+namespace {
+
+const QString NullKey = QStringLiteral("NULL");
+
+// The row stands for the object itself or for one of the objects it was
+// attached below in this run: attaching it again would close a cycle.
+bool IsAncestorRow(TEzAggregableObject* object, const TEZObject& row, const TEzObjectAggregator::TParents& parents)
+{
+    const QString key = row.ObjectID().ToString();
+    for (TEzAggregableObject* o = object; o; o = parents.value(o))
+        if (o->Row()->ClassName() == row.ClassName() && o->GetObjectID().ToString() == key)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEzObjectAggregator::TEzObjectAggregator(TEzAggregableObjectCollection* collection, TEZDataProvider* provider)
+    : FCollection(collection), FProvider(provider)
+{
+    FRoot = std::make_unique<TEzObjectAggregationInfo>(collection->ClassName(), this, nullptr, QStringLiteral("$none"));
+    const int count = collection->GetCount();
+    for (int i = 0; i < count; ++i)
+        FRoot->Register(collection->GetItem(i));
+}
+
+TEzObjectAggregator::~TEzObjectAggregator() = default;
+
+void TEzObjectAggregator::Aggregate(const QString& linkPath, bool recursive)
+{
+    QStringList names;
+    SplitPropertyPath(linkPath, names);
+    TEzObjectAggregationInfo* node = FRoot.get();
+    for (const QString& name : names) {
+        node = MasterStep(node, name);
+        TParents parents;
+        int attached = 0;
+        node = DetailStep(node, name, attached, recursive ? &parents : nullptr);
+        while (recursive && attached > 0)
+            node = DetailStep(node, name, attached, &parents);
+    }
+}
+
+TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationInfo* node, const QString& name)
+{
+    TEZLink* link = node->ClassRow()->FindMasterLink(name);
+    if (!link)
+        return node;
+    if (TEzObjectAggregationInfo* child = node->FindChild(name))
+        return child;
+
+    const QString linkName = link->Name();
+    const QString masterField = link->MasterFieldName();
+    auto owned = std::make_unique<TEzObjectAggregationInfo>(link->DetailClassName(), this, node, linkName);
+    owned->SetKind(TEzObjectAggregationInfo::KindMaster);
+    TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
+
+    std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
+    if (set->Row())
+        for (set->First(); !set->Eof(); set->Next())
+            child->RowIndex().Add(set->Row()->ObjectID().ToString(), TEZObject::CreateCopy(*set->Row()).release());
+    for (TEzAggregableObject* object : node->Objects()) {
+        const QString key = object->Row()->GetFieldValue(masterField).ToString();
+        TEZObject* row = nullptr;
+        if (key.isEmpty() || !child->RowIndex().Find(key, row))
+            continue;
+        if (TEzAggregableObject* attached = object->AttachRow(linkName, *row))
+            child->Register(attached);
+    }
+    return child;
+}
+
+TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationInfo* node, const QString& name,
+                                                          int& attached, TParents* parents)
+{
+    attached = 0;
+    TEZLink* link = node->ClassRow()->FindDetailLink(name);
+    if (!link)
+        return node;
+    if (TEzObjectAggregationInfo* child = node->FindChild(name))
+        return child;
+
+    const QString linkName = link->Name();
+    const QString masterField = link->MasterFieldName();
+    const QString detailField = link->DetailFieldName();
+    auto owned = std::make_unique<TEzObjectAggregationInfo>(link->DetailClassName(), this, node, linkName);
+    owned->SetKind(TEzObjectAggregationInfo::KindDetail);
+    TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
+
+    std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
+    if (set->Row())
+        for (set->First(); !set->Eof(); set->Next()) {
+            const Variant key = set->Row()->GetFieldValue(detailField);
+            const QString text = VarHasValue(key) ? key.ToString() : NullKey;
+            TEzAggregatedCollection* bucket = nullptr;
+            if (!child->BucketIndex().Find(text, bucket)) {
+                bucket = new TEzAggregatedCollection;
+                child->BucketIndex().Add(text, bucket);
+            }
+            bucket->Rows.push_back(TEZObject::CreateCopy(*set->Row()));
+        }
+
+    for (TEzAggregableObject* object : node->Objects()) {
+        // A collection that is already there keeps its items: adding the rows
+        // again would show every item twice.
+        const bool present = object->IndexOfProperty(linkName) >= 0;
+        TEzPropertyValue* property = object->GetDetailCollectionNoLoad(linkName);
+        TEzAggregableObjectCollection* collection = property ? property->GetAsCollection() : nullptr;
+        if (!collection)
+            continue;
+        if (present) {
+            for (int i = 0; i < collection->ItemCount(); ++i)
+                child->Register(collection->Item(i));
+            continue;
+        }
+        const QString key = object->Row()->GetFieldValue(masterField).ToString();
+        TEzAggregatedCollection* bucket = nullptr;
+        if (key.isEmpty() || !child->BucketIndex().Find(key, bucket))
+            continue;
+        for (const auto& row : bucket->Rows) {
+            if (parents && IsAncestorRow(object, *row, *parents))
+                continue;
+            TEzAggregableObject* item = collection->AddFromRow(*row);
+            if (parents)
+                parents->insert(item, object);
+            // Rows read from the database: the item stays as loaded, so saving
+            // its master writes nothing for it.
+            item->RestoreJournalState(TEzAggregableObject::StateCreated);
+            child->Register(item);
+            ++attached;
+        }
+    }
+    return child;
+}

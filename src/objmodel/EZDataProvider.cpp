@@ -1,5 +1,6 @@
 #include "objmodel/EZDataProvider.h"
 
+#include "objmodel/ObjectRepresentator.h"
 #include "objmodel/ScreenStateManager.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Strings.h"
@@ -67,6 +68,7 @@ TEZDataProvider::TEZDataProvider(lw::db::Connection& connection)
     : FScreenStateManager(std::make_unique<TScreenStateManager>(this)),
       FConnection(connection),
       FSharedProc(std::make_unique<lw::db::StoredProc>(connection)),
+      FRepresentator(std::make_unique<TObjectRepresentator>()),
       FJournal(std::make_unique<TEZTransactionJournal>())
 {
     FJournalListener = std::make_unique<TJournalListener>(*FJournal);
@@ -306,10 +308,9 @@ Variant TEZDataProvider::GetOutputParam(const QString& name) const
     return FSharedProc->ParamByName(QLatin1Char('@') + name).Value;
 }
 
-void TEZDataProvider::LoadRepresentations(const QString& /*xml*/)
+void TEZDataProvider::LoadRepresentations(const QString& xml)
 {
-    // The representator arrives with the object representations; until then
-    // there is nothing to load into.
+    FRepresentator->Load(xml);
 }
 
 void TEZDataProvider::SetBusyCursor(int cursorId)

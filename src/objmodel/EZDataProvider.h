@@ -32,7 +32,7 @@ public:
     lw::db::Connection& Connection() const { return FConnection; }
     TScreenStateManager* ScreenStateManager() const { return FScreenStateManager.get(); }
     // Display texts of business objects; none until representations are loaded.
-    TObjectRepresentator* Representator() const { return FRepresentator; }
+    TObjectRepresentator* Representator() const { return FRepresentator.get(); }
     TCollectionProvider* CollectionProvider() const { return FCollectionProvider; }
     void SetCollectionProvider(TCollectionProvider* provider) { FCollectionProvider = provider; }
 
@@ -91,7 +91,7 @@ private:
     lw::db::RecordSetPtr FMasterLinksSet;
     lw::db::RecordSetPtr FParamsQuery;
     std::unique_ptr<lw::db::StoredProc> FSharedProc;
-    TObjectRepresentator* FRepresentator = nullptr;
+    std::unique_ptr<TObjectRepresentator> FRepresentator;
     TCollectionProvider* FCollectionProvider = nullptr;
     QHash<QString, std::shared_ptr<TEZClassDefinition>> FClassDefinitions;
     std::unique_ptr<TEZTransactionJournal> FJournal;

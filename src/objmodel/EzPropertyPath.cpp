@@ -1,4 +1,5 @@
 #include "objmodel/EzPropertyPath.h"
+#include "objmodel/ObjectRepresentator.h"
 
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
@@ -31,8 +32,7 @@ QString GetRepresentation(TEzAggregableObject* object)
 {
     if (!object || !object->Provider() || !object->Provider()->Representator())
         return QString();
-    // The representator (object representations) is not part of this library yet.
-    return QString();
+    return object->Provider()->Representator()->Representation(object);
 }
 
 void GetPropertyTextByPath(TEzAggregableObject* object, const QString& path, QString& text)

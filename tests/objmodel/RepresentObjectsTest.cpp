@@ -3,6 +3,7 @@
 #include "objmodel/DOMEntitySet.h"
 #include "objmodel/DOMObject.h"
 #include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzPropertyPath.h"
 #include "objmodel/ObjectRepresentator.h"
 
 using RepresentObjects = ServicesTest;
@@ -107,4 +108,14 @@ TEST_F(RepresentObjects, FaultsWhileRepresenting)
         EXPECT_EQ(e.Message(),
                   QStringLiteral("Object representation of class \"CTestNode\" with ObjectID 3 refers back to itself"));
     }
+}
+
+TEST_F(RepresentObjects, ProviderLoadsTheDefinitionsAndPathsShowLinkedObjectsByThem)
+{
+    Provider()->LoadRepresentations(Definitions({{"CTestGroup", "Group %s", {"Name"}}}));
+    auto a = TEzAggregableObject::Create(Provider(), QStringLiteral("CTestNode"));
+    a->SetObjectID(Variant(NodeId(QStringLiteral("A"))));
+    QString text;
+    GetPropertyTextByPath(a.get(), QStringLiteral("Group"), text);
+    EXPECT_EQ(text, QStringLiteral("Group G1"));
 }

@@ -20,24 +20,17 @@ void Command::SetCommandText(const QString& text)
 
 Parameter& Command::Params(int index)
 {
-    if (index < 0 || index >= FParams.size())
-        throw DatabaseError(QStringLiteral("Parameter index %1 out of range").arg(index));
-    return FParams[index];
+    return FParams.At(index);
 }
 
 Parameter* Command::FindParam(const QString& name)
 {
-    for (Parameter& p : FParams)
-        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
-    return nullptr;
+    return FParams.Find(name);
 }
 
 Parameter& Command::ParamByName(const QString& name)
 {
-    if (Parameter* p = FindParam(name))
-        return *p;
-    throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return FParams.ByName(name);
 }
 
 StatementResult Command::Run()

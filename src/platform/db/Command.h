@@ -34,7 +34,7 @@ private:
     Connection& FConnection;
     QString FCommandText;
     SqlText FScanned;
-    QVector<Parameter> FParams;
+    ParameterList FParams;
     int FCommandTimeout;
     std::deque<ResultTable> FPending;
 };

@@ -4,6 +4,7 @@
 #include "platform/db/RecordSet.h"
 
 #include <QString>
+#include <QVector>
 
 namespace lw::db {
 
@@ -18,6 +19,14 @@ struct Parameter {
     ParamDirection Direction = ParamDirection::Input;
     int Size = 0;
     Variant Value;
+};
+
+// The parameters of a command, found by position or by name without regard to case.
+class ParameterList : public QVector<Parameter> {
+public:
+    Parameter& At(int index);              // raises for an index out of range
+    Parameter* Find(const QString& name);  // none when missing
+    Parameter& ByName(const QString& name);  // raises "Parameter '%s' not found"
 };
 
 // A procedure parameter as declared on the server.

@@ -28,24 +28,17 @@ void StoredProc::Refresh()
 
 Parameter& StoredProc::Params(int index)
 {
-    if (index < 0 || index >= FParams.size())
-        throw DatabaseError(QStringLiteral("Parameter index %1 out of range").arg(index));
-    return FParams[index];
+    return FParams.At(index);
 }
 
 Parameter* StoredProc::FindParam(const QString& name)
 {
-    for (Parameter& p : FParams)
-        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
-    return nullptr;
+    return FParams.Find(name);
 }
 
 Parameter& StoredProc::ParamByName(const QString& name)
 {
-    if (Parameter* p = FindParam(name))
-        return *p;
-    throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return FParams.ByName(name);
 }
 
 void StoredProc::ClearValues()

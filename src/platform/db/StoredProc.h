@@ -37,7 +37,7 @@ private:
 
     Connection& FConnection;
     QString FProcedureName;
-    QVector<Parameter> FParams;
+    ParameterList FParams;
     int FCommandTimeout;
     std::deque<ResultTable> FPending;
 };

@@ -118,6 +118,9 @@ TEzAggregableObject* TEzAggregableObjectCollection::AddNew()
             item->GetPropertyByName(detailField)->SetValue(key);
         }
     }
+    // A row read from the database: the item stays as loaded, so saving its
+    // master writes nothing for it.
+    item->RestoreJournalState(TEzAggregableObject::StateCreated);
     return Append(std::move(item));
 }
 
@@ -134,6 +137,9 @@ TEzAggregableObject* TEzAggregableObjectCollection::AddFromRow(const TEZObject& 
             item->GetPropertyByName(detailField)->SetValue(key);
         }
     }
+    // A row read from the database: the item stays as loaded, so saving its
+    // master writes nothing for it.
+    item->RestoreJournalState(TEzAggregableObject::StateCreated);
     return Append(std::move(item));
 }
 

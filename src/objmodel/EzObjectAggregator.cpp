@@ -132,9 +132,6 @@ TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationIn
             TEzAggregableObject* item = collection->AddFromRow(*row);
             if (parents)
                 parents->insert(item, object);
-            // Rows read from the database: the item stays as loaded, so saving
-            // its master writes nothing for it.
-            item->RestoreJournalState(TEzAggregableObject::StateCreated);
             child->Register(item);
             ++attached;
         }

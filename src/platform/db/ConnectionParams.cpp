@@ -6,6 +6,13 @@ namespace lw::db {
 
 namespace {
 
+DatabaseError BadFormat()
+{
+    return DatabaseError(QStringLiteral("The connection string is not of the form name=value;name=value"));
+}
+
+
+
 QString Quote(const QString& value)
 {
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\''))
@@ -31,7 +38,7 @@ ConnectionParams ConnectionParams::Parse(const QString& text)
                 i = semi < 0 ? n : semi + 1;
                 continue;
             }
-            throw DatabaseError(QStringLiteral("Format of the initialization string does not conform to specification"));
+            throw BadFormat();
         }
         const QString key = text.mid(i, eq - i).trimmed().toLower();
         i = eq + 1;
@@ -55,7 +62,7 @@ ConnectionParams ConnectionParams::Parse(const QString& text)
                 value += text[i++];
             }
             if (!closed)
-                throw DatabaseError(QStringLiteral("Format of the initialization string does not conform to specification"));
+                throw BadFormat();
             while (i < n && text[i] != QLatin1Char(';'))
                 ++i;
         } else {

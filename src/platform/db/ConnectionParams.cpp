@@ -11,8 +11,6 @@ DatabaseError BadFormat()
     return DatabaseError(QStringLiteral("The connection string is not of the form name=value;name=value"));
 }
 
-
-
 QString Quote(const QString& value)
 {
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\''))

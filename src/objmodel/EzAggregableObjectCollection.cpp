@@ -105,38 +105,30 @@ TEzAggregableObject* TEzAggregableObjectCollection::GetAsObject()
     return GetCount() > 0 ? GetItem(0) : nullptr;
 }
 
+// Points a new item at the owner through the reverse link and gives it the owner's key.
+void TEzAggregableObjectCollection::AttachToOwner(TEzAggregableObject* item)
+{
+    TEzAggregableObject* owner = Owner();
+    if (!owner)
+        return;
+    if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
+        SetReverseLink(item, owner, link->ReverseLinkName());
+        const Variant key = owner->GetPropertyByName(link->MasterFieldName())->GetValue();
+        item->GetPropertyByName(link->DetailFieldName())->SetValue(key);
+    }
+}
+
 TEzAggregableObject* TEzAggregableObjectCollection::AddNew()
 {
     std::unique_ptr<TEzAggregableObject> item = TEzAggregableObject::Create(FProvider, FClassName);
-    if (TEzAggregableObject* owner = Owner()) {
-        if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
-            const QString reverseName = link->ReverseLinkName();
-            const QString masterField = link->MasterFieldName();
-            const QString detailField = link->DetailFieldName();
-            SetReverseLink(item.get(), owner, reverseName);
-            const Variant key = owner->GetPropertyByName(masterField)->GetValue();
-            item->GetPropertyByName(detailField)->SetValue(key);
-        }
-    }
-    // A row read from the database: the item stays as loaded, so saving its
-    // master writes nothing for it.
-    item->RestoreJournalState(TEzAggregableObject::StateCreated);
+    AttachToOwner(item.get());
     return Append(std::move(item));
 }
 
 TEzAggregableObject* TEzAggregableObjectCollection::AddFromRow(const TEZObject& row)
 {
     std::unique_ptr<TEzAggregableObject> item = TEzAggregableObject::CreateFromRow(row);
-    if (TEzAggregableObject* owner = Owner()) {
-        if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
-            const QString reverseName = link->ReverseLinkName();
-            const QString masterField = link->MasterFieldName();
-            const QString detailField = link->DetailFieldName();
-            SetReverseLink(item.get(), owner, reverseName);
-            const Variant key = owner->GetPropertyByName(masterField)->GetValue();
-            item->GetPropertyByName(detailField)->SetValue(key);
-        }
-    }
+    AttachToOwner(item.get());
     // A row read from the database: the item stays as loaded, so saving its
     // master writes nothing for it.
     item->RestoreJournalState(TEzAggregableObject::StateCreated);

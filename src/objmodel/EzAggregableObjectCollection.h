@@ -63,6 +63,7 @@ public:
     void SetPreloadMark(const Variant& mark) { FPreloadMark = mark; }
 
 private:
+    void AttachToOwner(TEzAggregableObject* item);
     explicit TEzAggregableObjectCollection(TEzAggregableObject* owner);
     TEzAggregableObject* Append(std::unique_ptr<TEzAggregableObject> item);
 

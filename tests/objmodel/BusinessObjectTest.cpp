@@ -85,6 +85,18 @@ TEST_F(BusinessObjectTest, WrittenFieldInsertsAndStores)
               QStringLiteral("INV-7"));
 }
 
+TEST_F(BusinessObjectTest, LineAddedToAStoredInvoiceIsSavedWithItsKeyAlone)
+{
+    auto invoice = NewObject(Provider(), "CDEInvoice");
+    invoice->SetObjectID(StoredInvoice());
+    Set(*invoice, "Number", QStringLiteral("INV-1a"));
+    TEzAggregableObject* line = Lines(*invoice)->AddNew();
+    EXPECT_EQ(line->State(), TEzAggregableObject::StateModified);
+    invoice->Save(0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_INVOICE_LINES WHERE INVOICE_ID = :ID"),
+                     {invoice->GetObjectID()}).ToInt(), 3);
+}
+
 TEST_F(BusinessObjectTest, LinkedObjectIsSavedFirstAndItsKeyWritten)
 {
     auto invoice = NewObject(Provider(), "CDEInvoice");

@@ -326,15 +326,8 @@ void TEZObject::Insert()
         params += QStringLiteral(" :") + param;
         values.append(value);
     };
-    for (int i = 0; i < FFields.Count(); ++i) {
-        const TEZField* field = FFields.Field(i);
-        if (field->FieldType() == TextFieldType || field->Name() == KeyFieldName || field->Value().IsUnassigned())
-            continue;
-        add(field->DbName(), field->Name(), field->Value());
-    }
+    ForEachWrittenField(add);
     const bool explicitKey = !FExplicitObjectID.IsUnassigned();
-    if (explicitKey)
-        add(FFields.FieldByName(KeyFieldName)->DbName(), KeyFieldName, FExplicitObjectID);
     if (values.isEmpty())
         return;
 
@@ -347,6 +340,20 @@ void TEZObject::Insert()
     FObjectID = explicitKey ? FExplicitObjectID : identity;
     Load();
     FExplicitObjectID = Variant();
+}
+
+// The columns a generated INSERT or UPDATE writes: every field that was set
+// (text fields and the key aside), then the explicit key when one is given.
+void TEZObject::ForEachWrittenField(const std::function<void(const QString&, const QString&, const Variant&)>& add) const
+{
+    for (int i = 0; i < FFields.Count(); ++i) {
+        const TEZField* field = FFields.Field(i);
+        if (field->FieldType() == TextFieldType || field->Name() == KeyFieldName || field->Value().IsUnassigned())
+            continue;
+        add(field->DbName(), field->Name(), field->Value());
+    }
+    if (!FExplicitObjectID.IsUnassigned())
+        add(FFields.FieldByName(KeyFieldName)->DbName(), KeyFieldName, FExplicitObjectID);
 }
 
 void TEZObject::Update()
@@ -363,15 +370,8 @@ void TEZObject::Update()
     };
     // Fields never set (never read either) are left alone: writing them would
     // blank columns this object knows nothing about.
-    for (int i = 0; i < FFields.Count(); ++i) {
-        const TEZField* field = FFields.Field(i);
-        if (field->FieldType() == TextFieldType || field->Name() == KeyFieldName || field->Value().IsUnassigned())
-            continue;
-        add(field->DbName(), field->Name(), field->Value());
-    }
+    ForEachWrittenField(add);
     const bool explicitKey = !FExplicitObjectID.IsUnassigned();
-    if (explicitKey)
-        add(FFields.FieldByName(KeyFieldName)->DbName(), KeyFieldName, FExplicitObjectID);
     if (values.isEmpty())
         return;
     sql += QStringLiteral("WHERE ") + FKeyColumn + QStringLiteral("=:ObjectID");

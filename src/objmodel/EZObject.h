@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "objmodel/EZField.h"
 #include "objmodel/EZLink.h"
 #include "objmodel/EZTransactionJournal.h"
@@ -89,6 +91,7 @@ private:
     TEZObject();
     void ReadRow(lw::db::RecordSet* dataSet, bool fromOwnerSet);
     void RecordInJournal();
+    void ForEachWrittenField(const std::function<void(const QString&, const QString&, const Variant&)>& add) const;
     bool IsAncestorClass(const QString& className) const;
 
     std::unique_ptr<TEZObject> FParentPart;

@@ -478,19 +478,24 @@ StatementResult EmbeddedSession::RunSql(const QString& text, const QVector<Varia
     return result;
 }
 
+// The caller's command time-out: a deadline for the statements and the wait for a busy database.
+void EmbeddedSession::StartOuterCall(int timeoutSeconds)
+{
+    FHasDeadline = timeoutSeconds > 0;
+    FTimedOut = false;
+    if (FHasDeadline)
+        FDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    const int busy = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;
+    if (busy != FBusyTimeout) {
+        sqlite3_busy_timeout(FDb, busy);
+        FBusyTimeout = busy;
+    }
+}
+
 StatementResult EmbeddedSession::ExecuteText(const QString& text, const QVector<Variant>& values, int timeoutSeconds)
 {
-    if (FDepth == 0) {
-        FHasDeadline = timeoutSeconds > 0;
-        FTimedOut = false;
-        if (FHasDeadline)
-            FDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-        const int busy = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;
-        if (busy != FBusyTimeout) {
-            sqlite3_busy_timeout(FDb, busy);
-            FBusyTimeout = busy;
-        }
-    }
+    if (FDepth == 0)
+        StartOuterCall(timeoutSeconds);
     ++FDepth;
     try {
         StatementResult result = RunSql(text, values, true);
@@ -565,17 +570,8 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
         }
     }
 
-    if (FDepth == 0) {
-        FHasDeadline = timeoutSeconds > 0;
-        FTimedOut = false;
-        if (FHasDeadline)
-            FDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-        const int busy = timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX;
-        if (busy != FBusyTimeout) {
-            sqlite3_busy_timeout(FDb, busy);
-            FBusyTimeout = busy;
-        }
-    }
+    if (FDepth == 0)
+        StartOuterCall(timeoutSeconds);
     // Each call runs in a savepoint of its own (a transaction of its own outside the caller's):
     // a procedure that raises leaves none of its writes.
     const bool ownTransaction = sqlite3_get_autocommit(FDb) != 0;

@@ -34,6 +34,7 @@ public:
     std::shared_ptr<void>& StateSlot(const QString& key) { return FState[key]; }
 
 private:
+    void StartOuterCall(int timeoutSeconds);
     struct Prepared;
 
     Prepared* Prepare(const QString& key, const QString& sql, const QString& tail, bool cacheIt, QString* rest);

@@ -1,3 +1,4 @@
+#include "schema/Ledger.h"
 #include "schema/ObjectProcedures.h"
 #include "schema/Schema.h"
 
@@ -14,6 +15,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterLedgerProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -53,14 +53,14 @@ void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
                              return;
                          }
                          const double end = ctx.IsNull("dt") ? 1e7 : DateToSerial(SerialToDate(ctx.Param("dt").ToDate())) + 1;
-                         const Currency difference =
-                             ctx.Scalar(QString::fromLatin1(AccountTree)
-                                            + QStringLiteral(
-                                                "SELECT CAST(COALESCE(SUM(l.DEBIT), 0) - COALESCE(SUM(l.CREDIT), 0) AS MONEY) AS B"
-                                                " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                                " WHERE l.ACCOUNT_ID IN (SELECT ID FROM tree) AND h.STATUS = 1 AND h.ENTRY_DATE < ?"),
-                                        {account, Variant::FromDate(end)})
-                                 .ToCurrency();
+                         // A WITH statement's columns carry no declared type: the sum comes as stored ten-thousandths.
+                         const Variant raw = ctx.Scalar(
+                             QString::fromLatin1(AccountTree)
+                                 + QStringLiteral("SELECT COALESCE(SUM(l.DEBIT), 0) - COALESCE(SUM(l.CREDIT), 0) AS B"
+                                                  " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                                  " WHERE l.ACCOUNT_ID IN (SELECT ID FROM tree) AND h.STATUS = 1 AND h.ENTRY_DATE < ?"),
+                             {account, Variant::FromDate(end)});
+                         const Currency difference = Currency::FromRaw(raw.IsEmptyOrNull() ? 0 : raw.ToInt64());
                          db::ResultTable row;
                          row.Fields.append({QStringLiteral("BALANCE"), FieldType::Currency});
                          row.Rows.append({Variant(Signed(ctx, account, difference))});

@@ -26,7 +26,7 @@ bool ValidTask(ProcContext& ctx)
     if (!ctx.IsNull("END_DATE") && ctx.Param("END_DATE").ToDate() != 0
         && ctx.Param("END_DATE").ToDate() < ctx.Param("START_DATE").ToDate())
         return false;
-    if (!ctx.IsNull("PERIOD_EVERY") && ctx.Param("PERIOD_EVERY").ToInt() <= 0)
+    if (!ctx.IsNull("PERIOD_EVERY") && ctx.Param("PERIOD_EVERY").ToInt() < 0)
         return false;
     if (!ctx.IsNull("BANK_ACCOUNT_ID") && !AccountExists(ctx, ctx.Param("BANK_ACCOUNT_ID")))
         return false;
@@ -91,7 +91,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
         [](ProcContext& ctx) {
             const QString type = Text(ctx, "PERSON_TYPE");
             if ((type != QLatin1String("V") && type != QLatin1String("O")) || PersonType(ctx, ctx.Param("PERSON_ID")) != type
-                || !AccountExists(ctx, ctx.Param("PERSON_ACCOUNT_ID")) || ctx.IsNull("ENTRY_DATE")
+                || !AccountExists(ctx, ctx.Param("PERSON_ACCOUNT_ID")) || NoDate(ctx, "ENTRY_DATE")
                 || (!ctx.IsNull("AMOUNT") && ctx.Param("AMOUNT").ToCurrency() < Currency())
                 || (!ctx.IsNull("TASK_ID") && !TaskExists(ctx, ctx.Param("TASK_ID")))) {
                 ctx.SetReturnValue(-1);
@@ -147,8 +147,9 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
         [](ProcContext& ctx) {
             const Variant bill = ctx.Param("bill_id");
             const QString type = Text(ctx, "person_type");
-            if (!BillExists(ctx, bill) || BillEntry(ctx, bill) || ctx.IsNull("entry_date")
-                || (!ctx.IsNull("person_id") && PersonType(ctx, ctx.Param("person_id")) != type)) {
+            if (!BillExists(ctx, bill) || BillEntry(ctx, bill) || NoDate(ctx, "entry_date")
+                || (!ctx.IsNull("person_id") && (PersonType(ctx, ctx.Param("person_id")) != type
+                                                 || (type != QLatin1String("V") && type != QLatin1String("O"))))) {
                 ctx.SetReturnValue(-1);
                 return;
             }
@@ -183,7 +184,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                      [](ProcContext& ctx) {
                          const Variant bill = ctx.Param("BILL_ID");
                          const std::optional<Entry> entry = BillExists(ctx, bill) ? BillEntry(ctx, bill) : std::nullopt;
-                         if (!BillExists(ctx, bill) || ctx.IsNull("ENTRY_DATE")
+                         if (!BillExists(ctx, bill) || NoDate(ctx, "ENTRY_DATE")
                              || (entry && entry->Posted() && entry->EntryDate.ToDate() != ctx.Param("ENTRY_DATE").ToDate())) {
                              ctx.SetReturnValue(-1);
                              return;

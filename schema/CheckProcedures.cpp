@@ -132,7 +132,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
             const QString type = Text(ctx, "type");
             ctx.SetParam("check_register_id", Variant::Null());
             if (type.isEmpty() || PersonType(ctx, person) != type || !IsBankAccount(ctx, ctx.Param("bank_account_id"))
-                || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount")) || ctx.IsNull("entry_date")
+                || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
                 || !ValidToPrint(ctx.Param("to_print"))) {
                 ctx.SetReturnValue(-1);
                 return;
@@ -172,7 +172,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
             ctx.SetParam("check_register_id", Variant::Null());
             if (type.isEmpty() || PersonType(ctx, payer) != type || !AccountExists(ctx, into)
                 || !AccountExists(ctx, ctx.Param("PAYER_ACCOUNT_ID")) || !PositiveAmount(ctx.Param("AMOUNT"))
-                || ctx.IsNull("ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))) {
+                || NoDate(ctx, "ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))) {
                 ctx.SetReturnValue(-1);
                 return;
             }
@@ -203,7 +203,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
         [](ProcContext& ctx) {
             const Variant person = ctx.Param("pay_to_the_order_id");
             const QString type = Text(ctx, "type");
-            if (type.isEmpty() || PersonType(ctx, person) != type || !PositiveAmount(ctx.Param("amount")) || ctx.IsNull("entry_date")
+            if (type.isEmpty() || PersonType(ctx, person) != type || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
                 || !ValidToPrint(ctx.Param("to_print"))) {
                 ctx.SetReturnValue(-1);
                 return;
@@ -267,8 +267,8 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
         [](ProcContext& ctx) {
             const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("CHECK_ID"));
             const std::optional<Entry> entry = check ? FindEntry(ctx, check->OperationId) : std::nullopt;
-            const bool dateChanges = entry && !ctx.IsNull("ENTRY_DATE") && entry->EntryDate.ToDate() != ctx.Param("ENTRY_DATE").ToDate();
-            if (!entry || entry->Voided() || ctx.IsNull("ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))
+            const bool dateChanges = entry && !NoDate(ctx, "ENTRY_DATE") && entry->EntryDate.ToDate() != ctx.Param("ENTRY_DATE").ToDate();
+            if (!entry || entry->Voided() || NoDate(ctx, "ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))
                 || (entry->Posted() && dateChanges)) {
                 ctx.SetReturnValue(-1);
                 return;
@@ -290,7 +290,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
                      [](ProcContext& ctx) {
                          const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("CHECK_ID"));
                          const std::optional<Entry> entry = check ? FindEntry(ctx, check->OperationId) : std::nullopt;
-                         if (!entry || entry->Voided() || ctx.IsNull("DEPOSITED_DATE")
+                         if (!entry || entry->Voided() || NoDate(ctx, "DEPOSITED_DATE")
                              || !ctx.Scalar(QStringLiteral("SELECT DEPOSITED_DATE FROM AE_CHECK_REGISTER WHERE ID = ?"), {check->Id})
                                      .IsEmptyOrNull()) {
                              ctx.SetReturnValue(-1);

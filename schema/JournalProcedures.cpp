@@ -66,7 +66,7 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
          InParam("@LOGIN_ID", FieldType::Integer, Variant::Null()), InParam("@PROC_NAME", FieldType::String, Variant::Null())},
         [](ProcContext& ctx) {
             const Variant branch = ctx.Param("BRANCH_ID");
-            if (ctx.IsNull("ENTRY_DATE") || branch.IsEmptyOrNull()
+            if (NoDate(ctx, "ENTRY_DATE") || branch.IsEmptyOrNull()
                 || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = ?"), {branch}).ToInt() == 0) {
                 ctx.SetReturnValue(-1);
                 return;

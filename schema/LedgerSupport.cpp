@@ -40,6 +40,12 @@ QString PersonType(ProcContext& ctx, const Variant& id)
     return type.IsEmptyOrNull() ? QString() : type.ToString().trimmed();
 }
 
+bool NoDate(ProcContext& ctx, const char* name)
+{
+    const Variant v = ctx.Param(QLatin1String(name));
+    return v.IsEmptyOrNull() || v.ToDate() == 0;
+}
+
 QString Text(ProcContext& ctx, const char* name)
 {
     const Variant v = ctx.Param(QLatin1String(name));

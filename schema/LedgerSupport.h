@@ -47,6 +47,8 @@ std::optional<Entry> FindEntry(ProcContext& ctx, const Variant& id);
 bool AccountExists(ProcContext& ctx, const Variant& id);
 // The person's type code ("C", "V", "E", "O"), empty when there is no such person.
 QString PersonType(ProcContext& ctx, const Variant& id);
+// No date: Null or the empty date 0.
+bool NoDate(ProcContext& ctx, const char* name);
 // A value of a parameter as text, trimmed; empty for Null.
 QString Text(ProcContext& ctx, const char* name);
 

@@ -12,6 +12,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The demo database, connected as its admin, with a gateway on it. Tests may add
 // procedures of their own (stand-ins that fail on purpose) before SetUp connects.

@@ -7,6 +7,8 @@
 
 namespace lw::schema {
 
+void AddUpdateSettings(db::Connection& connection);
+
 void AddDemoData(db::Connection& connection)
 {
     db::Command command(connection);
@@ -23,6 +25,7 @@ void AddDemoData(db::Connection& connection)
          Variant::FromDate(DateToSerial(QDate(QDate::currentDate().year(), 1, 1)))});
 
     AddLedgerDemoData(connection);
+    AddUpdateSettings(connection);
 }
 
 }  // namespace lw::schema

@@ -9,6 +9,8 @@
 
 namespace lw::schema {
 
+void CreateNewsTables(db::Connection& connection);
+
 namespace {
 
 const char* const Tables[] = {
@@ -53,6 +55,7 @@ void CreateTables(db::Connection& connection)
     }
     CreateLedgerTables(connection);
     CreateClassMetadata(connection);
+    CreateNewsTables(connection);
 }
 
 }  // namespace lw::schema

@@ -6,6 +6,8 @@
 
 namespace lw::schema {
 
+void AddSecurityDemoData(db::Connection& connection);
+
 namespace {
 
 struct DemoAccount { const char* account; const char* description; int type; int plusSide; const char* parent; bool system; };
@@ -90,6 +92,7 @@ void AddDemoData(db::Connection& connection)
         run(QStringLiteral("INSERT INTO EMPLOYEE (COMPANY_ID, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN)"
                            " VALUES (1, :Login, :First, :Last, :Admin)"),
             {Text(e.login), Text(e.first), Text(e.last), e.admin});
+    AddSecurityDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -6,6 +6,7 @@ namespace lw::schema {
 void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -14,6 +15,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterSecurityProcedures(catalog);
 }
 
 }  // namespace lw::schema

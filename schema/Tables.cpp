@@ -8,6 +8,8 @@
 
 namespace lw::schema {
 
+void CreateSecurityTables(db::Connection& connection);
+
 namespace {
 
 const char* const Tables[] = {
@@ -75,6 +77,7 @@ void CreateTables(db::Connection& connection)
         command.Execute();
     }
     CreateClassMetadata(connection);
+    CreateSecurityTables(connection);
 }
 
 }  // namespace lw::schema

@@ -124,9 +124,10 @@ void AddSecurityDemoData(db::Connection& connection)
         run(QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT g.ID, ") + QLatin1String(RightIdOf) +
                 QStringLiteral(" FROM AE_SE_GROUPS g WHERE g.NAME = 'Bookkeepers'"),
             {Text(name), Text(parent), Text(parent)});
-    // The administrator is an administrator; the demo's second employee keeps the books.
+    // The administrator is an administrator; the demo's next employee keeps the books.
     run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 1, ID FROM AE_SE_GROUPS WHERE NAME = 'Administrators'"), {});
-    run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 2, ID FROM AE_SE_GROUPS WHERE NAME = 'Bookkeepers'"), {});
+    run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT (SELECT MIN(ID) FROM EMPLOYEE WHERE ID <> 1), ID"
+                       " FROM AE_SE_GROUPS WHERE NAME = 'Bookkeepers' AND EXISTS (SELECT 1 FROM EMPLOYEE WHERE ID <> 1)"), {});
 }
 
 }  // namespace lw::schema

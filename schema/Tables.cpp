@@ -10,6 +10,7 @@
 namespace lw::schema {
 
 void CreateSecurityTables(db::Connection& connection);
+void CreateBusinessRuleTables(db::Connection& connection);
 
 namespace {
 
@@ -56,6 +57,7 @@ void CreateTables(db::Connection& connection)
     CreateLedgerTables(connection);
     CreateClassMetadata(connection);
     CreateSecurityTables(connection);
+    CreateBusinessRuleTables(connection);
 }
 
 }  // namespace lw::schema

@@ -5,6 +5,20 @@
 #include "objmodel/EzPropertyValue.h"
 #include "platform/core/Exception.h"
 
+namespace {
+
+// The employee's company: its "BranchID", or its "CompanyID" where the class has no "BranchID".
+Variant BranchOf(TEzAggregableObject& user)
+{
+    try {
+        return user.GetPropertyByName(QStringLiteral("BranchID"))->GetValue();
+    } catch (const lw::Exception&) {
+        return user.GetPropertyByName(QStringLiteral("CompanyID"))->GetValue();
+    }
+}
+
+}  // namespace
+
 TAEBusinessRule::TAEBusinessRule(TEZDataProvider* provider)
     : FRules(TEzAggregableObjectCollection::Create(provider, QStringLiteral("CAEBusinessRule")))
 {
@@ -43,7 +57,7 @@ int TAEBusinessRule::PostOperation(TEzAggregableObject* user, lw::TDateTime entr
         throw lw::Exception(QStringLiteral("TAEBusinessRule: PostOperation: business rule is not properly initialized."));
     if (entryDate == 0)
         entryDate = lw::Now();
-    const Variant branchID = user ? user->GetPropertyByName(QStringLiteral("BranchID"))->GetValue() : Variant::Null();
+    const Variant branchID = user ? BranchOf(*user) : Variant::Null();
     const Variant loginID = user ? user->GetObjectID() : Variant::Null();
     TEzPropertyValue* result = FCurrentRule->CallMethod(QStringLiteral("OperationPost"), QStringLiteral("EntryDate; BranchID; LoginID"),
                                                         {Variant::FromDate(entryDate), branchID, loginID});

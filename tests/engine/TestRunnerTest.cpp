@@ -95,6 +95,105 @@ TEST_F(TestRunnerTest, NilIsIgnoredAndClearEmptiesTheList)
     EXPECT_EQ(FRunner.FailedTest(), nullptr);
 }
 
+// The demo books with one entry: 100.00 from service income into the checking account.
+class BalanceTestTest : public TestRunnerTest {
+protected:
+    void SetUp() override
+    {
+        TestRunnerTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION) VALUES (1, 46000, 'fee')"));
+        const QString line = QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT)"
+                                            " SELECT MAX(h.ID), a.ACCOUNT_ID, :Debit, :Credit FROM AE_GJ_HEADERS h, CHART_OF_ACCOUNTS a"
+                                            " WHERE a.ACCOUNT = :Account");
+        Exec(line, {Currency::FromInt(100), Variant::Null(), QStringLiteral("1010")});
+        Exec(line, {Variant::Null(), Currency::FromInt(100), QStringLiteral("4100")});
+    }
+
+    TBalanceTest* AddBalanceTest()
+    {
+        auto test = TBalanceTest::Create(Gateway());
+        TBalanceTest* raw = test.get();
+        FRunner.AddTest(std::move(test));
+        return raw;
+    }
+};
+
+TEST_F(BalanceTestTest, FindsHowTheBooksWereBroken)
+{
+    const QString lastLine = QStringLiteral("(SELECT MAX(ID) FROM AE_GJ_LINES)");
+    const struct { const char* what; QStringList sql; int code; const char* text; } cases[] = {
+        {"consistent books", {}, 0, ""},
+        {"an inactive line of an active entry",
+         {QStringLiteral("ALTER TABLE AE_GJ_LINES ADD COLUMN STATUS INT NOT NULL DEFAULT 1"),
+          QStringLiteral("UPDATE AE_GJ_LINES SET STATUS = 0 WHERE ID = ") + lastLine},
+         1, "Transaction of active operation is inactive"},
+        {"an inactive account with active lines",
+         {QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT = '4100'")},
+         2, "There is an account which is inactive, but transaction(s) with it are active"},
+        {"a voided entry on an inactive account",
+         {QStringLiteral("UPDATE AE_GJ_HEADERS SET STATUS = 0"),
+          QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT = '4100'")},
+         0, ""},
+        {"a missing line", {QStringLiteral("DELETE FROM AE_GJ_LINES WHERE ID = ") + lastLine}, 3,
+         "There is a missed transaction in entry"},
+        {"an unbalanced line", {QStringLiteral("UPDATE AE_GJ_LINES SET CREDIT = 99.99 WHERE ID = ") + lastLine}, 3,
+         "There is a missed transaction in entry"},
+    };
+    for (const auto& c : cases) {
+        Gateway().BeginTrans();
+        for (const QString& sql : c.sql)
+            Exec(sql);
+        TTestRunner runner;
+        auto test = TBalanceTest::Create(Gateway());
+        TBalanceTest* balance = test.get();
+        runner.AddTest(std::move(test));
+        runner.Run();
+        Gateway().RollbackTrans();
+
+        EXPECT_TRUE(runner.Done()) << c.what;
+        EXPECT_EQ(runner.CurrentCause().Code, c.code == 0 ? -1 : c.code) << c.what;
+        EXPECT_EQ(runner.CurrentCause().Text, QLatin1String(c.text)) << c.what;
+        EXPECT_EQ(runner.FailedTest(), c.code == 0 ? nullptr : balance) << c.what;
+        if (c.code != 0) {
+            EXPECT_EQ(runner.FailedTest()->FailedMessage()->Text(), QStringLiteral("Balances do not match"));
+        }
+    }
+    EXPECT_TRUE(FBoxes.Shown().empty());
+}
+
+TEST_F(BalanceTestTest, ARaisingCheckIsShownOnceAndTheRunGoesOn)
+{
+    Exec(QStringLiteral("DROP TABLE AE_GJ_LINES"));
+    AddBalanceTest();
+    TTest* next = Add(1, Outcome::Fail);
+    FRunner.Run();
+    EXPECT_TRUE(FRunner.Done());
+    EXPECT_EQ(FRuns, 1);
+    EXPECT_EQ(FRunner.FailedTest(), next);   // the balance test gave no result
+    ASSERT_EQ(FBoxes.Shown().size(), 1u);
+    EXPECT_TRUE(FBoxes.Last().Text.contains(QLatin1String("AE_GJ_LINES"))) << FBoxes.Last().Text.toStdString();
+    EXPECT_EQ(FBoxes.Last().Icon, mtError);
+    EXPECT_EQ(FBoxes.Last().Buttons, MsgDlgButtons(mbOK));
+}
+
+TEST_F(BalanceTestTest, ABalanceFailureOfPriorityOneKeepsAnEarlierOneAndYieldsToAHigherOne)
+{
+    Exec(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT = '4100'"));
+    TTest* first = Add(1, Outcome::Fail);
+    AddBalanceTest();
+    FRunner.Run();
+    EXPECT_EQ(FRunner.FailedTest(), first);
+
+    TTestRunner runner;
+    auto balance = TBalanceTest::Create(Gateway());
+    TTest* balanceTest = balance.get();
+    runner.AddTest(std::move(balance));
+    runner.AddTest(std::make_unique<ScriptedTest>(Gateway(), 2, Outcome::Fail, &FRuns));
+    runner.Run();
+    EXPECT_NE(runner.FailedTest(), balanceTest);
+    EXPECT_EQ(runner.FailedTest()->Priority(), 2);
+}
+
 TEST(TestMessage, GrowsAndFindsEveryCause)
 {
     TTestMessage message(nullptr);

@@ -8,6 +8,7 @@
 namespace lw::schema {
 
 void AddUpdateSettings(db::Connection& connection);
+void AddSecurityDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -26,6 +27,7 @@ void AddDemoData(db::Connection& connection)
 
     AddLedgerDemoData(connection);
     AddUpdateSettings(connection);
+    AddSecurityDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -7,6 +7,8 @@ void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -16,6 +18,8 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
     RegisterNewsProcedures(catalog);
+    RegisterSecurityProcedures(catalog);
+    RegisterBusinessRuleProcedures(catalog);
 }
 
 }  // namespace lw::schema

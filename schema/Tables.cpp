@@ -10,6 +10,8 @@
 namespace lw::schema {
 
 void CreateNewsTables(db::Connection& connection);
+void CreateSecurityTables(db::Connection& connection);
+void CreateBusinessRuleTables(db::Connection& connection);
 
 namespace {
 
@@ -56,6 +58,8 @@ void CreateTables(db::Connection& connection)
     CreateLedgerTables(connection);
     CreateClassMetadata(connection);
     CreateNewsTables(connection);
+    CreateSecurityTables(connection);
+    CreateBusinessRuleTables(connection);
 }
 
 }  // namespace lw::schema

@@ -1,4 +1,5 @@
 #include "schema/ObjectProcedures.h"
+#include "schema/Registers.h"
 #include "schema/Schema.h"
 
 namespace lw::schema {
@@ -14,6 +15,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterRegisterProcedures(catalog);
 }
 
 }  // namespace lw::schema

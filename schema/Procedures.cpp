@@ -1,4 +1,5 @@
 #include "schema/ObjectProcedures.h"
+#include "schema/Registers.h"
 #include "schema/Schema.h"
 
 namespace lw::schema {
@@ -20,6 +21,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterNewsProcedures(catalog);
     RegisterSecurityProcedures(catalog);
     RegisterBusinessRuleProcedures(catalog);
+    RegisterRegisterProcedures(catalog);
 }
 
 }  // namespace lw::schema

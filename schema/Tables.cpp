@@ -3,6 +3,7 @@
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
 #include "schema/Ledger.h"
+#include "schema/Registers.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -56,6 +57,7 @@ void CreateTables(db::Connection& connection)
         command.Execute();
     }
     CreateLedgerTables(connection);
+    CreatePrintedCheckTables(connection);
     CreateClassMetadata(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);

@@ -74,7 +74,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                                         " b.ENTRY_DATE, b.AMOUNT, b.REFERENCE_NO, b.TERM_ID, b.DESCRIPTION, b.TASK_ID, b.OPERATION_ID,"
                                         " CASE WHEN h.ID IS NULL THEN 0 WHEN h.STATUS = 0 THEN 3"
                                         " WHEN b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a"
-                                        " WHERE a.DEST_ENTRY_ID = h.ID) >= b.AMOUNT THEN 2 ELSE 1 END AS STATUS"
+                                        " WHERE a.DEST_ENTRY_ID = h.ID AND a.STATUS = 1) >= b.AMOUNT THEN 2 ELSE 1 END AS STATUS"
                                         " FROM AE_BILLS b LEFT JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID WHERE b.ID = ?"),
                                     {ctx.Param("ID")});
                      });
@@ -209,7 +209,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                              ctx.Scalar(QStringLiteral("SELECT AMOUNT FROM AE_BILLS WHERE ID = ?"), {ctx.Param("BILL_ID")}).ToCurrency();
                          const Currency applied =
                              ctx.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(AMOUNT), 0) AS MONEY) AS A FROM AE_ADJUSTMENTS"
-                                                       " WHERE DEST_ENTRY_ID = ?"),
+                                                       " WHERE DEST_ENTRY_ID = ? AND STATUS = 1"),
                                         {entry->Id})
                                  .ToCurrency();
                          ctx.SetReturnValue(amount > Currency() && applied >= amount ? 1 : 0);

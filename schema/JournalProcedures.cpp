@@ -132,7 +132,7 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
                      [](ProcContext& ctx) {
                          const Variant op = ctx.Param("operation_id");
                          ctx.SetReturnValue(ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS"
-                                                                      " WHERE SOURCE_ENTRY_ID = ? OR DEST_ENTRY_ID = ?"),
+                                                                      " WHERE STATUS = 1 AND (SOURCE_ENTRY_ID = ? OR DEST_ENTRY_ID = ?)"),
                                                        {op, op}));
                      });
 
@@ -216,7 +216,7 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
                                  .ToInt()
                              > 0;
                          const db::ResultTable sources = ctx.Query(QStringLiteral(
-                             "SELECT DISTINCT SOURCE_ENTRY_ID FROM AE_ADJUSTMENTS WHERE DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3"),
+                             "SELECT DISTINCT SOURCE_ENTRY_ID FROM AE_ADJUSTMENTS WHERE DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3 AND STATUS = 1"),
                              {deposit});
                          if (!entry || entry->Voided() || cleared || sources.Rows.isEmpty()) {
                              ctx.SetReturnValue(-1);

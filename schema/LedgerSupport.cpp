@@ -121,7 +121,7 @@ EntryStatus StatusOf(ProcContext& ctx, const Variant& operationId, Variant* depo
         return StatusCleared;
     const Variant deposit = ctx.Scalar(QStringLiteral(
         "SELECT a.DEST_ENTRY_ID FROM AE_ADJUSTMENTS a JOIN AE_GJ_HEADERS d ON d.ID = a.DEST_ENTRY_ID"
-        " WHERE a.SOURCE_ENTRY_ID = ? AND a.ADJUSTMENT_TYPE = 3 AND d.STATUS = 1 ORDER BY a.ID LIMIT 1"), {operationId});
+        " WHERE a.SOURCE_ENTRY_ID = ? AND a.ADJUSTMENT_TYPE = 3 AND a.STATUS = 1 AND d.STATUS = 1 ORDER BY a.ID LIMIT 1"), {operationId});
     if (deposit.IsEmptyOrNull())
         return StatusNone;
     if (depositOperationId)
@@ -133,7 +133,7 @@ EntryStatus StatusOf(ProcContext& ctx, const Variant& operationId, Variant* depo
 
 bool InAdjustment(ProcContext& ctx, const Variant& operationId)
 {
-    return ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE SOURCE_ENTRY_ID = ? OR DEST_ENTRY_ID = ?"),
+    return ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND (SOURCE_ENTRY_ID = ? OR DEST_ENTRY_ID = ?)"),
                       {operationId, operationId})
                .ToInt()
         > 0;
@@ -189,7 +189,7 @@ bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant&
     const std::optional<Entry> deposit = FindEntry(ctx, depositId);
     const Currency amount = ctx.Scalar(QStringLiteral(
                                            "SELECT CAST(COALESCE(SUM(AMOUNT), 0) AS MONEY) AS A FROM AE_ADJUSTMENTS"
-                                           " WHERE SOURCE_ENTRY_ID = ? AND DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3"),
+                                           " WHERE SOURCE_ENTRY_ID = ? AND DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3 AND STATUS = 1"),
                                        {operationId, depositId})
                                 .ToCurrency();
     // The deposit moved the amount from the entry's account (credited in the deposit)
@@ -209,7 +209,7 @@ bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant&
             creditAccount = l[1];
         }
     }
-    ctx.Execute(QStringLiteral("DELETE FROM AE_ADJUSTMENTS WHERE SOURCE_ENTRY_ID = ? AND DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3"),
+    ctx.Execute(QStringLiteral("UPDATE AE_ADJUSTMENTS SET STATUS = 0 WHERE SOURCE_ENTRY_ID = ? AND DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3"),
                 {operationId, depositId});
     ctx.Execute(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = NULL WHERE OPERATION_ID = ?"), {operationId});
     if (amount != Currency() && !debitLine.IsEmptyOrNull() && !creditLine.IsEmptyOrNull()) {

@@ -27,6 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The demo's journal is emptied for the tests that count from a blank ledger.
+    bool FKeepDemoJournal = false;
     // Registers extra procedures on the test's catalogue (call from a SetUp override
     // before EngineTest::SetUp).
     std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;

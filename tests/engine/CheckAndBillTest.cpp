@@ -4,6 +4,7 @@
 #include "engine/AECheck.h"
 #include "engine/AEOperation.h"
 #include "platform/core/DateTime.h"
+#include "platform/db/embedded/ProcContext.h"
 
 namespace {
 
@@ -418,6 +419,38 @@ TEST_F(CheckAndBillTest, ReceivablesAgingCountsChargesLessWhatWasApplied)
     aging->First();
     EXPECT_EQ(aging->FieldByName(QStringLiteral("P61_90_ARREARS")).AsCurrency(), Currency::FromInt(650));
     EXPECT_EQ(aging->FieldByName(QStringLiteral("UNAPPLIED_PAYMENTS")).AsCurrency(), Currency());
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in for the void procedure that answers what the test sets.
+class VoidAnswerTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        FExtraProcedures = [this](lw::db::embedded::ProcCatalog& catalog) {
+            catalog.Register(QStringLiteral("ae_br_check_void"),
+                             {lw::db::embedded::InParam("@login_id", lw::db::FieldType::Integer, Variant::Null()),
+                              lw::db::embedded::InParam("@check_id", lw::db::FieldType::Integer, Variant::Null())},
+                             [this](lw::db::embedded::ProcContext& ctx) { ctx.SetReturnValue(FAnswer); });
+        };
+        EngineTest::SetUp();
+    }
+    int FAnswer = 0;
+};
+
+TEST_F(VoidAnswerTest, OnlyZeroIsAFailureOfVoid)
+{
+    TAECheck check(&Gateway());
+    check.SetObjectID(QStringLiteral("5"));
+    for (int answer : {1, 7, -1}) {
+        FAnswer = answer;
+        EXPECT_NO_THROW(check.VoidCheck()) << answer;
+    }
+    FAnswer = 0;
+    EXPECT_EQ(RaisedText([&] { check.VoidCheck(); }), QStringLiteral("VoidCheck: stored procedure 'ae_br_check_void' error."));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The demo company: everything a new user sees in the demo database, in one place.
+#include "schema/Documents.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
@@ -90,6 +91,7 @@ void AddDemoData(db::Connection& connection)
         run(QStringLiteral("INSERT INTO EMPLOYEE (COMPANY_ID, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN)"
                            " VALUES (1, :Login, :First, :Last, :Admin)"),
             {Text(e.login), Text(e.first), Text(e.last), e.admin});
+    AddDocumentDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -1,3 +1,4 @@
+#include "schema/Documents.h"
 #include "schema/ObjectProcedures.h"
 #include "schema/Schema.h"
 
@@ -14,6 +15,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterDocumentProcedures(catalog);
 }
 
 }  // namespace lw::schema

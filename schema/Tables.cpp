@@ -2,6 +2,7 @@
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
+#include "schema/Documents.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -74,6 +75,7 @@ void CreateTables(db::Connection& connection)
         command.Params(1).Value = description;
         command.Execute();
     }
+    CreateDocumentTables(connection);
     CreateClassMetadata(connection);
 }
 

@@ -60,6 +60,20 @@ Currency TBusinessMethods::ComputeTax(const QString& taxType, Currency amount, C
     return Currency::FromRaw(int64_t(cents * 100));
 }
 
+TBusinessMethods::TTaxRule TBusinessMethods::ReadTaxRule(TEzAggregableObject* taxCode)
+{
+    TEZDataProvider* provider = taxCode->Provider();
+    Variant result;
+    provider->ExecProc(QStringLiteral("de_tax_calculate"), QStringLiteral("tax_id"), {taxCode->GetObjectID().ToInt()}, result);
+    TTaxRule rule;
+    rule.TaxType = provider->GetOutputParam(QStringLiteral("tax_type")).ToString();
+    rule.Rate = CurrencyOrZero(provider->GetOutputParam(QStringLiteral("tax")));
+    rule.Additional = CurrencyOrZero(provider->GetOutputParam(QStringLiteral("additional_tax")));
+    rule.ViewText = provider->GetOutputParam(QStringLiteral("str_view")).ToString();
+    rule.ViewText.replace(QLatin1String("%m"), QLocale().currencySymbol());
+    return rule;
+}
+
 void TBusinessMethods::CalcTax(TEzAggregableObject* taxCode, Currency amount, Currency& tax, QString& viewText)
 {
     if (!HasObjectID(taxCode)) {
@@ -67,15 +81,9 @@ void TBusinessMethods::CalcTax(TEzAggregableObject* taxCode, Currency amount, Cu
         viewText = QStringLiteral("0");
         return;
     }
-    TEZDataProvider* provider = taxCode->Provider();
-    Variant result;
-    provider->ExecProc(QStringLiteral("de_tax_calculate"), QStringLiteral("tax_id"), {taxCode->GetObjectID().ToInt()}, result);
-    const QString taxType = provider->GetOutputParam(QStringLiteral("tax_type")).ToString();
-    const Currency rate = CurrencyOrZero(provider->GetOutputParam(QStringLiteral("tax")));
-    const Currency additional = CurrencyOrZero(provider->GetOutputParam(QStringLiteral("additional_tax")));
-    viewText = provider->GetOutputParam(QStringLiteral("str_view")).ToString();
-    viewText.replace(QLatin1String("%m"), QLocale().currencySymbol());
-    tax = ComputeTax(taxType, amount, rate, additional);
+    const TTaxRule rule = ReadTaxRule(taxCode);
+    viewText = rule.ViewText;
+    tax = ComputeTax(rule.TaxType, amount, rule.Rate, rule.Additional);
 }
 
 void TBusinessMethods::GetItemCostPrice(TEzAggregableObject* item, Currency& cost, Currency& price)

@@ -10,6 +10,15 @@ class TEzAggregableObject;
 // item's cost and price, and an item's unit ratio.
 class TBusinessMethods {
 public:
+    // What "de_tax_calculate" answers for one tax code.
+    struct TTaxRule {
+        QString TaxType;
+        Currency Rate;
+        Currency Additional;
+        QString ViewText;   // "%m" already replaced
+    };
+    // Calls "de_tax_calculate" for a tax code with an ObjectID.
+    static TTaxRule ReadTaxRule(TEzAggregableObject* taxCode);
     // The tax of amount under the tax code, exact: amount x rate / 100 (plus the
     // fixed part) computed on the scaled integers and rounded once, half to even,
     // to cents. A tax code without ObjectID gives 0 and the text "0". viewText is

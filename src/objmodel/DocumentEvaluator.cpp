@@ -8,6 +8,7 @@
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzAggregableObjectReference.h"
 #include "objmodel/EzPropertyPath.h"
+#include "objmodel/ListExpressionEvaluator.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/script/Interpreter.h"
 
@@ -43,14 +44,18 @@ struct TDocumentEvaluator::TBox : lw::VariantObject {
 };
 
 TDocumentEvaluator::TDocumentEvaluator(TEzAggregableObject* currentObject, TEZDataProvider* provider)
-    : TDocumentEvaluator(provider, std::make_shared<lw::script::Interpreter>())
+    : TDocumentEvaluator(provider, std::make_shared<lw::script::Interpreter>(), std::make_shared<TTaxRules>())
 {
     FCurrentObject = currentObject;
+    FInner = false;
 }
 
-TDocumentEvaluator::TDocumentEvaluator(TEZDataProvider* provider, std::shared_ptr<lw::script::Interpreter> interpreter)
+TDocumentEvaluator::TDocumentEvaluator(TEZDataProvider* provider, std::shared_ptr<lw::script::Interpreter> interpreter,
+                                       std::shared_ptr<TTaxRules> taxRules)
     : FProvider(provider),
       FInterpreter(std::move(interpreter)),
+      FTaxRules(std::move(taxRules)),
+      FInner(true),
       FNothingStub(std::make_unique<TNothingStub>()),
       FResultValue(TEzPropertyValue::CreateOwned(nullptr)),
       FSelfBox(std::make_unique<TBox>()),
@@ -75,6 +80,22 @@ void TDocumentEvaluator::BeginRun(bool dependencyMode)
     FDataError.clear();
     FBoxes.clear();
     FBoxIndex.clear();
+    if (!FInner)
+        FTaxRules->clear();
+}
+
+void TDocumentEvaluator::CalcTax(TEzAggregableObject* taxCode, Currency amount, Currency& tax, QString& viewText)
+{
+    if (!taxCode || !VarHasValue(taxCode->GetObjectID())) {
+        TBusinessMethods::CalcTax(taxCode, amount, tax, viewText);
+        return;
+    }
+    const QString key = taxCode->GetObjectID().ToString();
+    auto found = FTaxRules->constFind(key);
+    if (found == FTaxRules->cend())
+        found = FTaxRules->insert(key, TBusinessMethods::ReadTaxRule(taxCode));
+    viewText = found->ViewText;
+    tax = TBusinessMethods::ComputeTax(found->TaxType, amount, found->Rate, found->Additional);
 }
 
 void TDocumentEvaluator::NoteDataError(const QString& message)
@@ -126,7 +147,7 @@ void TDocumentEvaluator::RegisterDependencies(const QString& text, TDependencySc
 
 void TDocumentEvaluator::RegisterDependenciesIn(const QString& text, TDependencyScope* dependent, TDependencyScope* element)
 {
-    TDocumentEvaluator inner(FProvider, FInterpreter);
+    TDocumentEvaluator inner(FProvider, FInterpreter, FTaxRules);
     inner.RegisterDependencies(text, dependent, element);
 }
 
@@ -238,12 +259,12 @@ bool TDocumentEvaluator::CallBusinessMethod(const QString& id, const Arguments& 
     if (id == QLatin1String("TaxAmount")) {
         Currency tax;
         QString text;
-        TBusinessMethods::CalcTax(ObjectOf(Arg(args, 0)), Arg(args, 1).ToCurrency(), tax, text);
+        CalcTax(ObjectOf(Arg(args, 0)), Arg(args, 1).ToCurrency(), tax, text);
         value = tax;
     } else if (id == QLatin1String("TaxValue")) {
         Currency tax;
         QString text;
-        TBusinessMethods::CalcTax(ObjectOf(Arg(args, 0)), Currency(), tax, text);
+        CalcTax(ObjectOf(Arg(args, 0)), Currency(), tax, text);
         value = text;
     } else if (id == QLatin1String("ItemCost") || id == QLatin1String("ItemPrice")) {
         TEzAggregableObject* item = ObjectOf(Arg(args, 0));
@@ -361,7 +382,7 @@ Variant TDocumentEvaluator::Sum(TEzAggregableObjectCollection* collection, const
     Variant total = 0;
     if (!collection)
         return total;
-    TDocumentEvaluator inner(FProvider, FInterpreter);
+    TDocumentEvaluator inner(FProvider, FInterpreter, FTaxRules);
     for (int i = 0; i < collection->GetCount(); ++i) {
         inner.SetCurrentObject(collection->GetItem(i));
         const Variant v = inner.Evaluate(text)->GetValue();
@@ -463,4 +484,33 @@ TEzAggregableObject* TDocumentEvaluator::ItemUom(TEzAggregableObject* item, cons
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+namespace {
+
+// A list cell's text comes from the evaluator; a data-layer failure raises, as
+// the list expects of a failing expression.
+class TListEvaluator : public IListExpressionEvaluator {
+public:
+    explicit TListEvaluator(TEZDataProvider* provider) : FEvaluator(nullptr, provider) {}
+    void SetCurrentObject(TEzAggregableObject* object) override { FEvaluator.SetCurrentObject(object); }
+    Variant Evaluate(const QString& expression) override
+    {
+        const Variant value = FEvaluator.Evaluate(expression)->GetValue();
+        if (!FEvaluator.DataError().isEmpty())
+            throw lw::Exception(FEvaluator.DataError());
+        return value;
+    }
+
+private:
+    TDocumentEvaluator FEvaluator;
+};
+
+}  // namespace
+
+void InstallDocumentListEvaluator()
+{
+    SetListEvaluatorFactory([](TEZDataProvider* provider) -> std::unique_ptr<IListExpressionEvaluator> {
+        return std::make_unique<TListEvaluator>(provider);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objmodel/BusinessMethods.h"
 #include "objmodel/NothingStub.h"
 #include "platform/core/Variant.h"
 #include "platform/script/Resolver.h"
@@ -61,7 +62,12 @@ public:
 
 private:
     struct TBox;
-    TDocumentEvaluator(TEZDataProvider* provider, std::shared_ptr<lw::script::Interpreter> interpreter);
+    using TTaxRules = QHash<QString, TBusinessMethods::TTaxRule>;
+    // An evaluator inside another's run (Sum, RegisterDependenciesIn): it shares
+    // the parse cache and the tax rules read during the outer run.
+    TDocumentEvaluator(TEZDataProvider* provider, std::shared_ptr<lw::script::Interpreter> interpreter,
+                       std::shared_ptr<TTaxRules> taxRules);
+    void CalcTax(TEzAggregableObject* taxCode, Currency amount, Currency& tax, QString& viewText);
 
     bool Resolve(const QString& name, const lw::script::Arguments& args, Variant& value) override;
     bool ResolveFunction(const QString& id, const lw::script::Arguments& args, Variant& value);
@@ -90,6 +96,10 @@ private:
     TEzAggregableObject* FCurrentObject = nullptr;
     TEZDataProvider* FProvider = nullptr;
     std::shared_ptr<lw::script::Interpreter> FInterpreter;
+    // Tax rules read in the current outermost run: one procedure call per tax
+    // code per run instead of one per line (a rule cannot change within a run).
+    std::shared_ptr<TTaxRules> FTaxRules;
+    bool FInner = false;
     std::unique_ptr<TNothingStub> FNothingStub;
     std::unique_ptr<TEzPropertyValue> FResultValue;
     QString FSourceText;
@@ -105,3 +115,7 @@ private:
     std::unique_ptr<TBox> FSelfBox;
     std::unique_ptr<TBox> FNothingBox;
 };
+
+// Makes the object-list providers compute their expression columns with a
+// document evaluator (a start-up step; answers nothing).
+void InstallDocumentListEvaluator();

@@ -238,6 +238,20 @@ TEST_F(EvaluatorTest, BusinessMethodsNamespaceAndItemFunctions)
     EXPECT_EQ(Text(invoice.get(), QStringLiteral("Sum(_UnionDocumentDetail(Document, 'S', 'CDESO'), 'Quantity')")), QString());
 }
 
+TEST_F(EvaluatorTest, ATaxCodeIsReadOncePerEvaluation)
+{
+    auto invoice = Invoice({"1", "2", "3"});
+    TEzAggregableObjectCollection* lines = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
+    for (int i = 0; i < lines->GetCount(); ++i)
+        Set(*lines->GetItem(i), QStringLiteral("TaxCodeID"), 1);
+    const QString text = QStringLiteral("Sum(Details, 'BusinessMethods.TaxAmount(TaxCode, Quantity * Price)')");
+    for (int run = 0; run < 2; ++run) {   // each evaluation reads the rule anew
+        StartTrace();
+        EXPECT_EQ(Value(invoice.get(), text).ToCurrency(), Currency::FromString(QStringLiteral("1.24")));  // 0.21 + 0.41 + 0.62
+        EXPECT_EQ(TracedProcs().count(QStringLiteral("de_tax_calculate")), 1);
+    }
+}
+
 TEST_F(EvaluatorTest, OnlyDataLayerFailuresAreReportedAsErrors)
 {
     auto line = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoiceDetail"));

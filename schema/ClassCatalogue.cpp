@@ -1,5 +1,6 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
+#include "schema/Ledger.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
 // class whose parent class has a table, the view over both), its fields with
@@ -43,28 +44,9 @@ const QVector<ClassSpec>& ClassCatalogue()
           {"Phone", "PHONE"},
           {"Summary", "SUMMARY", "T"}},
          {},
-         {{"Persons", "CAEPerson", "ObjectID", "CompanyID", "Company", "R", ""}}},
+         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""}}},
 
-        // Persons: the parent class has its own table; each kind adds a table and
-        // is stored through a view over both.
-        {"CAEPerson", "AE_PERSONS", "Person", "B", "",
-         {{"ObjectID", "ID", "", true},
-          {"Name", "NAME"},
-          {"Phone", "PHONE"},
-          {"Email", "EMAIL"},
-          {"CompanyID", "COMPANY_ID"},
-          {"PersonType", "PERSON_TYPE"}},
-         {{"Company", "CAECompany", "CompanyID", "ObjectID", "$Parent", "R", ""}},
-         {}},
-        {"CDECustomer", "V_CUSTOMERS", "Customer", "B", "CAEPerson",
-         {{"ObjectID", "ID", "", true}, {"CreditLimit", "CREDIT_LIMIT"}, {"Terms", "TERMS"}, {"Active", "ACTIVE"}},
-         {},
-         {}},
-        {"CDEEmployee", "V_EMPLOYEES", "Employee", "B", "CAEPerson",
-         {{"ObjectID", "ID", "", true}, {"HireDate", "HIRE_DATE"}, {"Salary", "SALARY"}},
-         {},
-         {}},
-    } + DocumentClasses();
+    } + LedgerClasses() + DocumentClasses();
     return classes;
 }
 

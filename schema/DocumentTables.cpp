@@ -13,9 +13,9 @@ namespace lw::schema {
 
 namespace {
 
-// The person and account classes of the ledger (no account class yet: no link).
-constexpr const char* PersonClass = "CAEPerson";
-constexpr const char* AccountClass = nullptr;
+// The person and account classes of the ledger.
+constexpr const char* PersonClass = "CDEPerson";
+constexpr const char* AccountClass = "CAEAccount";
 
 struct Column {
     const char* Field;

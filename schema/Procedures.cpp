@@ -1,4 +1,5 @@
 #include "schema/Ledger.h"
+#include "schema/Documents.h"
 #include "schema/ObjectProcedures.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
@@ -24,6 +25,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterSecurityProcedures(catalog);
     RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
+    RegisterDocumentProcedures(catalog);
 }
 
 }  // namespace lw::schema

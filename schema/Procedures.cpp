@@ -7,6 +7,9 @@ namespace lw::schema {
 void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -15,6 +18,9 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterNewsProcedures(catalog);
+    RegisterSecurityProcedures(catalog);
+    RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
 }
 

@@ -10,6 +10,10 @@
 
 namespace lw::schema {
 
+void CreateNewsTables(db::Connection& connection);
+void CreateSecurityTables(db::Connection& connection);
+void CreateBusinessRuleTables(db::Connection& connection);
+
 namespace {
 
 const char* const Tables[] = {
@@ -55,6 +59,9 @@ void CreateTables(db::Connection& connection)
     CreateLedgerTables(connection);
     CreatePrintedCheckTables(connection);
     CreateClassMetadata(connection);
+    CreateNewsTables(connection);
+    CreateSecurityTables(connection);
+    CreateBusinessRuleTables(connection);
 }
 
 }  // namespace lw::schema

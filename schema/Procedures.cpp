@@ -1,3 +1,4 @@
+#include "schema/DocumentValidatorMethods.h"
 #include "schema/ObjectProcedures.h"
 #include "schema/Schema.h"
 
@@ -14,6 +15,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterDocumentValidatorProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -2,6 +2,7 @@
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
+#include "schema/DocumentValidatorMethods.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -75,6 +76,7 @@ void CreateTables(db::Connection& connection)
         command.Execute();
     }
     CreateClassMetadata(connection);
+    AddDocumentValidatorMethods(connection);
 }
 
 }  // namespace lw::schema

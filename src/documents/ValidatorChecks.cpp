@@ -431,6 +431,10 @@ int32_t TValidatorChecks::BaseQuantity(TEzAggregableObject* line, TEzAggregableO
             ratio = ratio.ToInt();
     }
     const Variant quantity = line->GetPropertyByName(quantityName)->GetValue();
+    // An empty quantity is reported by the line checks; here it counts nothing
+    // instead of ending the run with a conversion error.
+    if (quantity.IsEmptyOrNull())
+        return 0;
     if (firstLine)
         return (Variant(quantity.ToInt()) * ratio).ToInt();
     return (ratio * quantity).ToInt();

@@ -1,5 +1,6 @@
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/ObjectProcedures.h"
+#include "schema/Registers.h"
 #include "schema/Schema.h"
 
 namespace lw::schema {
@@ -7,6 +8,9 @@ namespace lw::schema {
 void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -16,6 +20,10 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
     RegisterDocumentValidatorProcedures(catalog);
+    RegisterNewsProcedures(catalog);
+    RegisterSecurityProcedures(catalog);
+    RegisterBusinessRuleProcedures(catalog);
+    RegisterRegisterProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -252,4 +252,240 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
         Run(c);
 }
 
+
+TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
+{
+    const char* vendorBlank = "1|Document.Person|Required field|Vendor field cannot be blank.|-1";
+    const char* noSource = "1|Document.Person|Required field|Source document is not found.|-1";
+    const char* zeroOrEmpty = "1|Quantity|Incorrect Item Quantity|The quantity of the item cannot be zero or empty.|0";
+    const char* onHand =
+        "2|Quantity|Incorrect Item Quantity|The count of ItemA appears to exceeded for this item on hand.\n\r|0";
+    const char* dupText = "Incorrect Item Line|You can not input the same item with the same UOM twice! |";
+    const QString dupPO = QStringLiteral("1|PurchaseUom|") + QLatin1String(dupText);
+    const QString dupQuantity = QStringLiteral("1|Quantity|") + QLatin1String(dupText);
+    const QString dupUom = QStringLiteral("1|Uom|") + QLatin1String(dupText);
+    const Case cases[] = {
+        // Purchase order.
+        {"CDEPO", "UPDATE DE_DOCUMENTS SET PERSON_ID = NULL WHERE ID = {PODocument}", {vendorBlank, FiscalError}, 3},
+        {"CDEPO", "UPDATE DE_POS SET VENDOR_ADDRESS = ''",
+         {"1|VendorAddress|Required field|You should specify vendor address.|-1"}, 3},
+        {"CDEPO", "UPDATE DE_POS SET SHIP_TO_ADDRESS = NULL",
+         {"1|ShipToAddress|Required field|You should specify ship to address.|-1"}, 3},
+        {"CDEPO", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {PODocument}",
+         {"1|Document.Date|Invalid Date|You should specify correct date for PO|-1", FiscalError}, 3},
+        // The date is asked of the vendor's owner company, which has no open period.
+        {"CDEPO", "INSERT INTO COMPANY (NAME) VALUES ('Elsewhere'); "
+                  "UPDATE VT_PERSONS SET OWNER_COMPANY_ID = (SELECT MAX(ID) FROM COMPANY) WHERE ID = {Vendor}",
+         {FiscalError}, 3},
+        {"CDEPO", "UPDATE DE_POS SET TERMS_ID = NULL", {"1|Terms|Invalid Terms|Terms must be specified for PO|-1"}, 3},
+        {"CDEPO", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {PODocument}",
+         {"1|Document.Number|Invalid PO Number|You should specify correct PO Number.|-1"}, 3},
+        {"CDEPO", "UPDATE DE_DOCUMENTS SET NUMBER = 'po-1', CLASS_NAME = 'CDEPO' WHERE ID = {BillDocument}",
+         {"1|Document.Number|Duplicate PO numbers|PO with number 'PO-1' already exists.|-1"}, 3},
+        // Unique per class and per company.
+        {"CDEPO", "INSERT INTO COMPANY (NAME) VALUES ('Elsewhere'); UPDATE DE_DOCUMENTS SET NUMBER = 'PO-1', "
+                  "CLASS_NAME = 'CDEPO', COMPANY_ID = (SELECT MAX(ID) FROM COMPANY) WHERE ID = {BillDocument}",
+         {}, 1},
+        {"CDEPO", "UPDATE DE_DOCUMENTS SET NUMBER = 'PO-1' WHERE ID = {BillDocument}", {}, 1},
+        {"CDEPO", "DELETE FROM DE_PO_LINES",
+         {"1|Details|Incorrect PO line items|You should specify at least one line item for PO.|-1"}, 3},
+        {"CDEPO", "UPDATE DE_PO_LINES SET QUANTITY = NULL",
+         {"1|Quantity|Incorrect Item Quantity|The quantity of the item cannot be  empty or zero.|0"}, 3},
+        {"CDEPO", "UPDATE DE_PO_LINES SET COST = 0", {"1|Cost|Incorrect Item Cost|The cost for the item cannot be zero.|0"}, 3},
+        {"CDEPO", "UPDATE DE_PO_LINES SET COST = -10000", {}, 1},
+        {"CDEPO", "UPDATE DE_PO_LINES SET PURCHASE_UOM_ID = NULL",
+         {"1|PurchaseUom|Invalid UOM|You should specify correct UOM.|0"}, 3},
+        {"CDEPO", "UPDATE DE_PO_LINES SET ITEM_ID = NULL", {"1|Item|Invalid Item|You should specify correct item.|0"}, 3},
+        {"CDEPO", "INSERT INTO DE_PO_LINES (POID, ITEM_ID, PURCHASE_UOM_ID, PURCHASE_UOM_RATIO, QUANTITY, COST) "
+                  "SELECT POID, ITEM_ID, PURCHASE_UOM_ID, PURCHASE_UOM_RATIO, QUANTITY, COST FROM DE_PO_LINES",
+         {dupPO + "1"}, 3},
+        {"CDEPO", "INSERT INTO DE_PO_LINES (POID, ITEM_ID, PURCHASE_UOM_ID, PURCHASE_UOM_RATIO, QUANTITY, COST) "
+                  "SELECT POID, ITEM_ID, {Box}, 12, QUANTITY, COST FROM DE_PO_LINES",
+         {}, 1},
+        // Service items are never duplicates.
+        {"CDEPO", "UPDATE DE_PO_LINES SET ITEM_ID = {ItemS}; INSERT INTO DE_PO_LINES (POID, ITEM_ID, PURCHASE_UOM_ID, "
+                  "PURCHASE_UOM_RATIO, QUANTITY, COST) SELECT POID, ITEM_ID, PURCHASE_UOM_ID, 1, QUANTITY, COST FROM DE_PO_LINES",
+         {}, 1},
+
+        // Purchase receipt.
+        {"CDEPOReceipt", "UPDATE DE_DOCUMENTS SET PERSON_ID = {OtherVendor} WHERE ID = {ReceiptDocument}",
+         {"1|Document.Person|Required field|This Vendor can not be choosed for the PO Receipt.|-1"}, 3},
+        {"CDEPOReceipt", "DELETE FROM DE_DOC_RELATIONS WHERE DOCUMENT_ID = {ReceiptDocument}", {noSource}, 3},
+        {"CDEPOReceipt", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {ReceiptDocument}",
+         {"1|Document.Date|Invalid Date|You should specify correct date for PO Receipt.|-1", FiscalError}, 3},
+        {"CDEPOReceipt", "UPDATE DE_DOCUMENTS SET NUMBER = NULL WHERE ID = {ReceiptDocument}",
+         {"1|Document.Number|Invalid PO Receipt Number|You should specify correct PO Receipt Number.|-1"}, 3},
+        {"CDEPOReceipt", "UPDATE DE_DOCUMENTS SET NUMBER = 'RC-1', CLASS_NAME = 'CDEPOReceipt' WHERE ID = {BillDocument}",
+         {"1|Document.Number|Duplicate PO Receipt numbers|PO Receipt with number 'RC-1' already exists.|-1"}, 3},
+        {"CDEPOReceipt", "DELETE FROM DE_PO_RECEIPT_LINES",
+         {"1|POReceiptDetails|Incorrect PO Receipt line items|You should specify at least one line item for PO Receipt.|-1"}, 3},
+        {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET PO_LINE_ITEM_ID = NULL",
+         {"1|POLineItem|Invalid Item|You should specify correct item.|0",
+          "2|Cost|Different Costs|The cost of  differs from cost in PO.\n\r|-1"}, 7},
+        {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET QUANTITY = NULL",
+         {"1|Quantity|Incorrect Item Quantity|The quantity of the item cannot be empty.|0"}, 3},
+        {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET QUANTITY = 0",
+         {"1|Quantity|Incorrect Items Quantity|You can not input all item with quantity zero! |0"}, 3},
+        // 0 and -1: only the line at 0 is told; 0 and 5 pass.
+        {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET QUANTITY = 0; INSERT INTO DE_PO_RECEIPT_LINES "
+                         "(RECEIPT_ID, PO_LINE_ITEM_ID, QUANTITY, COST) SELECT RECEIPT_ID, PO_LINE_ITEM_ID, -10000, COST FROM DE_PO_RECEIPT_LINES",
+         {"1|Quantity|Incorrect Items Quantity|You can not input all item with quantity zero! |0", dupQuantity + "1"}, 3},
+        {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET QUANTITY = 0; INSERT INTO DE_PO_RECEIPT_LINES "
+                         "(RECEIPT_ID, PO_LINE_ITEM_ID, QUANTITY, COST) SELECT RECEIPT_ID, PO_LINE_ITEM_ID, 50000, COST FROM DE_PO_RECEIPT_LINES",
+         {dupQuantity + "1"}, 3},
+        {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET COST = 60000",
+         {"2|Cost|Different Costs|The cost of ItemA differs from cost in PO.\n\r|-1"}, 5},
+        {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET QUANTITY = 110000",
+         {"1|Quantity|Incorrect Item Quantity|The quantity of the items cannot be more then quantity in PO |0"}, 3},
+
+        // Purchase return.
+        {"CDEReturnPO", "UPDATE DE_DOCUMENTS SET PERSON_ID = {OtherVendor} WHERE ID = {ReturnPODocument}",
+         {"1|Document.Person|Required field|This Vendor can not be choosed for the Return PO.|-1"}, 3},
+        {"CDEReturnPO", "DELETE FROM DE_DOC_RELATIONS WHERE DOCUMENT_ID = {ReturnPODocument}", {noSource}, 3},
+        {"CDEReturnPO", "UPDATE DE_DOCUMENTS SET DOC_DATE = 0 WHERE ID = {ReturnPODocument}",
+         {"1|Document.Date|Invalid Date|You should specify correct date for Return PO.|-1", FiscalError}, 3},
+        {"CDEReturnPO", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {ReturnPODocument}",
+         {"1|Document.Number|Invalid Return PO Number|You should specify correct Return PO Number.|-1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_DOCUMENTS SET NUMBER = 'RP-1', CLASS_NAME = 'CDEReturnPO' WHERE ID = {BillDocument}",
+         {"1|Document.Number|Duplicate Return PO numbers|Return PO with number 'RP-1' already exists.|-1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_RETURN_POS SET BILL_TO_ADDRESS = ''",
+         {"1|BillToAddress|Invalid Bill To Address|You should specify correct Bill To Address.|-1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_RETURN_POS SET BILL_TO_NAME = NULL",
+         {"1|BillToName|Invalid Bill To Name|You should specify correct Bill To Name.|-1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_RETURN_POS SET VENDOR_ADDRESS = ''",
+         {"1|VendorAddress|Invalid Vendor Address|You should specify correct Vendor Address.|-1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_RETURN_POS SET VENDOR_NAME = ''",
+         {"1|VendorName|Invalid Vendor Name|You should specify correct Vendor Name.|-1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_RETURN_POS SET TERMS_ID = NULL", {"1|Terms|Required field|Terms field cannot be blank.|-1"}, 3},
+        {"CDEReturnPO", "DELETE FROM DE_RETURN_PO_LINES",
+         {"1|Details|Incorrect Return PO line items|You should specify at least one line item for Return PO.|-1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_RETURN_PO_LINES SET PO_RECEIPT_LINE_ITEM_ID = NULL",
+         {"1|POReceiptLineItem|Invalid Item|You should specify correct item.|0",
+          "2|Cost|Different Costs|The cost of  differs from cost in Receipt.\n\r|-1"}, 7},
+        {"CDEReturnPO", "UPDATE DE_RETURN_PO_LINES SET QUANTITY = 0", {zeroOrEmpty}, 3},
+        {"CDEReturnPO", "UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = 10000", {onHand}, 5},
+        {"CDEReturnPO", "INSERT INTO DE_RETURN_PO_LINES (RETURN_POID, PO_RECEIPT_LINE_ITEM_ID, UOM_ID, RATIO, QUANTITY, COST) "
+                        "SELECT RETURN_POID, PO_RECEIPT_LINE_ITEM_ID, UOM_ID, RATIO, QUANTITY, COST FROM DE_RETURN_PO_LINES",
+         {dupUom + "1"}, 3},
+        {"CDEReturnPO", "UPDATE DE_RETURN_PO_LINES SET COST = 40000",
+         {"2|Cost|Different Costs|The cost of ItemA differs from cost in Receipt.\n\r|-1"}, 5},
+        {"CDEReturnPO", "UPDATE DE_RETURN_PO_LINES SET QUANTITY = 110000",
+         {"1|Quantity|Incorrect Item Quantity|The quantity of the items cannot be more then quantity in PO Receipt|0"}, 3},
+        // Saving the stored return again does not count its own lines twice.
+        {"CDEReturnPO", "UPDATE DE_RETURN_PO_LINES SET QUANTITY = 100000", {}, 1},
+
+        // Purchase-return receipt.
+        {"CDEReturnPOReceipt", "UPDATE DE_DOCUMENTS SET PERSON_ID = {OtherVendor} WHERE ID = {ReturnPOReceiptDocument}",
+         {"1|Document.Person|Required field|This Vendor can not be choosed for the Return PO Receipt.|-1"}, 3},
+        {"CDEReturnPOReceipt", "DELETE FROM DE_DOC_RELATIONS WHERE DOCUMENT_ID = {ReturnPOReceiptDocument}", {noSource}, 3},
+        {"CDEReturnPOReceipt", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {ReturnPOReceiptDocument}",
+         {"1|Document.Date|Invalid Date|You should specify correct date for Return PO Receipt.|-1", FiscalError}, 3},
+        {"CDEReturnPOReceipt", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {ReturnPOReceiptDocument}",
+         {"1|Document.Number|Invalid Return PO Receipt Number|You should specify correct Return PO Receipt Number.|-1"}, 3},
+        {"CDEReturnPOReceipt", "UPDATE DE_DOCUMENTS SET NUMBER = 'RR-1', CLASS_NAME = 'CDEReturnPOReceipt' WHERE ID = {BillDocument}",
+         {"1|Document.Number|Duplicate Return PO Receipt numbers|Return PO Receipt with number 'RR-1' already exists.|-1"}, 3},
+        {"CDEReturnPOReceipt", "DELETE FROM DE_RETURN_PO_RECEIPT_LINES",
+         {"1|Details|Incorrect Return PO Receipt line items|You should specify at least one line item for Return PO Receipt.|-1"}, 3},
+        {"CDEReturnPOReceipt", "UPDATE DE_RETURN_PO_RECEIPT_LINES SET RETURN_PO_LINE_ITEM_ID = NULL",
+         {"1|ReturnPOLineItem|Invalid Item|You should specify correct item.|0",
+          "2|Cost|Different Costs|The cost of  differs from cost in Retun PO.\n\r|-1"}, 7},
+        {"CDEReturnPOReceipt", "UPDATE DE_RETURN_PO_RECEIPT_LINES SET QUANTITY = -10000", {zeroOrEmpty}, 3},
+        {"CDEReturnPOReceipt", "UPDATE DE_RETURN_PO_RECEIPT_LINES SET QUANTITY = 10000; INSERT INTO DE_RETURN_PO_RECEIPT_LINES "
+                               "(RETURN_PO_RECEIPT_ID, RETURN_PO_LINE_ITEM_ID, QUANTITY, COST) "
+                               "SELECT RETURN_PO_RECEIPT_ID, RETURN_PO_LINE_ITEM_ID, QUANTITY, COST FROM DE_RETURN_PO_RECEIPT_LINES",
+         {dupQuantity + "1"}, 3},
+        {"CDEReturnPOReceipt", "UPDATE DE_RETURN_PO_RECEIPT_LINES SET COST = 0",
+         {"2|Cost|Different Costs|The cost of ItemA differs from cost in Retun PO.\n\r|-1"}, 5},
+        {"CDEReturnPOReceipt", "UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = 10000", {onHand}, 5},
+        // 1.6 on hand is made whole: 2, enough for 2.
+        {"CDEReturnPOReceipt", "UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = 16000", {}, 1},
+        {"CDEReturnPOReceipt", "UPDATE DE_RETURN_PO_RECEIPT_LINES SET QUANTITY = 30000",
+         {"1|Quantity|Incorrect Item Quantity|The quantity of the items cannot be more then quantity in Return PO|0"}, 3},
+
+        // Bill.
+        {"CDEBill", "UPDATE DE_DOCUMENTS SET PERSON_ID = NULL WHERE ID = {BillDocument}", {vendorBlank, FiscalError}, 3},
+        {"CDEBill", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {BillDocument}",
+         {"1|Document.Date|Invalid Date|You should specify correct date for Bill.|-1", FiscalError}, 3},
+        {"CDEBill", "UPDATE DE_BILLS SET MEMO = '  ' || char(9) || ' '", {"1|Memo|Invalid Memo|Memo can not be blank.|-1"}, 3},
+        {"CDEBill", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {BillDocument}",
+         {"1|Document.Number|Invalid Bill Number|You should specify correct Bill Number.|-1"}, 3},
+        {"CDEBill", "UPDATE DE_BILLS SET TERMS_ID = NULL", {"1|Terms|Invalid Terms|Terms must be specified for Bill|-1"}, 3},
+        {"CDEBill", "DELETE FROM DE_BILL_LINES",
+         {"1|Details|Incorrect Bill line items|You should specify at least one line item for Bill.|-1"}, 3},
+        {"CDEBill", "UPDATE DE_BILL_LINES SET ACCOUNT_ID = NULL", {"1|Account|Invalid Item|You should specify correct Account.|0"}, 3},
+        {"CDEBill", "UPDATE DE_BILL_LINES SET AMOUNT = 90",
+         {"1|Amount|Incorrect Accounts Amount|The amount of the account cannot be empty or zero or less then zero.|0"}, 3},
+        {"CDEBill", "UPDATE DE_BILL_LINES SET AMOUNT = 100", {}, 1},
+        // A bill has no unique-number check.
+        {"CDEBill", "UPDATE DE_DOCUMENTS SET NUMBER = 'BL-1', CLASS_NAME = 'CDEBill' WHERE ID = {PODocument}", {}, 1},
+    };
+    for (const Case& c : cases)
+        Run(c);
+}
+
+TEST_F(DocumentValidatorsTest, JournalEntryChecks)
+{
+    const QString lines = QStringLiteral("1|Operation.Transactions|Incorrect Journal Entry lines|");
+    const QString balance =
+        QStringLiteral("1|Operation.Transactions|Incorrect Debit and Credit amounts|Debit and Credit amount must be identical.|-1");
+    const QString neither = QStringLiteral("1|DebitAmount|Incorrect Debit Amount|You should specify Debit or Credit.|");
+    const QString both = QStringLiteral("1|DebitAmount|Incorrect Debit Amount|You can't specify Debit and Credit at the same time.|");
+    const QString vendorLine = QStringLiteral(
+        "1|Person|Invalid Person|Transaction split lines to accounts payable must include a vendor on that split line.|0");
+    const QString sameAccount = QStringLiteral(
+        "1|Account|Incorrect Account|You cannot use more than one the some  account in the same transaction|0");
+    const Case cases[] = {
+        {"CDEJournalEntry", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {JournalEntryDocument}",
+         {"1|Document.Date|Invalid Entry Date|You should specify correct date for Journal Entry.|-1", FiscalError}, 3},
+        // Asked of the entry's own company.
+        {"CDEJournalEntry", "UPDATE DE_DOCUMENTS SET COMPANY_ID = NULL WHERE ID = {JournalEntryDocument}", {FiscalError}, 3},
+        {"CDEJournalEntry", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {JournalEntryDocument}",
+         {"1|Document.Number|Invalid Entry Number|You should specify correct Journal Entry Number.|-1"}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_OPERATIONS SET DESCRIPTION = ''",
+         {"1|Operation.Description|Invalid Entry Description|You should specify correct Journal Entry Description.|-1"}, 3},
+        {"CDEJournalEntry", "UPDATE DE_DOCUMENTS SET NUMBER = 'JE-1', CLASS_NAME = 'CDEJournalEntry' WHERE ID = {BillDocument}",
+         {"1|Document.Number|Duplicate Journal Entry numbers|Journal Entry with number 'JE-1' already exists.|-1"}, 3},
+        {"CDEJournalEntry", "DELETE FROM DE_JOURNAL_ENTRY_LINES WHERE ID = {JELine2}",
+         {lines + QStringLiteral("You should specify at least two lines for Journal Entry.|-1"), balance}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET CREDIT_AMOUNT = 1000000 WHERE ID = {JELine2}", {}, 1},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET CREDIT_AMOUNT = 999900 WHERE ID = {JELine2}", {balance}, 3},
+        // One receivable and one payable line, whatever their persons.
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer} WHERE ID = {JELine1}; "
+                            "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Payable}, PERSON_ID = {Vendor} WHERE ID = {JELine2}",
+         {lines + QStringLiteral("You cannot use more than one A/R or A/P account in the same transaction.|-1")}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Cash}; INSERT INTO DE_JOURNAL_ENTRY_LINES "
+                            "(OPERATION_ID, ACCOUNT_ID, DEBIT_AMOUNT) VALUES ({Operation}, {Cash}, 0); "
+                            "UPDATE DE_JOURNAL_ENTRY_LINES SET DEBIT_AMOUNT = NULL, CREDIT_AMOUNT = 1000000 WHERE ID = {JELine2}",
+         {neither + "2", sameAccount}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = NULL",
+         {"1|Account|Invalid Account|You should specify Account.|0", "1|Account|Invalid Account|You should specify Account.|1",
+          sameAccount}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET DEBIT_AMOUNT = 0, CREDIT_AMOUNT = NULL WHERE ID = {JELine1}; "
+                            "UPDATE DE_JOURNAL_ENTRY_LINES SET DEBIT_AMOUNT = NULL, CREDIT_AMOUNT = 0 WHERE ID = {JELine2}",
+         {neither + "0", neither + "1"}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET DEBIT_AMOUNT = 500000, CREDIT_AMOUNT = 500000 WHERE ID = {JELine1}; "
+                            "UPDATE DE_JOURNAL_ENTRY_LINES SET DEBIT_AMOUNT = 500000, CREDIT_AMOUNT = 500000 WHERE ID = {JELine2}",
+         {both + "0", both + "1"}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Payable} WHERE ID = {JELine2}",
+         {"1|Person|Invalid Person|You should specify Person for this Account.|1", vendorLine.left(vendorLine.size() - 1) + "1"}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Payable}, PERSON_ID = {Customer} WHERE ID = {JELine1}",
+         {vendorLine}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Vendor} WHERE ID = {JELine1}",
+         {"1|Person|Invalid Person|Transaction split lines to accounts receivable must include a customer on that split line.|0"}, 3},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer} WHERE ID = {JELine1}; "
+                            "UPDATE VT_CUSTOMERS SET USE_CREDIT_LOCK = 1",
+         {"1|Account|Locking the Customer|The Credit for \u0421ustomer is locked.|0"}, 3},
+        // A credit on the receivable line is not held against the customer's credit.
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer}, "
+                            "DEBIT_AMOUNT = NULL, CREDIT_AMOUNT = 1000000 WHERE ID = {JELine1}; UPDATE DE_JOURNAL_ENTRY_LINES "
+                            "SET DEBIT_AMOUNT = 1000000, CREDIT_AMOUNT = NULL WHERE ID = {JELine2}; UPDATE VT_CUSTOMERS SET USE_CREDIT_LOCK = 1",
+         {}, 1},
+        {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer} WHERE ID = {JELine1}; "
+                            "UPDATE VT_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 999900",
+         {"1|Account|Limit succeeded|The Customer's Credit is run out.|0"}, 3},
+    };
+    for (const Case& c : cases)
+        Run(c);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
+#include "schema/DocumentValidatorMethods.h"
 #include "schema/Ledger.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
@@ -61,6 +62,7 @@ void CreateTables(db::Connection& connection)
     CreatePrintedCheckTables(connection);
     CreateDocumentTables(connection);
     CreateClassMetadata(connection);
+    AddDocumentValidatorMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateBusinessRuleTables(connection);

@@ -14,6 +14,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterShellProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -75,6 +75,7 @@ void CreateTables(db::Connection& connection)
         command.Execute();
     }
     CreateClassMetadata(connection);
+    CreateShellTables(connection);
 }
 
 }  // namespace lw::schema

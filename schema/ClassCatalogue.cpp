@@ -1,4 +1,5 @@
 #include "schema/ClassMetadata.h"
+#include "schema/Ledger.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
 // class whose parent class has a table, the view over both), its fields with
@@ -9,7 +10,7 @@ namespace lw::schema {
 
 const QVector<ClassSpec>& ClassCatalogue()
 {
-    static const QVector<ClassSpec> classes = {
+    static const QVector<ClassSpec> classes = QVector<ClassSpec>{
         // The metadata read as objects (cascading deletes and deep copies use it);
         // a class's fields and links include those of its parent classes.
         {"CAEClassDispatch", "AE_BS_CLASSES", "Class", "S", "",
@@ -42,28 +43,8 @@ const QVector<ClassSpec>& ClassCatalogue()
           {"Phone", "PHONE"},
           {"Summary", "SUMMARY", "T"}},
          {},
-         {{"Persons", "CAEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
+         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
           {"Invoices", "CDEInvoice", "ObjectID", "CompanyID", "Company", "R", ""}}},
-
-        // Persons: the parent class has its own table; each kind adds a table and
-        // is stored through a view over both.
-        {"CAEPerson", "AE_PERSONS", "Person", "B", "",
-         {{"ObjectID", "ID", "", true},
-          {"Name", "NAME"},
-          {"Phone", "PHONE"},
-          {"Email", "EMAIL"},
-          {"CompanyID", "COMPANY_ID"},
-          {"PersonType", "PERSON_TYPE"}},
-         {{"Company", "CAECompany", "CompanyID", "ObjectID", "$Parent", "R", ""}},
-         {}},
-        {"CDECustomer", "V_CUSTOMERS", "Customer", "B", "CAEPerson",
-         {{"ObjectID", "ID", "", true}, {"CreditLimit", "CREDIT_LIMIT"}, {"Terms", "TERMS"}, {"Active", "ACTIVE"}},
-         {},
-         {{"Invoices", "CDEInvoice", "ObjectID", "CustomerID", "Customer", "R", ""}}},
-        {"CDEEmployee", "V_EMPLOYEES", "Employee", "B", "CAEPerson",
-         {{"ObjectID", "ID", "", true}, {"HireDate", "HIRE_DATE"}, {"Salary", "SALARY"}},
-         {},
-         {}},
 
         // An invoice owns its lines and its note ("V"); customer and company are shared ("R").
         {"CDEInvoice", "AE_INVOICES", "Invoice", "D", "",
@@ -93,7 +74,7 @@ const QVector<ClassSpec>& ClassCatalogue()
          {{"ObjectID", "ID", "", true}, {"Text", "NOTE_TEXT"}},
          {},
          {}},
-    };
+    } + LedgerClasses();
     return classes;
 }
 

@@ -2,6 +2,7 @@
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
+#include "schema/Ledger.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -30,23 +31,6 @@ const char* const Tables[] = {
     "CREATE TABLE COMPANY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(100) NOT NULL,"
     " ADDRESS VARCHAR(200), CITY VARCHAR(60), POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30),"
     " FEDERAL_TAX_ID VARCHAR(20), FISCAL_YEAR_START DATETIME)",
-    "CREATE TABLE ACCOUNT_TYPE (TYPE INT NOT NULL PRIMARY KEY, DESCRIPTION VARCHAR(60) NOT NULL)",
-    "CREATE TABLE CHART_OF_ACCOUNTS (ACCOUNT_ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " PARENT_ACCOUNT_ID INT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
-    " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, DESCRIPTION VARCHAR(100) NOT NULL,"
-    " TYPE INT NOT NULL REFERENCES ACCOUNT_TYPE(TYPE), PLUS_SIDE INT NOT NULL,"
-    " SYSTEM_ACCOUNT BIT NOT NULL DEFAULT 0, OPEN_BALANCE_REQUIRED BIT NOT NULL DEFAULT 0,"
-    " BANK_NAME VARCHAR(100), BANK_ACCOUNT_NUMBER VARCHAR(40), ROUTING_NUMBER VARCHAR(20),"
-    " ACTIVE BIT NOT NULL DEFAULT 1)",
-    "CREATE TABLE CUSTOMER (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
-    " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
-    " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30), EMAIL VARCHAR(100), CREDIT_LIMIT MONEY, ACTIVE BIT NOT NULL DEFAULT 1)",
-    "CREATE TABLE VENDOR (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
-    " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
-    " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30), EMAIL VARCHAR(100), ACTIVE BIT NOT NULL DEFAULT 1)",
-    "CREATE TABLE EMPLOYEE (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
-    " LOGIN_NAME VARCHAR(128) UNIQUE, FIRST_NAME VARCHAR(60), LAST_NAME VARCHAR(60) NOT NULL,"
-    " IS_ADMIN BIT NOT NULL DEFAULT 0, ACTIVE BIT NOT NULL DEFAULT 1)",
 };
 
 }  // namespace
@@ -67,13 +51,7 @@ void CreateTables(db::Connection& connection)
         command.Params(0).Value = root;
         command.Execute();
     }
-    command.SetCommandText(QStringLiteral("INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION) VALUES (:Type, :Description)"));
-    const std::pair<int, const char*> types[] = {{1, "Asset"}, {2, "Liability"}, {3, "Equity"}, {4, "Income"}, {5, "Expense"}};
-    for (const auto& [type, description] : types) {
-        command.Params(0).Value = type;
-        command.Params(1).Value = description;
-        command.Execute();
-    }
+    CreateLedgerTables(connection);
     CreateClassMetadata(connection);
     CreateShellTables(connection);
 }

@@ -77,6 +77,7 @@ public:
     Bookmark() = default;
     bool IsNull() const { return FId == 0; }
     friend bool operator==(const Bookmark& a, const Bookmark& b) { return a.FId == b.FId; }
+    friend size_t qHash(const Bookmark& bookmark, size_t seed = 0) { return ::qHash(bookmark.FId, seed); }
 
 private:
     friend class RecordSet;

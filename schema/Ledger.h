@@ -1,0 +1,24 @@
+#pragma once
+
+#include "schema/ClassMetadata.h"
+
+namespace lw::db {
+class Connection;
+}
+namespace lw::db::embedded {
+class ProcCatalog;
+}
+
+namespace lw::schema {
+
+// The ledger's tables, person views and account types (LedgerTables.cpp).
+void CreateLedgerTables(lw::db::Connection& connection);
+// The object model's classes of accounts and persons (LedgerClasses.cpp).
+QVector<ClassSpec> LedgerClasses();
+// The demo company's chart of accounts and persons (LedgerDemoData.cpp); the
+// administrator's employee is the first person, id 1.
+void AddLedgerDemoData(lw::db::Connection& connection);
+// The ledger's stored procedures (LedgerProcedures.cpp and its companions).
+void RegisterLedgerProcedures(lw::db::embedded::ProcCatalog& catalog);
+
+}  // namespace lw::schema

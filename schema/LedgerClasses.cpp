@@ -1,0 +1,76 @@
+// The object model's classes of the chart of accounts and of persons.
+#include "schema/Ledger.h"
+
+namespace lw::schema {
+
+QVector<ClassSpec> LedgerClasses()
+{
+    return {
+        {"CAEAccountType", "ACCOUNT_TYPE", "Account type", "B", "",
+         {{"ObjectID", "TYPE", "", true}, {"Description", "DESCRIPTION"}, {"Category", "CATEGORY"}, {"PlusSide", "PLUS_SIDE"}},
+         {},
+         {}},
+        // An account's parent is another account: the chart is a tree.
+        {"CAEAccount", "CHART_OF_ACCOUNTS", "Account", "B", "",
+         {{"ObjectID", "ACCOUNT_ID", "", true},
+          {"ParentAccountID", "PARENT_ACCOUNT_ID"},
+          {"AccountNumber", "ACCOUNT"},
+          {"Description", "DESCRIPTION"},
+          {"AccountType", "TYPE"},
+          {"PlusSide", "PLUS_SIDE"},
+          {"SystemAccount", "SYSTEM_ACCOUNT"},
+          {"OpenBalanceRequired", "OPEN_BALANCE_REQUIRED"},
+          {"BankName", "BANK_NAME"},
+          {"Address", "ADDRESS"},
+          {"Phone", "PHONE"},
+          {"RoutingNumber", "ROUTING_NUMBER"},
+          {"BankAccountNumber", "BANK_ACCOUNT_NUMBER"},
+          {"FederalTaxID", "FEDERAL_TAX_ID"},
+          {"Status", "STATUS"}},
+         {{"ParentAccount", "CAEAccount", "ParentAccountID", "ObjectID", "SubAccounts", "R", ""},
+          {"Type", "CAEAccountType", "AccountType", "ObjectID", "", "R", ""}},
+         {{"SubAccounts", "CAEAccount", "ObjectID", "ParentAccountID", "ParentAccount", "R", ""}}},
+
+        // Persons: the parent class has its own table; each kind adds a table and
+        // is stored through a view over both.
+        {"CDEPerson", "AE_PERSONS", "Person", "B", "",
+         {{"ObjectID", "ID", "", true},
+          {"Name", "NAME"},
+          {"Phone", "PHONE"},
+          {"Email", "EMAIL"},
+          {"CompanyID", "COMPANY_ID"},
+          {"PersonType", "PERSON_TYPE"},
+          {"Code", "CODE"},
+          {"Address", "ADDRESS"},
+          {"City", "CITY"},
+          {"PostalCode", "POSTAL_CODE"},
+          {"AccountID", "ACCOUNT_ID"},
+          {"TermsID", "TERMS_ID"},
+          {"LocationID", "LOCATION_ID"},
+          {"Active", "ACTIVE"}},
+         {{"Company", "CAECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},
+          {"Account", "CAEAccount", "AccountID", "ObjectID", "", "R", ""}},
+         {}},
+        {"CDECustomer", "V_CUSTOMERS", "Customer", "B", "CDEPerson",
+         {{"ObjectID", "ID", "", true}, {"CreditLimit", "CREDIT_LIMIT"}, {"Terms", "TERMS"}, {"SalesPersonID", "SALES_PERSON_ID"}},
+         {{"SalesPerson", "CDEEmployee", "SalesPersonID", "ObjectID", "", "R", ""}},
+         {{"Invoices", "CDEInvoice", "ObjectID", "CustomerID", "Customer", "R", ""}}},
+        {"CDEVendor", "V_VENDORS", "Vendor", "B", "CDEPerson",
+         {{"ObjectID", "ID", "", true}, {"PayableTo", "PAYABLE_TO"}, {"FederalTaxID", "FEDERAL_TAX_ID"}},
+         {},
+         {}},
+        {"CDEEmployee", "V_EMPLOYEES", "Employee", "B", "CDEPerson",
+         {{"ObjectID", "ID", "", true},
+          {"HireDate", "HIRE_DATE"},
+          {"Salary", "SALARY"},
+          {"LoginName", "LOGIN_NAME"},
+          {"FirstName", "FIRST_NAME"},
+          {"LastName", "LAST_NAME"},
+          {"IsAdmin", "IS_ADMIN"}},
+         {},
+         {}},
+        {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}}, {}, {}},
+    };
+}
+
+}  // namespace lw::schema

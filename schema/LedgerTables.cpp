@@ -1,0 +1,255 @@
+// The ledger: chart of accounts, persons, journal entries and their lines,
+// adjustments, clearing marks, the check register, bills with their expense items,
+// scheduled tasks and the change log. Balances, statuses and aging are computed from
+// the journal when read; nothing here stores a total twice.
+#include "schema/Ledger.h"
+
+#include "platform/db/Command.h"
+
+#include <QStringList>
+
+namespace lw::schema {
+
+namespace {
+
+const char* const LedgerTables[] = {
+    // Account types: a one-character code, the class of account it belongs to
+    // (1 asset, 2 liability, 3 equity, 4 income, 5 expense) and the side that
+    // increases it.
+    "CREATE TABLE ACCOUNT_TYPE (TYPE CHAR(1) NOT NULL PRIMARY KEY, DESCRIPTION VARCHAR(60) NOT NULL,"
+    " CATEGORY INT NOT NULL CHECK (CATEGORY BETWEEN 1 AND 5), PLUS_SIDE CHAR(1) NOT NULL CHECK (PLUS_SIDE IN ('D', 'C')))",
+    "CREATE TABLE CHART_OF_ACCOUNTS (ACCOUNT_ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " PARENT_ACCOUNT_ID INT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
+    " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, DESCRIPTION VARCHAR(100) NOT NULL,"
+    " TYPE CHAR(1) NOT NULL REFERENCES ACCOUNT_TYPE(TYPE), PLUS_SIDE CHAR(1) NOT NULL CHECK (PLUS_SIDE IN ('D', 'C')),"
+    " SYSTEM_ACCOUNT BIT NOT NULL DEFAULT 0, OPEN_BALANCE_REQUIRED BIT NOT NULL DEFAULT 0,"
+    " BANK_NAME VARCHAR(100), ADDRESS VARCHAR(200), PHONE VARCHAR(30), ROUTING_NUMBER VARCHAR(20),"
+    " BANK_ACCOUNT_NUMBER VARCHAR(40), FEDERAL_TAX_ID VARCHAR(20), STATUS INT NOT NULL DEFAULT 1)",
+    "CREATE INDEX CHART_OF_ACCOUNTS_PARENT ON CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID)",
+
+    // Persons: one row per customer, vendor, employee or payee (PERSON_TYPE C, V, E,
+    // O) with the columns all kinds share; each kind adds its own table with the same
+    // key. ACCOUNT_ID is the person's receivable or payable account.
+    "CREATE TABLE AE_PERSONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PERSON_TYPE VARCHAR(2),"
+    " CODE VARCHAR(20), NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
+    " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(40), EMAIL VARCHAR(100), COMPANY_ID INT REFERENCES COMPANY(ID),"
+    " ACCOUNT_ID INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), TERMS_ID INT, LOCATION_ID INT,"
+    " ACTIVE BIT NOT NULL DEFAULT 1)",
+    "CREATE UNIQUE INDEX AE_PERSONS_CODE ON AE_PERSONS (PERSON_TYPE, CODE)",
+    "CREATE TABLE AE_CUSTOMERS (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
+    " CREDIT_LIMIT MONEY, TERMS VARCHAR(40), SALES_PERSON_ID INT REFERENCES AE_PERSONS(ID))",
+    "CREATE TABLE AE_VENDORS (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
+    " PAYABLE_TO VARCHAR(100), FEDERAL_TAX_ID VARCHAR(20))",
+    "CREATE TABLE AE_EMPLOYEES (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
+    " LOGIN_NAME VARCHAR(128) UNIQUE, FIRST_NAME VARCHAR(60), LAST_NAME VARCHAR(60), IS_ADMIN BIT NOT NULL DEFAULT 0,"
+    " HIRE_DATE DATETIME, SALARY MONEY)",
+    "CREATE TABLE AE_PAYEES (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE)",
+
+    // Journal entries. STATUS 1 is a live entry, 0 a voided one; REVERSED_BY names
+    // the entry that reversed this one. The amount of an entry is the sum of its debit
+    // lines, computed when read.
+    "CREATE TABLE AE_GJ_HEADERS (ID INTEGER PRIMARY KEY AUTOINCREMENT, BRANCH_ID INT REFERENCES COMPANY(ID),"
+    " ENTRY_DATE DATETIME NOT NULL, POSTED_DATE DATETIME NULL, DESCRIPTION VARCHAR(255),"
+    " AUTOMATIC BIT NOT NULL DEFAULT 1, SOURCE_ID INT NULL, SOURCE_TYPE VARCHAR(4) NULL, SOURCE_NUMBER VARCHAR(40) NULL,"
+    " OPERATION_TYPE VARCHAR(4), SUBACCOUNT_ID INT NULL REFERENCES AE_PERSONS(ID), SUBACCOUNT_TYPE VARCHAR(2) NULL,"
+    " STATUS INT NOT NULL DEFAULT 1 CHECK (STATUS IN (0, 1)),"
+    " REVERSED_BY INT NULL REFERENCES AE_GJ_HEADERS(ID), REVERSAL_OF INT NULL REFERENCES AE_GJ_HEADERS(ID))",
+    "CREATE INDEX AE_GJ_HEADERS_DATE ON AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE)",
+    "CREATE INDEX AE_GJ_HEADERS_SOURCE ON AE_GJ_HEADERS (SOURCE_ID, SOURCE_TYPE)",
+    // A line debits or credits one account: exactly one of DEBIT and CREDIT is set.
+    "CREATE TABLE AE_GJ_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " OPERATION_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID) ON DELETE CASCADE,"
+    " ACCOUNT_ID INT NOT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), DESCRIPTION VARCHAR(255),"
+    " DEBIT MONEY NULL, CREDIT MONEY NULL, SUBACCOUNT_ID INT NULL REFERENCES AE_PERSONS(ID), SUBACCOUNT_TYPE VARCHAR(2) NULL,"
+    " EFFECTING_ACCOUNT_ID INT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
+    " CHECK ((DEBIT IS NULL) <> (CREDIT IS NULL)))",
+    "CREATE INDEX AE_GJ_LINES_OPERATION ON AE_GJ_LINES (OPERATION_ID)",
+    "CREATE INDEX AE_GJ_LINES_ACCOUNT ON AE_GJ_LINES (ACCOUNT_ID)",
+    "CREATE INDEX AE_GJ_LINES_PERSON ON AE_GJ_LINES (SUBACCOUNT_ID)",
+
+    // An amount of one entry applied to another (a payment to a bill or invoice, a
+    // check to its deposit: ADJUSTMENT_TYPE 3).
+    "CREATE TABLE AE_ADJUSTMENTS (ID INTEGER PRIMARY KEY AUTOINCREMENT, BRANCH_ID INT,"
+    " ADJUSTMENT_TYPE INT NOT NULL, AMOUNT MONEY NOT NULL,"
+    " SOURCE_ENTRY_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID), DEST_ENTRY_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID),"
+    " SOURCE_ID INT, SOURCE_TYPE VARCHAR(4), DEST_ID INT, DEST_TYPE VARCHAR(4), ENTRY_DATE DATETIME,"
+    " STATUS INT NOT NULL DEFAULT 1, LOGIN_ID INT)",
+    "CREATE INDEX AE_ADJUSTMENTS_SOURCE ON AE_ADJUSTMENTS (SOURCE_ENTRY_ID)",
+    "CREATE INDEX AE_ADJUSTMENTS_DEST ON AE_ADJUSTMENTS (DEST_ENTRY_ID)",
+
+    // Clearing marks: the entry was cleared by a bank reconciliation's entry.
+    "CREATE TABLE AE_CLEARINGS (OPERATION_ID INT NOT NULL PRIMARY KEY REFERENCES AE_GJ_HEADERS(ID),"
+    " RECONCILIATION_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID), CLEARED_DATE DATETIME)",
+
+    // The check register: written checks (KIND 'P'), received payments ('R').
+    // TO_PRINT: 0 not to print, 1 to print, 2 printed.
+    "CREATE TABLE AE_CHECK_REGISTER (ID INTEGER PRIMARY KEY AUTOINCREMENT, BRANCH_ID INT,"
+    " KIND CHAR(1) NOT NULL CHECK (KIND IN ('P', 'R')), CHECK_NUMBER VARCHAR(20), REFERENCE_NO VARCHAR(40),"
+    " TYPE VARCHAR(2), SUBACCOUNT_ID INT REFERENCES AE_PERSONS(ID),"
+    " BANK_ACCOUNT INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
+    " EFFECTING_ACCOUNT INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
+    " ENTRY_DATE DATETIME NOT NULL, DEPOSITED_DATE DATETIME NULL, AMOUNT MONEY NOT NULL, DESCRIPTION VARCHAR(255),"
+    " TO_PRINT INT NOT NULL DEFAULT 0 CHECK (TO_PRINT IN (0, 1, 2)),"
+    " OPERATION_ID INT REFERENCES AE_GJ_HEADERS(ID))",
+    "CREATE INDEX AE_CHECK_REGISTER_OPERATION ON AE_CHECK_REGISTER (OPERATION_ID)",
+
+    // Recurrence of a bill; PERIOD_TYPE, PERIOD_NUMBERS and PERIOD_EVERY as the bill
+    // window sets them.
+    "CREATE TABLE AE_SCHEDULED_TASKS (ID INTEGER PRIMARY KEY AUTOINCREMENT, DESCRIPTION VARCHAR(255),"
+    " START_DATE DATETIME, END_DATE DATETIME, PERIOD_TYPE CHAR(1), PERIOD_NUMBERS VARCHAR(100), PERIOD_EVERY INT,"
+    " WRITE_CHECK BIT NOT NULL DEFAULT 0, BANK_ACCOUNT_ID INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID))",
+    "CREATE TABLE AE_BILLS (ID INTEGER PRIMARY KEY AUTOINCREMENT, BRANCH_ID INT, NUMBER VARCHAR(40),"
+    " ENTRY_DATE DATETIME NOT NULL, PERSON_ID INT REFERENCES AE_PERSONS(ID), PERSON_TYPE VARCHAR(2),"
+    " PERSON_ACCOUNT_ID INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), TERM_ID INT, REFERENCE_NO VARCHAR(40),"
+    " AMOUNT MONEY NOT NULL DEFAULT 0, DESCRIPTION VARCHAR(255),"
+    " TASK_ID INT NULL REFERENCES AE_SCHEDULED_TASKS(ID) ON DELETE SET NULL,"
+    " OPERATION_ID INT NULL REFERENCES AE_GJ_HEADERS(ID))",
+    "CREATE TABLE AE_BILL_EXPENSE_ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " BILL_ID INT NOT NULL REFERENCES AE_BILLS(ID) ON DELETE CASCADE,"
+    " ACCOUNT_ID INT NOT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), AMOUNT MONEY NOT NULL, DESCRIPTION VARCHAR(255))",
+    "CREATE INDEX AE_BILL_EXPENSE_ITEMS_BILL ON AE_BILL_EXPENSE_ITEMS (BILL_ID)",
+
+    // What was done to an entry, by whom and through which procedure.
+    "CREATE TABLE AE_CHANGE_LOG (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " OPERATION_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID), ACTION VARCHAR(20) NOT NULL,"
+    " LOGIN_ID INT, DESCRIPTION VARCHAR(255), INSERTED_WITH VARCHAR(128), LOGGED_AT DATETIME)",
+    "CREATE INDEX AE_CHANGE_LOG_OPERATION ON AE_CHANGE_LOG (OPERATION_ID)",
+};
+
+// A kind of person: its own table and columns beside AE_PERSONS, stored through a
+// view over both whose INSTEAD OF triggers write both (the generated INSERT of the
+// object model still answers the new key).
+struct PersonKind {
+    const char* view;
+    const char* table;
+    const char* type;
+    QStringList columns;
+};
+
+const QStringList PersonColumns = {"NAME", "CODE", "ADDRESS", "CITY", "POSTAL_CODE", "PHONE", "EMAIL",
+                                   "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "LOCATION_ID", "ACTIVE"};
+
+// NEW.<column>, or its default where the column has one (a NOT NULL flag).
+QString NewValue(const QString& column)
+{
+    if (column == QLatin1String("ACTIVE"))
+        return QStringLiteral("COALESCE(NEW.ACTIVE, 1)");
+    if (column == QLatin1String("IS_ADMIN"))
+        return QStringLiteral("COALESCE(NEW.IS_ADMIN, 0)");
+    return QStringLiteral("NEW.") + column;
+}
+
+QString NewValues(const QStringList& columns)
+{
+    QStringList values;
+    for (const QString& c : columns)
+        values.append(NewValue(c));
+    return values.join(QStringLiteral(", "));
+}
+
+QString Assignments(const QStringList& columns)
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets.append(c + QStringLiteral(" = ") + NewValue(c));
+    return sets.join(QStringLiteral(", "));
+}
+
+QStringList PersonKindStatements(const PersonKind& kind)
+{
+    const QString view = QString::fromLatin1(kind.view);
+    const QString table = QString::fromLatin1(kind.table);
+    const QString type = QString::fromLatin1(kind.type);
+    QStringList select = {QStringLiteral("p.ID AS ID"), QStringLiteral("p.PERSON_TYPE AS PERSON_TYPE")};
+    for (const QString& c : PersonColumns)
+        select.append(QStringLiteral("p.%1 AS %1").arg(c));
+    for (const QString& c : kind.columns)
+        select.append(QStringLiteral("k.%1 AS %1").arg(c));
+    const QString kindInsert =
+        kind.columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 (ID) VALUES (last_insert_rowid());").arg(table)
+            : QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (last_insert_rowid(), %3);")
+                  .arg(table, kind.columns.join(QStringLiteral(", ")), NewValues(kind.columns));
+    const QString kindUpdate =
+        kind.columns.isEmpty() ? QString()
+                               : QStringLiteral(" UPDATE %1 SET %2 WHERE ID = NEW.ID;").arg(table, Assignments(kind.columns));
+    return {
+        QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM AE_PERSONS p JOIN %3 k ON k.ID = p.ID")
+            .arg(view, select.join(QStringLiteral(", ")), table),
+        QStringLiteral("CREATE TRIGGER %1_INSERT INSTEAD OF INSERT ON %1 BEGIN"
+                       " INSERT INTO AE_PERSONS (ID, PERSON_TYPE, %2) VALUES (NEW.ID, COALESCE(NEW.PERSON_TYPE, '%3'), %4);"
+                       " %5 END")
+            .arg(view, PersonColumns.join(QStringLiteral(", ")), type, NewValues(PersonColumns), kindInsert),
+        QStringLiteral("CREATE TRIGGER %1_UPDATE INSTEAD OF UPDATE ON %1 BEGIN"
+                       " UPDATE AE_PERSONS SET ID = NEW.ID, PERSON_TYPE = NEW.PERSON_TYPE, %2 WHERE ID = OLD.ID;%3 END")
+            .arg(view, Assignments(PersonColumns), kindUpdate),
+        QStringLiteral("CREATE TRIGGER %1_DELETE INSTEAD OF DELETE ON %1 BEGIN"
+                       " DELETE FROM %2 WHERE ID = OLD.ID; DELETE FROM AE_PERSONS WHERE ID = OLD.ID; END")
+            .arg(view, table),
+    };
+}
+
+const PersonKind PersonKinds[] = {
+    {"V_CUSTOMERS", "AE_CUSTOMERS", "C", {"CREDIT_LIMIT", "TERMS", "SALES_PERSON_ID"}},
+    {"V_VENDORS", "AE_VENDORS", "V", {"PAYABLE_TO", "FEDERAL_TAX_ID"}},
+    {"V_EMPLOYEES", "AE_EMPLOYEES", "E", {"LOGIN_NAME", "FIRST_NAME", "LAST_NAME", "IS_ADMIN", "HIRE_DATE", "SALARY"}},
+    {"V_PAYEES", "AE_PAYEES", "O", {}},
+};
+
+// Read-only views in the shape of the first demo tables, for the procedures and
+// reports written against them.
+const char* const CompatibilityViews[] = {
+    "CREATE VIEW CUSTOMER AS SELECT ID, COMPANY_ID, CODE AS ACCOUNT, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, EMAIL,"
+    " CREDIT_LIMIT, ACTIVE FROM V_CUSTOMERS",
+    "CREATE VIEW VENDOR AS SELECT ID, COMPANY_ID, CODE AS ACCOUNT, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, EMAIL, ACTIVE"
+    " FROM V_VENDORS",
+    "CREATE VIEW EMPLOYEE AS SELECT ID, COMPANY_ID, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, ACTIVE FROM V_EMPLOYEES",
+};
+
+struct AccountType { const char* type; const char* description; int category; const char* plusSide; };
+const AccountType AccountTypes[] = {
+    {"B", "Bank", 1, "D"},
+    {"R", "Accounts receivable", 1, "D"},
+    {"A", "Other current asset", 1, "D"},
+    {"F", "Fixed asset", 1, "D"},
+    {"O", "Other asset", 1, "D"},
+    {"P", "Accounts payable", 2, "C"},
+    {"C", "Credit card", 2, "C"},
+    {"L", "Other current liability", 2, "C"},
+    {"G", "Long-term liability", 2, "C"},
+    {"Q", "Equity", 3, "C"},
+    {"I", "Income", 4, "C"},
+    {"X", "Other income", 4, "C"},
+    {"S", "Cost of goods sold", 5, "D"},
+    {"E", "Expense", 5, "D"},
+    {"Y", "Other expense", 5, "D"},
+};
+
+}  // namespace
+
+void CreateLedgerTables(db::Connection& connection)
+{
+    db::Command command(connection);
+    auto run = [&](const QString& sql) {
+        command.SetCommandText(sql);
+        command.Execute();
+    };
+    for (const char* sql : LedgerTables)
+        run(QString::fromLatin1(sql));
+    for (const PersonKind& kind : PersonKinds)
+        for (const QString& sql : PersonKindStatements(kind))
+            run(sql);
+    for (const char* sql : CompatibilityViews)
+        run(QString::fromLatin1(sql));
+    command.SetCommandText(QStringLiteral(
+        "INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) VALUES (:Type, :Description, :Category, :PlusSide)"));
+    for (const AccountType& t : AccountTypes) {
+        command.Params(0).Value = t.type;
+        command.Params(1).Value = t.description;
+        command.Params(2).Value = t.category;
+        command.Params(3).Value = t.plusSide;
+        command.Execute();
+    }
+}
+
+}  // namespace lw::schema

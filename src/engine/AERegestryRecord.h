@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Variant.h"
+#include "platform/db/RecordSet.h"
+
+#include <QString>
+
+using lw::TDateTime;
+
+class TAEDataProvider;
+class TAERegestry;
+
+// The row record of a register: one object reused for every row, so a caller copies
+// what it needs before moving on. Its selection flag is the one of the row it was
+// loaded from, whatever the register's order is by the time it is asked.
+class TAERegestryRecord {
+public:
+    TAERegestryRecord(TAERegestry* registry, const QString& typeCode, const QString& displayName);
+    virtual ~TAERegestryRecord() = default;
+    TAERegestryRecord(const TAERegestryRecord&) = delete;
+    TAERegestryRecord& operator=(const TAERegestryRecord&) = delete;
+
+    TAEDataProvider* Provider() const;
+    TAERegestry* Register() const { return FRegister; }
+    const QString& ObjectID() const { return FObjectID; }
+    void SetObjectID(const QString& id) { FObjectID = id; }
+    const QString& TypeCode() const { return FTypeCode; }
+    const QString& DisplayName() const { return FDisplayName; }
+    const QString& BranchID() const { return FBranchID; }
+    void SetBranchID(const QString& id) { FBranchID = id; }
+
+    // Position (RecNo - 1) of the row it was loaded from; -1 = not bound to a row.
+    int RecordIndex() const { return FRecordIndex; }
+    // The row it was loaded from in the procedure's own order; -1 = none.
+    int Row() const { return FRow; }
+    void Bind(int recordIndex, int row)
+    {
+        FRecordIndex = recordIndex;
+        FRow = row;
+    }
+
+    bool IsSelected() const;
+    void SetSelected(bool value);
+    void ToggleSelected() { SetSelected(!IsSelected()); }
+
+    virtual void Clear() {}
+    virtual void LoadFromDataSet(lw::db::RecordSet& dataSet) = 0;
+    // A register record cannot be copied: raises the abstract-method error.
+    [[noreturn]] virtual void Clone() const;
+
+protected:
+    // Column readers: a Null reads "", 0 and 0; Value keeps Null.
+    static QString Text(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsString(); }
+    static TDateTime Date(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsDateTime(); }
+    static Currency Money(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsCurrency(); }
+    static int Int(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsInteger(); }
+    static Variant Value(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).Value(); }
+
+private:
+    TAERegestry* FRegister;
+    QString FObjectID;
+    QString FTypeCode;
+    QString FDisplayName;
+    QString FBranchID;
+    int FRecordIndex = -1;
+    int FRow = -1;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QTreeView>
+
+namespace lw::ui {
+
+// A report-style owner-data list: rows are asked of the model only when they
+// are painted. The model may give a row an indent and an image index (roles
+// set with SetRoles) that the view draws in column 0 from its image list; the
+// header shows a sort image per column (0 ascending, 1 descending, -1 none).
+class OwnerDataView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit OwnerDataView(QWidget* parent = nullptr);
+
+    void SetRoles(int imageIndexRole, int indentRole);
+    int ImageIndexRole() const { return FImageIndexRole; }
+    int IndentRole() const { return FIndentRole; }
+    void SetImages(const QList<QIcon>& images) { FImages = images; }
+    const QList<QIcon>& Images() const { return FImages; }
+    QIcon Image(int index) const;
+
+    int SelectedRow() const;
+    // Selects the row alone and makes it current; -1 clears the selection.
+    void SelectRow(int row);
+    void SetHeaderImage(int column, int imageIndex);
+    int HeaderImage(int column) const;
+    // Pixels per indent level.
+    int IndentWidth() const { return FIndentWidth; }
+
+signals:
+    void ColumnClicked(int column);
+    // Enter or a double click on a row.
+    void RowActivated(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int FImageIndexRole = -1;
+    int FIndentRole = -1;
+    int FIndentWidth = 16;
+    QList<QIcon> FImages;
+    QList<int> FHeaderImages;
+};
+
+}  // namespace lw::ui

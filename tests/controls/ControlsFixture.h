@@ -1,0 +1,51 @@
+#pragma once
+
+#include "objmodel/EZDataProvider.h"
+#include "platform/db/Connection.h"
+#include "support/core/TempProgramDir.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+class TEzAggregableObjectCollection;
+
+// The list definitions of the control tests: "Customers" (flat, with the
+// company shown through its link and preloaded), "Accounts" (a tree through the
+// stand-in account class's "Parent" and "Children" links) with an action menu and
+// a report menu, and a few broken ones.
+extern const char* const ListDefinitionXml;
+
+// A private in-memory database with the schema, one company with five demo
+// customers, and a small chart of accounts (a stand-in class "CTestAccount" of
+// this fixture):
+//   1000 Assets             2000 Liabilities
+//     1100 Cash               2100 Payables
+//       1110 Petty cash
+//     1200 Receivables
+// The program folder holds ListDefinitionXml.
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TEZDataProvider* Provider() { return FProvider.get(); }
+    lw::db::Connection& Connection() { return *FConnection; }
+    void Exec(const QString& sql);
+    std::unique_ptr<TEzAggregableObjectCollection> LoadAll(const QString& className);
+    // Database calls traced since the last ClearTrace.
+    int TracedCalls() const;
+
+    std::unique_ptr<lw::test::TempProgramDir> FProgramDir;
+    std::unique_ptr<lw::db::Connection> FConnection;
+    std::unique_ptr<TEZDataProvider> FProvider;
+};

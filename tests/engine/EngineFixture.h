@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/AEDataProvider.h"
+#include "platform/core/Variant.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/ProcCatalog.h"
+#include "support/core/ScriptedBoxes.h"
+#include "support/core/TerminateRecorder.h"
+#include "support/core/TestScreenServices.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The demo database, connected as its admin, with a gateway on it. Tests may add
+// procedures of their own (stand-ins that fail on purpose) before SetUp connects.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Registers extra procedures on the test's catalogue (call from a SetUp override
+    // before EngineTest::SetUp).
+    std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
+
+    TAEDataProvider& Gateway() { return *FGateway; }
+    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
+    void Exec(const QString& sql, const QVector<Variant>& values = {});
+    int Count(const QString& table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).ToInt(); }
+    QString AccountId(const char* number);   // the id of an account of the demo chart by its number
+    QString PersonId(const char* code);      // the id of a demo person by its code
+    // The ledger's invariants: every posted entry balances and the trial balance of
+    // the posted entries is exactly zero; every entry has at least two lines.
+    void ExpectLedgerSound();
+
+    QTemporaryDir FDir;
+    std::unique_ptr<lw::db::Connection> FConnection;
+    lw::test::ScriptedBoxes FBoxes;
+    lw::test::TerminateRecorder FTerminations;
+    lw::test::TestScreenServices FScreen{FBoxes, FTerminations};
+    lw::ScreenServices* FPrevious = nullptr;
+    std::unique_ptr<TAEDataProvider> FGateway;
+};

@@ -1,0 +1,94 @@
+#include "EngineFixture.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/StoredProc.h"
+
+namespace {
+
+class LedgerSchemaTest : public EngineTest {};
+
+TEST_F(LedgerSchemaTest, OneSetOfPersonsServesEveryReader)
+{
+    // The administrator's employee is person 1, with the "admin" login.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LOGIN_NAME FROM V_EMPLOYEES WHERE ID = 1")).ToString(), QStringLiteral("admin"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PERSON_TYPE FROM AE_PERSONS WHERE ID = 1")).ToString(), QStringLiteral("E"));
+    QString name;
+    Gateway().GetEmployeeName(name);
+    EXPECT_EQ(name, QStringLiteral("Dana Whitfield"));
+
+    // The kinds' views, the object model's classes and the first demo tables' views
+    // read the same rows.
+    struct Case { const char* kindView; const char* className; const char* legacy; const char* type; };
+    const Case cases[] = {
+        {"V_CUSTOMERS", "CDECustomer", "CUSTOMER", "C"},
+        {"V_VENDORS", "CDEVendor", "VENDOR", "V"},
+        {"V_EMPLOYEES", "CDEEmployee", "EMPLOYEE", "E"},
+        {"V_PAYEES", "CDEPayee", nullptr, "O"},
+    };
+    for (const Case& c : cases) {
+        const int inView = Count(QString::fromLatin1(c.kindView));
+        EXPECT_GT(inView, 1) << c.kindView;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE PERSON_TYPE = :T"), {c.type}).ToInt(), inView);
+        if (c.legacy) {
+            EXPECT_EQ(Count(QString::fromLatin1(c.legacy)), inView) << c.legacy;
+        }
+        lw::db::StoredProc proc(*FConnection);
+        proc.SetProcedureName(QStringLiteral("ae_bs_GetObjectDataSet"));
+        proc.Refresh();
+        proc.ParamByName(QStringLiteral("@Class_Name")).Value = QString::fromLatin1(c.className);
+        lw::db::RecordSetPtr set = proc.Open();
+        EXPECT_EQ(set->RecordCount(), inView) << c.className;
+    }
+    // Customers and vendors carry their receivable and payable accounts.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM V_CUSTOMERS c JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = c.ACCOUNT_ID"
+                                    " WHERE a.TYPE = 'R'"))
+                  .ToInt(),
+              Count(QStringLiteral("V_CUSTOMERS")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM V_VENDORS v JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = v.ACCOUNT_ID"
+                                    " WHERE a.TYPE = 'P'"))
+                  .ToInt(),
+              Count(QStringLiteral("V_VENDORS")));
+}
+
+TEST_F(LedgerSchemaTest, PersonKindViewsWriteBothTables)
+{
+    Exec(QStringLiteral("INSERT INTO V_VENDORS (NAME, CODE, PAYABLE_TO) VALUES ('Gull Rock Couriers', 'V-GULL', 'Gull Rock')"));
+    const QString id = PersonId("V-GULL");
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PERSON_TYPE || '/' || ACTIVE FROM AE_PERSONS WHERE ID = :ID"), {id}).ToString(),
+              QStringLiteral("V/1"));
+    Exec(QStringLiteral("UPDATE V_VENDORS SET PAYABLE_TO = 'Gull Rock LLC', CITY = 'Newport' WHERE ID = :ID"), {id});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PAYABLE_TO || '/' || CITY FROM V_VENDORS WHERE ID = :ID"), {id}).ToString(),
+              QStringLiteral("Gull Rock LLC/Newport"));
+    Exec(QStringLiteral("DELETE FROM V_VENDORS WHERE ID = :ID"), {id});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE ID = :ID"), {id}).ToInt(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_VENDORS WHERE ID = :ID"), {id}).ToInt(), 0);
+}
+
+TEST_F(LedgerSchemaTest, ChartOfAccountsIsATreeOfTypedAccounts)
+{
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT p.ACCOUNT FROM CHART_OF_ACCOUNTS a JOIN CHART_OF_ACCOUNTS p"
+                                    " ON p.ACCOUNT_ID = a.PARENT_ACCOUNT_ID WHERE a.ACCOUNT = '1010'"))
+                  .ToString(),
+              QStringLiteral("1000"));
+    // Each account's plus side is its type's.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CHART_OF_ACCOUNTS a JOIN ACCOUNT_TYPE t ON t.TYPE = a.TYPE"
+                                    " WHERE a.PLUS_SIDE <> t.PLUS_SIDE"))
+                  .ToInt(),
+              0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TYPE || PLUS_SIDE FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2100'")).ToString(),
+              QStringLiteral("PC"));
+}
+
+TEST_F(LedgerSchemaTest, JournalLineIsEitherADebitOrACredit)
+{
+    Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION) VALUES (1, 46000, 'x')"));
+    const Variant entry = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS"));
+    const QString line = QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT) VALUES (:O, :A, :D, :C)");
+    const Variant account = AccountId("1010");
+    EXPECT_NO_THROW(Exec(line, {entry, account, Currency::FromInt(5), Variant::Null()}));
+    EXPECT_THROW(Exec(line, {entry, account, Currency::FromInt(5), Currency::FromInt(5)}), lw::db::DatabaseError);
+    EXPECT_THROW(Exec(line, {entry, account, Variant::Null(), Variant::Null()}), lw::db::DatabaseError);
+}
+
+}  // namespace

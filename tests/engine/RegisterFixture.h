@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/AEDataProvider.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/ProcCatalog.h"
+#include "support/core/ScriptedBoxes.h"
+#include "support/core/TerminateRecorder.h"
+#include "support/core/TestScreenServices.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh demo database with the schema's procedures plus the ones a test adds,
+// connected as its admin, with a business gateway on it.
+class RegisterFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Test procedures are registered before the connection opens.
+    virtual void RegisterTestProcedures(lw::db::embedded::ProcCatalog&) {}
+
+    // SQL on the same connection (and so inside the gateway's transaction).
+    void Exec(const QString& sql);
+    Variant Scalar(const QString& sql);
+
+    QTemporaryDir FDir;
+    std::unique_ptr<lw::db::Connection> FConnection;
+    lw::test::ScriptedBoxes FBoxes;
+    lw::test::TerminateRecorder FTerminations;
+    lw::test::TestScreenServices FScreen{FBoxes, FTerminations};
+    lw::ScreenServices* FPrevious = nullptr;
+    std::unique_ptr<TAEDataProvider> FGateway;
+};

@@ -30,7 +30,7 @@ QString ReadListDefinitions()
 
 bool HasCompany(TEZDataProvider* provider)
 {
-    auto companies = TEzAggregableObjectCollection::Create(provider, QStringLiteral("CDECompany"));
+    auto companies = TEzAggregableObjectCollection::Create(provider, TManage::CompanyClass);
     companies->Load();
     return companies->GetCount() > 0;
 }
@@ -70,10 +70,11 @@ bool TAccountingLoader::LoadProviders()
 
     // A login without an employee record has nothing to read: it is refused below.
     if (employeeId >= 0) {
-        if (current.GetPropertyByName(QStringLiteral("BranchID"))->GetValue().IsNull() && HasCompany(model))
+        const QString branchField = TManage::BranchField(current);
+        if (current.GetPropertyByName(branchField)->GetValue().IsNull() && HasCompany(model))
             manage.ShowOptions(1);  // the company choice; cancelling it ends the program
-        gateway.SetBranchID(current.GetPropertyByName(QStringLiteral("BranchID"))->GetValue().ToString());
-        const Variant grouped = current.GetPropertyByName(QStringLiteral("ShowGrouped"))->GetValue();
+        gateway.SetBranchID(current.GetPropertyByName(branchField)->GetValue().ToString());
+        const Variant grouped = TManage::FieldOrNull(current, QStringLiteral("ShowGrouped"));
         if (!grouped.IsNull())
             gateway.SetShowGroup(grouped.ToBool());
     }
@@ -88,7 +89,7 @@ bool TAccountingLoader::LoadProviders()
     bool allowed = employeeId >= 0 && (employeeId == 1 || security.AccountingAllowed());
     if (allowed) {
         // A Null status passes; status 1 is refused.
-        const Variant status = current.GetPropertyByName(QStringLiteral("Status"))->GetValue();
+        const Variant status = TManage::FieldOrNull(current, QStringLiteral("Status"));
         allowed = status.IsNull() || !status.Equals(Variant(1));
     }
     if (allowed) {
@@ -129,7 +130,7 @@ bool TAccountingLoader::EnsureCompany()
     }
     manage.Gateway()->SetBranchID(id.ToString());
     TEzAggregableObject& employee = *manage.CurrentEmployee();
-    employee.GetPropertyByName(QStringLiteral("BranchID"))->SetValue(id);
+    employee.GetPropertyByName(TManage::BranchField(employee))->SetValue(id);
     if (TEzAggregableObject* company = employee.GetPropertyByName(QStringLiteral("Company"))->GetAsObject())
         company->SetObjectID(id);
     employee.Save(0);

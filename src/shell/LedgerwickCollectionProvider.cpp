@@ -4,6 +4,7 @@
 
 #include "engine/AEDataProvider.h"
 #include "objmodel/EZDataProvider.h"
+#include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/Currency.h"
@@ -14,7 +15,27 @@
 
 namespace {
 
-const QString Active = QStringLiteral("Status=1");
+// "Active" objects: "Status" 1 where the class keeps a status, else the "Active" flag.
+bool IsActive(TEzAggregableObject& object)
+{
+    const Variant status = TManage::FieldOrNull(object, QStringLiteral("Status"));
+    if (!status.IsNull())
+        return status.Equals(Variant(1));
+    const Variant active = TManage::FieldOrNull(object, QStringLiteral("Active"));
+    return active.IsNull() || active.ToBool();
+}
+
+// The person kind of a class in the one set of persons.
+QString PersonType(const QString& className)
+{
+    if (className == QLatin1String("CDECustomer"))
+        return QStringLiteral("C");
+    if (className == QLatin1String("CDEVendor"))
+        return QStringLiteral("V");
+    if (className == QLatin1String("CDEPayee"))
+        return QStringLiteral("O");
+    return QStringLiteral("E");
+}
 
 QString IdText(const Variant& id)
 {
@@ -33,6 +54,16 @@ TEzAggregableObjectCollection* Detail(TEzAggregableObject& object, const QString
 void AddCopy(TEzAggregableObjectCollection& result, TEzAggregableObject& source)
 {
     result.AddNew()->Assign(source);
+}
+
+// The company's detail collection of that name; nullptr when the company class has none
+// (lists the schema keeps for every company alike).
+TEzAggregableObjectCollection* DetailOrNull(TEzAggregableObject& company, const QString& property)
+{
+    company.GetPropertyByName(QStringLiteral("ObjectID"));
+    if (!company.Row() || !company.Row()->FindDetailLink(property))
+        return nullptr;
+    return company.GetPropertyByName(property)->GetAsCollection();
 }
 
 }  // namespace
@@ -126,7 +157,7 @@ TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCollection(cons
 
 std::unique_ptr<TEzAggregableObject> TLedgerwickCollectionProvider::CompanyObject()
 {
-    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECompany"));
+    auto company = TEzAggregableObject::Create(Provider(), TManage::CompanyClass);
     company->SetObjectID(BranchID());
     return company;
 }
@@ -155,9 +186,13 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Al
 {
     auto all = TEzAggregableObjectCollection::Create(Provider(), className);
     all->Load();
-    if (active)
-        all->SetFilter(Active);
-    return all;
+    if (!active)
+        return all;
+    auto result = NewResult(className);
+    for (int i = 0; i < all->GetCount(); ++i)
+        if (IsActive(*all->GetItem(i)))
+            AddCopy(*result, *all->GetItem(i));
+    return result;
 }
 
 lw::db::RecordSetPtr TLedgerwickCollectionProvider::OpenProc(const QString& procName, const QString& paramNames,
@@ -178,14 +213,13 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Pe
 {
     auto company = CompanyObject();
     TEzAggregableObjectCollection* persons = Detail(*company, QStringLiteral("Persons"));
-    persons->SetFilter(QStringLiteral("$ClassName='%1'").arg(className));
+    persons->SetFilter(QStringLiteral("PersonType='%1'").arg(PersonType(className)));
     auto candidates = AllOf(className, active);
+    // A customer, vendor or payee is a person of its own (one set of persons): its id is the person's.
     QHash<QString, QVector<TEzAggregableObject*>> byPerson;
     for (int i = 0; i < candidates->GetCount(); ++i) {
         TEzAggregableObject* candidate = candidates->GetItem(i);
-        TEzAggregableObject* person = candidate->GetPropertyByName(QStringLiteral("Person"))->GetAsObject();
-        if (person)
-            byPerson[IdText(person->GetObjectID())].append(candidate);
+        byPerson[IdText(candidate->GetObjectID())].append(candidate);
     }
     auto result = NewResult(className);
     for (int i = 0; i < persons->GetCount(); ++i)
@@ -358,12 +392,13 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
                                                                                             bool active)
 {
     auto company = CompanyObject();
-    TEzAggregableObjectCollection* list = Detail(*company, property);
-    if (active)
-        list->SetFilter(Active);
+    TEzAggregableObjectCollection* list = DetailOrNull(*company, property);
+    if (!list)
+        return AllOf(className, active);
     auto result = NewResult(className);
     for (int i = 0; i < list->GetCount(); ++i)
-        AddCopy(*result, *list->GetItem(i));
+        if (!active || IsActive(*list->GetItem(i)))
+            AddCopy(*result, *list->GetItem(i));
     return result;
 }
 

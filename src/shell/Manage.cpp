@@ -14,6 +14,8 @@
 #include "errorreport/EZERRegistryStorage.h"
 #include "errorreport/EZOstrelErrorReporter.h"
 #include "objmodel/EZDataProvider.h"
+#include "objmodel/EZField.h"
+#include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzRegistry.h"
@@ -112,6 +114,21 @@ TManage::~TManage()
 TManage* TManage::Instance()
 {
     return gInstance;
+}
+
+Variant TManage::FieldOrNull(TEzAggregableObject& object, const QString& name)
+{
+    object.GetPropertyByName(QStringLiteral("ObjectID"));  // reads the row
+    if (!object.Row() || !object.Row()->Fields().FindField(name))
+        return Variant::Null();
+    return object.GetPropertyByName(name)->GetValue();
+}
+
+QString TManage::BranchField(TEzAggregableObject& employee)
+{
+    employee.GetPropertyByName(QStringLiteral("ObjectID"));
+    return employee.Row() && employee.Row()->Fields().FindField(QStringLiteral("BranchID")) ? QStringLiteral("BranchID")
+                                                                                           : QStringLiteral("CompanyID");
 }
 
 void TManage::WriteUserKey()

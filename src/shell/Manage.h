@@ -36,6 +36,14 @@ public:
     static inline const QString InstallKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick");
     static inline const QString WindowsKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Windows\\");
     static inline const QString SocketName = QStringLiteral("Ledgerwick");
+    // The company class of the object model (the schema's name for the company).
+    static inline const QString CompanyClass = QStringLiteral("CAECompany");
+
+    // A field of the object's row, Null when its class has no such field.
+    static Variant FieldOrNull(TEzAggregableObject& object, const QString& name);
+    // The employee's field naming the company it works in: "BranchID" where the
+    // employee class keeps one, else the person's own company ("CompanyID").
+    static QString BranchField(TEzAggregableObject& employee);
 
     TManage();
     ~TManage() override;

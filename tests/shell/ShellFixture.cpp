@@ -1,6 +1,5 @@
 #include "ShellFixture.h"
 
-#include "schema/ClassMetadata.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -22,7 +21,7 @@ namespace {
 const char* const ListDefinitions = R"xml(<ENTITY Type="Object">
   <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
     <ENTITY Type="Object" ClassName="CObjectRepresentation">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECompany"/>
+      <ENTITY Type="Simple" Name="ClassName" Value="CAECompany"/>
       <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
     </ENTITY>
   </ENTITYSET>
@@ -36,7 +35,7 @@ std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
         lw::schema::RegisterProcedures(*built);
         if (!built->Find(QStringLiteral("ae_se_check_employee")))
             built->Register(QStringLiteral("ae_se_check_employee"), {}, [](ProcContext& ctx) {
-                const Variant id = ctx.Scalar(QStringLiteral("SELECT ID FROM SH_EMPLOYEES WHERE LOGIN_NAME = ?"), {ctx.LoginName()});
+                const Variant id = ctx.Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LOGIN_NAME = ?"), {ctx.LoginName()});
                 ctx.SetReturnValue(id.IsEmptyOrNull() ? Variant(-1) : id);
             });
         if (!built->Find(QStringLiteral("ae_se_get_user_group_effective_rights")))
@@ -75,26 +74,11 @@ void ShellTest::SetUp()
     FOwner->Open(params);
     lw::schema::CreateTables(*FOwner);
 
-    // The employee and company classes of the log-in, where the schema has none yet.
-    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_BS_CLASSES WHERE NAME = 'CDECompany'")).ToInt() == 0) {
-        Exec(QStringLiteral("UPDATE AE_BS_CLASSES SET NAME = 'SampleEmployee' WHERE NAME = 'CDEEmployee'"));
-        Exec(QStringLiteral("CREATE TABLE SH_EMPLOYEES (ID INTEGER PRIMARY KEY AUTOINCREMENT, LOGIN_NAME VARCHAR(128),"
-                            " NAME VARCHAR(80), BRANCH_ID INT NULL, SHOW_GROUPED BIT NULL, STATUS INT NULL)"));
-        lw::schema::InsertClasses(
-            *FOwner,
-            {{"CDECompany", "COMPANY", "Company", "B", "", {{"ObjectID", "ID", "", true}, {"Name", "NAME"}}, {}, {}},
-             {"CDEEmployee", "SH_EMPLOYEES", "Employee", "B", "",
-              {{"ObjectID", "ID", "", true}, {"LoginName", "LOGIN_NAME"}, {"Name", "NAME"}, {"BranchID", "BRANCH_ID"},
-               {"ShowGrouped", "SHOW_GROUPED"}, {"Status", "STATUS"}},
-              {{"Company", "CDECompany", "BranchID", "ObjectID", "$Parent", "R", ""}},
-              {}}});
-        lw::schema::InsertShellMethods(*FOwner);
-    }
     Exec(QStringLiteral("CREATE TABLE SH_RIGHTS (LOGIN_NAME VARCHAR(128), NAME VARCHAR(80), PARENT_NAME VARCHAR(80))"));
     Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Harbor Lane Consulting')"));
-    // Employee 1 holds every right: the test's login is employee 2.
-    Exec(QStringLiteral("INSERT INTO SH_EMPLOYEES (ID, LOGIN_NAME, NAME) VALUES (1, 'admin', 'Admin')"));
-    Exec(QStringLiteral("INSERT INTO SH_EMPLOYEES (ID, LOGIN_NAME, NAME, BRANCH_ID) VALUES (2, :Login, 'Clerk', 1)"), {Login});
+    // Employee 1 holds every right: the test's login is employee 2, working in company 1.
+    Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME) VALUES (1, 'Admin', 'admin')"));
+    Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (2, 'Clerk', :Login, 1)"), {Login});
     EmbeddedServer::SetLogin(FServerFolder, Login, Password);
 
     lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
@@ -168,9 +152,9 @@ Variant ShellTest::RegistryValue(const QString& root, const QString& path, const
     return Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = :Key AND NAME = :Name"), {key, name});
 }
 
-void ShellTest::SetEmployee(const Variant& companyId, const Variant& status)
+void ShellTest::SetEmployeeCompany(const Variant& companyId)
 {
-    Exec(QStringLiteral("UPDATE SH_EMPLOYEES SET BRANCH_ID = :Branch, STATUS = :Status WHERE ID = 2"), {companyId, status});
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = :Company WHERE ID = 2"), {companyId});
 }
 
 void ShellTest::GrantAccounting()

@@ -22,8 +22,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 QT_END_NAMESPACE
 
-// A fresh embedded server database for every test, with the log-in's stand-ins where
-// the real ones have not landed: an employee class with its company, the login ->
+// A fresh embedded server database for every test with a company and two employees,
+// and the log-in's stand-ins where the real ones have not landed: the login ->
 // employee procedure and the rights procedure. The installation key names it, and the
 // program folder holds a list-definition file.
 class ShellTest : public ::testing::Test {
@@ -45,8 +45,8 @@ public:
     // A value of the database-held registry ("" root HKEY_CURRENT_USER of the login).
     Variant RegistryValue(const QString& root, const QString& path, const QString& name);
 
-    // The employee of the login: company id (Null for none), status, rights.
-    void SetEmployee(const Variant& companyId, const Variant& status = Variant::Null());
+    // The company the login's employee works in (Null for none).
+    void SetEmployeeCompany(const Variant& companyId);
     void GrantAccounting();
 
     QString FServerFolder;

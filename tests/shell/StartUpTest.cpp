@@ -106,9 +106,7 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
     const Case cases[] = {
         {"no right", [](ShellTest&) {}, false},
         {"right", [](ShellTest& t) { t.GrantAccounting(); }, true},
-        {"status 1", [](ShellTest& t) { t.GrantAccounting(); t.SetEmployee(1, 1); }, false},
-        {"status 0", [](ShellTest& t) { t.GrantAccounting(); t.SetEmployee(1, 0); }, true},
-        {"no employee", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("DELETE FROM SH_EMPLOYEES WHERE ID = 2")); }, false},
+        {"no employee", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = 2")); }, false},
         {"IsAllowed answers Null",
          [](ShellTest& t) {
              t.GrantAccounting();
@@ -136,8 +134,8 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
 
 TEST_F(ShellTest, EmployeeOneNeedsNoRight)
 {
-    Exec(QStringLiteral("DELETE FROM SH_EMPLOYEES WHERE ID = 1"));
-    Exec(QStringLiteral("UPDATE SH_EMPLOYEES SET ID = 1 WHERE ID = 2"));
+    Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = 1"));
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET ID = 1 WHERE ID = 2"));
     Manage().SetArguments({Login, Password});
     EXPECT_TRUE(Manage().LogIn());
 }
@@ -145,7 +143,7 @@ TEST_F(ShellTest, EmployeeOneNeedsNoRight)
 TEST_F(ShellTest, NoCompanyAndNoneCreatedEndsTheProgram)
 {
     GrantAccounting();
-    SetEmployee(Variant::Null());
+    SetEmployeeCompany(Variant::Null());
     Exec(QStringLiteral("DELETE FROM COMPANY"));
     WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmCompany"),
                                          [](QWidget*, TEzAggregableObject*, int) { return Variant::Null(); });
@@ -162,7 +160,7 @@ TEST_F(ShellTest, NoCompanyAndNoneCreatedEndsTheProgram)
 TEST_F(ShellTest, TheNewCompanyBecomesTheEmployeesCompany)
 {
     GrantAccounting();
-    SetEmployee(Variant::Null());
+    SetEmployeeCompany(Variant::Null());
     Exec(QStringLiteral("DELETE FROM COMPANY"));
     WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmCompany"), [this](QWidget*, TEzAggregableObject* object, int) {
         EXPECT_EQ(object, nullptr);
@@ -174,17 +172,18 @@ TEST_F(ShellTest, TheNewCompanyBecomesTheEmployeesCompany)
     WindowFactoryRegistry::Unregister(QStringLiteral("TfrmCompany"));
     const Variant newId = Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY"));
     EXPECT_EQ(Manage().Gateway()->BranchID(), newId.ToString());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT BRANCH_ID FROM SH_EMPLOYEES WHERE ID = 2")).ToString(), newId.ToString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COMPANY_ID FROM AE_PERSONS WHERE ID = 2")).ToString(), newId.ToString());
 }
 
 TEST_F(ShellTest, AnEmployeeWithoutCompanyChoosesOneFirst)
 {
     GrantAccounting();
-    SetEmployee(Variant::Null());
+    SetEmployeeCompany(Variant::Null());
     int shownMode = -1;
     WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [&](QWidget*, TEzAggregableObject*, int mode) {
         shownMode = mode;
-        TManage::Instance()->CurrentEmployee()->GetPropertyByName(QStringLiteral("BranchID"))->SetValue(1);
+        TEzAggregableObject& employee = *TManage::Instance()->CurrentEmployee();
+        employee.GetPropertyByName(TManage::BranchField(employee))->SetValue(1);
         return Variant(1);
     });
     Manage().SetArguments({Login, Password});

@@ -7,6 +7,9 @@
 
 namespace lw::schema {
 
+void AddUpdateSettings(db::Connection& connection);
+void AddSecurityDemoData(db::Connection& connection);
+
 void AddDemoData(db::Connection& connection)
 {
     db::Command command(connection);
@@ -23,6 +26,8 @@ void AddDemoData(db::Connection& connection)
          Variant::FromDate(DateToSerial(QDate(QDate::currentDate().year(), 1, 1)))});
 
     AddLedgerDemoData(connection);
+    AddUpdateSettings(connection);
+    AddSecurityDemoData(connection);
 }
 
 }  // namespace lw::schema

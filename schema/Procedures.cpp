@@ -1,4 +1,5 @@
 #include "schema/ObjectProcedures.h"
+#include "schema/Registers.h"
 #include "schema/Schema.h"
 
 namespace lw::schema {
@@ -6,6 +7,9 @@ namespace lw::schema {
 void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -14,6 +18,10 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterNewsProcedures(catalog);
+    RegisterSecurityProcedures(catalog);
+    RegisterBusinessRuleProcedures(catalog);
+    RegisterRegisterProcedures(catalog);
     RegisterShellProcedures(catalog);
 }
 

@@ -3,11 +3,16 @@
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
 #include "schema/Ledger.h"
+#include "schema/Registers.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
 
 namespace lw::schema {
+
+void CreateNewsTables(db::Connection& connection);
+void CreateSecurityTables(db::Connection& connection);
+void CreateBusinessRuleTables(db::Connection& connection);
 
 namespace {
 
@@ -52,7 +57,11 @@ void CreateTables(db::Connection& connection)
         command.Execute();
     }
     CreateLedgerTables(connection);
+    CreatePrintedCheckTables(connection);
     CreateClassMetadata(connection);
+    CreateNewsTables(connection);
+    CreateSecurityTables(connection);
+    CreateBusinessRuleTables(connection);
     CreateShellTables(connection);
 }
 

@@ -1,13 +1,20 @@
 // The update and news daemon (no widgets).
+#include "notificator/ServiceClock.h"
+#include "notificator/ServiceInstaller.h"
+#include "notificator/ServiceLog.h"
+#include "notificator/frmLWNotificator.h"
+#include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/registry/Registry.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,12 +43,35 @@ bool InstallStopSignals()
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
+// The service framework's INSTALL and UNINSTALL: a systemd unit; messages unless SILENT.
+int InstallOrUninstall(const lw::notificator::ServiceSwitches& switches)
+{
+    namespace n = lw::notificator;
+    try {
+        const n::ServiceInstallOptions options = n::DefaultInstallOptions(QCoreApplication::applicationFilePath());
+        if (switches.Install)
+            n::InstallService(options);
+        else
+            n::UninstallService(options);
+        if (!switches.Silent)
+            std::printf("%s\n", switches.Install ? "Service installed successfully" : "Service uninstalled successfully");
+        return 0;
+    } catch (const lw::Exception& e) {
+        if (!switches.Silent)
+            std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("LWNotificator"));
+    const lw::notificator::ServiceSwitches switches = lw::notificator::ParseServiceSwitches(app.arguments().mid(1));
+    if (switches.Install || switches.Uninstall)
+        return InstallOrUninstall(switches);
     try {
         lw::SetProgramDir(lw::registry::ProgramDirFromRegistry());
     } catch (const std::exception& e) {
@@ -56,6 +86,10 @@ int main(int argc, char** argv)
         }
         QCoreApplication::quit();
     });
+    // Runs happen inside timer events, so a stop request is handled between runs.
+    lw::notificator::QtServiceClock clock;
+    TfrmLWNotificator service(lw::schema::MakeDriver(), clock);
+    service.Start();
     const int code = app.exec();
     ::close(gSignalPipe[0]);
     ::close(gSignalPipe[1]);

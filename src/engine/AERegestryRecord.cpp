@@ -31,3 +31,17 @@ void TAERegestryRecord::Clone() const
 {
     throw lw::Exception(QStringLiteral("Abstract Error"));
 }
+
+lw::db::Field& TAERegestryRecord::Column(const lw::db::RecordSet& set, const char* column) const
+{
+    // The index found last time is checked by name, so another result set never reads a wrong column.
+    const auto it = FColumnIndex.constFind(column);
+    if (it != FColumnIndex.cend() && *it < set.FieldCount()) {
+        lw::db::Field& field = set.Fields(*it);
+        if (field.Name().compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    lw::db::Field& field = set.FieldByName(QLatin1String(column));
+    FColumnIndex.insert(column, field.Index());
+    return field;
+}

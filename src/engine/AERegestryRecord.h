@@ -5,6 +5,7 @@
 #include "platform/core/Variant.h"
 #include "platform/db/RecordSet.h"
 
+#include <QHash>
 #include <QString>
 
 using lw::TDateTime;
@@ -51,12 +52,15 @@ public:
     [[noreturn]] virtual void Clone() const;
 
 protected:
-    // Column readers: a Null reads "", 0 and 0; Value keeps Null.
-    static QString Text(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsString(); }
-    static TDateTime Date(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsDateTime(); }
-    static Currency Money(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsCurrency(); }
-    static int Int(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).AsInteger(); }
-    static Variant Value(const lw::db::RecordSet& set, const char* column) { return set.FieldByName(QLatin1String(column)).Value(); }
+    // Column readers: a Null reads "", 0 and 0; Value keeps Null. Columns are found by
+    // name once per result set, not on every row.
+    QString Text(const lw::db::RecordSet& set, const char* column) const { return Column(set, column).AsString(); }
+    TDateTime Date(const lw::db::RecordSet& set, const char* column) const { return Column(set, column).AsDateTime(); }
+    Currency Money(const lw::db::RecordSet& set, const char* column) const { return Column(set, column).AsCurrency(); }
+    int Int(const lw::db::RecordSet& set, const char* column) const { return Column(set, column).AsInteger(); }
+    Variant Value(const lw::db::RecordSet& set, const char* column) const { return Column(set, column).Value(); }
+    // Raises the data layer's error for a column the result set lacks.
+    lw::db::Field& Column(const lw::db::RecordSet& set, const char* column) const;
 
 private:
     TAERegestry* FRegister;
@@ -66,4 +70,5 @@ private:
     QString FBranchID;
     int FRecordIndex = -1;
     int FRow = -1;
+    mutable QHash<const char*, int> FColumnIndex;   // by the reader's column literal
 };

@@ -15,8 +15,31 @@ const char* const ListDefinitionXml = R"xml(<?xml version="1.0"?>
         <ENTITY Type="Object" ClassName="CPropertiesInfo"><ENTITY Type="Simple" Name="PrmStr" Value="Name"/></ENTITY>
       </ENTITYSET>
     </ENTITY>
+    <ENTITY Type="Object" ClassName="CObjectRepresentation">
+      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
+      <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
+      <ENTITYSET Type="ObjectSet" Name="PropertiesInfo" ClassName="CPropertiesInfo">
+        <ENTITY Type="Object" ClassName="CPropertiesInfo"><ENTITY Type="Simple" Name="PrmStr" Value="Name"/></ENTITY>
+      </ENTITYSET>
+    </ENTITY>
   </ENTITYSET>
   <ENTITY Type="Object" Name="ObjectListDefinition" ClassName="CObjectListDefinition">
+    <ENTITY Type="Object" Name="CDECustomer" ClassName="COLProviderData">
+      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
+      <ENTITY Type="Simple" Name="FormCaption" Value="Customers"/>
+      <ENTITY Type="Simple" Name="ClassDescription" Value="Customer"/>
+      <ENTITY Type="Simple" Name="EditableList" Value="0"/>
+      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
+      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
+      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
+        <ENTITY Type="Object" ClassName="CColumnDefinition">
+          <ENTITY Type="Simple" Name="Caption" Value="Name"/>
+          <ENTITY Type="Simple" Name="ObjectProperty" Value="Name"/>
+          <ENTITY Type="Simple" Name="Width" Value="400"/>
+          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
+        </ENTITY>
+      </ENTITYSET>
+    </ENTITY>
     <ENTITY Type="Object" Name="Customers" ClassName="COLProviderData">
       <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
       <ENTITY Type="Simple" Name="FormCaption" Value="Customers"/>

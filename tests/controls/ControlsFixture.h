@@ -22,7 +22,8 @@ class TEzAggregableObjectCollection;
 // The list definitions of the control tests: "Customers" (flat, with the
 // company shown through its link and preloaded), "Accounts" (a tree through the
 // stand-in account class's "Parent" and "Children" links) with an action menu and
-// a report menu, and a few broken ones.
+// a report menu, "CDECustomer" (the lookup's: one column of Width 400), and a
+// few broken ones; customers are represented by their names.
 extern const char* const ListDefinitionXml;
 
 // A private in-memory database with the schema, one company with five demo

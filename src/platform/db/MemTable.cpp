@@ -91,6 +91,7 @@ void MemTable::StartInsert(bool append)
     }
     Fire(FAfterInsert);
     Fire(FAfterScroll);
+    NotifyChanged();
 }
 
 void MemTable::Edit()
@@ -106,6 +107,7 @@ void MemTable::Edit()
     FBuffer = StorageRow(FTargetRow);
     FState = DataSetState::Edit;
     SetEditBuffer(&FBuffer);
+    NotifyChanged();
 }
 
 void MemTable::Post()
@@ -123,6 +125,7 @@ void MemTable::Post()
         InsertStorageRow(FTargetRow, std::move(row));
     else
         ReplaceStorageRow(FTargetRow, std::move(row));
+    NotifyChanged();
     Fire(FAfterPost);
 }
 
@@ -131,6 +134,7 @@ void MemTable::Cancel()
     if (FState == DataSetState::Browse)
         return;
     EndEditing();
+    NotifyChanged();
 }
 
 void MemTable::Delete()
@@ -145,6 +149,7 @@ void MemTable::Delete()
     const int row = FState == DataSetState::Edit ? FTargetRow : CurrentStorageIndex();
     EndEditing();
     RemoveStorageRow(row);
+    NotifyChanged();
     Fire(FAfterDelete);
     Fire(FAfterScroll);
 }
@@ -163,6 +168,7 @@ void MemTable::CopyFrom(const RecordSet& source)
     EndEditing();
     CopyRowsFrom(source);
     First();
+    NotifyChanged();
 }
 
 void MemTable::CheckBrowseMode()
@@ -184,6 +190,7 @@ void MemTable::SetFieldValue(int index, const Variant& value)
     if (def.ReadOnly)
         throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(def.Name));
     FBuffer[index] = Coerce(def, value);
+    NotifyChanged();
 }
 
 }  // namespace lw::db

@@ -22,6 +22,8 @@ public:
     ~MemTable() override;
 
     DataSetState State() const { return FState; }
+    // True while the pending insert goes to the end (Append, or Insert on an empty table).
+    bool Appending() const { return FState == DataSetState::Insert && FTargetRow >= StorageCount(); }
 
     void Insert();     // a new row before the current one, posted in place
     void Append();     // a new row at the end

@@ -433,6 +433,35 @@ void RecordSet::RebuildView() const
     }
 }
 
+const Variant& RecordSet::VisibleValue(int position, int field) const
+{
+    static const Variant null = Variant::Null();
+    EnsureView();
+    if (position < 0 || position >= ViewCount() || field < 0 || field >= FieldCount())
+        return null;
+    return RowAt(ViewToStorage(position))[field];
+}
+
+int RecordSet::AddChangeListener(std::function<void()> listener)
+{
+    FChangeListeners.emplace_back(FNextListener, std::move(listener));
+    return FNextListener++;
+}
+
+void RecordSet::RemoveChangeListener(int handle)
+{
+    std::erase_if(FChangeListeners, [handle](const auto& entry) { return entry.first == handle; });
+}
+
+void RecordSet::NotifyChanged() const
+{
+    if (FChangeListeners.empty())
+        return;
+    const auto listeners = FChangeListeners;   // a listener may remove itself
+    for (const auto& entry : listeners)
+        entry.second();
+}
+
 void RecordSet::SetFilter(const QString& filter)
 {
     CheckBrowseMode();
@@ -443,6 +472,7 @@ void RecordSet::SetFilter(const QString& filter)
     FFilterText = filter;
     RebuildView();
     First();
+    NotifyChanged();
 }
 
 void RecordSet::SetSort(const QString& sort)
@@ -481,6 +511,7 @@ void RecordSet::SetSort(const QString& sort)
     RebuildView();
     PositionOnStorage(current);
     DoAfterScroll();
+    NotifyChanged();
 }
 
 // ---- Locate ----

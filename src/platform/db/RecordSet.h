@@ -5,6 +5,7 @@
 #include "platform/db/RowStore.h"
 
 #include <QFlags>
+#include <functional>
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -140,6 +141,15 @@ public:
     // or the array of values; moves there and answers true, else stays and answers false.
     bool Locate(const QString& keyFields, const Variant& keyValues, LocateOptions options = {});
 
+    // The stored value of a visible row (0-based position) without moving the
+    // cursor; Null outside the rows. A pending edit is read through Fields().
+    const Variant& VisibleValue(int position, int field) const;
+
+    // Views of the set (a data-aware grid) hear after rows, order, filter or (in
+    // a MemTable) the edit state or a pending value changed. Answers a handle.
+    int AddChangeListener(std::function<void()> listener);
+    void RemoveChangeListener(int handle);
+
 protected:
     // Row storage for MemTable: storage indices are in the original (insertion) order.
     int StorageCount() const { return int(FRowIds.size()); }
@@ -158,6 +168,7 @@ protected:
     virtual void CheckBrowseMode() {}
     virtual void DoAfterScroll() {}
     virtual void SetFieldValue(int index, const Variant& value);
+    void NotifyChanged() const;
 
 private:
     friend class Field;
@@ -204,6 +215,8 @@ private:
     bool FBof = true;
     bool FEof = false;
     QVector<Variant>* FEditBuffer = nullptr;
+    std::vector<std::pair<int, std::function<void()>>> FChangeListeners;
+    int FNextListener = 1;
 };
 
 using RecordSetPtr = std::shared_ptr<RecordSet>;

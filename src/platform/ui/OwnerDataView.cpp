@@ -1,5 +1,6 @@
 #include "platform/ui/OwnerDataView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -100,6 +101,21 @@ void OwnerDataView::SetHeaderImage(int column, int imageIndex)
 int OwnerDataView::HeaderImage(int column) const
 {
     return column >= 0 && column < FHeaderImages.size() ? FHeaderImages.at(column) : -1;
+}
+
+void OwnerDataView::keyboardSearch(const QString& search)
+{
+    if (!FOnSearch) {
+        QTreeView::keyboardSearch(search);
+        return;
+    }
+    if (search.isEmpty())
+        return;
+    if (!FSearchTimer.isValid() || FSearchTimer.elapsed() > QApplication::keyboardInputInterval())
+        FSearchText.clear();
+    FSearchText += search;
+    FSearchTimer.start();
+    FOnSearch(FSearchText);
 }
 
 void OwnerDataView::keyPressEvent(QKeyEvent* event)

@@ -2,7 +2,9 @@
 
 #include <QIcon>
 #include <QList>
+#include <QElapsedTimer>
 #include <QTreeView>
+#include <functional>
 
 namespace lw::ui {
 
@@ -27,6 +29,10 @@ public:
     void SelectRow(int row);
     void SetHeaderImage(int column, int imageIndex);
     int HeaderImage(int column) const;
+    // Typing in the list: with a handler set, the text typed so far (within the
+    // platform's keyboard input interval) goes to it instead of the view's own search.
+    void SetKeyboardSearchHandler(std::function<void(const QString&)> handler) { FOnSearch = std::move(handler); }
+    void keyboardSearch(const QString& search) override;
     // Pixels per indent level.
     int IndentWidth() const { return FIndentWidth; }
 
@@ -45,6 +51,9 @@ private:
     int FIndentWidth = 16;
     QList<QIcon> FImages;
     QList<int> FHeaderImages;
+    std::function<void(const QString&)> FOnSearch;
+    QString FSearchText;
+    QElapsedTimer FSearchTimer;
 };
 
 }  // namespace lw::ui

@@ -1,0 +1,138 @@
+// Scrolling an object list: the data requests of one screen (40 rows, every
+// column) at 100 positions over a list of customers with a column showing the
+// linked company (preloaded by the definition's aggregation path). The time
+// per screen should not grow with the list (100,000 rows against 1,000), and
+// scrolling after Bind should make no database call.
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/ObjListDefRes.h"
+#include "objmodel/ObjectListProvider.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
+#include "schema/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace lw::db;
+
+const char* const Definitions = R"xml(<?xml version="1.0"?>
+<ENTITY Type="Object">
+  <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
+    <ENTITY Type="Object" ClassName="CObjectRepresentation">
+      <ENTITY Type="Simple" Name="ClassName" Value="CAECompany"/>
+      <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
+      <ENTITYSET Type="ObjectSet" Name="PropertiesInfo" ClassName="CPropertiesInfo">
+        <ENTITY Type="Object" ClassName="CPropertiesInfo"><ENTITY Type="Simple" Name="PrmStr" Value="Name"/></ENTITY>
+      </ENTITYSET>
+    </ENTITY>
+  </ENTITYSET>
+  <ENTITY Type="Object" Name="ObjectListDefinition" ClassName="CObjectListDefinition">
+    <ENTITY Type="Object" Name="Customers" ClassName="COLProviderData">
+      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
+      <ENTITY Type="Simple" Name="FormCaption" Value="Customers"/>
+      <ENTITY Type="Simple" Name="ClassDescription" Value="Customer"/>
+      <ENTITY Type="Simple" Name="EditableList" Value="1"/>
+      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
+      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
+      <ENTITYSET Type="ObjectSet" Name="AggregationInfos" ClassName="CAggregationInfo">
+        <ENTITY Type="Object" ClassName="CAggregationInfo"><ENTITY Type="Simple" Name="Path" Value="Company"/></ENTITY>
+      </ENTITYSET>
+      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
+        <ENTITY Type="Object" ClassName="CColumnDefinition">
+          <ENTITY Type="Simple" Name="Caption" Value="Name"/><ENTITY Type="Simple" Name="ObjectProperty" Value="Name"/>
+          <ENTITY Type="Simple" Name="Width" Value="200"/><ENTITY Type="Simple" Name="AutoSize" Value="0"/>
+        </ENTITY>
+        <ENTITY Type="Object" ClassName="CColumnDefinition">
+          <ENTITY Type="Simple" Name="Caption" Value="Phone"/><ENTITY Type="Simple" Name="ObjectProperty" Value="Phone"/>
+          <ENTITY Type="Simple" Name="Width" Value="100"/><ENTITY Type="Simple" Name="AutoSize" Value="0"/>
+        </ENTITY>
+        <ENTITY Type="Object" ClassName="CColumnDefinition">
+          <ENTITY Type="Simple" Name="Caption" Value="Company"/><ENTITY Type="Simple" Name="ObjectProperty" Value="Company"/>
+          <ENTITY Type="Simple" Name="Width" Value="150"/><ENTITY Type="Simple" Name="AutoSize" Value="0"/>
+        </ENTITY>
+      </ENTITYSET>
+    </ENTITY>
+  </ENTITY>
+</ENTITY>
+)xml";
+
+void Exec(Connection& connection, const QString& sql)
+{
+    Command command(connection);
+    command.SetCommandText(sql);
+    command.Execute();
+}
+
+// `rows` customers spread over 50 companies.
+std::unique_ptr<Connection> OpenDatabase(int rows)
+{
+    auto connection = std::make_unique<Connection>(lw::schema::MakeDriver());
+    connection->Open(QStringLiteral("Initial Catalog=:memory:"));
+    lw::schema::CreateTables(*connection);
+    Exec(*connection, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                                     "INSERT INTO COMPANY (ID, NAME) SELECT i, 'Company ' || i FROM n"));
+    Exec(*connection, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                     "INSERT INTO AE_PERSONS (ID, NAME, PHONE, COMPANY_ID, PERSON_TYPE) "
+                                     "SELECT i, 'Customer ' || i, '555-' || i, 1 + i % 50, 'C' FROM n")
+                          .arg(rows));
+    Exec(*connection, QStringLiteral("INSERT INTO AE_CUSTOMERS (ID, ACTIVE) SELECT ID, 1 FROM AE_PERSONS"));
+    return connection;
+}
+
+void BM_ListModelScroll(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir folder;
+    {
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("ListDefinition.xml")));
+        file.open(QIODevice::WriteOnly);
+        file.write(Definitions);
+    }
+    const QString previousDir = lw::SetProgramDir(folder.path());
+    auto connection = OpenDatabase(rows);
+    TEZDataProvider provider(*connection);
+    provider.LoadMetadata();
+    provider.LoadRepresentations(QString::fromUtf8(Definitions));
+    auto customers = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CDECustomer"));
+    customers->Load();
+    TObjListDefRes def;
+    def.Load(QStringLiteral("Customers"));
+    TObjectListProvider list(&provider, nullptr, nullptr, customers.get());
+    list.SetListDef(&def);
+    list.Bind();
+
+    constexpr int Screen = 40;
+    constexpr int Positions = 100;
+    connection->SetTraceEnabled(true);
+    connection->ClearTrace();
+    int position = 0;
+    int64_t cells = 0;
+    for (auto _ : state) {
+        const int top = int(int64_t(position) * (rows - Screen) / (Positions - 1));
+        position = (position + 1) % Positions;
+        for (int r = top; r < top + Screen; ++r)
+            for (int c = 0; c < list.columnCount(); ++c) {
+                const QVariant text = list.data(list.index(r, c));
+                benchmark::DoNotOptimize(text);
+                ++cells;
+            }
+    }
+    if (list.data(list.index(rows - 1, 2)).toString().isEmpty())
+        state.SkipWithError("the linked company is not shown");
+    state.counters["db_calls_while_scrolling"] = double(connection->Trace().size());
+    state.counters["cells"] = benchmark::Counter(double(cells), benchmark::Counter::kIsRate);
+    connection->SetTraceEnabled(false);
+    lw::SetProgramDir(previousDir);
+}
+BENCHMARK(BM_ListModelScroll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

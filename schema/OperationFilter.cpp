@@ -1,0 +1,146 @@
+// "ae_operation_filter": journal entries with the documents behind them and what of
+// each is applied (adjusted) as a source and as a destination.
+#include "schema/Registers.h"
+
+#include "platform/db/embedded/ProcContext.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace lw::schema {
+
+using db::FieldType;
+using db::embedded::InParam;
+using db::embedded::ProcContext;
+
+namespace {
+
+const char* const OperationRows =
+    "WITH E AS (SELECT H.*, (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES WHERE OPERATION_ID = H.ID) AS TOTAL,"
+    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND SOURCE_ENTRY_ID = H.ID) AS ADJ_SRC,"
+    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND DEST_ENTRY_ID = H.ID) AS ADJ_DEST,"
+    // The side of the entry on the given account, else on its person's own account.
+    "  (SELECT CASE WHEN L.DEBIT IS NOT NULL THEN 'D' ELSE 'C' END FROM AE_GJ_LINES L"
+    "   WHERE L.OPERATION_ID = H.ID AND L.ACCOUNT_ID = COALESCE(?1, (SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = H.SUBACCOUNT_ID))"
+    "   ORDER BY L.ID LIMIT 1) AS SIDE,"
+    "  COALESCE(?1, (SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = H.SUBACCOUNT_ID)) AS SIDE_ACCOUNT"
+    " FROM AE_GJ_HEADERS H WHERE H.STATUS = 1)"
+    " SELECT CAST(E.ID AS INT) AS OPERATION_ID, CAST(E.ENTRY_DATE AS DATETIME) AS ENTRY_DATE,"
+    "  CAST(C.ID AS VARCHAR(20)) AS CHECK_ID, CAST(COALESCE(C.CHECK_NUMBER, CASE WHEN E.SOURCE_TYPE = 'CR' THEN E.SOURCE_NUMBER END)"
+    "   AS VARCHAR(20)) AS CHECK_NUMBER,"
+    "  CAST(P.NAME AS VARCHAR(100)) AS NAME, CAST(E.POSTED_DATE AS DATETIME) AS POSTED_DATE,"
+    "  CAST(E.OPERATION_TYPE AS VARCHAR(4)) AS OPER_TYPE, CAST(E.SOURCE_ID AS VARCHAR(20)) AS SOURCE_ID,"
+    "  CAST(CASE E.SOURCE_TYPE WHEN 'CR' THEN 'Check' WHEN 'IN' THEN 'Invoice' WHEN 'BE' THEN 'Bill' WHEN 'RC' THEN 'Receipt'"
+    "   ELSE E.SOURCE_TYPE END AS VARCHAR(40)) AS SOURCE_TYPE_FMT,"
+    "  CAST(E.ADJ_DEST AS MONEY) AS ADJUSTED_ON_DEST, CAST(E.ADJ_SRC AS MONEY) AS ADJUSTED_ON_SRC,"
+    "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.ID END AS INT) AS VENDOR_ID,"
+    "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.CODE END AS VARCHAR(20)) AS VENDOR_CODE,"
+    "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.NAME END AS VARCHAR(100)) AS VENDOR_NAME,"
+    "  CAST(C.TO_PRINT AS INT) AS CHECK_STATUS,"
+    "  CAST(CASE WHEN E.ID IN (SELECT OPERATION_ID FROM AE_CLEARINGS) THEN 1 ELSE 0 END AS INT) AS CLR,"
+    "  CAST(CASE WHEN P.PERSON_TYPE = 'C' THEN P.ID END AS INT) AS CUSTOMER_ID,"
+    "  CAST(CASE WHEN P.PERSON_TYPE = 'C' THEN P.CODE END AS VARCHAR(20)) AS CUSTOMER_CODE,"
+    "  CAST(CASE WHEN P.PERSON_TYPE = 'C' THEN P.NAME END AS VARCHAR(100)) AS CUSTOMER_NAME,"
+    "  CAST(E.TOTAL AS MONEY) AS TOTAL_AMOUNT, CAST(E.SOURCE_NUMBER AS VARCHAR(40)) AS SOURCE_NUMBER,"
+    "  CAST(E.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(E.SIDE AS VARCHAR(1)) AS PLUS_SIDE,"
+    "  CAST(NULL AS VARCHAR(40)) AS SO_NUMBER, CAST(0 AS MONEY) AS TOTAL_TAXABLE, CAST(0 AS MONEY) AS TOTAL_TAX,"
+    "  CAST(0 AS MONEY) AS TOTAL_FREIGHT, CAST(NULL AS VARCHAR(200)) AS SHIP_TO, CAST(NULL AS VARCHAR(40)) AS PO_NUMBER,"
+    "  CAST(CASE WHEN E.SOURCE_TYPE = 'IN' THEN E.SOURCE_NUMBER END AS VARCHAR(40)) AS INVOICE_NUMBER,"
+    "  CAST(E.TOTAL - E.ADJ_SRC AS MONEY) AS UNADJUSTED_ON_SRC, CAST(E.TOTAL - E.ADJ_DEST AS MONEY) AS UNADJUSTED_ON_DEST,"
+    "  CAST(E.SIDE_ACCOUNT AS INT) AS ACCOUNT_ID"
+    " FROM E LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = E.ID LEFT JOIN AE_PERSONS P ON P.ID = E.SUBACCOUNT_ID";
+
+void OperationFilter(ProcContext& ctx)
+{
+    QStringList where;
+    QVector<Variant> values = {ctx.Param("account_id")};   // ?1
+    auto add = [&](const QString& fragment, const QVector<Variant>& v = {}) {
+        where << fragment;
+        values += v;
+    };
+    auto given = [&](const char* name) { return !ctx.IsNull(name); };
+    if (given("branch_id") && !(given("show_group") && ctx.Param("show_group").ToInt() != 0))
+        add(QStringLiteral("(E.BRANCH_ID IS NULL OR E.BRANCH_ID = ?)"), {ctx.Param("branch_id").ToInt()});
+    // The date range; unpaid invoices pass it when asked to.
+    QStringList dates;
+    QVector<Variant> dateValues;
+    if (given("dt_from")) {
+        dates << QStringLiteral("E.ENTRY_DATE >= ?");
+        dateValues << std::floor(ctx.Param("dt_from").ToDouble());
+    }
+    if (given("dt_to")) {
+        dates << QStringLiteral("E.ENTRY_DATE < ?");
+        dateValues << std::floor(ctx.Param("dt_to").ToDouble()) + 1.0;
+    }
+    if (!dates.isEmpty()) {
+        QString range = dates.join(QStringLiteral(" AND "));
+        if (given("always_show_unpaid_invoices") && ctx.Param("always_show_unpaid_invoices").ToBool())
+            range = QStringLiteral("(%1) OR (E.SOURCE_TYPE = 'IN' AND E.TOTAL - E.ADJ_DEST > 0)").arg(range);
+        add(QLatin1Char('(') + range + QLatin1Char(')'), dateValues);
+    }
+    if (given("show_posted") && ctx.Param("show_posted").ToBool())
+        add(QStringLiteral("E.POSTED_DATE IS NOT NULL"));
+    if (given("account_id"))
+        add(QStringLiteral("E.ID IN (SELECT OPERATION_ID FROM AE_GJ_LINES WHERE ACCOUNT_ID = ?)"), {ctx.Param("account_id")});
+    if (given("check_number"))
+        add(QStringLiteral("(C.CHECK_NUMBER = ? OR (E.SOURCE_TYPE = 'CR' AND E.SOURCE_NUMBER = ?))"),
+            {ctx.Param("check_number"), ctx.Param("check_number")});
+    if (given("person_id"))
+        add(QStringLiteral("(E.SUBACCOUNT_ID = ? OR E.ID IN (SELECT OPERATION_ID FROM AE_GJ_LINES WHERE SUBACCOUNT_ID = ?))"),
+            {ctx.Param("person_id"), ctx.Param("person_id")});
+    if (given("person_type"))
+        add(QStringLiteral("E.SUBACCOUNT_TYPE = ?"), {ctx.Param("person_type")});
+    const int debitCredit = given("show_debit_credit") ? ctx.Param("show_debit_credit").ToInt() : 0;
+    if (debitCredit == 1 || debitCredit == 2)
+        add(QStringLiteral("E.SIDE = ?"), {debitCredit == 1 ? "D" : "C"});
+    if (given("entry_no"))
+        add(QStringLiteral("E.ID = ?"), {ctx.Param("entry_no")});
+    if (given("debit"))
+        add(QStringLiteral("E.SIDE = 'D' AND E.TOTAL = ?"), {int64_t(ctx.Param("debit").ToCurrency().Raw())});
+    if (given("credit"))
+        add(QStringLiteral("E.SIDE = 'C' AND E.TOTAL = ?"), {int64_t(ctx.Param("credit").ToCurrency().Raw())});
+    if (given("account_type"))
+        add(QStringLiteral("E.ID IN (SELECT L.OPERATION_ID FROM AE_GJ_LINES L JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                           " WHERE A.TYPE = ?)"),
+            {ctx.Param("account_type")});
+    if (given("adjustment_type") && ctx.Param("adjustment_type").ToInt() != -1)
+        add(QStringLiteral("E.ID IN (SELECT SOURCE_ENTRY_ID FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND ADJUSTMENT_TYPE = ?"
+                           " UNION SELECT DEST_ENTRY_ID FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND ADJUSTMENT_TYPE = ?)"),
+            {ctx.Param("adjustment_type"), ctx.Param("adjustment_type")});
+    // Which adjusted amount adjustment_showing looks at: 0 both sides together,
+    // 1 the entry as a source, 2 as a destination, 3 none (no restriction).
+    const int kind = given("adjustment_kind") ? ctx.Param("adjustment_kind").ToInt() : 0;
+    const int showing = given("adjustment_showing") ? ctx.Param("adjustment_showing").ToInt() : 0;
+    if (kind != 3 && (showing == 1 || showing == 2)) {
+        const QString adjusted = kind == 1 ? QStringLiteral("E.ADJ_SRC") : kind == 2 ? QStringLiteral("E.ADJ_DEST")
+                                                                                     : QStringLiteral("(E.ADJ_SRC + E.ADJ_DEST)");
+        add(showing == 1 ? QStringLiteral("E.TOTAL - %1 > 0").arg(adjusted) : QStringLiteral("E.TOTAL > 0 AND E.TOTAL - %1 <= 0").arg(adjusted));
+    }
+    if (given("show_only_invoices") && ctx.Param("show_only_invoices").ToBool())
+        add(QStringLiteral("E.SOURCE_TYPE = 'IN'"));
+    ctx.Select(QLatin1String(OperationRows) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
+                   QStringLiteral(" ORDER BY E.ENTRY_DATE, E.ID"),
+               values);
+}
+
+}  // namespace
+
+void RegisterOperationFilter(db::embedded::ProcCatalog& catalog)
+{
+    const Variant null = Variant::Null();
+    catalog.Register(QStringLiteral("ae_operation_filter"),
+                     {InParam("@branch_id", FieldType::String, null), InParam("@show_group", FieldType::Integer, null),
+                      InParam("@dt_from", FieldType::DateTime, null), InParam("@dt_to", FieldType::DateTime, null),
+                      InParam("@show_posted", FieldType::Boolean, null), InParam("@account_id", FieldType::Integer, null),
+                      InParam("@check_number", FieldType::String, null), InParam("@person_id", FieldType::Integer, null),
+                      InParam("@person_type", FieldType::String, null), InParam("@show_debit_credit", FieldType::Integer, null),
+                      InParam("@entry_no", FieldType::Integer, null), InParam("@debit", FieldType::Currency, null),
+                      InParam("@credit", FieldType::Currency, null), InParam("@account_type", FieldType::String, null),
+                      InParam("@adjustment_type", FieldType::Integer, null), InParam("@adjustment_showing", FieldType::Integer, null),
+                      InParam("@adjustment_kind", FieldType::Integer, null),
+                      InParam("@always_show_unpaid_invoices", FieldType::Boolean, null),
+                      InParam("@show_only_invoices", FieldType::Boolean, null)},
+                     OperationFilter);
+}
+
+}  // namespace lw::schema

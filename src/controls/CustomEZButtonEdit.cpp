@@ -1,0 +1,56 @@
+#include "controls/CustomEZButtonEdit.h"
+
+#include "controls/frmEZCollectionLookup.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzPropertyPath.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+TCustomEZButtonEdit::TCustomEZButtonEdit(QWidget* parent) : lw::ui::FlatComboBox(parent)
+{
+    setEditable(true);
+    lineEdit()->setReadOnly(true);
+    SetDropDownHandler([this]() { DropDown(); });
+}
+
+TCustomEZButtonEdit::~TCustomEZButtonEdit()
+{
+    // An open lookup cancels itself when its edit goes (it holds it guarded).
+}
+
+void TCustomEZButtonEdit::SetSelectedObject(TEzAggregableObject* object)
+{
+    FSelectedObject = object;
+    setEditText(object ? GetRepresentation(object) : QString());
+}
+
+void TCustomEZButtonEdit::SelectObject(TEzAggregableObject* object)
+{
+    SetSelectedObject(object);
+    if (FOnObjSelect)
+        FOnObjSelect(this);
+}
+
+void TCustomEZButtonEdit::DropDown()
+{
+    Variant value = currentText();
+    if (FOnBeforeDropDown)
+        FOnBeforeDropDown(this, value);
+    if (!FCollection) {
+        SetDroppedDown(false);
+        return;
+    }
+    auto lookup = std::make_unique<TfrmEZCollectionLookup>();
+    lookup->resize(std::max(width(), 450), FLookupHeight);
+    lookup->SetEdit(this);
+    try {
+        lookup->Setup(FCollection, FShowAsTree);
+    } catch (...) {
+        lookup.reset();
+        SetDroppedDown(false);
+        throw;
+    }
+    FLookup = lookup.release();   // frees itself when it closes
+    FLookup->Select(FSelectedObject);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Currency.h"
+
+#include <QLineEdit>
+
+namespace lw::ui {
+
+// A money edit: keeps the value with four decimals and shows it with two
+// (all four while it has the focus, so nothing typed is lost).
+class CurrencyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CurrencyEdit(QWidget* parent = nullptr);
+
+    Currency Value() const { return FValue; }
+    void SetValue(Currency value);
+
+signals:
+    void ValueChanged(lw::Currency value);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void TakeText();
+    void ShowValue();
+    Currency FValue;
+    QString FShownText;
+};
+
+}  // namespace lw::ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ui/DataGridColumn.h"
+
+#include <QTableView>
+
+namespace lw::db {
+class MemTable;
+}
+
+namespace lw::ui {
+
+class DataGridModel;
+class FooterBar;
+
+// The data-aware grid of the transaction windows over an in-memory table:
+// editable cells (a row's changes are posted when the grid leaves the row, so
+// the table's BeforePost hook sees them first), Boolean check-box columns that
+// toggle with the mouse and the space key, lookup columns whose drop-down
+// writes the key field, column colours, title clicks and a footer with one
+// panel per column. The table must outlive the grid (or be set to nil first).
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void SetTable(lw::db::MemTable* table);
+    lw::db::MemTable* Table() const;
+    void SetColumns(const QVector<DataGridColumn>& columns);
+    DataGridModel* GridModel() const { return FModel; }
+
+    void SetFooterVisible(bool visible);
+    FooterBar* Footer() const { return FFooter; }
+    void SetFooterText(int column, const QString& text);
+
+    // Stores the pending changes of the current row (raises what Post raises).
+    void PostEdits();
+    // Drops them.
+    void CancelEdits();
+
+signals:
+    void TitleClicked(int column);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
+private:
+    void PlaceFooter();
+
+    DataGridModel* FModel;
+    FooterBar* FFooter;
+    bool FFooterVisible = false;
+};
+
+}  // namespace lw::ui

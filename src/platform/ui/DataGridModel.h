@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/ui/DataGridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace lw::db {
+class MemTable;
+}
+
+namespace lw::ui {
+
+// The rows of an in-memory table as a table model, one model column per grid
+// column. Reads never move the table's cursor; writing a cell moves to its
+// row, puts the table in Edit and sets the field. A row being inserted shows
+// as the last row.
+class DataGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Roles { LookupIndexRole = Qt::UserRole + 1 };
+
+    explicit DataGridModel(QObject* parent = nullptr);
+    ~DataGridModel() override;
+
+    void SetTable(lw::db::MemTable* table);
+    lw::db::MemTable* Table() const { return FTable; }
+    void SetColumns(const QVector<DataGridColumn>& columns);
+    const QVector<DataGridColumn>& Columns() const { return FColumns; }
+    // The table's field index of a grid column (-1 when the field is missing).
+    int FieldIndex(int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Moves the table to the row (posting a pending edit of another row).
+    void MoveTo(int row);
+
+private:
+    void TableChanged();
+    const Variant& Value(int row, int field) const;
+    QString DisplayText(int column, const Variant& value) const;
+
+    lw::db::MemTable* FTable = nullptr;
+    int FListener = 0;
+    int FRows = 0;
+    QVector<DataGridColumn> FColumns;
+};
+
+}  // namespace lw::ui

@@ -28,6 +28,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
     RegisterDocumentProcedures(catalog);
+    RegisterShellProcedures(catalog);
 }
 
 }  // namespace lw::schema

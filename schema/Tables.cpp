@@ -66,6 +66,7 @@ void CreateTables(db::Connection& connection)
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateBusinessRuleTables(connection);
+    CreateShellTables(connection);
 }
 
 }  // namespace lw::schema

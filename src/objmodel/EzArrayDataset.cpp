@@ -265,15 +265,18 @@ void TCustomEzArrayDataset::LoadRows(int count)
             AppendRow(FetchRow(i));
     } catch (...) {
         FReading = false;
+        NotifyChanged();
         throw;
     }
     FReading = false;
+    NotifyChanged();   // views bound to the set show the owner's rows
 }
 
 void TCustomEzArrayDataset::RemoveAllRows()
 {
     while (StorageCount() > 0)
         RemoveStorageRow(StorageCount() - 1);
+    NotifyChanged();
 }
 
 void TCustomEzArrayDataset::Resync()

@@ -135,6 +135,20 @@ TEST_F(EzArrayDatasetTest, RecordNumberIsClamped)
     }
 }
 
+TEST_F(EzArrayDatasetTest, ViewsHearWhenTheOwnersRowsAreReadAgain)
+{
+    int heard = 0;
+    FData.AddChangeListener([&] { ++heard; });
+    FOwner.Names[1] = QStringLiteral("BETA");
+    FData.Resync();
+    EXPECT_GE(heard, 1);
+    EXPECT_EQ(FData.VisibleValue(1, 0).ToString(), QStringLiteral("BETA"));
+    heard = 0;
+    FData.Close();
+    EXPECT_GE(heard, 1);
+    EXPECT_EQ(FData.RecordCount(), 0);
+}
+
 TEST_F(EzArrayDatasetTest, AnUnassignedAnswerReadsAsNull)
 {
     FOwner.LeaveUnassigned = true;

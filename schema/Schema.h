@@ -30,6 +30,10 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
 
 // Creates the tables and the fixed rows on an open, empty database.
 void CreateTables(db::Connection& connection);
+// The fiscal-year tables and the class methods of the program's start (ShellSchema.cpp).
+void CreateShellTables(db::Connection& connection);
+void InsertShellMethods(db::Connection& connection);
+void RegisterShellProcedures(db::embedded::ProcCatalog& catalog);
 // Adds the demo company's rows (a company, a chart of accounts, customers, vendors, employees).
 void AddDemoData(db::Connection& connection);
 

@@ -5,13 +5,14 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/WidgetScreenServices.h"
-
-#include <QMainWindow>
+#include "schema/Schema.h"
+#include "shell/Manage.h"
+#include "shell/StartUp.h"
 
 int main(int argc, char** argv)
 {
-    lw::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
+    lw::ui::Application app(argc, argv);
     lw::ui::InstallScreenServices();
     lw::report::InstallDialogPrintExportService();
     try {
@@ -19,12 +20,5 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         lw::Screen().HandleException(e);  // the data files are then looked for beside the program
     }
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ledgerwick"));
-    lw::ui::MainWindowRegistry::SetMainWindow(&window);
-    window.show();
-    const int code = app.exec();
-    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-    return code;
+    return RunAccounting(argc, argv, [] { return lw::schema::MakeDriver(); });
 }

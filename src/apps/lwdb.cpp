@@ -2,7 +2,7 @@
 //   lwdb [-S server] [-d database] [-U login] create [--demo]
 //   lwdb [-S server] [-d database] [-U login] sql "TEXT"
 //   lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]
-//   lwdb [-S server] [-d database] [-U login] register
+//   lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]
 // The server is a name under the configuration folder or a folder path. Passwords come
 // from LEDGERWICK_DEMO_PASSWORD (create --demo) or LEDGERWICK_DB_PASSWORD (sql, call),
 // or are asked on the terminal; they are never printed.
@@ -29,7 +29,7 @@ int Usage()
     std::cerr << "usage: lwdb [-S server] [-d database] [-U login] create [--demo]\n"
                  "       lwdb [-S server] [-d database] [-U login] sql \"SQL TEXT\"\n"
                  "       lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]\n"
-                 "       lwdb [-S server] [-d database] [-U login] register   (the programs log in there next)\n"
+                 "       lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]   (the programs log in there next)\n"
                  "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n";
     return 2;
 }
@@ -189,13 +189,19 @@ int Call(const Options& o)
     return 0;
 }
 
-// Writes the server, database and login to the installation key, where the log-in reads them.
+// Writes the server, database and login to the installation key, where the log-in reads them,
+// and with --program-dir the folder of the data files ("LW Directory").
 int Register(const Options& o)
 {
-    if (!o.Rest.isEmpty())
+    QString programDir;
+    if (o.Rest.size() == 2 && o.Rest[0] == QLatin1String("--program-dir"))
+        programDir = o.Rest[1];
+    else if (!o.Rest.isEmpty())
         return Usage();
     registry::Registry reg(registry::HKEY_LOCAL_MACHINE);
     reg.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick"), true);
+    if (!programDir.isEmpty())
+        reg.WriteString(QStringLiteral("LW Directory"), programDir);
     reg.WriteString(QStringLiteral("SQL Server Machine Name"), o.Server);
     reg.WriteString(QStringLiteral("Database Name"), o.Database);
     reg.WriteString(QStringLiteral("User Name"), o.Login);

@@ -1,0 +1,205 @@
+// What the program's start and its application manager need of the database: the
+// fiscal years and periods of a company, the class methods of the log-in and of the
+// date checks, the change of a user's own log-in, the one-statement generator step,
+// and the lists behind the program's named collections.
+#include "schema/Schema.h"
+
+#include "platform/core/DateTime.h"
+#include "platform/db/Command.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/embedded/ProcContext.h"
+
+#include <QFileInfo>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace lw::schema {
+
+using db::FieldType;
+using db::embedded::InParam;
+using db::embedded::OutParam;
+using db::embedded::ProcContext;
+
+namespace {
+
+const char* const ShellTables[] = {
+    // A company's fiscal years (one active at a time) and their periods, each open or closed.
+    "CREATE TABLE AE_FISCAL_YEARS (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
+    " START_DATE DATETIME NOT NULL, END_DATE DATETIME NOT NULL, IS_ACTIVE BIT NOT NULL DEFAULT 0)",
+    "CREATE TABLE AE_FISCAL_PERIODS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " FISCAL_YEAR_ID INT NOT NULL REFERENCES AE_FISCAL_YEARS(ID) ON DELETE CASCADE,"
+    " START_DATE DATETIME NOT NULL, END_DATE DATETIME NOT NULL, IS_CLOSED BIT NOT NULL DEFAULT 0)",
+};
+
+struct MethodSpec {
+    const char* ClassName;
+    const char* Name;
+    const char* Procedure;
+    // The parameters in order: name, procedure parameter, the object's field that gives it (or none).
+    std::vector<std::array<const char*, 3>> Params;
+};
+
+const MethodSpec Methods[] = {
+    {"CDEEmployee", "IsAllowed", "de_employee_is_allowed", {{"employee_id", "employee_id", "ObjectID"}}},
+    {"CAECompany", "IsValidDateForFiscalYears", "de_is_valid_date_for_fiscal_years",
+     {{"company_id", "company_id", "ObjectID"}, {"DateToCheck", "date_to_check", nullptr}}},
+    {"CAECompany", "GetDatesForActiveFiscalYear", "de_get_dates_for_active_fiscal_year",
+     {{"company_id", "company_id", "ObjectID"}}},
+};
+
+// The stored type of an integer registry value (see the registry procedures).
+constexpr int StoredInt32 = 3;
+
+// The embedded server's folder of the connected database (empty for a private one).
+QString ServerFolder(ProcContext& ctx)
+{
+    const db::ResultTable list = ctx.Query(QStringLiteral("PRAGMA database_list"));
+    for (const auto& row : list.Rows)
+        if (row.value(1).ToString() == QLatin1String("main"))
+            return row.value(2).ToString().isEmpty() ? QString() : QFileInfo(row.value(2).ToString()).absolutePath();
+    return QString();
+}
+
+// The table of a class (its view for a class stored over two tables).
+QString ClassTable(ProcContext& ctx, const QString& className)
+{
+    const Variant name = ctx.Scalar(QStringLiteral("SELECT DB_NAME FROM AE_BS_CLASSES WHERE NAME = ?"), {className});
+    return name.IsEmptyOrNull() ? QString() : name.ToString();
+}
+
+}  // namespace
+
+void CreateShellTables(db::Connection& connection)
+{
+    db::Command command(connection);
+    for (const char* sql : ShellTables) {
+        command.SetCommandText(QString::fromLatin1(sql));
+        command.Execute();
+    }
+    InsertShellMethods(connection);
+}
+
+// The methods of classes that exist; a class added later gets them when this runs again.
+void InsertShellMethods(db::Connection& connection)
+{
+    db::Command command(connection);
+    for (const MethodSpec& m : Methods) {
+        command.SetCommandText(QStringLiteral(
+            "INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT c.ID, :Name, :Proc FROM AE_BS_CLASSES c"
+            " WHERE c.NAME = :Class AND NOT EXISTS (SELECT 1 FROM AE_BS_METHODS m WHERE m.CLASS_ID = c.ID AND m.NAME = :Name2)"));
+        command.Params(0).Value = m.Name;
+        command.Params(1).Value = m.Procedure;
+        command.Params(2).Value = m.ClassName;
+        command.Params(3).Value = m.Name;
+        if (command.Execute() == 0)
+            continue;
+        int position = 1;
+        for (const auto& [name, dbName, field] : m.Params) {
+            command.SetCommandText(QStringLiteral(
+                "INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD)"
+                " SELECT m.ID, :Position, :Name, :DbName, :Field FROM AE_BS_METHODS m JOIN AE_BS_CLASSES c ON c.ID = m.CLASS_ID"
+                " WHERE c.NAME = :Class AND m.NAME = :Method"));
+            command.Params(0).Value = position++;
+            command.Params(1).Value = name;
+            command.Params(2).Value = dbName;
+            command.Params(3).Value = field ? Variant(field) : Variant::Null();
+            command.Params(4).Value = m.ClassName;
+            command.Params(5).Value = m.Name;
+            command.Execute();
+        }
+    }
+}
+
+void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
+{
+    // 1 when the employee exists and is not marked inactive, else 0.
+    catalog.Register(QStringLiteral("de_employee_is_allowed"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         const QString table = ClassTable(ctx, QStringLiteral("CDEEmployee"));
+                         if (table.isEmpty() || ctx.IsNull("employee_id")) {
+                             ctx.SetReturnValue(0);
+                             return;
+                         }
+                         const Variant found = ctx.Scalar(
+                             QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE ID = ?").arg(table), {ctx.Param("employee_id")});
+                         ctx.SetReturnValue(found.ToInt() > 0 ? 1 : 0);
+                     });
+
+    // 1 when the date lies in an open period of the company's active fiscal year, or when
+    // the company keeps no fiscal years; else 0.
+    catalog.Register(QStringLiteral("de_is_valid_date_for_fiscal_years"),
+                     {InParam("@company_id", FieldType::Integer, Variant::Null()),
+                      InParam("@date_to_check", FieldType::DateTime, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ?"),
+                                        {ctx.Param("company_id")}).ToInt() == 0) {
+                             ctx.SetReturnValue(1);
+                             return;
+                         }
+                         if (ctx.IsNull("date_to_check")) {
+                             ctx.SetReturnValue(0);
+                             return;
+                         }
+                         const double day = std::floor(ctx.Param("date_to_check").ToDate());
+                         const Variant open = ctx.Scalar(
+                             QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_PERIODS p JOIN AE_FISCAL_YEARS y ON y.ID = p.FISCAL_YEAR_ID"
+                                            " WHERE y.COMPANY_ID = ? AND y.IS_ACTIVE = 1 AND p.IS_CLOSED = 0"
+                                            " AND CAST(p.START_DATE AS INTEGER) <= ? AND CAST(p.END_DATE AS INTEGER) >= ?"),
+                             {ctx.Param("company_id"), day, day});
+                         ctx.SetReturnValue(open.ToInt() > 0 ? 1 : 0);
+                     });
+
+    // The first and last day of the company's active fiscal year (Null without one).
+    catalog.Register(QStringLiteral("de_get_dates_for_active_fiscal_year"),
+                     {InParam("@company_id", FieldType::Integer, Variant::Null()), OutParam("@start_date", FieldType::DateTime),
+                      OutParam("@end_date", FieldType::DateTime)},
+                     [](ProcContext& ctx) {
+                         const db::ResultTable year = ctx.Query(
+                             QStringLiteral("SELECT START_DATE, END_DATE FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ? AND IS_ACTIVE = 1"
+                                            " ORDER BY START_DATE DESC LIMIT 1"),
+                             {ctx.Param("company_id")});
+                         ctx.SetParam("start_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[0]);
+                         ctx.SetParam("end_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[1]);
+                     });
+
+    // The user's own log-in: the new password replaces the old one, which must match.
+    catalog.Register(QStringLiteral("de_employee_update"),
+                     {InParam("@login_name", FieldType::String), InParam("@user_name", FieldType::String, Variant::Null()),
+                      InParam("@password", FieldType::String, Variant::Null()),
+                      InParam("@old_password", FieldType::String, Variant::Null()),
+                      InParam("@is_admin", FieldType::Integer, 0)},
+                     [](ProcContext& ctx) {
+                         const QString login = ctx.Param("login_name").ToString();
+                         if (login.compare(ctx.LoginName(), Qt::CaseInsensitive) != 0)
+                             ctx.Raise(QStringLiteral("Only the connected login can change its own log-in."));
+                         const QString folder = ServerFolder(ctx);
+                         if (folder.isEmpty())
+                             ctx.Raise(QStringLiteral("This database has no server logins."));
+                         using db::embedded::EmbeddedServer;
+                         if (!EmbeddedServer::VerifyLogin(folder, login, ctx.Param("old_password").ToString()))
+                             ctx.Raise(QStringLiteral("The old password is not correct."));
+                         const QString password = ctx.Param("password").ToString();
+                         if (password.isEmpty())
+                             ctx.Raise(QStringLiteral("The new password is empty."));
+                         EmbeddedServer::SetLogin(folder, login, password);
+                     });
+
+    // Adds 1 to an integer registry value in one statement (a missing or empty value counts as 0).
+    catalog.Register(QStringLiteral("ae_rg_RegIncrementValue"),
+                     {InParam("@KeyID", FieldType::Integer), InParam("@Name", FieldType::String)},
+                     [](ProcContext& ctx) {
+                         if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_RG_KEYS WHERE ID = ?"), {ctx.Param("KeyID")}).ToInt() == 0)
+                             ctx.Raise(QStringLiteral("Registry key %1 does not exist.").arg(ctx.Param("KeyID").ToString()));
+                         ctx.Execute(QStringLiteral(
+                                         "INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE, DATA_TYPE) VALUES (?, ?, 1, ?)"
+                                         " ON CONFLICT (KEY_ID, NAME) DO UPDATE SET DATA_VALUE ="
+                                         " COALESCE(CAST(NULLIF(TRIM(AE_RG_VALUES.DATA_VALUE), '') AS INTEGER), 0) + 1,"
+                                         " DATA_TYPE = excluded.DATA_TYPE"),
+                                     {ctx.Param("KeyID"), ctx.Param("Name"), StoredInt32});
+                         ctx.SetReturnValue(ctx.Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = ? AND NAME = ?"),
+                                                       {ctx.Param("KeyID"), ctx.Param("Name")}));
+                     });
+}
+
+}  // namespace lw::schema

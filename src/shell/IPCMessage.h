@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class TIPCConnector;
+
+// The instance messages: <OstrelMessage sender="S"><command name="N" instance="I">
+// <param name="P" value="V"/></command></OstrelMessage>.
+struct TIPCMessage {
+    QString Sender;
+    QString Name;
+    QString Instance;
+    QList<QPair<QString, QString>> Params;
+
+    QString ToXml() const;
+    // False for a text that is not such a message (no root or no command).
+    static bool Parse(const QString& text, TIPCMessage& message);
+    // The value of the last param of that name (exact); empty when none.
+    QString Param(const QString& name) const;
+};
+
+// Letters and digits stay, a blank becomes "+", every other byte "%XX".
+QString UrlEncode(const QString& text);
+// "+" becomes a blank, "%XX" that byte; a zero or malformed escape is dropped.
+QString UrlDecode(const QString& text);
+
+// Runs a received message: "activate" (exact) and "show" (any case) with the instance
+// "Page"; the others come with the registers.
+void ProcessIPCMessage(TIPCConnector* connector, const QString& text);

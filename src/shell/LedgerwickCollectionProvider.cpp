@@ -1,0 +1,458 @@
+#include "shell/LedgerwickCollectionProvider.h"
+
+#include "shell/Manage.h"
+
+#include "engine/AEDataProvider.h"
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EZObject.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "platform/core/Currency.h"
+#include "platform/core/Exception.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// "Active" objects: "Status" 1 where the class keeps a status, else the "Active" flag.
+bool IsActive(TEzAggregableObject& object)
+{
+    const Variant status = TManage::FieldOrNull(object, QStringLiteral("Status"));
+    if (!status.IsNull())
+        return status.Equals(Variant(1));
+    const Variant active = TManage::FieldOrNull(object, QStringLiteral("Active"));
+    return active.IsNull() || active.ToBool();
+}
+
+// The person kind of a class in the one set of persons.
+QString PersonType(const QString& className)
+{
+    if (className == QLatin1String("CDECustomer"))
+        return QStringLiteral("C");
+    if (className == QLatin1String("CDEVendor"))
+        return QStringLiteral("V");
+    if (className == QLatin1String("CDEPayee"))
+        return QStringLiteral("O");
+    return QStringLiteral("E");
+}
+
+QString IdText(const Variant& id)
+{
+    return id.IsEmptyOrNull() ? QString() : id.ToString();
+}
+
+TEzAggregableObjectCollection* Detail(TEzAggregableObject& object, const QString& property)
+{
+    TEzPropertyValue* value = object.GetPropertyByName(property);
+    TEzAggregableObjectCollection* collection = value ? value->GetAsCollection() : nullptr;
+    if (!collection)
+        throw lw::Exception(QStringLiteral("Collection property '%1' not found").arg(property));
+    return collection;
+}
+
+void AddCopy(TEzAggregableObjectCollection& result, TEzAggregableObject& source)
+{
+    result.AddNew()->Assign(source);
+}
+
+// The company's detail collection of that name; nullptr when the company class has none
+// (lists the schema keeps for every company alike).
+TEzAggregableObjectCollection* DetailOrNull(TEzAggregableObject& company, const QString& property)
+{
+    company.GetPropertyByName(QStringLiteral("ObjectID"));
+    if (!company.Row() || !company.Row()->FindDetailLink(property))
+        return nullptr;
+    return company.GetPropertyByName(property)->GetAsCollection();
+}
+
+}  // namespace
+
+TLedgerwickCollectionProvider::TLedgerwickCollectionProvider(TEZDataProvider* provider) : TCollectionProvider(provider) {}
+
+TLedgerwickCollectionProvider::~TLedgerwickCollectionProvider() = default;
+
+TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCollection(const QString& name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString prefix = dot < 0 ? QString() : name.left(dot).toLower();
+    const QString rest = dot < 0 ? QString() : name.mid(dot + 1);
+    std::unique_ptr<TEzAggregableObjectCollection> result;
+
+    if (prefix == QLatin1String("collections")) {
+        if (rest == QLatin1String("ApprovedInventory"))
+            result = GetApprovedInventory();
+        else if (rest == QLatin1String("BranchInventory"))
+            result = GetBranchInventory();
+        else if (rest == QLatin1String("Customers") || rest == QLatin1String("ActivCustomers"))
+            result = GetCustomers(rest.startsWith(QLatin1String("Activ")));
+        else if (rest == QLatin1String("Vendors") || rest == QLatin1String("ActivVendors"))
+            result = GetVendors(rest.startsWith(QLatin1String("Activ")));
+        else if (rest == QLatin1String("ChartOfAccounts") || rest == QLatin1String("ActiveChartOfAccounts"))
+            result = GetChartOfAccounts(rest.startsWith(QLatin1String("Active")));
+        else if (rest == QLatin1String("ActivPersonsWithDocuments"))
+            result = GetPersonsWithDocuments();
+        else if (rest == QLatin1String("Contacts"))
+            result = GetContacts();
+        else if (rest == QLatin1String("CDETerms"))
+            result = GetCompanyList(rest, QStringLiteral("Terms"), false);
+        else if (rest == QLatin1String("CDEShipVia"))
+            result = GetCompanyList(rest, QStringLiteral("ShipVias"), false);
+        else if (rest == QLatin1String("CDEPerson"))
+            result = GetCompanyList(rest, QStringLiteral("Persons"), false);
+        else if (rest == QLatin1String("CDETaxJurisdiction"))
+            result = GetCompanyList(rest, QStringLiteral("TaxJurisdictions"), false);
+        else if (rest == QLatin1String("ActiveTaxJurisdictions"))
+            result = GetCompanyList(QStringLiteral("CDETaxJurisdiction"), QStringLiteral("TaxJurisdictions"), true);
+        else if (rest == QLatin1String("CDETaxCode"))
+            result = GetCompanyList(rest, QStringLiteral("TaxCodes"), false);
+        else if (rest == QLatin1String("BillAccounts"))
+            result = GetBillAccounts();
+        else
+            throw lw::Exception(QStringLiteral("Unknown collection name: %1").arg(name));
+        return result.release();
+    }
+    if (prefix == QLatin1String("classes")) {
+        result = rest == QLatin1String("BranchInventoryDocuments") ? GetItemInfos(true) : AllOf(rest);
+        return result.release();
+    }
+
+    static const QHash<QString, QString> CompanyLists = {
+        {QStringLiteral("CDEShipVia"), QStringLiteral("ShipVias")},
+        {QStringLiteral("CDETerms"), QStringLiteral("Terms")},
+        {QStringLiteral("CDECustomerClass"), QStringLiteral("CustomerClasses")},
+        {QStringLiteral("CDETaxCode"), QStringLiteral("TaxCodes")},
+        {QStringLiteral("CDETaxJurisdiction"), QStringLiteral("TaxJurisdictions")},
+        {QStringLiteral("CDEUom"), QStringLiteral("Uoms")},
+    };
+    static const QStringList DocumentClasses = {
+        QStringLiteral("CDEInvoice"),   QStringLiteral("CDEPO"),          QStringLiteral("CDESO"),
+        QStringLiteral("CDEPOReceipt"), QStringLiteral("CDEReturnPO"),    QStringLiteral("CDEReturnPOReceipt"),
+        QStringLiteral("CDEReturnSO"),  QStringLiteral("CDECreditMemo")};
+
+    if (name == QLatin1String("CAEAccount"))
+        result = GetChartOfAccounts(false);
+    else if (name == QLatin1String("CDEDocument"))
+        result = GetDocuments();
+    else if (name == QLatin1String("CDEPerson") || name == QLatin1String("ActivPersons"))
+        result = GetPersons(name == QLatin1String("ActivPersons"));
+    else if (name == QLatin1String("CDEPayee"))
+        result = GetPayees();
+    else if (CompanyLists.contains(name))
+        result = GetCompanyList(name, CompanyLists.value(name), false);
+    else if (name == QLatin1String("CDEInventoryControlJournal"))
+        result = GetInventoryControlJournal();
+    else if (name == QLatin1String("CDECompanyLogo"))
+        return GetCompanyLogos();
+    else if (DocumentClasses.contains(name))
+        result = GetDocumentsOfClass(name);
+    else if (name == QLatin1String("CDEJournalEntry"))
+        result = GetValidJournalEntries();
+    else if (name == QLatin1String("CDEBill"))
+        result = GetValidBills();
+    else
+        result = AllOf(name);
+    return result.release();
+}
+
+std::unique_ptr<TEzAggregableObject> TLedgerwickCollectionProvider::CompanyObject()
+{
+    auto company = TEzAggregableObject::Create(Provider(), TManage::CompanyClass);
+    company->SetObjectID(BranchID());
+    return company;
+}
+
+QString TLedgerwickCollectionProvider::BranchID() const
+{
+    TManage* manage = TManage::Instance();
+    return manage && manage->Gateway() ? manage->Gateway()->BranchID() : QStringLiteral("1");
+}
+
+Variant TLedgerwickCollectionProvider::EmployeeCompanyId() const
+{
+    TManage* manage = TManage::Instance();
+    if (!manage || !manage->CurrentEmployee())
+        return Variant::Null();
+    TEzAggregableObject* company = manage->CurrentEmployee()->GetPropertyByName(QStringLiteral("Company"))->GetAsObject();
+    return company ? company->GetObjectID() : Variant::Null();
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::NewResult(const QString& className)
+{
+    return TEzAggregableObjectCollection::Create(Provider(), className);
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::AllOf(const QString& className, bool active)
+{
+    auto all = TEzAggregableObjectCollection::Create(Provider(), className);
+    all->Load();
+    if (!active)
+        return all;
+    auto result = NewResult(className);
+    for (int i = 0; i < all->GetCount(); ++i)
+        if (IsActive(*all->GetItem(i)))
+            AddCopy(*result, *all->GetItem(i));
+    return result;
+}
+
+lw::db::RecordSetPtr TLedgerwickCollectionProvider::OpenProc(const QString& procName, const QString& paramNames,
+                                                             const QVector<Variant>& values)
+{
+    lw::db::RecordSetPtr set;
+    Variant ignored;
+    Provider()->OpenProc(set, procName, paramNames, values, ignored);
+    if (!set)
+        throw lw::Exception(QStringLiteral("Stored procedure '%1' returned no rows").arg(procName));
+    return set;
+}
+
+// Persons of the company in order; for each, every object of the kind that stands for
+// it, in the kind's order. The kind's objects are indexed by their person's id once.
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::PersonsOfKind(const QString& className,
+                                                                                           bool active)
+{
+    auto company = CompanyObject();
+    TEzAggregableObjectCollection* persons = Detail(*company, QStringLiteral("Persons"));
+    persons->SetFilter(QStringLiteral("PersonType='%1'").arg(PersonType(className)));
+    auto candidates = AllOf(className, active);
+    // A customer, vendor or payee is a person of its own (one set of persons): its id is the person's.
+    QHash<QString, QVector<TEzAggregableObject*>> byPerson;
+    for (int i = 0; i < candidates->GetCount(); ++i) {
+        TEzAggregableObject* candidate = candidates->GetItem(i);
+        byPerson[IdText(candidate->GetObjectID())].append(candidate);
+    }
+    auto result = NewResult(className);
+    for (int i = 0; i < persons->GetCount(); ++i)
+        for (TEzAggregableObject* match : byPerson.value(IdText(persons->GetItem(i)->GetObjectID())))
+            AddCopy(*result, *match);
+    return result;
+}
+
+void TLedgerwickCollectionProvider::SetBalances(TEzAggregableObjectCollection& result, lw::db::RecordSet& set,
+                                                const QString& idColumn)
+{
+    QHash<QString, Currency> balances;
+    lw::db::Field& id = set.FieldByName(idColumn);
+    lw::db::Field& balance = set.FieldByName(QStringLiteral("BALANCE"));
+    for (set.First(); !set.Eof(); set.Next())
+        if (!balances.contains(id.AsString()))
+            balances.insert(id.AsString(), balance.IsNull() ? Currency() : balance.AsCurrency());
+    for (int i = 0; i < result.GetCount(); ++i) {
+        TEzAggregableObject* item = result.GetItem(i);
+        item->GetPropertyByName(QStringLiteral("Balance"))->SetValue(balances.value(IdText(item->GetObjectID()), Currency()));
+    }
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetCustomers(bool active)
+{
+    auto result = PersonsOfKind(QStringLiteral("CDECustomer"), active);
+    auto set = OpenProc(QStringLiteral("de_person_balance"), QStringLiteral("PersonClassName"), {QStringLiteral("CDECustomer")});
+    SetBalances(*result, *set, QStringLiteral("PERSON_ID"));
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetVendors(bool active)
+{
+    auto result = PersonsOfKind(QStringLiteral("CDEVendor"), active);
+    auto set = OpenProc(QStringLiteral("de_person_balance"), QStringLiteral("PersonClassName"), {QStringLiteral("CDEVendor")});
+    SetBalances(*result, *set, QStringLiteral("PERSON_ID"));
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetPayees()
+{
+    return PersonsOfKind(QStringLiteral("CDEPayee"), false);
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetChartOfAccounts(bool active)
+{
+    auto result = GetCompanyList(QStringLiteral("CAEAccount"), QStringLiteral("ChartOfAccounts"), active);
+    auto set = OpenProc(QStringLiteral("ae_br_chart_of_accounts"), QString(), {});
+    SetBalances(*result, *set, QStringLiteral("ACCOUNT_ID"));
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetBillAccounts()
+{
+    auto accounts = GetChartOfAccounts(true);
+    auto result = NewResult(QStringLiteral("CAEAccount"));
+    for (int i = 0; i < accounts->GetCount(); ++i) {
+        TEzAggregableObject* account = accounts->GetItem(i);
+        const QString type = account->GetPropertyByName(QStringLiteral("AccountType"))->GetAsString();
+        if (type != QLatin1String("P") && type != QLatin1String("R"))
+            AddCopy(*result, *account);
+    }
+    return result;
+}
+
+void TLedgerwickCollectionProvider::SetClassDescriptions(TEzAggregableObjectCollection& result, const QString& property)
+{
+    QHash<QString, QString> descriptions;
+    if (TEzAggregableObjectCollection* classes = ClassDispatch()) {
+        for (int i = 0; i < classes->GetCount(); ++i) {
+            TEzAggregableObject* c = classes->GetItem(i);
+            const QString className = c->GetPropertyByName(QStringLiteral("Name"))->GetAsString();
+            if (!descriptions.contains(className))
+                descriptions.insert(className, c->GetPropertyByName(QStringLiteral("Description"))->GetAsString());
+        }
+    }
+    for (int i = 0; i < result.GetCount(); ++i) {
+        TEzAggregableObject* item = result.GetItem(i);
+        const QString className = item->GetPropertyByName(QStringLiteral("$ClassName"))->GetAsString();
+        const auto found = descriptions.constFind(className);
+        if (found != descriptions.constEnd())
+            item->GetPropertyByName(property)->SetValue(*found);
+    }
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetDocuments()
+{
+    auto result = GetCompanyList(QStringLiteral("CDEDocument"), QStringLiteral("Documents"), false);
+    SetClassDescriptions(*result, QStringLiteral("DocumentClassDescription"));
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::CopiesListedBy(
+    const QString& className, lw::db::RecordSet& set, const QString& idColumn)
+{
+    QSet<QString> ids;
+    lw::db::Field& id = set.FieldByName(idColumn);
+    for (set.First(); !set.Eof(); set.Next())
+        ids.insert(id.AsString());
+    auto company = CompanyObject();
+    auto all = className == QLatin1String("CDEPerson") ? nullptr : AllOf(className);
+    TEzAggregableObjectCollection* source = all ? all.get() : Detail(*company, QStringLiteral("Persons"));
+    auto result = NewResult(className);
+    for (int i = 0; i < source->GetCount(); ++i)
+        if (ids.contains(IdText(source->GetItem(i)->GetObjectID())))
+            AddCopy(*result, *source->GetItem(i));
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetPersons(bool active)
+{
+    std::unique_ptr<TEzAggregableObjectCollection> result;
+    if (active) {
+        auto set = OpenProc(QStringLiteral("de_activ_persons"), QStringLiteral("company_id"), {EmployeeCompanyId()});
+        result = CopiesListedBy(QStringLiteral("CDEPerson"), *set, QStringLiteral("PERSON_ID"));
+    } else {
+        result = GetCompanyList(QStringLiteral("CDEPerson"), QStringLiteral("Persons"), false);
+    }
+    SetClassDescriptions(*result, QStringLiteral("PersonClassDescription"));
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetContacts()
+{
+    auto set = OpenProc(QStringLiteral("de_activ_persons"), QStringLiteral("company_id"), {EmployeeCompanyId()});
+    auto result = CopiesListedBy(QStringLiteral("CDEPerson"), *set, QStringLiteral("PERSON_ID"));
+    SetClassDescriptions(*result, QStringLiteral("PersonClassDescription"));
+    QHash<QString, Variant> status;
+    lw::db::Field& id = set->FieldByName(QStringLiteral("ID"));
+    lw::db::Field& statusField = set->FieldByName(QStringLiteral("STATUS"));
+    for (set->First(); !set->Eof(); set->Next())
+        if (!status.contains(id.AsString()))
+            status.insert(id.AsString(), statusField.Value());
+    for (int i = 0; i < result->GetCount(); ++i) {
+        TEzAggregableObject* item = result->GetItem(i);
+        const auto found = status.constFind(IdText(item->GetObjectID()));
+        if (found != status.constEnd())
+            item->GetPropertyByName(QStringLiteral("Status"))->SetValue(*found);
+    }
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetPersonsWithDocuments()
+{
+    auto set = OpenProc(QStringLiteral("de_person_with_documents"), QStringLiteral("company_id"), {EmployeeCompanyId()});
+    return CopiesListedBy(QStringLiteral("CDEPerson"), *set, QStringLiteral("PERSON_ID"));
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetDocumentsOfClass(const QString& className)
+{
+    auto set = OpenProc(QStringLiteral("de_list_documents_by_class"), QStringLiteral("company_id;className"),
+                        {EmployeeCompanyId(), className});
+    return CopiesListedBy(className, *set, QStringLiteral("ID"));
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetValidBills()
+{
+    auto set = OpenProc(QStringLiteral("de_valid_bill_list"), QStringLiteral("company_id"), {BranchID()});
+    return CopiesListedBy(QStringLiteral("CDEBill"), *set, QStringLiteral("ID"));
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetValidJournalEntries()
+{
+    auto set = OpenProc(QStringLiteral("de_valid_journal_entry_list"), QStringLiteral("company_id"), {BranchID()});
+    return CopiesListedBy(QStringLiteral("CDEJournalEntry"), *set, QStringLiteral("ID"));
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetCompanyList(const QString& className,
+                                                                                            const QString& property,
+                                                                                            bool active)
+{
+    auto company = CompanyObject();
+    TEzAggregableObjectCollection* list = DetailOrNull(*company, property);
+    if (!list)
+        return AllOf(className, active);
+    auto result = NewResult(className);
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (!active || IsActive(*list->GetItem(i)))
+            AddCopy(*result, *list->GetItem(i));
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetApprovedInventory()
+{
+    auto company = CompanyObject();
+    TEzAggregableObjectCollection* items = Detail(*company, QStringLiteral("BranchItems"));
+    auto result = NewResult(QStringLiteral("CDEItem"));
+    for (int i = 0; i < items->GetCount(); ++i) {
+        TEzAggregableObject* info = items->GetItem(i);
+        if (info->GetPropertyByName(QStringLiteral("IsBranchInv"))->GetValue().ToBool())
+            continue;
+        if (TEzAggregableObject* parent = info->GetPropertyByName(QStringLiteral("$Parent"))->GetAsObject())
+            AddCopy(*result, *parent);
+    }
+    return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetBranchInventory()
+{
+    return AllOf(QStringLiteral("CDEItemInfo"));
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetItemInfos(bool active)
+{
+    return AllOf(QStringLiteral("CDEItemInfo"), active);
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetInventoryControlJournal()
+{
+    return AllOf(QStringLiteral("CDEInventoryControlJournalInfo"));
+}
+
+TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCompanyLogos()
+{
+    auto company = CompanyObject();
+    TEzAggregableObjectCollection* logos = Detail(*company, QStringLiteral("CompanyLogotypes"));
+    auto reports = AllOf(QStringLiteral("CRPTDefinition"));
+    reports->SetFilter(QStringLiteral("IsLogotype=1"));
+    QSet<QString> shown;
+    for (int i = 0; i < logos->GetCount(); ++i)
+        if (TEzAggregableObject* report = logos->GetItem(i)->GetPropertyByName(QStringLiteral("Report"))->GetAsObject())
+            shown.insert(IdText(report->GetObjectID()));
+    for (int i = 0; i < reports->GetCount(); ++i) {
+        const Variant reportId = reports->GetItem(i)->GetObjectID();
+        if (shown.contains(IdText(reportId)))
+            continue;
+        auto logo = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECompanyLogo"));
+        logo->GetPropertyByName(QStringLiteral("ReportID"))->SetValue(reportId);
+        logo->GetPropertyByName(QStringLiteral("CompanyID"))->SetValue(EmployeeCompanyId());
+        logo->GetPropertyByName(QStringLiteral("IsShowed"))->SetValue(0);
+        AddCopy(*logos, *logo);
+        shown.insert(IdText(reportId));
+    }
+    FLogoOwners.push_back(std::move(company));
+    return logos;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "objmodel/CollectionProvider.h"
+#include "platform/db/RecordSet.h"
+
+#include <QString>
+#include <memory>
+
+class TEzAggregableObject;
+
+// The program's collections by name: "collections.<name>" (the fixed table),
+// "classes.<class>", and the class names with builders of their own; anything else is
+// every object of the class of that name. Each call builds a new collection of copies,
+// restricted to the current company and completed from stored procedures; the caller
+// owns it (except "CDECompanyLogo", which belongs to its company object).
+class TLedgerwickCollectionProvider : public TCollectionProvider {
+public:
+    explicit TLedgerwickCollectionProvider(TEZDataProvider* provider);
+    ~TLedgerwickCollectionProvider() override;
+
+    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+
+    std::unique_ptr<TEzAggregableObjectCollection> GetCustomers(bool active);
+    std::unique_ptr<TEzAggregableObjectCollection> GetVendors(bool active);
+    std::unique_ptr<TEzAggregableObjectCollection> GetPayees();
+    std::unique_ptr<TEzAggregableObjectCollection> GetChartOfAccounts(bool active);
+    std::unique_ptr<TEzAggregableObjectCollection> GetBillAccounts();
+    std::unique_ptr<TEzAggregableObjectCollection> GetDocuments();
+    std::unique_ptr<TEzAggregableObjectCollection> GetPersons(bool active);
+    std::unique_ptr<TEzAggregableObjectCollection> GetContacts();
+    std::unique_ptr<TEzAggregableObjectCollection> GetPersonsWithDocuments();
+    std::unique_ptr<TEzAggregableObjectCollection> GetDocumentsOfClass(const QString& className);
+    std::unique_ptr<TEzAggregableObjectCollection> GetValidBills();
+    std::unique_ptr<TEzAggregableObjectCollection> GetValidJournalEntries();
+    std::unique_ptr<TEzAggregableObjectCollection> GetCompanyList(const QString& className, const QString& property,
+                                                                  bool active);
+    std::unique_ptr<TEzAggregableObjectCollection> GetApprovedInventory();
+    std::unique_ptr<TEzAggregableObjectCollection> GetBranchInventory();
+    std::unique_ptr<TEzAggregableObjectCollection> GetItemInfos(bool active);
+    std::unique_ptr<TEzAggregableObjectCollection> GetInventoryControlJournal();
+    TEzAggregableObjectCollection* GetCompanyLogos();
+
+private:
+    std::unique_ptr<TEzAggregableObject> CompanyObject();
+    Variant EmployeeCompanyId() const;
+    QString BranchID() const;
+    std::unique_ptr<TEzAggregableObjectCollection> NewResult(const QString& className);
+    std::unique_ptr<TEzAggregableObjectCollection> AllOf(const QString& className, bool active = false);
+    lw::db::RecordSetPtr OpenProc(const QString& procName, const QString& paramNames, const QVector<Variant>& values);
+    // The company's persons of one kind, matched to every object of that kind.
+    std::unique_ptr<TEzAggregableObjectCollection> PersonsOfKind(const QString& className, bool active);
+    void SetBalances(TEzAggregableObjectCollection& result, lw::db::RecordSet& set, const QString& idColumn);
+    std::unique_ptr<TEzAggregableObjectCollection> CopiesListedBy(const QString& className, lw::db::RecordSet& set,
+                                                                  const QString& idColumn);
+    void SetClassDescriptions(TEzAggregableObjectCollection& result, const QString& property);
+
+    // The company objects that own the logo collections handed out.
+    std::vector<std::unique_ptr<TEzAggregableObject>> FLogoOwners;
+};

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "controls/IManage.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+class QWidget;
+class TAEDataProvider;
+class TEZDataProvider;
+class TEZOstrelErrorReporter;
+class TEzAggregableObject;
+class TEzAggregableObjectCollection;
+class TLedgerwickCollectionProvider;
+class TLoginSecurity;
+class TSettingKey;
+class IStateGrid;
+class IStateComboFields;
+class TEzRegistry;
+
+namespace lw::db {
+class Connection;
+class Driver;
+}  // namespace lw::db
+
+// The application manager: one per process, made first after the application object
+// and freed last. It logs the user in, holds the objects of the log-in, opens windows
+// through the window-factory registry, and keeps window state, numbering and dates.
+class TManage : public IManage {
+public:
+    static inline const QString InstallKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick");
+    static inline const QString WindowsKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Windows\\");
+    static inline const QString SocketName = QStringLiteral("Ledgerwick");
+    // The company class of the object model (the schema's name for the company).
+    static inline const QString CompanyClass = QStringLiteral("CAECompany");
+
+    // A field of the object's row, Null when its class has no such field.
+    static Variant FieldOrNull(TEzAggregableObject& object, const QString& name);
+    // The employee's field naming the company it works in: "BranchID" where the
+    // employee class keeps one, else the person's own company ("CompanyID").
+    static QString BranchField(TEzAggregableObject& employee);
+
+    TManage();
+    ~TManage() override;
+    TManage(const TManage&) = delete;
+    TManage& operator=(const TManage&) = delete;
+
+    // The one instance (nullptr before it was made and after it was freed).
+    static TManage* Instance();
+
+    // The program's arguments (without the program). With exactly two, the second is
+    // the password: it is taken and its bytes in argv are wiped.
+    void SetCommandLine(int argc, char** argv);
+    void SetArguments(const QStringList& arguments) { FArguments = arguments; }
+    const QStringList& Arguments() const { return FArguments; }
+    // The database driver of log-ins (the embedded server's with the schema's procedures).
+    void SetDriverFactory(std::function<std::shared_ptr<lw::db::Driver>()> factory);
+    std::shared_ptr<lw::db::Driver> MakeDriver() const;
+
+    // Start-up.
+    void RegisterUrlProtocol();
+    bool IsOtherInstanceRunning();
+    bool ActivateRunningInstance();
+    bool LogIn();
+    void Disconnect();
+    // The main window's log off: a pending change of the user's own log-in is stored
+    // (the connection stays open), otherwise the connection is closed.
+    void LogOff();
+    // The log on of the main window: the dialog is always shown.
+    bool LogOn();
+    void RunSelfTest();
+    static QString GetVersionText();
+
+    // Log-in values and objects.
+    const QString& ServerName() const { return FServerName; }
+    const QString& DatabaseName() const { return FDatabaseName; }
+    const QString& UserName() const { return FUserName; }
+    const QString& VersionText() const { return FVersionText; }
+    bool ShowSplash() const { return FShowSplash; }
+    bool ForceLoginDialog() const { return FForceLoginDialog; }
+    void SetForceLoginDialog(bool force) { FForceLoginDialog = force; }
+    bool PendingLoginChange() const { return FPendingLoginChange; }
+    const TPendingLogin& PendingLogin() const { return FPendingLogin; }
+    void SetPendingLogin(const TPendingLogin& login) override;
+    lw::db::Connection* Connection() const { return FConnection.get(); }
+    TEZDataProvider* DataProvider() const { return FDataProvider.get(); }
+    TAEDataProvider* Gateway() const { return FGateway.get(); }
+    TLoginSecurity* Security() const { return FSecurity.get(); }
+    TLedgerwickCollectionProvider* CollectionProvider() const { return FCollectionProvider.get(); }
+    TEzAggregableObject* CurrentEmployee() const override { return FCurrentEmployee.get(); }
+    TSettingKey* SharedSettings() const { return FSharedSettings.get(); }
+    TSettingKey* UserSettings() const { return FUserSettings.get(); }
+    TEZOstrelErrorReporter* ErrorReporter() const { return FErrorReporter.get(); }
+
+    // What the loader leaves behind (each replaces, and frees, the earlier log-in's).
+    void SetDataProvider(std::unique_ptr<TEZDataProvider> provider);
+    void SetCollectionProvider(std::unique_ptr<TLedgerwickCollectionProvider> provider);
+    void SetGateway(std::unique_ptr<TAEDataProvider> gateway);
+    void SetSecurity(std::unique_ptr<TLoginSecurity> security);
+    void SetCurrentEmployee(std::unique_ptr<TEzAggregableObject> employee);
+    void SetSettings(std::unique_ptr<TSettingKey> shared, std::unique_ptr<TSettingKey> user);
+
+    // Opening windows.
+    void EditObject(const QString& className, TEzAggregableObject* object, Variant& result) override;
+    void OpenPage(const QString& url, bool newWindow) override;
+    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+    // The options window; mode 1 is the company choice of the log-in.
+    Variant ShowOptions(int mode);
+    bool CanManage(const QString& className, QString& refusal);
+
+    // Window state, kept per user in the database-held registry.
+    void RestoreFormState(QWidget* form) override;
+    void SaveFormState(QWidget* form) override;
+    void RestoreGridLayout(IStateGrid& grid, QWidget* form);
+    void SaveGridLayout(IStateGrid& grid, QWidget* form);
+    void RestoreComboFields(TEzRegistry& registry, IStateComboFields& combo, const QString& key);
+    void SaveComboFields(TEzRegistry& registry, IStateComboFields& combo, const QString& key);
+    bool GetStayOpen(const QString& windowName) override;
+    bool SetStayOpen(const QString& windowName, bool stayOpen) override;
+
+    // Numbering and dates.
+    void NextNumber(const QString& className, int& number, QString& text) override;
+    void IncrementGenerator(const QString& className) override;
+    static void ApplyMask(const QString& digits, const QString& mask, QString& text);
+    bool IsValidDate(lw::TDateTime date) override;
+    lw::TDateTime FiscalYearStart() override;
+    lw::TDateTime FiscalYearEnd() override;
+
+    // Small shared operations.
+    static bool VariantIsTrue(const Variant& value);
+    static void StrToVariant(const QString& text, Variant& value);
+    static void BoolToVariant(bool flag, Variant& value);
+    static bool IsValidEMail(const QString& text);
+    static int PeriodDayCount(const QString& code, QStringList* list);
+
+private:
+    QString CompanyName();
+    // The key path of the current company below the shared tree's root key.
+    QString CompanyKey();
+    bool FiscalYearsUsed();
+    // The database-held registry key id of the company's generator for the class; Null when none.
+    Variant FindGenerator(TEzRegistry& registry, const QString& className, QString* path);
+    void StorePendingLogin();
+    void FreeLogInObjects();
+    void WriteUserKey();
+
+    QStringList FArguments;
+    QString FPassword;
+    QString FServerName;
+    QString FDatabaseName;
+    QString FUserName;
+    QString FVersionText;
+    QString FLastSortField;
+    bool FInstalled = false;
+    bool FShowSplash = true;
+    bool FForceLoginDialog = false;
+    bool FPendingLoginChange = false;
+    TPendingLogin FPendingLogin;
+    std::function<std::shared_ptr<lw::db::Driver>()> FDriverFactory;
+
+    std::unique_ptr<TEZOstrelErrorReporter> FErrorReporter;
+    std::unique_ptr<QLockFile> FInstanceLock;
+    std::unique_ptr<lw::db::Connection> FConnection;
+    std::unique_ptr<TEZDataProvider> FDataProvider;
+    std::unique_ptr<TAEDataProvider> FGateway;
+    std::unique_ptr<TLoginSecurity> FSecurity;
+    std::unique_ptr<TEzAggregableObject> FCurrentEmployee;
+    std::unique_ptr<TLedgerwickCollectionProvider> FCollectionProvider;
+    std::unique_ptr<TSettingKey> FSharedSettings;
+    std::unique_ptr<TSettingKey> FUserSettings;
+};

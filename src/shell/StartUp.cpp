@@ -1,0 +1,32 @@
+#include "shell/StartUp.h"
+
+#include "shell/Manage.h"
+#include "shell/frmMain.h"
+
+#include "platform/ui/MainWindowRegistry.h"
+
+#include <QApplication>
+
+int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::Driver>()> driverFactory)
+{
+    auto manage = std::make_unique<TManage>();
+    manage->SetCommandLine(argc, argv);
+    manage->SetDriverFactory(std::move(driverFactory));
+    manage->RegisterUrlProtocol();
+    if (manage->ActivateRunningInstance())
+        return 0;
+    std::unique_ptr<TfrmMain> main;
+    if (manage->LogIn()) {
+        manage->RunSelfTest();
+        main = std::make_unique<TfrmMain>();
+        lw::ui::MainWindowRegistry::SetMainWindow(main.get());
+    }
+    int code = 0;
+    if (main) {
+        main->show();
+        code = QApplication::exec();
+    }
+    main.reset();
+    manage.reset();
+    return code;
+}

@@ -1,0 +1,163 @@
+#include "ShellFixture.h"
+
+#include "schema/Schema.h"
+
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/embedded/ProcContext.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/MainWindowRegistry.h"
+
+using lw::db::FieldType;
+using lw::db::embedded::EmbeddedServer;
+using lw::db::embedded::InParam;
+using lw::db::embedded::ProcContext;
+
+namespace {
+
+const char* const ListDefinitions = R"xml(<ENTITY Type="Object">
+  <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
+    <ENTITY Type="Object" ClassName="CObjectRepresentation">
+      <ENTITY Type="Simple" Name="ClassName" Value="CAECompany"/>
+      <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
+    </ENTITY>
+  </ENTITYSET>
+</ENTITY>)xml";
+
+// The log-in's employee mapping and rights, until the security procedures land.
+std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+{
+    static const auto catalog = [] {
+        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
+        lw::schema::RegisterProcedures(*built);
+        if (!built->Find(QStringLiteral("ae_se_check_employee")))
+            built->Register(QStringLiteral("ae_se_check_employee"), {}, [](ProcContext& ctx) {
+                const Variant id = ctx.Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LOGIN_NAME = ?"), {ctx.LoginName()});
+                ctx.SetReturnValue(id.IsEmptyOrNull() ? Variant(-1) : id);
+            });
+        if (!built->Find(QStringLiteral("ae_se_get_user_group_effective_rights")))
+            built->Register(QStringLiteral("ae_se_get_user_group_effective_rights"),
+                            {InParam("@sec_id", FieldType::Integer, Variant::Null()), InParam("@allow_only", FieldType::Integer, 1)},
+                            [](ProcContext& ctx) {
+                                ctx.Select(QStringLiteral("SELECT NAME, PARENT_NAME FROM SH_RIGHTS WHERE LOGIN_NAME = ?"),
+                                           {ctx.LoginName()});
+                            });
+        // A class method that answers nothing.
+        built->Register(QStringLiteral("test_answer_null"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
+                        [](ProcContext& ctx) { ctx.SetReturnValue(Variant::Null()); });
+        return built;
+    }();
+    return catalog;
+}
+
+int gDatabaseCounter = 0;
+
+}  // namespace
+
+void ShellTest::SetUp()
+{
+    FServerFolder = EmbeddedServer::FolderOf(QStringLiteral("shelltest"));
+    EmbeddedServer::CreateServer(FServerFolder);
+    FDatabase = QStringLiteral("Shell%1").arg(++gDatabaseCounter);
+    EmbeddedServer::CreateDatabase(FServerFolder, FDatabase);
+
+    auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog());
+    driver->SetTrustedOwner(true);
+    FOwner = std::make_unique<lw::db::Connection>(driver);
+    lw::db::ConnectionParams params;
+    params.Server = FServerFolder;
+    params.Database = FDatabase;
+    params.UserName = Login;
+    FOwner->Open(params);
+    lw::schema::CreateTables(*FOwner);
+
+    Exec(QStringLiteral("CREATE TABLE SH_RIGHTS (LOGIN_NAME VARCHAR(128), NAME VARCHAR(80), PARENT_NAME VARCHAR(80))"));
+    Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Harbor Lane Consulting')"));
+    // Employee 1 holds every right: the test's login is employee 2, working in company 1.
+    Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME) VALUES (1, 'Admin', 'admin')"));
+    Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (2, 'Clerk', :Login, 1)"), {Login});
+    EmbeddedServer::SetLogin(FServerFolder, Login, Password);
+
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    machine.DeleteKey(TManage::InstallKey);
+    machine.OpenKey(TManage::InstallKey, true);
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), QStringLiteral("shelltest"));
+    machine.WriteString(QStringLiteral("Database Name"), FDatabase);
+    machine.WriteString(QStringLiteral("User Name"), Login);
+
+    FProgramDir = std::make_unique<lw::test::TempProgramDir>();
+    FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), ListDefinitions);
+}
+
+void ShellTest::TearDown()
+{
+    FManage.reset();
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FOwner.reset();
+    FProgramDir.reset();
+}
+
+TManage& ShellTest::Manage()
+{
+    if (!FManage) {
+        FManage = std::make_unique<TManage>();
+        FManage->SetDriverFactory([] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); });
+    }
+    return *FManage;
+}
+
+void ShellTest::LogInWithArguments()
+{
+    GrantAccounting();
+    Manage().SetArguments({Login, Password});
+    ASSERT_TRUE(Manage().LogIn());
+}
+
+int64_t ShellTest::Exec(const QString& sql, const QVector<Variant>& values)
+{
+    lw::db::Command command(*FOwner);
+    command.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        command.Params(i).Value = values[i];
+    return command.Execute();
+}
+
+Variant ShellTest::Scalar(const QString& sql, const QVector<Variant>& values)
+{
+    lw::db::Command command(*FOwner);
+    command.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        command.Params(i).Value = values[i];
+    lw::db::RecordSetPtr set = command.Open();
+    if (!set || set->IsEmpty())
+        return Variant::Null();
+    set->First();
+    return set->Fields(0).Value();
+}
+
+Variant ShellTest::RegistryValue(const QString& root, const QString& path, const QString& name)
+{
+    // Walk the key names from the root; the values keep their written type through the procedure.
+    Variant key = Scalar(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = :Root"), {root});
+    for (const QString& part : path.split(QLatin1Char('\\'))) {
+        if (key.IsEmptyOrNull())
+            return Variant::Null();
+        key = Scalar(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID = :Parent AND KEY_NAME = :Name"), {key, part});
+    }
+    if (key.IsEmptyOrNull())
+        return Variant::Null();
+    return Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = :Key AND NAME = :Name"), {key, name});
+}
+
+void ShellTest::SetEmployeeCompany(const Variant& companyId)
+{
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = :Company WHERE ID = 2"), {companyId});
+}
+
+void ShellTest::GrantAccounting()
+{
+    Exec(QStringLiteral("INSERT INTO SH_RIGHTS (LOGIN_NAME, NAME) VALUES (:Login, 'Accounting')"), {Login});
+}

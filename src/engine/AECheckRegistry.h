@@ -6,6 +6,12 @@
 #include "engine/AESorterRecord.h"
 
 #include <memory>
+#include <vector>
+
+class TAEAccount;
+class TAEOperation;
+class TAECheckRegistry;
+using TAECheckRegistries = std::vector<TAECheckRegistry*>;
 
 // The show flags of the check register, each a parameter of "ae_check_registry_filter"
 // sent with 1 when set (never sent when clear).
@@ -33,6 +39,8 @@ public:
     void SetAccount(const QString& accountId);
     const QString& Account() const { return FAccount; }
     bool HasAccount() const { return !FAccount.isEmpty(); }
+    // The same for an account object (nullptr = every account).
+    void SetAccount(const TAEAccount* account);
 
     const std::vector<TAEFilterRecord>& BuildParams() override;
 
@@ -63,6 +71,9 @@ public:
     int TO_PRINT = 0;
     QString OPERATION_ID;
 
+    // Marks the row's entry cleared by the reconciliation entry; "ae_br_clear_check" answering 0 fails.
+    void ReconcileCheck(const TAEOperation& entry) const;
+
     void Clear() override;
     void LoadFromDataSet(lw::db::RecordSet& dataSet) override;
 };
@@ -80,6 +91,17 @@ public:
 
     TAECheckRegistryFilter* Filter() const { return FFilter.get(); }
     TAECheckRegistryRecord* GetCurrentRecord() { return static_cast<TAECheckRegistryRecord*>(TAERegestry::GetCurrentRecord()); }
+
+    // Deposits the selected rows into depositAccount: one "DT" entry per company and
+    // account the money is held on, each check marked deposited and linked to its entry
+    // (adjustment type 3), all in one transaction. A failure is rolled back and raised;
+    // the gateway's company is put back in every case.
+    static void Deposit(TAEAccount* depositAccount, TAECheckRegistry& registry, lw::TDateTime depositDate, const QString& memo);
+    // Writes the "RA" entry of the difference between bankAccount and otherAccount and
+    // marks the selected rows of every register (and the entry itself) cleared by it, in
+    // one transaction; a failure is rolled back and raised. The argument types keep the
+    // order: the registers before the difference do not compile.
+    static void Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccount, Currency difference, const TAECheckRegistries& registries);
 
 private:
     std::unique_ptr<TAECheckRegistryFilter> FFilter;

@@ -1,4 +1,5 @@
 #include "schema/ClassMetadata.h"
+#include "schema/Documents.h"
 #include "schema/Ledger.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
@@ -14,8 +15,8 @@ const QVector<ClassSpec>& ClassCatalogue()
         // The metadata read as objects (cascading deletes and deep copies use it);
         // a class's fields and links include those of its parent classes.
         {"CAEClassDispatch", "AE_BS_CLASSES", "Class", "S", "",
-         {{"ObjectID", "ID", "", true}, {"Name", "NAME"}, {"DbName", "DB_NAME"}, {"Description", "DESCRIPTION"},
-          {"Type", "TYPE"}, {"ParentClassID", "PARENT_CLASS_ID"}},
+         {{"ObjectID", "ID", "", true}, {"Name", "NAME"}, {"ClassName", "NAME", "T"}, {"DbName", "DB_NAME"},
+          {"Description", "DESCRIPTION"}, {"Type", "TYPE"}, {"ParentClassID", "PARENT_CLASS_ID"}},
          {},
          {{"Fields", "CAEClassField", "ObjectID", "ClassID", "Class", "R", ""},
           {"MasterLinks", "CAEClassMasterLink", "ObjectID", "ClassID", "Class", "R", ""},
@@ -27,12 +28,12 @@ const QVector<ClassSpec>& ClassCatalogue()
          {}},
         {"CAEClassMasterLink", "V_AE_BS_MASTER_LINKS", "Class master link", "S", "",
          {{"ObjectID", "ID", "", true}, {"ClassID", "MASTER_CLASS_ID", "", true}, {"LinkName", "LINK_NAME"},
-          {"Containment", "CONTAINMENT"}},
+          {"EndClassName", "END_CLASS_NAME", "T"}, {"Containment", "CONTAINMENT"}},
          {},
          {}},
         {"CAEClassDetailLink", "V_AE_BS_DETAIL_LINKS", "Class detail link", "S", "",
          {{"ObjectID", "ID", "", true}, {"ClassID", "MASTER_CLASS_ID", "", true}, {"LinkName", "LINK_NAME"},
-          {"Containment", "CONTAINMENT"}},
+          {"EndClassName", "END_CLASS_NAME", "T"}, {"Containment", "CONTAINMENT"}},
          {},
          {}},
 
@@ -43,38 +44,9 @@ const QVector<ClassSpec>& ClassCatalogue()
           {"Phone", "PHONE"},
           {"Summary", "SUMMARY", "T"}},
          {},
-         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
-          {"Invoices", "CDEInvoice", "ObjectID", "CompanyID", "Company", "R", ""}}},
+         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""}}},
 
-        // An invoice owns its lines and its note ("V"); customer and company are shared ("R").
-        {"CDEInvoice", "AE_INVOICES", "Invoice", "D", "",
-         {{"ObjectID", "ID", "", true},
-          {"Number", "NUMBER"},
-          {"EntryDate", "ENTRY_DATE"},
-          {"CustomerID", "CUSTOMER_ID"},
-          {"CompanyID", "COMPANY_ID"},
-          {"NoteID", "NOTE_ID"},
-          {"Amount", "AMOUNT"},
-          {"Memo", "MEMO"}},
-         {{"Customer", "CDECustomer", "CustomerID", "ObjectID", "$Parent", "R", ""},
-          {"Company", "CAECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},
-          {"Note", "CDEInvoiceNote", "NoteID", "ObjectID", "Invoice", "V", ""}},
-         {{"Lines", "CDEInvoiceLine", "ObjectID", "InvoiceID", "Invoice", "V", ""}}},
-        {"CDEInvoiceLine", "AE_INVOICE_LINES", "Invoice line", "D", "",
-         {{"ObjectID", "ID", "", true},
-          {"InvoiceID", "INVOICE_ID", "", true},
-          {"LineNo", "LINE_NO"},
-          {"Description", "DESCRIPTION"},
-          {"Quantity", "QUANTITY"},
-          {"Price", "PRICE"},
-          {"Amount", "AMOUNT"}},
-         {{"Invoice", "CDEInvoice", "InvoiceID", "ObjectID", "$Parent", "R", ""}},
-         {}},
-        {"CDEInvoiceNote", "AE_INVOICE_NOTES", "Invoice note", "D", "",
-         {{"ObjectID", "ID", "", true}, {"Text", "NOTE_TEXT"}},
-         {},
-         {}},
-    } + LedgerClasses();
+    } + LedgerClasses() + DocumentClasses();
     return classes;
 }
 

@@ -1,4 +1,5 @@
 // The demo company: everything a new user sees in the demo database, in one place.
+#include "schema/Documents.h"
 #include "schema/Ledger.h"
 #include "schema/Schema.h"
 
@@ -28,6 +29,7 @@ void AddDemoData(db::Connection& connection)
     AddLedgerDemoData(connection);
     AddUpdateSettings(connection);
     AddSecurityDemoData(connection);
+    AddDocumentDemoData(connection);
 }
 
 }  // namespace lw::schema

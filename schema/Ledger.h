@@ -18,6 +18,10 @@ QVector<ClassSpec> LedgerClasses();
 // The demo company's chart of accounts and persons (LedgerDemoData.cpp); the
 // administrator's employee is the first person, id 1.
 void AddLedgerDemoData(lw::db::Connection& connection);
+// The demo company's journal, written through the ledger's procedures: posted and
+// unposted entries, a payment received and deposited, a vendor and an employee
+// check, bills with a schedule.
+void AddLedgerDemoJournal(lw::db::Connection& connection);
 // The ledger's stored procedures (LedgerProcedures.cpp and its companions).
 void RegisterLedgerProcedures(lw::db::embedded::ProcCatalog& catalog);
 

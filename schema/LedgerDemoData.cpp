@@ -2,8 +2,12 @@
 #include "schema/Ledger.h"
 #include "schema/Schema.h"
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Command.h"
+#include "platform/db/StoredProc.h"
+
+#include <utility>
 
 namespace lw::schema {
 
@@ -61,7 +65,155 @@ const DemoPerson Payees[] = {
 
 Variant Text(const char* text) { return text ? Variant(QString::fromUtf8(text)) : Variant::Null(); }
 
+// Runs a ledger procedure with named values; raises when it answers -1, so a demo
+// that the ledger refuses is never half written.
+class Ledger {
+public:
+    explicit Ledger(db::Connection& connection) : FConnection(connection) {}
+
+    Variant Call(const char* name, const std::vector<std::pair<const char*, Variant>>& values, const char* output = nullptr)
+    {
+        db::StoredProc proc(FConnection);
+        proc.SetProcedureName(QString::fromLatin1(name));
+        proc.Refresh();
+        for (const auto& [param, value] : values)
+            proc.ParamByName(QLatin1Char('@') + QLatin1String(param)).Value = value;
+        proc.ExecProc();
+        const Variant result = proc.ReturnValue();
+        if (!result.IsEmptyOrNull() && result.ToInt() == -1)
+            throw db::DatabaseError(QStringLiteral("The demo journal was refused by %1.").arg(QLatin1String(name)));
+        return output ? proc.ParamByName(QLatin1Char('@') + QLatin1String(output)).Value : result;
+    }
+    Variant Scalar(const QString& sql, const QVector<Variant>& values)
+    {
+        db::Command command(FConnection);
+        command.SetCommandText(sql);
+        for (int i = 0; i < values.size(); ++i)
+            command.Params(i).Value = values[i];
+        db::RecordSetPtr set = command.Open();
+        set->First();
+        return set->Fields(0).Value();
+    }
+    Variant Account(const char* number)
+    {
+        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
+    }
+    Variant Person(const char* code)
+    {
+        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)});
+    }
+    // A general journal entry of one debit and one credit line.
+    Variant Entry(lw::TDateTime date, const char* description, const char* debit, const char* credit, Currency amount,
+                  const Variant& person = Variant::Null(), const char* personType = nullptr)
+    {
+        const Variant op = Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(date)},
+                                               {"DESCRIPTION", description}, {"OPERATION_TYPE", "GJ"}, {"LOGIN_ID", 1},
+                                               {"PROC_NAME", "ae_gjh_add"}});
+        const Variant type = personType ? Variant(personType) : Variant::Null();
+        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(debit)}, {"DESCRIPTION", description}, {"DEBIT_AMT", amount},
+                            {"SUBACCOUNT_ID", person}, {"SUBACCOUNT_TYPE", type}, {"EFFECTING_ACCT", Account(credit)},
+                            {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(credit)}, {"DESCRIPTION", description}, {"CREDIT_AMT", amount},
+                            {"EFFECTING_ACCT", Account(debit)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+        return op;
+    }
+    void Post(const Variant& op) { Call("ae_br_post_entries", {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", op}}); }
+    Variant EntryOfCheck(const Variant& check)
+    {
+        return Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :ID"), {check});
+    }
+    // A bill of a vendor with one expense item and its entry (credit payable, debit expense).
+    Variant Bill(lw::TDateTime date, const char* vendor, const char* number, const char* expense, Currency amount,
+                 const char* description, const Variant& task)
+    {
+        const Variant person = Person(vendor);
+        const Variant bill = Call("ae_bill_header_add", {{"BRANCH_ID", 1}, {"NUMBER", number}, {"ENTRY_DATE", Variant::FromDate(date)},
+                                                         {"PERSON_ID", person}, {"PERSON_TYPE", "V"},
+                                                         {"PERSON_ACCOUNT_ID", Account("2100")}, {"AMOUNT", amount},
+                                                         {"DESCRIPTION", description}, {"TASK_ID", task}});
+        Call("ae_bill_expense_item_add", {{"BILL_ID", bill}, {"ACCOUNT_ID", Account(expense)}, {"AMOUNT", amount},
+                                          {"DESCRIPTION", description}});
+        const Variant op = Call("ae_br_bill_open", {{"branch_id", 1}, {"login_id", 1}, {"bill_id", bill}, {"bill_number", number},
+                                                    {"person_id", person}, {"person_type", "V"}, {"entry_date", Variant::FromDate(date)},
+                                                    {"amount", amount}, {"memo", description}});
+        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"person_id", person}, {"person_type", "V"},
+                                   {"plus_side", "C"}, {"account_id", Account("2100")}, {"amount", amount},
+                                   {"description", description}});
+        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"plus_side", "D"},
+                                   {"account_id", Account(expense)}, {"eff_account_id", Account("2100")}, {"amount", amount},
+                                   {"description", description}});
+        return op;
+    }
+
+private:
+    db::Connection& FConnection;
+};
+
 }  // namespace
+
+void AddLedgerDemoJournal(db::Connection& connection)
+{
+    Ledger ledger(connection);
+    const lw::TDateTime today = lw::Today();
+
+    // Posted: the opening capital, a month of services billed to a customer and its part payment, deposited.
+    ledger.Post(ledger.Entry(today - 120, "Owner's opening capital", "1010", "3100", Currency::FromInt(25000)));
+    ledger.Post(ledger.Entry(today - 75, "Consulting services, February", "1200", "4100", Currency::FromInt(1800),
+                             ledger.Person("C-ALDER"), "C"));
+    const Variant payment = ledger.Call("ae_br_receive_payments",
+                                        {{"CHECK_NUMBER", "3317"}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1},
+                                         {"ENTRY_DATE", Variant::FromDate(today - 40)}, {"DESCRIPTION", "Part payment, February"},
+                                         {"PAYER_ID", ledger.Person("C-ALDER")}, {"PAYER_TYPE", "C"},
+                                         {"AMOUNT", Currency::FromInt(1200)}, {"PAYER_ACCOUNT_ID", ledger.Account("1200")},
+                                         {"EFFECTING_ACCOUNT", ledger.Account("1050")}},
+                                        "check_register_id");
+    const Variant paymentEntry = ledger.EntryOfCheck(payment);
+    ledger.Post(paymentEntry);
+    // The deposit of that payment (unposted).
+    const Variant deposit = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 38)},
+                                                       {"DESCRIPTION", "Deposit"}, {"OPERATION_TYPE", "DT"}, {"LOGIN_ID", 1},
+                                                       {"PROC_NAME", "ae_gjh_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Check deposit"},
+                               {"DEBIT_AMT", Currency::FromInt(1200)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1050")}, {"DESCRIPTION", "Check deposit"},
+                               {"CREDIT_AMT", Currency::FromInt(1200)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_check_deposit", {{"CHECK_ID", payment}, {"DEPOSITED_DATE", Variant::FromDate(today - 38)}});
+    ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", 3}, {"AMOUNT", Currency::FromInt(1200)},
+                                      {"SOURCE_ENTRY_ID", paymentEntry}, {"DEST_ENTRY_ID", deposit}, {"SOURCE_ID", payment},
+                                      {"SOURCE_TYPE", "CR"}, {"ENTRY_DATE", Variant::FromDate(today - 38)}, {"STATUS", 1},
+                                      {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
+
+    // The office rent, billed monthly on a schedule, and paid by a vendor check (both posted).
+    const Variant schedule = ledger.Call("ae_scheduled_task_add",
+                                         {{"DESCRIPTION", "Office rent"}, {"START_DATE", Variant::FromDate(today - 35)},
+                                          {"PERIOD_TYPE", "M"}, {"PERIOD_NUMBERS", "1"}, {"PERIOD_EVERY", 1},
+                                          {"WRITE_CHECK", true}, {"BANK_ACCOUNT_ID", ledger.Account("1010")}});
+    ledger.Post(ledger.Bill(today - 35, "V-LANDLD", "RP-0301", "5100", Currency::FromInt(1850), "Office rent", schedule));
+    const Variant rentCheck = ledger.Call("ae_br_write_check",
+                                          {{"branch_id", 1}, {"login_id", 1}, {"type", "V"}, {"bank_account_id", ledger.Account("1010")},
+                                           {"account_id", ledger.Account("2100")}, {"pay_to_the_order_id", ledger.Person("V-LANDLD")},
+                                           {"check_number", "1001"}, {"to_print", 2}, {"entry_date", Variant::FromDate(today - 30)},
+                                           {"amount", Currency::FromInt(1850)}, {"memo", "Office rent"}},
+                                          "check_register_id");
+    ledger.Post(ledger.EntryOfCheck(rentCheck));
+
+    // Unposted: an office supplies bill and a wages check to an employee, line by line.
+    ledger.Bill(today - 12, "V-OFFICE", "NW-88412", "5300", Currency::FromString("146.75"), "Printer paper and toner",
+                Variant::Null());
+    const Variant marcus = ledger.Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = 'Oyelaran'"), {});
+    const Variant wages = ledger.Call("ae_br_write_check_ep_open",
+                                      {{"branch_id", 1}, {"login_id", 1}, {"type", "E"}, {"pay_to_the_order_id", marcus},
+                                       {"check_number", "1002"}, {"to_print", 1}, {"entry_date", Variant::FromDate(today - 3)},
+                                       {"amount", Currency::FromInt(1400)}, {"memo", "Wages"}});
+    ledger.Call("ae_br_write_check_ep_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", wages}, {"type", "E"},
+                                                {"pay_to_the_order_id", marcus}, {"plus_side", "C"},
+                                                {"account_id", ledger.Account("1010")}, {"eff_account_id", ledger.Account("5400")},
+                                                {"amount", Currency::FromInt(1400)}, {"description", "Wages"}});
+    ledger.Call("ae_br_write_check_ep_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", wages}, {"type", "E"},
+                                                {"pay_to_the_order_id", marcus}, {"plus_side", "D"},
+                                                {"account_id", ledger.Account("5400")}, {"eff_account_id", ledger.Account("1010")},
+                                                {"amount", Currency::FromInt(1400)}, {"description", "Wages"}});
+}
 
 void AddLedgerDemoData(db::Connection& connection)
 {
@@ -103,6 +255,7 @@ void AddLedgerDemoData(db::Connection& connection)
         run(QStringLiteral("INSERT INTO V_PAYEES (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE)"
                            " VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone)"),
             {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone)});
+    AddLedgerDemoJournal(connection);
 }
 
 }  // namespace lw::schema

@@ -1,5 +1,6 @@
 // "ae_operation_filter": journal entries with the documents behind them and what of
 // each is applied (adjusted) as a source and as a destination.
+#include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 
 #include "platform/db/embedded/ProcContext.h"
@@ -96,9 +97,9 @@ void OperationFilter(ProcContext& ctx)
     if (given("entry_no"))
         add(QStringLiteral("E.ID = ?"), {ctx.Param("entry_no")});
     if (given("debit"))
-        add(QStringLiteral("E.SIDE = 'D' AND E.TOTAL = ?"), {int64_t(ctx.Param("debit").ToCurrency().Raw())});
+        add(QStringLiteral("E.SIDE = 'D' AND E.TOTAL = ") + MoneyLiteral(ctx.Param("debit")));
     if (given("credit"))
-        add(QStringLiteral("E.SIDE = 'C' AND E.TOTAL = ?"), {int64_t(ctx.Param("credit").ToCurrency().Raw())});
+        add(QStringLiteral("E.SIDE = 'C' AND E.TOTAL = ") + MoneyLiteral(ctx.Param("credit")));
     if (given("account_type"))
         add(QStringLiteral("E.ID IN (SELECT L.OPERATION_ID FROM AE_GJ_LINES L JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
                            " WHERE A.TYPE = ?)"),
@@ -121,6 +122,14 @@ void OperationFilter(ProcContext& ctx)
     ctx.Select(QLatin1String(OperationRows) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
                    QStringLiteral(" ORDER BY E.ENTRY_DATE, E.ID"),
                values);
+    TypeColumns(ctx.ResultSets().back(),
+                {{"OPERATION_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime}, {"CHECK_ID", FieldType::String},
+                 {"CHECK_NUMBER", FieldType::String}, {"POSTED_DATE", FieldType::DateTime}, {"SOURCE_ID", FieldType::String},
+                 {"ADJUSTED_ON_DEST", FieldType::Currency}, {"ADJUSTED_ON_SRC", FieldType::Currency}, {"VENDOR_ID", FieldType::Integer},
+                 {"CHECK_STATUS", FieldType::Integer}, {"CLR", FieldType::Integer}, {"CUSTOMER_ID", FieldType::Integer},
+                 {"TOTAL_AMOUNT", FieldType::Currency}, {"SOURCE_NUMBER", FieldType::String}, {"TOTAL_TAXABLE", FieldType::Currency},
+                 {"TOTAL_TAX", FieldType::Currency}, {"TOTAL_FREIGHT", FieldType::Currency}, {"UNADJUSTED_ON_SRC", FieldType::Currency},
+                 {"UNADJUSTED_ON_DEST", FieldType::Currency}, {"ACCOUNT_ID", FieldType::Integer}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Printed checks of a check and the lines of their stubs. A stored printed check has
 // status 0; while its check is to be printed (TO_PRINT 1) the check's coming print is
 // answered last, with ID 0 and status 1, its lines computed from what the check pays.
+#include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 
 #include "platform/db/embedded/ProcContext.h"
@@ -12,11 +13,6 @@ using db::embedded::InParam;
 using db::embedded::ProcContext;
 
 namespace {
-
-Variant Raw(const Variant& money)
-{
-    return money.IsEmptyOrNull() ? Variant::Null() : Variant(int64_t(money.ToCurrency().Raw()));
-}
 
 const char* const ItemColumns =
     "CAST(%1 AS INT) AS ITEM_ID, CAST(%2 AS VARCHAR(40)) AS INVOICE_NUMBER, CAST(%3 AS DATETIME) AS INVOICE_DATE,"
@@ -31,6 +27,17 @@ void PrintedChecks(ProcContext& ctx)
                               " UNION ALL SELECT 0, CHECK_NUMBER, NULL, 1, ID FROM AE_CHECK_REGISTER WHERE ID = ?1 AND TO_PRINT = 1"
                               " ORDER BY PRINTED_STATUS, ID"),
                {ctx.Param("check_id")});
+    TypeColumns(ctx.ResultSets().back(), {{"ID", FieldType::Integer}, {"PRINTED_NUMBER", FieldType::String},
+                                          {"PRINTED_DATE", FieldType::DateTime}, {"PRINTED_STATUS", FieldType::Integer},
+                                          {"CHECK_ID", FieldType::Integer}});
+}
+
+void TypeItems(ProcContext& ctx)
+{
+    TypeColumns(ctx.ResultSets().back(), {{"ITEM_ID", FieldType::Integer}, {"INVOICE_DATE", FieldType::DateTime},
+                                          {"INVOICE_AMOUNT", FieldType::Currency}, {"AMOUNT_PAID", FieldType::Currency},
+                                          {"DISCOUNT_TAKEN", FieldType::Currency}, {"ADJUSTMENT_AMOUNT", FieldType::Currency},
+                                          {"IS_JOIN", FieldType::Integer}});
 }
 
 void StoredItems(ProcContext& ctx)
@@ -40,6 +47,7 @@ void StoredItems(ProcContext& ctx)
                        .arg("ID", "INVOICE_NUMBER", "INVOICE_DATE", "INVOICE_AMOUNT", "AMOUNT_PAID", "DISCOUNT_TAKEN", "ADJUSTMENT_AMOUNT") +
                    QStringLiteral(" FROM AE_PRINTED_CHECK_ITEMS WHERE PRINTED_CHECK_ID = ? ORDER BY ID"),
                {ctx.Param("printed_check_id")});
+    TypeItems(ctx);
 }
 
 // The stub of a check to be printed: each document its entry pays (as an adjustment's source).
@@ -53,6 +61,7 @@ void ComputedItems(ProcContext& ctx)
                                   " JOIN AE_GJ_HEADERS D ON D.ID = A.DEST_ENTRY_ID WHERE C.ID = ?"
                                   " GROUP BY D.ID ORDER BY D.ENTRY_DATE, D.ID"),
                {ctx.Param("printed_check_id")});
+    TypeItems(ctx);
 }
 
 bool Exists(ProcContext& ctx, const QString& sql, const Variant& id)
@@ -89,8 +98,9 @@ void DeletePrintedCheck(ProcContext& ctx)
 
 QVector<Variant> ItemValues(const ProcContext& ctx)
 {
-    return {ctx.Param("invoice_number"), ctx.Param("invoice_date"),   Raw(ctx.Param("invoice_amount")),   Raw(ctx.Param("amount_paid")),
-            Raw(ctx.Param("discount_taken")), Raw(ctx.Param("adjustment_amount")), ctx.Param("login_id")};
+    auto money = [&](const char* name) { return ctx.IsNull(name) ? Variant::Null() : Variant(ctx.Param(name).ToCurrency()); };
+    return {ctx.Param("invoice_number"), ctx.Param("invoice_date"),   money("invoice_amount"),   money("amount_paid"),
+            money("discount_taken"),     money("adjustment_amount"), ctx.Param("login_id")};
 }
 
 void AddItem(ProcContext& ctx)

@@ -1,3 +1,6 @@
+#include "schema/Ledger.h"
+#include "schema/Documents.h"
+#include "schema/DocumentValidatorMethods.h"
 #include "schema/ObjectProcedures.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
@@ -18,10 +21,13 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportProcedures(catalog);
     RegisterLookupProcedures(catalog);
     RegisterObjectProcedures(catalog);
+    RegisterLedgerProcedures(catalog);
+    RegisterDocumentValidatorProcedures(catalog);
     RegisterNewsProcedures(catalog);
     RegisterSecurityProcedures(catalog);
     RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
+    RegisterDocumentProcedures(catalog);
     RegisterShellProcedures(catalog);
 }
 

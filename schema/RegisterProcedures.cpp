@@ -1,6 +1,7 @@
 // The registers' procedures: the "*_filter" result sets over the ledger and the
 // actions the registers run (adjustments, clearing marks, printed checks). See the
 // "Registers" section of README.md for what each flag and selector means.
+#include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
 
@@ -34,12 +35,6 @@ private:
     QVector<Variant> FValues;
 };
 
-// Money is compared as stored: exact ten-thousandths.
-Variant Raw(const Variant& money)
-{
-    return money.IsEmptyOrNull() ? Variant::Null() : Variant(int64_t(money.ToCurrency().Raw()));
-}
-
 bool Sent(const ProcContext& ctx, const char* name)
 {
     const Variant v = ctx.Param(QLatin1String(name));
@@ -60,34 +55,6 @@ Variant DayAfter(const Variant& date)
     return std::floor(date.ToDouble()) + 1.0;
 }
 
-// Ids out of "ALL" or "7;9;" (blanks and empty pieces ignored); empty = every person.
-QVector<Variant> IdList(const QString& text)
-{
-    QVector<Variant> ids;
-    if (text.trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
-        return ids;
-    for (const QString& piece : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int id = piece.trimmed().toInt(&ok);
-        if (ok)
-            ids << id;
-    }
-    if (ids.isEmpty())
-        ids << -1;   // a list of nothing usable matches nobody
-    return ids;
-}
-
-QString Placeholders(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
-// A live entry's amount: the sum of its debits.
-const char* const EntryAmount = "(SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES WHERE OPERATION_ID = %1)";
-
 const char* const OperationTypeText =
     "CASE %1 WHEN 'DT' THEN 'Deposit' WHEN 'RA' THEN 'Bank reconciliation' WHEN 'CR' THEN 'Check'"
     " WHEN 'IN' THEN 'Invoice' WHEN 'BE' THEN 'Bill' WHEN 'RC' THEN 'Receipt' ELSE %1 END";
@@ -99,13 +66,13 @@ const char* const OperationTypeText =
 // check nor a deposit.
 const char* const CheckRegisterRows =
     "WITH MONEY_ACCOUNTS AS (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE TYPE = 'B'"
-    "  UNION SELECT COALESCE(EFFECTING_ACCOUNT, BANK_ACCOUNT) FROM AE_CHECK_REGISTER WHERE KIND = 'R'),"
+    "  UNION SELECT BANK_ACCOUNT FROM AE_CHECK_REGISTER WHERE KIND = 'R'),"
     " DEPOSITED AS (SELECT DISTINCT SOURCE_ENTRY_ID AS ID FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3 AND STATUS = 1),"
     " ROWS_ AS ("
     // Checks written and payments received.
     " SELECT C.ID AS ID, C.BRANCH_ID AS BRANCH_ID, C.ENTRY_DATE AS ENTRY_DATE, C.CHECK_NUMBER AS CHECK_NUMBER,"
     "  C.REFERENCE_NO AS REFERENCE_NO,"
-    "  CASE C.KIND WHEN 'R' THEN COALESCE(C.EFFECTING_ACCOUNT, C.BANK_ACCOUNT) ELSE C.BANK_ACCOUNT END AS BANK_ACCOUNT,"
+    "  C.BANK_ACCOUNT AS BANK_ACCOUNT,"
     "  P.NAME AS NAME, C.TYPE AS SUBACCOUNT_TYPE,"
     "  CASE C.KIND WHEN 'R' THEN C.AMOUNT END AS DEPOSITS, CASE C.KIND WHEN 'P' THEN C.AMOUNT END AS AMOUNT,"
     "  C.AMOUNT AS CHECK_AMOUNT, C.EFFECTING_ACCOUNT AS EFF_ACCOUNT_ID, 'CR' AS SOURCE, C.DESCRIPTION AS DESCRIPTION,"
@@ -155,9 +122,9 @@ void CheckRegistryFilter(ProcContext& ctx)
     if (!ctx.IsNull("name"))
         where.Add(QStringLiteral("R.NAME LIKE '%' || ? || '%'"), {ctx.Param("name")});
     if (!ctx.IsNull("deposits"))
-        where.Add(QStringLiteral("R.DEPOSITS = ?"), {Raw(ctx.Param("deposits"))});
+        where.Add(QStringLiteral("R.DEPOSITS = ") + MoneyLiteral(ctx.Param("deposits")));
     if (!ctx.IsNull("payments"))
-        where.Add(QStringLiteral("R.AMOUNT = ?"), {Raw(ctx.Param("payments"))});
+        where.Add(QStringLiteral("R.AMOUNT = ") + MoneyLiteral(ctx.Param("payments")));
     if (!ctx.IsNull("date_from"))
         where.Add(QStringLiteral("R.ENTRY_DATE >= ?"), {ctx.Param("date_from").ToDouble()});
     if (!ctx.IsNull("date_to"))
@@ -193,8 +160,16 @@ void CheckRegistryFilter(ProcContext& ctx)
     group(cleared);
     group(printable);
     group(printed);
-    ctx.Select(QLatin1String(CheckRegisterRows) + where.Where() + QStringLiteral(" ORDER BY R.ENTRY_DATE, R.OPERATION_ID, R.ID"),
-               where.Values());
+    db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() +
+                                         QStringLiteral(" ORDER BY R.ENTRY_DATE, R.OPERATION_ID, R.ID, R.DEPOSITS IS NULL"),
+                                     where.Values());
+    TypeColumns(rows, {{"ID", FieldType::Integer}, {"BRANCH_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime},
+                       {"CHECK_NUMBER", FieldType::String}, {"REFERENCE_NO", FieldType::String}, {"BANK_ACCOUNT", FieldType::Integer},
+                       {"STATUS", FieldType::Integer}, {"NAME", FieldType::String}, {"SUBACCOUNT_TYPE", FieldType::String},
+                       {"DEPOSITS", FieldType::Currency}, {"AMOUNT", FieldType::Currency}, {"CHECK_AMOUNT", FieldType::Currency},
+                       {"EFF_ACCOUNT", FieldType::String}, {"SOURCE", FieldType::String}, {"DESCRIPTION", FieldType::String},
+                       {"OPR_DESC", FieldType::String}, {"TO_PRINT", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer}});
+    ctx.AddResultSet(std::move(rows));
 }
 
 // ---- adjustments ----
@@ -215,7 +190,7 @@ void AdjustmentAdd(ProcContext& ctx)
     ctx.Execute(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID,"
                                " SOURCE_ID, SOURCE_TYPE, DEST_ID, DEST_TYPE, ENTRY_DATE, STATUS, LOGIN_ID)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
-                {ctx.Param("BRANCH_ID"), ctx.Param("ADJUSTMENT_TYPE"), Raw(amount), ctx.Param("SOURCE_ENTRY_ID"),
+                {ctx.Param("BRANCH_ID"), ctx.Param("ADJUSTMENT_TYPE"), amount.ToCurrency(), ctx.Param("SOURCE_ENTRY_ID"),
                  ctx.Param("DEST_ENTRY_ID"), ctx.Param("SOURCE_ID"), ctx.Param("SOURCE_TYPE"), ctx.Param("DEST_ID"),
                  ctx.Param("DEST_TYPE"), ctx.IsNull("ENTRY_DATE") ? Variant(0.0) : Variant(ctx.Param("ENTRY_DATE").ToDouble()),
                  ctx.Param("LOGIN_ID")});
@@ -270,6 +245,8 @@ void AdjustmentFilter(ProcContext& ctx)
                        .arg(srcType, destType) +
                    where.Where() + QStringLiteral(" ORDER BY A.ID"),
                flags + where.Values());
+    TypeColumns(ctx.ResultSets().back(), {{"AMOUNT", FieldType::Currency}, {"ENTRY_DATE", FieldType::DateTime},
+                                          {"SOURCE_ENTRY_DATE", FieldType::DateTime}, {"DEST_ENTRY_DATE", FieldType::DateTime}});
 }
 
 // ---- clearing marks ----

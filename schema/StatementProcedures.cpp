@@ -1,4 +1,5 @@
 // Statements of account and person balances, computed from the journal when read.
+#include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 
 #include "platform/db/embedded/ProcContext.h"
@@ -86,6 +87,15 @@ void Statement(ProcContext& ctx, const char* personType)
         " ORDER BY P.NAME, P.ID, R.ENTRY_DATE, R.OPERATION_ID")
                             .arg(charge, payment, personFilter, terms);
     ctx.Select(sql, QVector<Variant>{QString::fromLatin1(personType), from, to} + ids);
+    TypeColumns(ctx.ResultSets().back(),
+                {{"INVOICE_NUMBER", FieldType::String}, {"OPERATION_ID", FieldType::Integer}, {"PERSON_ID", FieldType::String},
+                 {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String}, {"OPERATION_TYPE", FieldType::String},
+                 {"TYPE", FieldType::String}, {"LOCATION", FieldType::String}, {"SOURCE_ID", FieldType::String},
+                 {"DATE", FieldType::DateTime}, {"DUE_DATE", FieldType::DateTime}, {"AGING", FieldType::Integer},
+                 {"PAYMENTS_CHARGES", FieldType::Currency}, {"INVOICE_ARREARS", FieldType::Currency}, {"ADJUSTED", FieldType::Currency},
+                 {"UNAPPLIED_PAYMENTS", FieldType::Currency}, {"P0_30_ARREARS", FieldType::Currency},
+                 {"P31_60_ARREARS", FieldType::Currency}, {"P61_90_ARREARS", FieldType::Currency},
+                 {"PGREATER_90_ARREARS", FieldType::Currency}});
 }
 
 // Persons of a kind with the balance of their lines on the accounts of a type (their
@@ -123,6 +133,8 @@ void PersonBalance(ProcContext& ctx)
                               " FROM B JOIN AE_PERSONS P ON P.ID = B.ID WHERE %3 ORDER BY P.NAME, P.ID")
                    .arg(accounts, where.join(QStringLiteral(" AND ")), balanceTest),
                accountValues + values);
+    TypeColumns(ctx.ResultSets().back(),
+                {{"ID", FieldType::String}, {"NAME", FieldType::String}, {"TYPE", FieldType::String}, {"BALANCE", FieldType::Currency}});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
+#include "schema/Documents.h"
+#include "schema/DocumentValidatorMethods.h"
 #include "schema/Ledger.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
@@ -58,7 +60,9 @@ void CreateTables(db::Connection& connection)
     }
     CreateLedgerTables(connection);
     CreatePrintedCheckTables(connection);
+    CreateDocumentTables(connection);
     CreateClassMetadata(connection);
+    AddDocumentValidatorMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateBusinessRuleTables(connection);

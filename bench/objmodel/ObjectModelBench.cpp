@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "schema/ClassMetadata.h"
 #include "schema/Schema.h"
+#include "schema/SampleClasses.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -26,13 +27,14 @@ std::unique_ptr<Connection> OpenDatabase(int rows)
     auto connection = std::make_unique<Connection>(lw::schema::MakeDriver());
     connection->Open(QStringLiteral("Initial Catalog=:memory:"));
     lw::schema::CreateTables(*connection);
+    lw::schema::AddSampleInvoiceClasses(*connection);
     Command command(*connection);
     command.SetCommandText(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Bench')"));
     command.Execute();
-    command.SetCommandText(QStringLiteral("INSERT INTO AE_INVOICES (ID, NUMBER, COMPANY_ID) VALUES (1, 'B-1', 1)"));
+    command.SetCommandText(QStringLiteral("INSERT INTO TEST_INVOICES (ID, NUMBER, COMPANY_ID) VALUES (1, 'B-1', 1)"));
     command.Execute();
     connection->BeginTrans();
-    command.SetCommandText(QStringLiteral("INSERT INTO AE_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY, "
+    command.SetCommandText(QStringLiteral("INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY, "
                                           "PRICE, AMOUNT) VALUES (1, :No, :Description, :Quantity, :Price, :Amount)"));
     for (int i = 0; i < rows; ++i) {
         command.Params(0).Value = i + 1;
@@ -56,7 +58,7 @@ void BM_WalkObjectSet(benchmark::State& state)
     provider.LoadMetadata();
     int64_t read = 0;
     for (auto _ : state) {
-        auto set = TEZObjectSet::Create(&provider, QStringLiteral("CDEInvoiceLine"));
+        auto set = TEZObjectSet::Create(&provider, QStringLiteral("CTestInvoiceLine"));
         for (set->First(); !set->Eof(); set->Next())
             for (const QString& field : LineFields) {
                 benchmark::DoNotOptimize(set->Row()->GetFieldValue(field));
@@ -77,12 +79,12 @@ void BM_WalkRaw(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     sqlite3_exec(db,
-                 "CREATE TABLE AE_INVOICE_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT, LINE_NO INT,"
+                 "CREATE TABLE TEST_INVOICE_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT, LINE_NO INT,"
                  " DESCRIPTION VARCHAR(200), QUANTITY FLOAT, PRICE MONEY, AMOUNT MONEY)",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO AE_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY, PRICE, AMOUNT)"
+    sqlite3_prepare_v2(db, "INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY, PRICE, AMOUNT)"
                            " VALUES (1, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
     for (int i = 0; i < rows; ++i) {
         const QByteArray text = QStringLiteral("Line %1").arg(i).toUtf8();
@@ -98,7 +100,7 @@ void BM_WalkRaw(benchmark::State& state)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM AE_INVOICE_LINES ORDER BY ID", -1, &select, nullptr);
+    sqlite3_prepare_v2(db, "SELECT * FROM TEST_INVOICE_LINES ORDER BY ID", -1, &select, nullptr);
     int64_t read = 0;
     for (auto _ : state) {
         while (sqlite3_step(select) == SQLITE_ROW) {
@@ -139,7 +141,7 @@ QVector<lw::schema::ClassSpec> ManyClasses(int count)
         c.Fields.append({QStringLiteral("CompanyID"), QStringLiteral("COMPANY_ID")});
         c.MasterLinks.append({QStringLiteral("Company"), QStringLiteral("CAECompany"), QStringLiteral("CompanyID"),
                               QStringLiteral("ObjectID"), QString(), QStringLiteral("R"), QString()});
-        c.DetailLinks.append({QStringLiteral("Lines"), QStringLiteral("CDEInvoiceLine"), QStringLiteral("ObjectID"),
+        c.DetailLinks.append({QStringLiteral("Lines"), QStringLiteral("CTestInvoiceLine"), QStringLiteral("ObjectID"),
                               QStringLiteral("InvoiceID"), QString(), QStringLiteral("V"), QString()});
         classes.append(c);
     }
@@ -171,7 +173,7 @@ void BM_BindRowObjects(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < count; ++i)
             benchmark::DoNotOptimize(TEZObject::Create(&provider, i % 2 ? QStringLiteral("CDECustomer")
-                                                                        : QStringLiteral("CDEInvoiceLine")));
+                                                                        : QStringLiteral("CTestInvoiceLine")));
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 BENCHMARK(BM_BindRowObjects)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "schema/Schema.h"
+#include "schema/SampleClasses.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -32,7 +33,7 @@ void Fill(Command& command, int invoices)
         command.Params(1).Value = QStringLiteral("Company %1").arg(c);
         command.Execute();
     }
-    command.SetCommandText(QStringLiteral("INSERT INTO AE_INVOICES (ID, NUMBER, COMPANY_ID, AMOUNT) "
+    command.SetCommandText(QStringLiteral("INSERT INTO TEST_INVOICES (ID, NUMBER, COMPANY_ID, AMOUNT) "
                                           "VALUES (:ID, :Number, :Company, :Amount)"));
     for (int i = 1; i <= invoices; ++i) {
         command.Params(0).Value = i;
@@ -41,7 +42,7 @@ void Fill(Command& command, int invoices)
         command.Params(3).Value = Currency::FromRaw(10000 * (i % 500));
         command.Execute();
     }
-    command.SetCommandText(QStringLiteral("INSERT INTO AE_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY) "
+    command.SetCommandText(QStringLiteral("INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY) "
                                           "VALUES (:Invoice, 1, :Description, :Quantity)"));
     for (int i = 1; i <= invoices; ++i) {
         command.Params(0).Value = i;
@@ -56,6 +57,7 @@ std::unique_ptr<Connection> OpenDatabase(int invoices)
     auto connection = std::make_unique<Connection>(lw::schema::MakeDriver());
     connection->Open(QStringLiteral("Initial Catalog=:memory:"));
     lw::schema::CreateTables(*connection);
+    lw::schema::AddSampleInvoiceClasses(*connection);
     connection->BeginTrans();
     Command command(*connection);
     Fill(command, invoices);
@@ -69,7 +71,7 @@ void BM_FilterCollection(benchmark::State& state)
     auto connection = OpenDatabase(count);
     TEZDataProvider provider(*connection);
     provider.LoadMetadata();
-    auto invoices = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CDEInvoice"));
+    auto invoices = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CTestInvoice"));
     invoices->Load();
     TFilterParser parser;
     parser.Parse(QStringLiteral("Number LIKE 'INV-0%1%' AND Amount > 100 OR CompanyID = 7 AND NOT Memo = 'x'"));
@@ -96,10 +98,10 @@ void BM_AggregateRaw(benchmark::State& state)
     sqlite3_open(":memory:", &db);
     sqlite3_exec(db,
                  "CREATE TABLE COMPANY (ID INTEGER PRIMARY KEY, NAME VARCHAR(100));"
-                 "CREATE TABLE AE_INVOICES (ID INTEGER PRIMARY KEY, NUMBER VARCHAR(20), COMPANY_ID INT, AMOUNT MONEY);"
-                 "CREATE TABLE AE_INVOICE_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT, LINE_NO INT,"
+                 "CREATE TABLE TEST_INVOICES (ID INTEGER PRIMARY KEY, NUMBER VARCHAR(20), COMPANY_ID INT, AMOUNT MONEY);"
+                 "CREATE TABLE TEST_INVOICE_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT, LINE_NO INT,"
                  " DESCRIPTION VARCHAR(200), QUANTITY FLOAT);"
-                 "CREATE INDEX AE_INVOICE_LINES_INVOICE ON AE_INVOICE_LINES (INVOICE_ID);",
+                 "CREATE INDEX TEST_INVOICE_LINES_INVOICE ON TEST_INVOICE_LINES (INVOICE_ID);",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int c = 1; c <= Companies; ++c)
@@ -107,8 +109,8 @@ void BM_AggregateRaw(benchmark::State& state)
                      nullptr, nullptr, nullptr);
     for (int i = 1; i <= count; ++i) {
         sqlite3_exec(db,
-                     QStringLiteral("INSERT INTO AE_INVOICES VALUES (%1, 'INV-%1', %2, 0);"
-                                    "INSERT INTO AE_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY)"
+                     QStringLiteral("INSERT INTO TEST_INVOICES VALUES (%1, 'INV-%1', %2, 0);"
+                                    "INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY)"
                                     " VALUES (%1, 1, 'Line %1', %3)")
                          .arg(i).arg(i % Companies + 1).arg(i % 7 + 1)
                          .toUtf8().constData(),
@@ -119,9 +121,9 @@ void BM_AggregateRaw(benchmark::State& state)
     sqlite3_stmt* invoices = nullptr;
     sqlite3_stmt* company = nullptr;
     sqlite3_stmt* lines = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, NUMBER, COMPANY_ID, AMOUNT FROM AE_INVOICES ORDER BY ID", -1, &invoices, nullptr);
+    sqlite3_prepare_v2(db, "SELECT ID, NUMBER, COMPANY_ID, AMOUNT FROM TEST_INVOICES ORDER BY ID", -1, &invoices, nullptr);
     sqlite3_prepare_v2(db, "SELECT ID, NAME FROM COMPANY WHERE ID = ?", -1, &company, nullptr);
-    sqlite3_prepare_v2(db, "SELECT ID, INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY FROM AE_INVOICE_LINES WHERE INVOICE_ID = ?",
+    sqlite3_prepare_v2(db, "SELECT ID, INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY FROM TEST_INVOICE_LINES WHERE INVOICE_ID = ?",
                        -1, &lines, nullptr);
     int64_t joined = 0;
     double seconds = 0;
@@ -168,7 +170,7 @@ void BM_AggregateLinks(benchmark::State& state)
     int64_t attached = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto invoices = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CDEInvoice"));
+        auto invoices = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CTestInvoice"));
         invoices->Load();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -28,6 +29,7 @@ TfrmEZCollectionLookup::TfrmEZCollectionLookup()
     FList->setObjectName(QStringLiteral("lvList"));
     FList->setGeometry(3, 3, width() - 6, height() - 6);
     FList->setAlternatingRowColors(false);
+    setMouseTracking(true);   // the corner cursors
     FAdapter = std::make_unique<TObjListViewAdapter>(FList);
     connect(FList, &QAbstractItemView::clicked, this, [this]() { Pick(); });
     connect(FList, &lw::ui::OwnerDataView::RowActivated, this, [this]() { Pick(); });
@@ -189,4 +191,87 @@ bool TfrmEZCollectionLookup::event(QEvent* event)
     if (event->type() == QEvent::WindowDeactivate && isVisible())
         Cancel();
     return QWidget::event(event);
+}
+
+namespace {
+
+Qt::CursorShape CornerCursor(int corner)
+{
+    switch (corner) {
+    case 1:
+    case 3:
+        return Qt::SizeBDiagCursor;   // north-east / south-west
+    case 2:
+    case 4:
+        return Qt::SizeFDiagCursor;   // north-west / south-east
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+}  // namespace
+
+int TfrmEZCollectionLookup::CornerAt(const QPoint& point) const
+{
+    constexpr int Zone = 10;
+    const bool left = point.x() < Zone;
+    const bool right = point.x() >= width() - Zone;
+    const bool top = point.y() < Zone;
+    const bool bottom = point.y() >= height() - Zone;
+    if (top && right)
+        return 1;
+    if (top && left)
+        return 2;
+    if (bottom && left)
+        return 3;
+    if (bottom && right)
+        return 4;
+    return 0;
+}
+
+void TfrmEZCollectionLookup::mousePressEvent(QMouseEvent* event)
+{
+    const int corner = event->button() == Qt::LeftButton ? CornerAt(event->position().toPoint()) : 0;
+    if (corner == 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    FCorner = corner;
+    grabMouse();
+    QApplication::setOverrideCursor(CornerCursor(corner));
+}
+
+void TfrmEZCollectionLookup::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FCorner == 0) {
+        setCursor(CornerCursor(CornerAt(event->position().toPoint())));
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    // The opposite corner stays; a dragged edge never makes the window smaller than its minimum.
+    const QPoint at = event->globalPosition().toPoint();
+    QRect g = geometry();
+    const bool dragsTop = FCorner == 1 || FCorner == 2;
+    const bool dragsLeft = FCorner == 2 || FCorner == 3;
+    if (dragsTop)
+        g.setTop(std::min(at.y(), g.bottom() + 1 - minimumHeight()));
+    else
+        g.setBottom(std::max(at.y(), g.top() + minimumHeight() - 1));
+    if (dragsLeft)
+        g.setLeft(std::min(at.x(), g.right() + 1 - minimumWidth()));
+    else
+        g.setRight(std::max(at.x(), g.left() + minimumWidth() - 1));
+    setGeometry(g);
+    FList->setGeometry(3, 3, width() - 6, height() - 6);
+}
+
+void TfrmEZCollectionLookup::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (FCorner == 0) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    FCorner = 0;
+    releaseMouse();
+    QApplication::restoreOverrideCursor();
 }

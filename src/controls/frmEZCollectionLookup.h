@@ -36,12 +36,18 @@ public:
     TObjectListProvider* ListProvider() const { return FListProvider.get(); }
     TObjListDefRes* ListDef() const { return FListDef.get(); }
     bool ShowAsTree() const { return FShowAsTree; }
+    // The corner being dragged: 0 none, 1 top-right, 2 top-left, 3 bottom-left, 4 bottom-right.
+    int ResizeCorner() const { return FCorner; }
+    int CornerAt(const QPoint& point) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void PlaceUnderEdit();
@@ -56,4 +62,5 @@ private:
     std::unique_ptr<TObjectListProvider> FListProvider;
     std::unique_ptr<TObjListDefRes> FListDef;
     bool FClosing = false;
+    int FCorner = 0;
 };

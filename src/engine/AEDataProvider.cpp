@@ -1,6 +1,9 @@
 #include "engine/AEDataProvider.h"
 
+#include "engine/AEBill.h"
+#include "engine/AECheck.h"
 #include "engine/AEDPErrorControl.h"
+#include "engine/AEPerson.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/core/Strings.h"
@@ -183,4 +186,32 @@ void TAEDataProvider::GetEmployeeName(QString& name)
 void TAEDataProvider::GetCompanyName(QString& name)
 {
     name = FirstText(QStringLiteral("ae_company_get_name"), QString(), {});
+}
+
+std::unique_ptr<TAEPerson> TAEDataProvider::CreatePerson(const QString& typeCode)
+{
+    const QString code = typeCode.trimmed();
+    if (code == QLatin1String("E"))
+        return std::make_unique<TAEEmployee>(this);
+    if (code == QLatin1String("V"))
+        return std::make_unique<TAEVendor>(this);
+    if (code == QLatin1String("O"))
+        return std::make_unique<TAEPayee>(this);
+    if (code == QLatin1String("C"))
+        return std::make_unique<TAECustomer>(this);
+    return nullptr;
+}
+
+std::unique_ptr<TAESourceItem> TAEDataProvider::CreateSourceItem(const QString& typeCode)
+{
+    const QString code = typeCode.trimmed();
+    if (code == QLatin1String("CR"))
+        return std::make_unique<TAECheck>(this);
+    if (code == QLatin1String("IN"))
+        return std::make_unique<TAEInvoice>(this);
+    if (code == QLatin1String("RC"))
+        return std::make_unique<TAEReceipt>(this);
+    if (code == QLatin1String("BE"))
+        return std::make_unique<TAEBill>(this);
+    return nullptr;
 }

@@ -14,6 +14,8 @@ class StoredProc;
 }  // namespace lw::db
 
 class TAEDPErrorControl;
+class TAEPerson;
+class TAESourceItem;
 
 // The business gateway: the one door through which the engine, the registers and
 // the windows call the stored procedures by name. Parameter names come as one
@@ -63,6 +65,11 @@ public:
     // OpenById or NextRecordset): target is replaced by it, or by an empty set without
     // fields when none is left. Any other source leaves target untouched.
     void NextRecordset(const lw::db::RecordSet* source, lw::db::RecordSetPtr& target);
+
+    // A new, empty person or source item of a type code (trimmed, exact case) on this
+    // gateway, owned by the caller; none for an unknown code.
+    std::unique_ptr<TAEPerson> CreatePerson(const QString& typeCode);
+    std::unique_ptr<TAESourceItem> CreateSourceItem(const QString& typeCode);
 
     void GetEmployeeName(QString& name);
     void GetCompanyName(QString& name);

@@ -91,6 +91,18 @@ QString NodeContent(const pugi::xml_node& node)
     return QString::fromUtf8(node.text().get());
 }
 
+// A message element the message list can read (an unknown kind is read as nothing).
+bool IsReadableMessage(const pugi::xml_node& element)
+{
+    try {
+        TWebMessage probe;
+        probe.AddItem(XmlText(element));
+        return true;
+    } catch (const lw::Exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 TNotificatorEngine::TNotificatorEngine(lw::db::Connection& connection) : FConnection(connection) {}
@@ -233,7 +245,7 @@ void TNotificatorEngine::FetchMessages()
         for (int k = 0; k < 2 && third; ++k)
             third = third.next_sibling();
         pugi::xml_document fragment;
-        if (!third || !ParseXml(fragment, NodeContent(third))) {
+        if (!third || !ParseXml(fragment, NodeContent(third)) || !IsReadableMessage(fragment.document_element())) {
             Log(LogLevel::Warning, QStringLiteral("Message %1 of the reply is malformed and skipped").arg(index + 1));
             continue;
         }

@@ -186,3 +186,35 @@ TEST_F(ButtonEdit, TheLookupCancelsWhenItsEditGoes)
     RunPosted();
     EXPECT_FALSE(lookup);
 }
+
+TEST_F(ButtonEdit, TheBorderlessLookupResizesFromItsCorners)
+{
+    QPointer<TfrmEZCollectionLookup> lookup = Open();
+    ASSERT_TRUE(lookup);
+    const QRect start = lookup->geometry();
+    auto mouse = [&](QEvent::Type type, const QPoint& local, const QPoint& global) {
+        QMouseEvent event(type, local, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lookup, &event);
+    };
+    // Bottom-right: the top-left corner stays.
+    const QPoint corner(start.width() - 2, start.height() - 2);
+    EXPECT_EQ(lookup->CornerAt(corner), 4);
+    EXPECT_EQ(lookup->CornerAt(QPoint(1, 1)), 2);
+    EXPECT_EQ(lookup->CornerAt(QPoint(start.width() / 2, 1)), 0);
+    mouse(QEvent::MouseButtonPress, corner, lookup->mapToGlobal(corner));
+    EXPECT_EQ(lookup->ResizeCorner(), 4);
+    mouse(QEvent::MouseMove, corner, lookup->mapToGlobal(corner) + QPoint(50, 30));
+    mouse(QEvent::MouseButtonRelease, corner, lookup->mapToGlobal(corner) + QPoint(50, 30));
+    EXPECT_EQ(lookup->ResizeCorner(), 0);
+    EXPECT_EQ(lookup->geometry().topLeft(), start.topLeft());
+    EXPECT_EQ(lookup->geometry().bottomRight(), start.topLeft() + corner + QPoint(50, 30));
+
+    // Top-left dragged past the far edge: the minimum size, anchored at the far edge.
+    const QRect before = lookup->geometry();
+    mouse(QEvent::MouseButtonPress, QPoint(1, 1), lookup->mapToGlobal(QPoint(1, 1)));
+    mouse(QEvent::MouseMove, QPoint(1, 1), before.bottomRight() + QPoint(100, 100));
+    mouse(QEvent::MouseButtonRelease, QPoint(1, 1), before.bottomRight() + QPoint(100, 100));
+    EXPECT_EQ(lookup->size(), QSize(40, 30));
+    EXPECT_EQ(lookup->geometry().bottomRight(), before.bottomRight());
+}

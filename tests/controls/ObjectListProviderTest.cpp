@@ -2,6 +2,7 @@
 
 #include "controls/ListMenuActions.h"
 #include "controls/ObjListViewAdapter.h"
+#include "objmodel/CollectionProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzAggregableObjectReference.h"
@@ -317,4 +318,78 @@ TEST_F(ObjectListProvider, KeepCollectionReshapesWithoutFetching)
     EXPECT_EQ(list.Column(0).mid(0, 5), QStringList({"Assets", "Cash", "Petty cash", "Receivables", "Cash"}));
     EXPECT_EQ(list.Role(1, TObjectListProvider::IndentRole), 1);
     EXPECT_EQ(list.Role(4, TObjectListProvider::IndentRole), 0);
+}
+
+namespace {
+
+// The program's collection provider in miniature: a fresh collection of the
+// class on every call, as the list asks for it by the definition's ClassName.
+class FreshCollections : public TCollectionProvider {
+public:
+    using TCollectionProvider::TCollectionProvider;
+    TEzAggregableObjectCollection* GetCollection(const QString& name) override
+    {
+        Names << name;
+        auto collection = TEzAggregableObjectCollection::Create(Provider(), name);
+        collection->Load();
+        return collection.release();
+    }
+    QStringList Names;
+};
+
+// Expression columns: the text is the expression with the row's name; "fail" raises.
+class EchoEvaluator : public IListExpressionEvaluator {
+public:
+    void SetCurrentObject(TEzAggregableObject* object) override { FObject = object; }
+    Variant Evaluate(const QString& expression) override
+    {
+        if (expression == QLatin1String("fail"))
+            throw lw::Exception(QStringLiteral("no such name"));
+        return Variant(expression + QLatin1Char(':') + FObject->GetPropertyByName(QStringLiteral("Name"))->GetAsString());
+    }
+
+private:
+    TEzAggregableObject* FObject = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ObjectListProvider, AnOwnedCollectionIsFetchedOnEveryBindWithTheRootFilter)
+{
+    FreshCollections collections(Provider());
+    lw::ui::OwnerDataView view;
+    TObjListViewAdapter adapter(&view);
+    TObjListDefRes def;
+    def.Load(QStringLiteral("Accounts"));
+    TObjectListProvider list(Provider(), nullptr, &collections, nullptr);
+    adapter.Attach(&list);
+    list.SetListDef(&def);
+    EXPECT_TRUE(list.OwnsCollection());
+
+    list.SetShowAsTree(true);   // binds
+    EXPECT_EQ(collections.Names, QStringList({"CTestAccount"}));
+    EXPECT_EQ(list.Collection()->FilterText(), "Parent IS Nothing");
+    EXPECT_EQ(list.rowCount(), 6);
+
+    list.Bind();   // a refresh fetches again and frees the previous one
+    EXPECT_EQ(collections.Names.size(), 2);
+    EXPECT_NE(list.Collection(), nullptr);
+    EXPECT_EQ(list.rowCount(), 6);
+}
+
+TEST_F(ObjectListProvider, ExpressionColumnsGoThroughTheEvaluator)
+{
+    auto previous = SetListEvaluatorFactory([](TEZDataProvider*) { return std::make_unique<EchoEvaluator>(); });
+    auto customers = LoadAll(QStringLiteral("CDECustomer"));
+    {
+        ListUnderTest list(Provider(), customers.get(), QStringLiteral("Customers"));
+        list.Def.GetColumn(1)->SetIsExpression(true);
+        list.Def.GetColumn(1)->SetObjectProperty(QStringLiteral("expr"));
+        list.Def.GetColumn(2)->SetIsExpression(true);
+        list.Def.GetColumn(2)->SetObjectProperty(QStringLiteral("fail"));
+        list.List->Bind();
+        EXPECT_EQ(list.Cell(0, 1), "expr:Cabot Mills");
+        EXPECT_EQ(list.Cell(0, 2), "");   // a failing expression shows an empty cell
+    }
+    SetListEvaluatorFactory(previous);
 }

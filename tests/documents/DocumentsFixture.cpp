@@ -1,5 +1,7 @@
 #include "DocumentsFixture.h"
 
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "platform/core/Exception.h"
 #include "schema/Schema.h"
 #include "platform/db/Command.h"
 
@@ -39,4 +41,18 @@ Variant DocumentsTest::Scalar(const QString& sql, const QVector<Variant>& values
     lw::db::RecordSetPtr set = command.Open();
     set->First();
     return set->Eof() ? Variant::Null() : set->Fields(0).Value();
+}
+
+TTestCollectionProvider::~TTestCollectionProvider() = default;
+
+TEzAggregableObjectCollection* TTestCollectionProvider::GetCollection(const QString& name)
+{
+    auto& slot = FCollections[name];
+    if (!slot) {
+        if (!name.startsWith(QLatin1String("Classes.")))
+            throw lw::Exception(QStringLiteral("Unknown collection name: %1").arg(name));
+        slot = TEzAggregableObjectCollection::Create(Provider(), name.mid(8));
+        slot->Load();
+    }
+    return slot.get();
 }

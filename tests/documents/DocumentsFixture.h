@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objmodel/CollectionProvider.h"
 #include "objmodel/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -16,6 +18,19 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 QT_END_NAMESPACE
+
+class TEzAggregableObjectCollection;
+
+// Answers "Classes.<class>" with every object of the class, loaded once.
+class TTestCollectionProvider : public TCollectionProvider {
+public:
+    using TCollectionProvider::TCollectionProvider;
+    ~TTestCollectionProvider() override;
+    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+
+private:
+    std::map<QString, std::unique_ptr<TEzAggregableObjectCollection>> FCollections;
+};
 
 // A private in-memory accounting database with its class metadata, and a
 // provider with the metadata loaded.

@@ -22,6 +22,10 @@ void EngineTest::SetUp()
     FConnection->Open(params);
     FPrevious = lw::SetScreenServices(&FScreen);
     FGateway = std::make_unique<TAEDataProvider>(*FConnection);
+    if (!FKeepDemoJournal)
+        for (const char* table : {"AE_CHANGE_LOG", "AE_CLEARINGS", "AE_ADJUSTMENTS", "AE_CHECK_REGISTER", "AE_BILL_EXPENSE_ITEMS",
+                                  "AE_BILLS", "AE_SCHEDULED_TASKS", "AE_GJ_LINES", "AE_GJ_HEADERS"})
+            Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 }
 
 void EngineTest::TearDown()

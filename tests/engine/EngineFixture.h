@@ -12,6 +12,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The demo database, connected as its admin, with a gateway on it. Tests may add
 // procedures of their own (stand-ins that fail on purpose) before SetUp connects.
@@ -20,6 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The demo's journal is emptied for the tests that count from a blank ledger.
+    bool FKeepDemoJournal = false;
     // Registers extra procedures on the test's catalogue (call from a SetUp override
     // before EngineTest::SetUp).
     std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;

@@ -92,3 +92,33 @@ TEST_F(LedgerSchemaTest, JournalLineIsEitherADebitOrACredit)
 }
 
 }  // namespace
+
+namespace {
+
+class DemoJournalTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        FKeepDemoJournal = true;
+        EngineTest::SetUp();
+    }
+};
+
+TEST_F(DemoJournalTest, DemoLedgerIsSoundWithPostedAndUnpostedWork)
+{
+    ExpectLedgerSound();
+    EXPECT_GT(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE POSTED_DATE IS NOT NULL")).ToInt(), 0);
+    EXPECT_GT(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE POSTED_DATE IS NULL")).ToInt(), 0);
+    // Every entry of the demo is complete, posted or not.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT OPERATION_ID FROM AE_GJ_LINES GROUP BY OPERATION_ID"
+                                    " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0)))"))
+                  .ToInt(),
+              0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'V'")).ToInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'E'")).ToInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3")).ToInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_BILLS WHERE TASK_ID IS NOT NULL")).ToInt(), 1);
+    EXPECT_EQ(Count(QStringLiteral("AE_BILL_EXPENSE_ITEMS")), 2);
+}
+
+}  // namespace

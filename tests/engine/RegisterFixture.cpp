@@ -2,13 +2,20 @@
 
 #include "platform/db/Command.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/Schema.h"
 
 void RegisterFixture::SetUp()
 {
     ASSERT_TRUE(FDir.isValid());
     const QString folder = FDir.path() + QStringLiteral("/server");
-    lw::schema::CreateDatabase(folder, QStringLiteral("Books"), {true, QStringLiteral("admin-secret")});
+    const QString login = WithDemo() ? QStringLiteral("admin") : QStringLiteral("tester");
+    if (WithDemo()) {
+        lw::schema::CreateDatabase(folder, QStringLiteral("Books"), {true, QStringLiteral("admin-secret")});
+    } else {
+        lw::schema::CreateDatabase(folder, QStringLiteral("Books"), {});
+        lw::db::embedded::EmbeddedServer::SetLogin(folder, login, QStringLiteral("admin-secret"));
+    }
     auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
     lw::schema::RegisterProcedures(*catalog);
     RegisterTestProcedures(*catalog);
@@ -16,7 +23,7 @@ void RegisterFixture::SetUp()
     lw::db::ConnectionParams params;
     params.Server = folder;
     params.Database = QStringLiteral("Books");
-    params.UserName = QStringLiteral("admin");
+    params.UserName = login;
     params.Password = QStringLiteral("admin-secret");
     FConnection->Open(params);
     FPrevious = lw::SetScreenServices(&FScreen);

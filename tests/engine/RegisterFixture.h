@@ -19,6 +19,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Without the demo company the database holds only what a test writes (login "tester").
+    virtual bool WithDemo() const { return true; }
     // Test procedures are registered before the connection opens.
     virtual void RegisterTestProcedures(lw::db::embedded::ProcCatalog&) {}
 

@@ -134,6 +134,7 @@ TEST_F(EngineTest, FullRunStoresMessagesInstallsTheNewestUpdateAndRepeatsNothing
         QStringLiteral("<update id=\"7\" version=\"1.0.0.7\"/>"),
         QStringLiteral("<text id=\"15\">%1</text>").arg(QString(3000, QLatin1Char('x'))),
         QStringLiteral("<command id=\"3\">refresh</command>"),
+        QStringLiteral("<text id=\"x\">no number</text>"),
     });
     FPackages.insert(QStringLiteral("7"),
                      Package("<update version=\"1.0.0.7\">"
@@ -192,6 +193,7 @@ TEST_F(EngineTest, FullRunStoresMessagesInstallsTheNewestUpdateAndRepeatsNothing
     EXPECT_FALSE(errors.contains(QStringLiteral("s3cret")));
     const QString warnings = Logged(LogLevel::Warning).join(QLatin1Char('\n'));
     EXPECT_TRUE(warnings.contains(QStringLiteral("Message 3 of the reply is malformed"))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Message 8 of the reply is malformed"))) << warnings.toStdString();
     EXPECT_TRUE(warnings.contains(QStringLiteral("Message 15 (type 1) is longer than 2048"))) << warnings.toStdString();
 
     // The same answer again adds no rows, and the request starts at the last run's time.

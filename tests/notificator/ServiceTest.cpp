@@ -364,8 +364,20 @@ TEST(ServiceProgramTest, StopsCleanlyOnSigterm)
     program.setProgram(QStringLiteral(LWNOTIFICATOR_PATH));
     program.start();
     ASSERT_TRUE(program.waitForStarted(10000));
-    QThread::msleep(1500);
-    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    // Wait until it catches SIGTERM (bit 15 of SigCgt), however slow the machine is.
+    const QString status = QStringLiteral("/proc/%1/status").arg(program.processId());
+    bool catching = false;
+    for (int i = 0; i < 600 && !catching && program.state() == QProcess::Running; ++i) {
+        QFile file(status);
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    catching = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+        if (!catching)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(catching) << program.readAllStandardError().toStdString();
+    QThread::msleep(200);   // into its event loop
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -55,11 +55,11 @@ protected:
     // A stored invoice with two lines and a note, made with plain SQL.
     int StoredInvoice()
     {
-        Exec(QStringLiteral("INSERT INTO AE_INVOICE_NOTES (NOTE_TEXT) VALUES ('note')"));
-        Exec(QStringLiteral("INSERT INTO AE_INVOICES (NUMBER, COMPANY_ID, NOTE_ID) VALUES ('INV-1', 1, "
-                            "(SELECT MAX(ID) FROM AE_INVOICE_NOTES))"));
-        const int id = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_INVOICES")).ToInt();
-        Exec(QStringLiteral("INSERT INTO AE_INVOICE_LINES (INVOICE_ID, LINE_NO, QUANTITY) VALUES (:I, 1, 1), (:J, 2, 2)"),
+        Exec(QStringLiteral("INSERT INTO TEST_INVOICE_NOTES (NOTE_TEXT) VALUES ('note')"));
+        Exec(QStringLiteral("INSERT INTO TEST_INVOICES (NUMBER, COMPANY_ID, NOTE_ID) VALUES ('INV-1', 1, "
+                            "(SELECT MAX(ID) FROM TEST_INVOICE_NOTES))"));
+        const int id = Scalar(QStringLiteral("SELECT MAX(ID) FROM TEST_INVOICES")).ToInt();
+        Exec(QStringLiteral("INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, QUANTITY) VALUES (:I, 1, 1), (:J, 2, 2)"),
              {id, id});
         return id;
     }
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(BusinessObjectTest, UntouchedNewObjectSendsNothing)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     StartTrace();
     invoice->Save(0);
     EXPECT_TRUE(TracedTexts().isEmpty());
@@ -76,42 +76,42 @@ TEST_F(BusinessObjectTest, UntouchedNewObjectSendsNothing)
 
 TEST_F(BusinessObjectTest, WrittenFieldInsertsAndStores)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Number", QStringLiteral("INV-7"));
     EXPECT_EQ(invoice->State(), TEzAggregableObject::StateModified);
     invoice->Save(0);
     EXPECT_EQ(invoice->State(), TEzAggregableObject::StateStored);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NUMBER FROM AE_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToString(),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NUMBER FROM TEST_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToString(),
               QStringLiteral("INV-7"));
 }
 
 TEST_F(BusinessObjectTest, LineAddedToAStoredInvoiceIsSavedWithItsKeyAlone)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     invoice->SetObjectID(StoredInvoice());
     Set(*invoice, "Number", QStringLiteral("INV-1a"));
     TEzAggregableObject* line = Lines(*invoice)->AddNew();
     EXPECT_EQ(line->State(), TEzAggregableObject::StateModified);
     invoice->Save(0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_INVOICE_LINES WHERE INVOICE_ID = :ID"),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TEST_INVOICE_LINES WHERE INVOICE_ID = :ID"),
                      {invoice->GetObjectID()}).ToInt(), 3);
 }
 
 TEST_F(BusinessObjectTest, LinkedObjectIsSavedFirstAndItsKeyWritten)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Number", QStringLiteral("INV-8"));
     Set(*invoice, "Note.Text", QStringLiteral("deliver by noon"));
     StartTrace();
     invoice->Save(0);
     const QStringList texts = TracedTexts();
     ASSERT_GE(texts.size(), 2);
-    EXPECT_TRUE(texts[0].startsWith(QLatin1String("INSERT AE_INVOICE_NOTES")));
-    EXPECT_TRUE(texts[1].startsWith(QLatin1String("INSERT AE_INVOICES")));
+    EXPECT_TRUE(texts[0].startsWith(QLatin1String("INSERT TEST_INVOICE_NOTES")));
+    EXPECT_TRUE(texts[1].startsWith(QLatin1String("INSERT TEST_INVOICES")));
     const Variant noteId = invoice->GetPropertyByName(QStringLiteral("Note"))->GetAsObject()->GetObjectID();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_ID FROM AE_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToInt(),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_ID FROM TEST_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToInt(),
               noteId.ToInt());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_TEXT FROM AE_INVOICE_NOTES WHERE ID = :ID"), {noteId}).ToString(),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_TEXT FROM TEST_INVOICE_NOTES WHERE ID = :ID"), {noteId}).ToString(),
               QStringLiteral("deliver by noon"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(BusinessObjectTest, ReferenceSavesItsTargetAndUpdatesOnceMore)
 {
     auto customer = NewObject(Provider(), "CDECustomer");
     Set(*customer, "Name", QStringLiteral("Ada"));
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Number", QStringLiteral("INV-9"));
     invoice->GetPropertyByName(QStringLiteral("Customer"))->AssignObject(*customer->GetReference());
     EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Customer"))->Kind(), TEzPropertyValue::TKind::Reference);
@@ -128,11 +128,11 @@ TEST_F(BusinessObjectTest, ReferenceSavesItsTargetAndUpdatesOnceMore)
     // The invoice first, then the new customer, then the invoice again with the customer's key.
     const QStringList texts = TracedTexts();
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_TRUE(texts[0].startsWith(QLatin1String("INSERT AE_INVOICES")));
+    EXPECT_TRUE(texts[0].startsWith(QLatin1String("INSERT TEST_INVOICES")));
     EXPECT_TRUE(texts[1].startsWith(QLatin1String("INSERT V_CUSTOMERS")));
-    EXPECT_TRUE(texts[2].startsWith(QLatin1String("UPDATE AE_INVOICES")));
+    EXPECT_TRUE(texts[2].startsWith(QLatin1String("UPDATE TEST_INVOICES")));
     EXPECT_EQ(invoice->State(), TEzAggregableObject::StateModified);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CUSTOMER_ID FROM AE_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToInt(),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CUSTOMER_ID FROM TEST_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToInt(),
               customer->GetObjectID().ToInt());
     // The path through the reference reaches the customer object itself.
     EXPECT_EQ(Get(*invoice, "Customer.Name").ToString(), QStringLiteral("Ada"));
@@ -142,7 +142,7 @@ TEST_F(BusinessObjectTest, FreedReferenceTargetIsSkipped)
 {
     auto customer = NewObject(Provider(), "CDECustomer");
     Set(*customer, "Name", QStringLiteral("Gone"));
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Number", QStringLiteral("INV-10"));
     invoice->GetPropertyByName(QStringLiteral("Customer"))->AssignObject(*customer->GetReference());
     auto* reference = invoice->GetPropertyByName(QStringLiteral("Customer"))->GetAsReference();
@@ -150,23 +150,23 @@ TEST_F(BusinessObjectTest, FreedReferenceTargetIsSkipped)
     EXPECT_EQ(reference->GetReferencedObject(), nullptr);
     invoice->Save(0);
     EXPECT_EQ(Count("AE_PERSONS"), 0);
-    EXPECT_EQ(Count("AE_INVOICES"), 1);
+    EXPECT_EQ(Count("TEST_INVOICES"), 1);
 }
 
 TEST_F(BusinessObjectTest, DetailCollectionIsSavedWithTheMastersKey)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Number", QStringLiteral("INV-11"));
     EXPECT_EQ(Lines(*invoice)->GetCount(), 0);   // a new master has no lines yet
     AddLine(*invoice, QStringLiteral("one"), 1);
     AddLine(*invoice, QStringLiteral("two"), 2);
     invoice->Save(0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_INVOICE_LINES WHERE INVOICE_ID = :ID"),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TEST_INVOICE_LINES WHERE INVOICE_ID = :ID"),
                      {invoice->GetObjectID()})
                   .ToInt(),
               2);
     // Read back through a fresh object: the collection loads with the master.
-    auto again = NewObject(Provider(), "CDEInvoice");
+    auto again = NewObject(Provider(), "CTestInvoice");
     again->SetObjectID(invoice->GetObjectID());
     auto* lines = again->GetPropertyByName(QStringLiteral("_Lines"))->GetAsCollection();
     ASSERT_NE(lines, nullptr);
@@ -180,18 +180,18 @@ TEST_F(BusinessObjectTest, DetailCollectionIsSavedWithTheMastersKey)
 TEST_F(BusinessObjectTest, DeleteCascadesAlongValueContainment)
 {
     const int id = StoredInvoice();
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     invoice->SetObjectID(id);
     invoice->MarkDeleted();
     StartTrace();
     invoice->Save(0);
-    EXPECT_EQ(TracedTexts(), (QStringList{"DELETE AE_INVOICE_LINES WHERE ID=:ObjectID",
-                                          "DELETE AE_INVOICE_LINES WHERE ID=:ObjectID",
-                                          "DELETE AE_INVOICES WHERE ID=:ObjectID",
-                                          "DELETE AE_INVOICE_NOTES WHERE ID=:ObjectID"}));
-    EXPECT_EQ(Count("AE_INVOICES"), 0);
-    EXPECT_EQ(Count("AE_INVOICE_LINES"), 0);
-    EXPECT_EQ(Count("AE_INVOICE_NOTES"), 0);
+    EXPECT_EQ(TracedTexts(), (QStringList{"DELETE TEST_INVOICE_LINES WHERE ID=:ObjectID",
+                                          "DELETE TEST_INVOICE_LINES WHERE ID=:ObjectID",
+                                          "DELETE TEST_INVOICES WHERE ID=:ObjectID",
+                                          "DELETE TEST_INVOICE_NOTES WHERE ID=:ObjectID"}));
+    EXPECT_EQ(Count("TEST_INVOICES"), 0);
+    EXPECT_EQ(Count("TEST_INVOICE_LINES"), 0);
+    EXPECT_EQ(Count("TEST_INVOICE_NOTES"), 0);
     EXPECT_EQ(Count("COMPANY"), 1);   // "R": shared, stays
     EXPECT_EQ(invoice->State(), TEzAggregableObject::StateDeleted);
 }
@@ -207,7 +207,7 @@ TEST_F(BusinessObjectTest, CallMethodKeepsTheState)
 
 TEST_F(BusinessObjectTest, PropertyLookupOrderAndErrors)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Number"))->Kind(), TEzPropertyValue::TKind::Value);
     EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Company"))->Kind(), TEzPropertyValue::TKind::Object);
     EXPECT_EQ(invoice->GetPropertyByName(QStringLiteral("Lines"))->Kind(), TEzPropertyValue::TKind::Collection);
@@ -217,13 +217,13 @@ TEST_F(BusinessObjectTest, PropertyLookupOrderAndErrors)
         invoice->GetPropertyByName(QStringLiteral("Colour"));
         FAIL() << "no error";
     } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Object Property \"Colour\", Class \"CDEInvoice\""));
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Object Property \"Colour\", Class \"CTestInvoice\""));
     }
 }
 
 TEST_F(BusinessObjectTest, TransactionalSaveFailingOnADetailIsRetriedCleanly)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Number", QStringLiteral("INV-12"));
     Set(*invoice, "Note.Text", QStringLiteral("n"));
     AddLine(*invoice, QStringLiteral("good"), 1);
@@ -232,7 +232,7 @@ TEST_F(BusinessObjectTest, TransactionalSaveFailingOnADetailIsRetriedCleanly)
     Provider()->BeginTrans();
     EXPECT_THROW(invoice->Save(0), lw::Exception);
     Provider()->RollbackTrans();
-    EXPECT_EQ(Count("AE_INVOICES"), 0);
+    EXPECT_EQ(Count("TEST_INVOICES"), 0);
     // The objects no longer claim the rows the rollback removed.
     EXPECT_TRUE(invoice->GetObjectID().IsUnassigned());
     EXPECT_TRUE(Lines(*invoice)->GetItem(0)->GetObjectID().IsUnassigned());
@@ -242,39 +242,39 @@ TEST_F(BusinessObjectTest, TransactionalSaveFailingOnADetailIsRetriedCleanly)
     Provider()->BeginTrans();
     invoice->Save(0);
     Provider()->CommitTrans();
-    EXPECT_EQ(Count("AE_INVOICES"), 1);
-    EXPECT_EQ(Count("AE_INVOICE_NOTES"), 1);
-    EXPECT_EQ(Count("AE_INVOICE_LINES"), 2);
+    EXPECT_EQ(Count("TEST_INVOICES"), 1);
+    EXPECT_EQ(Count("TEST_INVOICE_NOTES"), 1);
+    EXPECT_EQ(Count("TEST_INVOICE_LINES"), 2);
     const Variant id = invoice->GetObjectID();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_INVOICE_LINES WHERE INVOICE_ID = :ID"), {id}).ToInt(), 2);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_ID FROM AE_INVOICES WHERE ID = :ID"), {id}).ToInt(),
-              Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_INVOICE_NOTES")).ToInt());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TEST_INVOICE_LINES WHERE INVOICE_ID = :ID"), {id}).ToInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_ID FROM TEST_INVOICES WHERE ID = :ID"), {id}).ToInt(),
+              Scalar(QStringLiteral("SELECT MAX(ID) FROM TEST_INVOICE_NOTES")).ToInt());
     EXPECT_EQ(Provider()->Journal().Count(), 0);
 }
 
 TEST_F(BusinessObjectTest, SaveWithoutTransactionFailingOnALineIsCompletedByARetry)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Number", QStringLiteral("INV-13"));
     AddLine(*invoice, QStringLiteral("good"), 1);
     TEzAggregableObject* bad = AddLine(*invoice, QStringLiteral("bad"), -1);
     EXPECT_THROW(invoice->Save(0), lw::Exception);
-    EXPECT_EQ(Count("AE_INVOICES"), 1);   // committed: nothing is restored
+    EXPECT_EQ(Count("TEST_INVOICES"), 1);   // committed: nothing is restored
     EXPECT_FALSE(invoice->GetObjectID().IsEmptyOrNull());
 
     bad->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(3.0);
     invoice->Save(0);
-    EXPECT_EQ(Count("AE_INVOICES"), 1);
-    EXPECT_EQ(Count("AE_INVOICE_LINES"), 2);
+    EXPECT_EQ(Count("TEST_INVOICES"), 1);
+    EXPECT_EQ(Count("TEST_INVOICE_LINES"), 2);
 }
 
 TEST_F(BusinessObjectTest, ObjectFreedBeforeRollbackLeavesTheJournal)
 {
-    auto kept = NewObject(Provider(), "CDEInvoice");
+    auto kept = NewObject(Provider(), "CTestInvoice");
     Set(*kept, "Number", QStringLiteral("kept"));
     Provider()->BeginTrans();
     {
-        auto freed = NewObject(Provider(), "CDEInvoice");
+        auto freed = NewObject(Provider(), "CTestInvoice");
         Set(*freed, "Number", QStringLiteral("freed"));
         AddLine(*freed, QStringLiteral("x"), 1);
         freed->Save(0);
@@ -284,7 +284,7 @@ TEST_F(BusinessObjectTest, ObjectFreedBeforeRollbackLeavesTheJournal)
     Provider()->RollbackTrans();
     EXPECT_TRUE(kept->GetObjectID().IsUnassigned());
     EXPECT_EQ(kept->State(), TEzAggregableObject::StateModified);
-    EXPECT_EQ(Count("AE_INVOICES"), 0);
+    EXPECT_EQ(Count("TEST_INVOICES"), 0);
 }
 
 TEST_F(BusinessObjectTest, SubclassObjectsReadParentFieldsThroughProperties)
@@ -306,10 +306,10 @@ TEST_F(BusinessObjectTest, DeepCopyFollowsContainment)
     Exec(QStringLiteral("INSERT INTO AE_PERSONS (ID, NAME) VALUES (5, 'Ada')"));
     Exec(QStringLiteral("INSERT INTO AE_CUSTOMERS (ID) VALUES (5)"));
     const int id = StoredInvoice();
-    Exec(QStringLiteral("UPDATE AE_INVOICES SET CUSTOMER_ID = 5 WHERE ID = :ID"), {id});
-    auto source = NewObject(Provider(), "CDEInvoice");
+    Exec(QStringLiteral("UPDATE TEST_INVOICES SET CUSTOMER_ID = 5 WHERE ID = :ID"), {id});
+    auto source = NewObject(Provider(), "CTestInvoice");
     source->SetObjectID(id);
-    auto copy = NewObject(Provider(), "CDEInvoice");
+    auto copy = NewObject(Provider(), "CTestInvoice");
     copy->CopyFrom(*source);
     EXPECT_EQ(Get(*copy, "Number").ToString(), QStringLiteral("INV-1"));
     // "V": the note is copied into the copy's own note object; "R": the customer is shared by key.
@@ -322,7 +322,7 @@ TEST_F(BusinessObjectTest, DeepCopyFollowsContainment)
 
 TEST_F(BusinessObjectTest, PathTextsAreOneLine)
 {
-    auto invoice = NewObject(Provider(), "CDEInvoice");
+    auto invoice = NewObject(Provider(), "CTestInvoice");
     Set(*invoice, "Memo", QStringLiteral("first\r\nsecond"));
     QString text;
     GetPropertyTextByPath(invoice.get(), QStringLiteral("Memo"), text);
@@ -336,9 +336,9 @@ TEST_F(BusinessObjectTest, PathTextsAreOneLine)
 
 TEST_F(BusinessObjectTest, RollbackOnTheSharedConnectionRestoresLevelByLevel)
 {
-    auto outer = NewObject(Provider(), "CDEInvoice");
+    auto outer = NewObject(Provider(), "CTestInvoice");
     Set(*outer, "Number", QStringLiteral("outer"));
-    auto inner = NewObject(Provider(), "CDEInvoice");
+    auto inner = NewObject(Provider(), "CTestInvoice");
     Set(*inner, "Number", QStringLiteral("inner"));
 
     // Another user of the connection (the business gateway) opens and ends the levels.
@@ -351,7 +351,7 @@ TEST_F(BusinessObjectTest, RollbackOnTheSharedConnectionRestoresLevelByLevel)
     EXPECT_FALSE(outer->GetObjectID().IsEmptyOrNull());
     inner->Save(0);
     Connection().CommitTrans();     // nothing is restored by a commit
-    EXPECT_EQ(Count("AE_INVOICES"), 2);
+    EXPECT_EQ(Count("TEST_INVOICES"), 2);
     EXPECT_EQ(Provider()->Journal().Count(), 0);
 
     // Without a transaction nothing is journalled.

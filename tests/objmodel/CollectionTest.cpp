@@ -24,12 +24,12 @@ protected:
     {
         ObjectModelTest::SetUp();
         Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Brindle')"));
-        Exec(QStringLiteral("INSERT INTO AE_INVOICES (ID, NUMBER, COMPANY_ID) VALUES (10, 'INV-10', 1)"));
+        Exec(QStringLiteral("INSERT INTO TEST_INVOICES (ID, NUMBER, COMPANY_ID) VALUES (10, 'INV-10', 1)"));
         int line = 0;
         for (const char* d : {"Bolts", "anchors", "Brackets"})
-            Exec(QStringLiteral("INSERT INTO AE_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION) VALUES (10, :N, :D)"),
+            Exec(QStringLiteral("INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION) VALUES (10, :N, :D)"),
                  {++line, QString::fromLatin1(d)});
-        FInvoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
+        FInvoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CTestInvoice"));
         FInvoice->SetObjectID(10);
     }
     void TearDown() override
@@ -42,7 +42,7 @@ protected:
     {
         return *FInvoice->GetPropertyByName(QStringLiteral("Lines"))->GetAsCollection();
     }
-    int StoredLines() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_INVOICE_LINES")).ToInt(); }
+    int StoredLines() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM TEST_INVOICE_LINES")).ToInt(); }
 
     std::unique_ptr<TEzAggregableObject> FInvoice;
 };
@@ -128,7 +128,7 @@ TEST_F(CollectionTest, DeletingStoredAndNewItems)
     EXPECT_EQ(lines.RemovedCount(), 1);
     StartTrace();
     lines.Save(0);
-    EXPECT_EQ(TracedTexts(), QStringList{QStringLiteral("DELETE AE_INVOICE_LINES WHERE ID=:ObjectID")});
+    EXPECT_EQ(TracedTexts(), QStringList{QStringLiteral("DELETE TEST_INVOICE_LINES WHERE ID=:ObjectID")});
     EXPECT_EQ(StoredLines(), 2);
 }
 
@@ -144,7 +144,7 @@ TEST_F(CollectionTest, DeleteAllWithFilterActiveRemovesEveryItem)
     EXPECT_EQ(lines.RemovedCount(), 3);   // the stored ones; the unsaved one is freed
     StartTrace();
     lines.Save(0);
-    EXPECT_EQ(CountTexts(QStringLiteral("DELETE AE_INVOICE_LINES")), 3);
+    EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 3);
     EXPECT_EQ(CountTexts(QStringLiteral("INSERT")), 0);
     EXPECT_EQ(StoredLines(), 0);
 }
@@ -157,22 +157,22 @@ TEST_F(CollectionTest, DeleteSaveInsertSaveKeepsTheNewRow)
     FInvoice->Save(0);   // "Stored" master: stops at once
     EXPECT_EQ(CountTexts(QStringLiteral("DELETE")), 0);
     lines.Save(0);
-    EXPECT_EQ(CountTexts(QStringLiteral("DELETE AE_INVOICE_LINES")), 1);
+    EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 1);
     EXPECT_EQ(StoredLines(), 2);
 
     TEzAggregableObject* added = lines.AddNew();
     added->GetPropertyByName(QStringLiteral("Description"))->SetValue(QStringLiteral("Washers"));
     lines.Save(0);
     EXPECT_EQ(StoredLines(), 3);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT INVOICE_ID FROM AE_INVOICE_LINES WHERE DESCRIPTION = 'Washers'")).ToInt(), 10);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT INVOICE_ID FROM TEST_INVOICE_LINES WHERE DESCRIPTION = 'Washers'")).ToInt(), 10);
     // The removed item's DELETE went again and removed nothing: keys are never reused.
-    EXPECT_EQ(CountTexts(QStringLiteral("DELETE AE_INVOICE_LINES")), 2);
+    EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 2);
     EXPECT_EQ(lines.GetCount(), 3);
 }
 
 TEST_F(CollectionTest, NewMasterGivesItsKeyToItsDetails)
 {
-    auto invoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
+    auto invoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CTestInvoice"));
     auto* lines = invoice->GetPropertyByName(QStringLiteral("Lines"))->GetAsCollection();
     EXPECT_EQ(lines->GetCount(), 0);
     TEzAggregableObject* line = lines->AddNew();
@@ -182,7 +182,7 @@ TEST_F(CollectionTest, NewMasterGivesItsKeyToItsDetails)
     invoice->GetPropertyByName(QStringLiteral("Number"))->SetValue(QStringLiteral("INV-20"));
     invoice->Save(0);
     EXPECT_EQ(line->Row()->GetFieldValue(QStringLiteral("InvoiceID")).ToInt(), invoice->GetObjectID().ToInt());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT INVOICE_ID FROM AE_INVOICE_LINES WHERE DESCRIPTION = 'first'")).ToInt(),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT INVOICE_ID FROM TEST_INVOICE_LINES WHERE DESCRIPTION = 'first'")).ToInt(),
               invoice->GetObjectID().ToInt());
 }
 
@@ -190,7 +190,7 @@ TEST_F(CollectionTest, AssignCopiesTheVisibleItems)
 {
     TEzAggregableObjectCollection& lines = Lines();
     lines.SetFilter(QStringLiteral("Description LIKE 'B%'"));
-    auto invoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
+    auto invoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CTestInvoice"));
     auto* copy = invoice->GetPropertyByName(QStringLiteral("Lines"))->GetAsCollection();
     copy->Assign(lines);
     EXPECT_EQ(Texts(*copy, "Description"), (QStringList{"Bolts", "Brackets"}));

@@ -1,4 +1,5 @@
 #include "ObjectModelFixture.h"
+#include "schema/SampleClasses.h"
 
 using lw::db::FieldType;
 using lw::db::embedded::InOutParam;
@@ -54,6 +55,7 @@ void ObjectModelTest::SetUp()
     params.Database = QStringLiteral(":memory:");
     FConnection->Open(params);
     lw::schema::CreateTables(*FConnection);
+    lw::schema::AddSampleInvoiceClasses(*FConnection);
 
     // A method of the company whose first parameter is the company's own key.
     Exec(QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT ID, 'Describe', "

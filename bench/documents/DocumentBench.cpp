@@ -1,0 +1,181 @@
+// The document framework's hot paths: evaluating an expression (against the same
+// arithmetic on Variant in plain C++) and recomputing an invoice after one edit.
+#include "documents/Document.h"
+#include "documents/DocumentDetail.h"
+#include "documents/DocumentElementClasses.h"
+#include "documents/DocumentFooter.h"
+#include "documents/DocumentView.h"
+#include "objmodel/CollectionProvider.h"
+#include "objmodel/DocumentEvaluator.h"
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EzPropertyPath.h"
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
+#include "schema/Documents.h"
+#include "schema/Schema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace lw::db;
+
+class TBenchCollectionProvider : public TCollectionProvider {
+public:
+    using TCollectionProvider::TCollectionProvider;
+    TEzAggregableObjectCollection* GetCollection(const QString& name) override
+    {
+        auto& slot = FCollections[name];
+        if (!slot) {
+            slot = TEzAggregableObjectCollection::Create(Provider(), name.mid(name.indexOf(QLatin1Char('.')) + 1));
+            slot->Load();
+        }
+        return slot.get();
+    }
+
+private:
+    std::map<QString, std::unique_ptr<TEzAggregableObjectCollection>> FCollections;
+};
+
+struct Database {
+    std::unique_ptr<Connection> Conn;
+    std::unique_ptr<TEZDataProvider> Provider;
+    std::unique_ptr<TBenchCollectionProvider> Collections;
+
+    Database()
+    {
+        Conn = std::make_unique<Connection>(lw::schema::MakeDriver());
+        Conn->Open(QStringLiteral("Initial Catalog=:memory:"));
+        lw::schema::CreateTables(*Conn);
+        lw::schema::AddDocumentDemoData(*Conn);
+        Command command(*Conn);
+        command.SetCommandText(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Bench')"));
+        command.Execute();
+        Provider = std::make_unique<TEZDataProvider>(*Conn);
+        Provider->LoadMetadata();
+        Collections = std::make_unique<TBenchCollectionProvider>(Provider.get());
+        Provider->SetCollectionProvider(Collections.get());
+    }
+    ~Database()
+    {
+        Provider->SetCollectionProvider(nullptr);
+        Collections.reset();
+        Provider.reset();
+    }
+
+    // A stored invoice of `lines` lines (quantity 1..7, price, taxed at 8.25%).
+    Variant Invoice(int lines)
+    {
+        auto invoice = TEzAggregableObject::Create(Provider.get(), QStringLiteral("CDEInvoice"));
+        GetPropertyByPath(invoice.get(), QStringLiteral("Document.Number"))->SetValue("B-1");
+        GetPropertyByPath(invoice.get(), QStringLiteral("Document.Date"))->SetValue(Variant::FromDate(46000));
+        GetPropertyByPath(invoice.get(), QStringLiteral("TermsID"))->SetValue(3);
+        auto* details = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
+        for (int i = 0; i < lines; ++i) {
+            TEzAggregableObject* line = details->AddNew();
+            line->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(Currency::FromInt(i % 7 + 1));
+            line->GetPropertyByName(QStringLiteral("Price"))->SetValue(Currency::FromRaw(123456 + i));
+            line->GetPropertyByName(QStringLiteral("TaxCodeID"))->SetValue(1);
+        }
+        invoice->Save(0);
+        return invoice->GetObjectID();
+    }
+};
+
+// Reads the element's value, as a control showing it would.
+class TReadingView : public TDocumentView {
+public:
+    explicit TReadingView(TDocumentElement* element) : FElement(element) { element->AddView(this); }
+    void DisplayValue() override { benchmark::DoNotOptimize(FElement->GetValue()); }
+
+private:
+    TDocumentElement* FElement;
+};
+
+void BM_EvaluateExpression(benchmark::State& state)
+{
+    Database db;
+    const Variant id = db.Invoice(1);
+    auto invoice = TEzAggregableObject::Create(db.Provider.get(), QStringLiteral("CDEInvoice"));
+    invoice->SetObjectID(id);
+    TEzAggregableObject* line = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetItem(0);
+    const bool member = state.range(0) == 1;
+    TEzAggregableObject* current = member ? invoice.get() : line;
+    const QString text = member ? QStringLiteral("BusinessMethods.DueDate(Terms, Document)") : QStringLiteral("Quantity * Price");
+    TDocumentEvaluator evaluator(current, db.Provider.get());
+    if (evaluator.Evaluate(text)->GetValue().IsEmptyOrNull())
+        state.SkipWithError("no result");
+    for (auto _ : state) {
+        for (int i = 0; i < 100000; ++i)
+            benchmark::DoNotOptimize(evaluator.Evaluate(text));
+    }
+    state.SetLabel(text.toStdString());
+    state.counters["evaluations/s"] = benchmark::Counter(100000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EvaluateExpression)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same work in plain C++: two property reads and one Variant product.
+void BM_VariantArithmetic(benchmark::State& state)
+{
+    Database db;
+    const Variant id = db.Invoice(1);
+    auto invoice = TEzAggregableObject::Create(db.Provider.get(), QStringLiteral("CDEInvoice"));
+    invoice->SetObjectID(id);
+    TEzAggregableObject* line = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetItem(0);
+    for (auto _ : state) {
+        for (int i = 0; i < 100000; ++i) {
+            const Variant product = line->GetPropertyByName(QStringLiteral("Quantity"))->GetValue()
+                                    * line->GetPropertyByName(QStringLiteral("Price"))->GetValue();
+            benchmark::DoNotOptimize(product);
+        }
+    }
+    state.counters["evaluations/s"] = benchmark::Counter(100000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_VariantArithmetic)->Unit(benchmark::kMillisecond);
+
+// One quantity stored on a line and its dependents notified, with every
+// dependent shown by a view: the line amount and tax, the totals over all lines.
+void BM_RecalcInvoice(benchmark::State& state)
+{
+    RegisterDocumentElementClasses();
+    Database db;
+    const Variant id = db.Invoice(int(state.range(0)));
+    auto invoice = TEzAggregableObject::Create(db.Provider.get(), QStringLiteral("CDEInvoice"));
+    invoice->SetObjectID(id);
+    TDocument document(db.Provider.get(), db.Collections.get());
+    document.LoadFromFile(QStringLiteral(LW_DATA_DIR "/DocumentTemplates/invoice.xml"));
+    document.Bind(invoice.get());
+    TDocumentDetail* section = document.GetDetail(0);
+    section->BindToLine(section->Value()->GetAsCollection()->GetItem(0));
+    TDocumentElement* quantity = nullptr;
+    for (int i = 0; i < section->SubElementCount(); ++i)
+        if (section->GetSubElement(i)->PropertyName() == QLatin1String("Quantity"))
+            quantity = section->GetSubElement(i);
+    std::vector<std::unique_ptr<TReadingView>> views;
+    for (int i = 0; i < quantity->DependentCount(); ++i)
+        views.push_back(std::make_unique<TReadingView>(quantity->Dependent(i)));
+
+    db.Conn->SetTraceEnabled(true);
+    db.Conn->ClearTrace();
+    const int64_t evaluationsBefore = TDocumentEvaluator::EvaluationCount();
+    int64_t procedureCalls = 0;
+    int q = 0;
+    for (auto _ : state) {
+        quantity->GetValue()->SetValue(Currency::FromInt(++q % 9 + 1));
+        quantity->NotifyDependents(0);
+        for (const TraceEntry& e : db.Conn->Trace())
+            procedureCalls += e.ProcName.isEmpty() ? 0 : 1;
+        db.Conn->ClearTrace();
+    }
+    const double n = double(state.iterations());
+    state.counters["evaluations/recompute"] = double(TDocumentEvaluator::EvaluationCount() - evaluationsBefore) / n;
+    state.counters["procedure calls/recompute"] = double(procedureCalls) / n;
+}
+BENCHMARK(BM_RecalcInvoice)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,366 @@
+// The document family's tables and class metadata, described once: each class's
+// columns give both its CREATE TABLE and its fields. Every document kind has a
+// header row that points at one common record (DE_DOCUMENTS: number, date,
+// person, company, total, status) and owns its line rows; money is MONEY,
+// quantities DECIMAL (both exact), ratios INT.
+#include "schema/Documents.h"
+
+#include "platform/db/Command.h"
+
+#include <QStringList>
+
+namespace lw::schema {
+
+namespace {
+
+// The person and account classes of the ledger.
+constexpr const char* PersonClass = "CDEPerson";
+constexpr const char* AccountClass = "CAEAccount";
+
+struct Column {
+    const char* Field;
+    const char* Name;   // the column; nullptr: derived from the field
+    QString Sql;
+    bool System = false;
+};
+
+struct TableDef {
+    const char* Class;
+    const char* Table;
+    const char* Description;
+    QVector<Column> Columns;
+    QVector<LinkSpec> MasterLinks;
+    QVector<LinkSpec> DetailLinks;
+};
+
+const Column Key{"ObjectID", "ID", "INTEGER PRIMARY KEY AUTOINCREMENT", true};
+
+// A link to a shared object (reference data, another document's line).
+LinkSpec Refers(const char* name, const char* target, const char* field)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(target), QString::fromLatin1(field),
+            QStringLiteral("ObjectID"), QString(), QStringLiteral("R"), QString()};
+}
+
+// A link to an object that belongs to this one (saved and deleted with it).
+LinkSpec Owns(const char* name, const char* target, const char* field)
+{
+    LinkSpec link = Refers(name, target, field);
+    link.Containment = QStringLiteral("V");
+    return link;
+}
+
+// Detail rows holding this object's key in their field; owned unless shared.
+LinkSpec Lines(const char* name, const char* target, const char* detailField, bool owned = true)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(target), QStringLiteral("ObjectID"),
+            QString::fromLatin1(detailField), owned ? QStringLiteral("$Parent") : QString(),
+            owned ? QStringLiteral("V") : QStringLiteral("R"), QString()};
+}
+
+struct Kind {
+    const char* Class;
+    const char* Table;
+    const char* Description;
+    const char* LineClass;
+    const char* LineTable;
+    const char* LinesLink;     // "Details", "POReceiptDetails", "Transactions"
+    const char* HeaderKey;     // the lines' field holding the header's key
+};
+
+const Kind Kinds[] = {
+    {"CDEPO", "DE_POS", "Purchase Order", "CDEPODetail", "DE_PO_LINES", "Details", "POID"},
+    {"CDESO", "DE_SOS", "Sales Order", "CDESODetail", "DE_SO_LINES", "Details", "SOID"},
+    {"CDEInvoice", "DE_INVOICES", "Invoice", "CDEInvoiceDetail", "DE_INVOICE_LINES", "Details", "InvoiceID"},
+    {"CDEPOReceipt", "DE_PO_RECEIPTS", "Receipt", "CDEPOReceiptDetail", "DE_PO_RECEIPT_LINES", "POReceiptDetails", "ReceiptID"},
+    {"CDEJournalEntry", "DE_JOURNAL_ENTRIES", "Journal Entry", "CDEJournalEntryLine", "DE_JOURNAL_ENTRY_LINES", "Transactions", "JournalEntryID"},
+    {"CDEReturnPO", "DE_RETURN_POS", "Return PO", "CDEReturnPODetail", "DE_RETURN_PO_LINES", "Details", "ReturnPOID"},
+    {"CDEReturnPOReceipt", "DE_RETURN_PO_RECEIPTS", "Return PO Receipt", "CDEReturnPOReceiptDetail", "DE_RETURN_PO_RECEIPT_LINES", "Details", "ReturnPOReceiptID"},
+    {"CDEReturnSO", "DE_RETURN_SOS", "Return SO", "CDEReturnSODetail", "DE_RETURN_SO_LINES", "Details", "ReturnSOID"},
+    {"CDEBill", "DE_BILLS", "Bill", "CDEBillDetail", "DE_BILL_LINES", "Details", "BillID"},
+    {"CDECreditMemo", "DE_CREDIT_MEMOS", "Credit Memo", "CDECreditMemoDetail", "DE_CREDIT_MEMO_LINES", "Details", "CreditMemoID"},
+};
+
+// The column of a field name: "ShipToAddress" -> "SHIP_TO_ADDRESS", "POID" -> "PO_ID".
+QString ColumnOf(const QString& field)
+{
+    QString out;
+    for (int i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
+        const bool boundary = i > 0 && c.isUpper()
+                              && (field[i - 1].isLower() || (i + 1 < field.size() && field[i + 1].isLower()));
+        if (boundary)
+            out += QLatin1Char('_');
+        out += c.toUpper();
+    }
+    return out;
+}
+
+// Header fields and links of each kind (besides the key and the common record).
+void AddHeader(TableDef& t, const Kind& k)
+{
+    const QString cls = QString::fromLatin1(k.Class);
+    auto col = [&](const char* field, const char* sql) { t.Columns.append({field, nullptr, sql}); };
+    if (cls == "CDESO" || cls == "CDEInvoice" || cls == "CDEReturnSO" || cls == "CDECreditMemo") {
+        col("CustomerAddress", "VARCHAR(250)");
+        col("ShipToAddress", "VARCHAR(250)");
+        col("ShipViaID", "INT REFERENCES DE_SHIP_VIA(ID)");
+        col("TermsID", "INT REFERENCES DE_TERMS(ID)");
+        col("TaxJurisdictionID", "INT REFERENCES DE_TAX_JURISDICTIONS(ID)");
+        col("Subtotal", "MONEY");
+        col("TaxAmount", "MONEY");
+        t.MasterLinks += {Refers("ShipVia", "CDEShipVia", "ShipViaID"), Refers("Terms", "CDETerms", "TermsID"),
+                          Refers("TaxJurisdiction", "CDETaxJurisdiction", "TaxJurisdictionID")};
+    } else if (cls == "CDEPO") {
+        col("VendorAddress", "VARCHAR(250)");
+        col("ShipToAddress", "VARCHAR(250)");
+        col("TermsID", "INT REFERENCES DE_TERMS(ID)");
+        t.MasterLinks += Refers("Terms", "CDETerms", "TermsID");
+    } else if (cls == "CDEReturnPO") {
+        col("BillToName", "VARCHAR(100)");
+        col("BillToAddress", "VARCHAR(250)");
+        col("VendorName", "VARCHAR(100)");
+        col("VendorAddress", "VARCHAR(250)");
+        col("TermsID", "INT REFERENCES DE_TERMS(ID)");
+        t.MasterLinks += Refers("Terms", "CDETerms", "TermsID");
+    } else if (cls == "CDEBill") {
+        col("Memo", "VARCHAR(250)");
+        col("TermsID", "INT REFERENCES DE_TERMS(ID)");
+        t.MasterLinks += Refers("Terms", "CDETerms", "TermsID");
+    } else if (cls == "CDEJournalEntry") {
+        col("OperationID", "INT REFERENCES DE_JOURNAL_OPERATIONS(ID)");
+        t.MasterLinks += Refers("Operation", "CDEJournalOperation", "OperationID");
+    }
+}
+
+// Line fields and links of each kind (besides the key and the header's key).
+void AddLine(TableDef& t, const Kind& k)
+{
+    const QString cls = QString::fromLatin1(k.Class);
+    auto col = [&](const char* field, const char* sql) { t.Columns.append({field, nullptr, sql}); };
+    const char* quantity = "DECIMAL(18,4)";
+    if (cls == "CDEPO") {
+        col("ItemID", "INT REFERENCES DE_ITEMS(ID)");
+        col("PurchaseUomID", "INT REFERENCES DE_UOMS(ID)");
+        col("PurchaseUomRatio", "INT");
+        col("Quantity", quantity);
+        col("Cost", "MONEY");
+        col("Amount", "MONEY");
+        t.MasterLinks += {Refers("Item", "CDEItem", "ItemID"), Refers("PurchaseUom", "CDEUom", "PurchaseUomID")};
+    } else if (cls == "CDEPOReceipt") {
+        col("POLineItemID", "INT REFERENCES DE_PO_LINES(ID)");
+        col("Quantity", quantity);
+        col("Cost", "MONEY");
+        col("Amount", "MONEY");
+        t.MasterLinks += Refers("POLineItem", "CDEPODetail", "POLineItemID");
+    } else if (cls == "CDEReturnPO") {
+        col("POReceiptLineItemID", "INT REFERENCES DE_PO_RECEIPT_LINES(ID)");
+        col("UomID", "INT REFERENCES DE_UOMS(ID)");
+        col("Ratio", "INT");
+        col("Quantity", quantity);
+        col("Cost", "MONEY");
+        col("Amount", "MONEY");
+        t.MasterLinks += {Refers("POReceiptLineItem", "CDEPOReceiptDetail", "POReceiptLineItemID"),
+                          Refers("Uom", "CDEUom", "UomID")};
+    } else if (cls == "CDEReturnPOReceipt") {
+        col("ReturnPOLineItemID", "INT REFERENCES DE_RETURN_PO_LINES(ID)");
+        col("Quantity", quantity);
+        col("Cost", "MONEY");
+        col("Amount", "MONEY");
+        t.MasterLinks += Refers("ReturnPOLineItem", "CDEReturnPODetail", "ReturnPOLineItemID");
+    } else if (cls == "CDEBill") {
+        col("AccountID", "INT");
+        col("Amount", "MONEY");
+        col("Memo", "VARCHAR(250)");
+        if (AccountClass)
+            t.MasterLinks += Refers("Account", AccountClass, "AccountID");
+    } else if (cls == "CDESO") {
+        col("ItemID", "INT REFERENCES DE_ITEMS(ID)");
+        col("SaleUomID", "INT REFERENCES DE_UOMS(ID)");
+        col("SaleUomRatio", "INT");
+        col("Quantity", quantity);
+        col("Price", "MONEY");
+        col("TaxCodeID", "INT REFERENCES DE_TAX_CODES(ID)");
+        col("Amount", "MONEY");
+        col("TaxAmount", "MONEY");
+        t.MasterLinks += {Refers("Item", "CDEItem", "ItemID"), Refers("SaleUom", "CDEUom", "SaleUomID"),
+                          Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+    } else if (cls == "CDEInvoice") {
+        col("SOLineItemID", "INT REFERENCES DE_SO_LINES(ID)");
+        col("Quantity", quantity);
+        col("Price", "MONEY");
+        col("TaxCodeID", "INT REFERENCES DE_TAX_CODES(ID)");
+        col("Amount", "MONEY");
+        col("TaxAmount", "MONEY");
+        t.MasterLinks += {Refers("SOLineItem", "CDESODetail", "SOLineItemID"),
+                          Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+    } else if (cls == "CDEReturnSO") {
+        col("InvoiceLineItemID", "INT REFERENCES DE_INVOICE_LINES(ID)");
+        col("UomID", "INT REFERENCES DE_UOMS(ID)");
+        col("Ratio", "INT");
+        col("Quantity", quantity);
+        col("Price", "MONEY");
+        col("TaxCodeID", "INT REFERENCES DE_TAX_CODES(ID)");
+        col("Amount", "MONEY");
+        col("TaxAmount", "MONEY");
+        t.MasterLinks += {Refers("InvoiceLineItem", "CDEInvoiceDetail", "InvoiceLineItemID"),
+                          Refers("Uom", "CDEUom", "UomID"), Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+    } else if (cls == "CDECreditMemo") {
+        col("ReturnSOLineItemID", "INT REFERENCES DE_RETURN_SO_LINES(ID)");
+        col("Qty", quantity);
+        col("Price", "MONEY");
+        col("TaxCodeID", "INT REFERENCES DE_TAX_CODES(ID)");
+        col("Amount", "MONEY");
+        col("TaxAmount", "MONEY");
+        t.MasterLinks += {Refers("ReturnSOLineItem", "CDEReturnSODetail", "ReturnSOLineItemID"),
+                          Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+    } else if (cls == "CDEJournalEntry") {
+        col("AccountID", "INT");
+        col("DebitAmount", "MONEY");
+        col("CreditAmount", "MONEY");
+        col("PersonID", "INT");
+        col("Memo", "VARCHAR(250)");
+        if (AccountClass)
+            t.MasterLinks += Refers("Account", AccountClass, "AccountID");
+        t.MasterLinks += Refers("Person", PersonClass, "PersonID");
+    }
+}
+
+QVector<TableDef> Definitions()
+{
+    QVector<TableDef> defs = {
+        // Reference data of documents.
+        {"CDEDocStatus", "DE_DOC_STATUSES", "Document status", {Key, {"Description", nullptr, "VARCHAR(40) NOT NULL"}}, {}, {}},
+        {"CDETerms", "DE_TERMS", "Terms",
+         {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"DaysToPay", nullptr, "INT NOT NULL DEFAULT 0"}}, {}, {}},
+        {"CDEShipVia", "DE_SHIP_VIA", "Ship via", {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}}, {}, {}},
+        {"CDETaxJurisdiction", "DE_TAX_JURISDICTIONS", "Tax jurisdiction",
+         {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"Status", nullptr, "INT NOT NULL DEFAULT 1"}}, {}, {}},
+        // TaxType holds "R" (a rate on the amount) and/or "F" (a fixed addition).
+        {"CDETaxCode", "DE_TAX_CODES", "Tax code",
+         {Key, {"Code", nullptr, "VARCHAR(20) NOT NULL"}, {"Description", nullptr, "VARCHAR(60)"},
+          {"IsTaxable", nullptr, "BIT NOT NULL DEFAULT 1"}, {"TaxType", nullptr, "VARCHAR(4) NOT NULL DEFAULT 'R'"},
+          {"Rate", nullptr, "MONEY"}, {"AdditionalTax", nullptr, "MONEY"}, {"StrView", nullptr, "VARCHAR(40)"},
+          {"Status", nullptr, "INT NOT NULL DEFAULT 1"}},
+         {}, {}},
+        {"CDEJournalOperation", "DE_JOURNAL_OPERATIONS", "Journal operation",
+         {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}}, {}, {}},
+        // Items: a measurable item gives the base unit and the unit relations; an
+        // inventory item has a branch record with the quantity on hand.
+        {"CDEUom", "DE_UOMS", "Unit of measure", {Key, {"Name", nullptr, "VARCHAR(20) NOT NULL"}}, {}, {}},
+        {"CDEItem", "DE_ITEMS", "Item",
+         {Key, {"$ClassName", "CLASS_NAME", "VARCHAR(40)"}, {"Number", nullptr, "VARCHAR(30) NOT NULL"},
+          {"Description", nullptr, "VARCHAR(100)"}, {"Price", nullptr, "MONEY"}, {"Cost", nullptr, "MONEY"},
+          {"TaxCodeID", nullptr, "INT REFERENCES DE_TAX_CODES(ID)"}},
+         {Refers("TaxCode", "CDETaxCode", "TaxCodeID")},
+         {Lines("$CDEMeasurableItem", "CDEMeasurableItem", "ItemID")}},
+        {"CDEMeasurableItem", "DE_MEASURABLE_ITEMS", "Measurable item",
+         {Key, {"ItemID", nullptr, "INT NOT NULL REFERENCES DE_ITEMS(ID)", true}, {"UomID", nullptr, "INT REFERENCES DE_UOMS(ID)"}},
+         {Refers("Uom", "CDEUom", "UomID")},
+         {Lines("UomRelations", "CDEUomRelation", "MeasurableItemID"),
+          Lines("$CDEInventoryItem", "CDEInventoryItem", "MeasurableItemID"),
+          Lines("$CDEServiceItem", "CDEServiceItem", "MeasurableItemID")}},
+        {"CDEUomRelation", "DE_UOM_RELATIONS", "Unit relation",
+         {Key, {"MeasurableItemID", nullptr, "INT NOT NULL REFERENCES DE_MEASURABLE_ITEMS(ID)", true},
+          {"UomID", nullptr, "INT NOT NULL REFERENCES DE_UOMS(ID)"}, {"Ratio", nullptr, "INT NOT NULL DEFAULT 1"}},
+         {Refers("Uom", "CDEUom", "UomID")}, {}},
+        {"CDEInventoryItem", "DE_INVENTORY_ITEMS", "Inventory item",
+         {Key, {"MeasurableItemID", nullptr, "INT NOT NULL REFERENCES DE_MEASURABLE_ITEMS(ID)", true}},
+         {}, {Lines("$CDEBranchInventoryItem", "CDEBranchInventoryItem", "InventoryItemID")}},
+        {"CDEBranchInventoryItem", "DE_BRANCH_INVENTORY_ITEMS", "Branch inventory item",
+         {Key, {"InventoryItemID", nullptr, "INT NOT NULL REFERENCES DE_INVENTORY_ITEMS(ID)", true},
+          {"QtyOnHand", nullptr, "DECIMAL(18,4) NOT NULL DEFAULT 0"}},
+         {}, {}},
+        {"CDEServiceItem", "DE_SERVICE_ITEMS", "Service item",
+         {Key, {"MeasurableItemID", nullptr, "INT NOT NULL REFERENCES DE_MEASURABLE_ITEMS(ID)", true}}, {}, {}},
+
+        // The common record of every document, and the links to the documents it was made from.
+        {"CDEDocument", "DE_DOCUMENTS", "Document",
+         {Key, {"$ClassName", "CLASS_NAME", "VARCHAR(40)"}, {"Number", nullptr, "VARCHAR(30)"},
+          {"Date", "DOC_DATE", "DATETIME"}, {"PersonID", nullptr, "INT"}, {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"},
+          {"TotalAmount", nullptr, "MONEY"}, {"DocStatusID", nullptr, "INT NOT NULL DEFAULT 1 REFERENCES DE_DOC_STATUSES(ID)"}},
+         {Refers("Person", PersonClass, "PersonID"), Refers("Company", "CAECompany", "CompanyID"),
+          Refers("DocStatus", "CDEDocStatus", "DocStatusID")},
+         {Lines("SrcRelations", "CDEDocRelation", "DocumentID")}},
+        {"CDEDocRelation", "DE_DOC_RELATIONS", "Document relation",
+         {Key, {"DocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)", true},
+          {"DestinationDocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)"}},
+         {Refers("DestinationDocument", "CDEDocument", "DestinationDocumentID")}, {}},
+    };
+    // The common record reaches its document through a collection named after the class.
+    TableDef& common = defs[defs.size() - 2];
+    for (const Kind& k : Kinds)
+        common.DetailLinks += Lines(k.Class, k.Class, "DocumentID", false);
+
+    for (const Kind& k : Kinds) {
+        TableDef header{k.Class, k.Table, k.Description,
+                        {Key, {"DocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)"}},
+                        {Owns("Document", "CDEDocument", "DocumentID")},
+                        {Lines(k.LinesLink, k.LineClass, k.HeaderKey)}};
+        AddHeader(header, k);
+        defs.append(header);
+    }
+    for (const Kind& k : Kinds) {
+        TableDef line{k.LineClass, k.LineTable, "Document line", {Key}, {}, {}};
+        line.Columns.append({k.HeaderKey, nullptr, QStringLiteral("INT NOT NULL REFERENCES %1(ID)").arg(QLatin1String(k.Table)), true});
+        AddLine(line, k);
+        defs.append(line);
+    }
+    return defs;
+}
+
+const QVector<TableDef>& Tables()
+{
+    static const QVector<TableDef> defs = Definitions();
+    return defs;
+}
+
+QString ColumnName(const Column& c)
+{
+    return c.Name ? QString::fromLatin1(c.Name) : ColumnOf(QString::fromLatin1(c.Field));
+}
+
+}  // namespace
+
+QVector<ClassSpec> DocumentClasses()
+{
+    QVector<ClassSpec> classes;
+    for (const TableDef& t : Tables()) {
+        ClassSpec spec{QString::fromLatin1(t.Class), QString::fromLatin1(t.Table), QString::fromLatin1(t.Description),
+                       QStringLiteral("D"), QString(), {}, t.MasterLinks, t.DetailLinks};
+        for (const Column& c : t.Columns)
+            spec.Fields.append(FieldSpec(QString::fromLatin1(c.Field), ColumnName(c), QString(), c.System));
+        classes.append(spec);
+    }
+    return classes;
+}
+
+void CreateDocumentTables(db::Connection& connection)
+{
+    db::Command command(connection);
+    for (const TableDef& t : Tables()) {
+        QStringList columns;
+        for (const Column& c : t.Columns)
+            columns << ColumnName(c) + QLatin1Char(' ') + c.Sql;
+        command.SetCommandText(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.Table), columns.join(QStringLiteral(", "))));
+        command.Execute();
+        // Lines and detail rows are read by their master's key.
+        for (const Column& c : t.Columns) {
+            if (!c.System || QLatin1String(c.Field) == QLatin1String("ObjectID"))
+                continue;
+            command.SetCommandText(QStringLiteral("CREATE INDEX %1_%2 ON %1 (%2)").arg(QLatin1String(t.Table), ColumnName(c)));
+            command.Execute();
+        }
+    }
+    command.SetCommandText(QStringLiteral("CREATE INDEX DE_DOCUMENTS_DEST ON DE_DOC_RELATIONS (DESTINATION_DOCUMENT_ID)"));
+    command.Execute();
+    // Header rows are found by their common record.
+    for (const Kind& k : Kinds) {
+        command.SetCommandText(QStringLiteral("CREATE INDEX %1_DOCUMENT ON %1 (DOCUMENT_ID)").arg(QLatin1String(k.Table)));
+        command.Execute();
+    }
+    command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_STATUSES (ID, DESCRIPTION) VALUES (1, 'Open'), (2, 'Approved')"));
+    command.Execute();
+}
+
+}  // namespace lw::schema

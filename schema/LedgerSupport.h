@@ -1,0 +1,98 @@
+#pragma once
+
+// Shared steps of the ledger's procedures: reading entries, writing lines, the
+// change log, and the status of an entry computed from adjustments and clearings.
+// Money goes to SQL as Currency values in typed positions (a column compared or
+// inserted) and comes back through CAST(… AS MONEY) where a value is computed.
+
+#include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
+#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/embedded/ProcContext.h"
+
+#include <QString>
+#include <optional>
+
+namespace lw::schema::ledger {
+
+using db::FieldType;
+using db::embedded::InOutParam;
+using db::embedded::InParam;
+using db::embedded::OutParam;
+using db::embedded::ProcContext;
+
+// Status of an entry as "ae_operation_status" answers it.
+enum EntryStatus { StatusNone = 0, StatusDeposited = 1, StatusCleared = 2, StatusDepositCleared = 3 };
+
+struct Entry {
+    Variant Id;
+    Variant BranchId;
+    Variant EntryDate;
+    Variant PostedDate;
+    int Status = 1;          // 0 voided
+    Variant ReversedBy;
+    Variant ReversalOf;
+    QString OperationType;
+    bool Posted() const { return !PostedDate.IsEmptyOrNull(); }
+    bool Voided() const { return Status == 0; }
+};
+
+// Money for an untyped position of a statement (arithmetic on a MONEY column):
+// the stored ten-thousandths.
+inline Variant RawMoney(Currency amount) { return Variant(int64_t(amount.Raw())); }
+
+// The entry with that id, when there is one.
+std::optional<Entry> FindEntry(ProcContext& ctx, const Variant& id);
+// Whether a live account with that id exists.
+bool AccountExists(ProcContext& ctx, const Variant& id);
+// The person's type code ("C", "V", "E", "O"), empty when there is no such person.
+QString PersonType(ProcContext& ctx, const Variant& id);
+// No date: Null or the empty date 0.
+bool NoDate(ProcContext& ctx, const char* name);
+// A value of a parameter as text, trimmed; empty for Null.
+QString Text(ProcContext& ctx, const char* name);
+
+// Writes a header (unposted, live) and answers its id.
+Variant InsertEntry(ProcContext& ctx, const Variant& branchId, const Variant& entryDate, const Variant& description,
+                    const Variant& sourceId, const Variant& sourceType, const Variant& sourceNumber,
+                    const Variant& operationType, const Variant& subaccountId, const Variant& subaccountType);
+// Writes a line: a debit when debit is not Null, else a credit.
+void InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& accountId, const Variant& description,
+                const Variant& debit, const Variant& credit, const Variant& subaccountId, const Variant& subaccountType,
+                const Variant& effectingAccountId);
+// Sum of the debits less the sum of the credits, and the number of lines.
+Currency EntryDifference(ProcContext& ctx, const Variant& operationId, int* lineCount = nullptr);
+Currency EntryDebitTotal(ProcContext& ctx, const Variant& operationId);
+// Balanced and complete: two lines or more whose debits equal their credits.
+bool EntryComplete(ProcContext& ctx, const Variant& operationId);
+
+void Log(ProcContext& ctx, const Variant& operationId, const QString& action, const Variant& loginId,
+         const QString& description, const Variant& procName);
+
+EntryStatus StatusOf(ProcContext& ctx, const Variant& operationId, Variant* depositOperationId = nullptr);
+bool InAdjustment(ProcContext& ctx, const Variant& operationId);
+
+// Voids an entry that is live: STATUS 0. Answers false (nothing written) when the
+// entry is missing, already voided, deposited, cleared or used in an adjustment.
+bool VoidEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
+// Writes the reversing entry of a live entry (posted when the entry is); -1 when it
+// cannot be reversed, -2 when it was reversed already; otherwise the new entry's id.
+Variant ReverseEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
+// Takes one deposited entry out of its deposit; false when it is not deposited or the
+// deposit is cleared.
+bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
+
+// One line of an open check or bill entry from the parameters operation_id,
+// plus_side ("D" or "C"), account_id, eff_account_id, amount (positive) and
+// description; 0, or -1 (nothing written) for a bad side, account, amount or person
+// or an entry that is not open.
+int AddOpenEntryLine(ProcContext& ctx, const Variant& personId, const Variant& personType);
+
+// The ledger's procedure families.
+void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBillProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog);
+
+}  // namespace lw::schema::ledger

@@ -1,0 +1,100 @@
+#include "documents/DocumentObjectProperty.h"
+
+#include "documents/Document.h"
+#include "documents/TemplateReading.h"
+#include "objmodel/DOMEntity.h"
+#include "objmodel/DocumentEvaluator.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EZObject.h"
+
+void TDocumentObjectProperty::AfterBind()
+{
+    if (FSourceObjectCollection.trimmed().isEmpty())
+        FSourceObjectCollection = QStringLiteral("Classes.") + Document()->ResolveMasterClass(BoundClassName(), PropertyName());
+}
+
+void TDocumentObjectProperty::Bind()
+{
+    TDocumentProperty::Bind();
+    const QString prefix = FSourceObjectCollection.section(QLatin1Char('.'), 0, 0);
+    FIsNamedCollection = prefix.compare(QLatin1String("classes"), Qt::CaseInsensitive) == 0
+                         || prefix.compare(QLatin1String("collections"), Qt::CaseInsensitive) == 0;
+}
+
+void TDocumentObjectProperty::LoadFromEntity(TDOMEntity& entity)
+{
+    std::unique_ptr<TDOMEntity> own = RequiredObject(entity, "ObjectProperty");
+    FDisplayProperty = RequiredValue(*own, "DisplayProperty").ToString();
+    FSourceObjectProperty = OptionalValue(*own, "SourceObjectProperty").ToString();
+    FSourceObjectCollection = OptionalValue(*own, "CollectionSource").ToString();
+    const Variant hierarchical = OptionalValue(*own, "HierarchicalObjectCollection");
+    FHierarchicalObjectCollection = !hierarchical.IsNull() && hierarchical.ToBool();
+    TDocumentProperty::LoadFromEntity(*own);
+}
+
+void TDocumentObjectProperty::SaveToEntity(TDOMEntity& entity)
+{
+    std::unique_ptr<TDOMEntity> own =
+        entity.GetObject(QStringLiteral("ObjectProperty"), QStringLiteral("TDocumentObjectProperty"), true);
+    own->SetValue(QStringLiteral("DisplayProperty"), FDisplayProperty);
+    own->SetValue(QStringLiteral("SourceObjectProperty"), FSourceObjectProperty);
+    own->SetValue(QStringLiteral("CollectionSource"), FSourceObjectCollection);
+    own->SetValue(QStringLiteral("HierarchicalObjectCollection"), FHierarchicalObjectCollection);
+    TDocumentProperty::SaveToEntity(*own);
+}
+
+void TDocumentObjectProperty::Changed(int kind)
+{
+    if (kind == dckValue && !PropertySource().isEmpty()) {
+        TDocumentEvaluator* evaluator = Document()->Evaluator();
+        evaluator->SetCurrentObject(BoundObject());
+        TEzPropertyValue* result = evaluator->Evaluate(PropertySource());
+        if (!evaluator->DataError().isEmpty())
+            LogDataError(PropertySource(), evaluator->DataError());
+        TEzAggregableObject* found = result->Kind() == TEzPropertyValue::TKind::Value ? nullptr : result->GetAsObject();
+        TEzAggregableObject* held = Value() ? Value()->GetAsObject() : nullptr;
+        if (found && held)
+            held->SetObjectID(found->GetObjectID());
+        UpdateViews();
+    }
+    NotifyDependents(kind);
+}
+
+TEzAggregableObjectCollection* TDocumentObjectProperty::GetSourceCollection()
+{
+    if (FIsNamedCollection && FSourceCollection)
+        return FSourceCollection;
+    TDocumentEvaluator* evaluator = Document()->Evaluator();
+    evaluator->SetCurrentObject(FSourceObjectCollection.startsWith(QLatin1Char('_')) ? Document()->WorkingCopy()
+                                                                                    : BoundObject());
+    TEzPropertyValue* result = evaluator->Evaluate(FSourceObjectCollection);
+    FSourceCollection = result->GetAsCollection();
+    return FSourceCollection;
+}
+
+void TDocumentObjectProperty::SelectObject(TEzAggregableObject* chosen)
+{
+    TEzAggregableObject* held = Value() ? Value()->GetAsObject() : nullptr;
+    if (!chosen) {
+        UpdateViews();
+        return;
+    }
+    if (!held)
+        return;
+    TEzAggregableObject* target = chosen;
+    const bool sameClass = held->Row() && chosen->Row() && held->Row()->ClassName() == chosen->Row()->ClassName();
+    if (!FSourceObjectProperty.trimmed().isEmpty() && !sameClass) {
+        TDocumentEvaluator* evaluator = Document()->Evaluator();
+        evaluator->SetCurrentObject(chosen);
+        TEzPropertyValue* result = evaluator->Evaluate(FSourceObjectProperty);
+        TEzAggregableObject* derived = result->Kind() == TEzPropertyValue::TKind::Value ? nullptr : result->GetAsObject();
+        if (!derived)
+            return;
+        target = derived;
+    }
+    if (!held->GetObjectID().Equals(target->GetObjectID())) {
+        held->SetObjectID(target->GetObjectID());
+        NotifyDependents(dckValue);
+    }
+}

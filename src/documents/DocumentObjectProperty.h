@@ -1,0 +1,41 @@
+#pragma once
+
+#include "documents/DocumentProperty.h"
+
+class TEzAggregableObjectCollection;
+
+// A link to another object, chosen from a source collection.
+class TDocumentObjectProperty : public TDocumentProperty {
+public:
+    using TDocumentProperty::TDocumentProperty;
+
+    QString ClassName() const override { return QStringLiteral("TDocumentObjectProperty"); }
+    void AfterBind() override;
+    void Bind() override;
+    void LoadFromEntity(TDOMEntity& entity) override;
+    void SaveToEntity(TDOMEntity& entity) override;
+    void Changed(int kind) override;
+
+    // The collection the lookup offers: evaluated on the WorkingCopy when the text
+    // starts with "_", else on the bound object; a named collection ("Classes.",
+    // "Collections.") is obtained once and kept.
+    TEzAggregableObjectCollection* GetSourceCollection();
+    // Points the held object at the chosen one (or at what SourceObjectProperty
+    // gives for it) and notifies the dependents when it changed.
+    void SelectObject(TEzAggregableObject* chosen);
+
+    const QString& DisplayProperty() const { return FDisplayProperty; }
+    const QString& SourceObjectProperty() const { return FSourceObjectProperty; }
+    const QString& SourceObjectCollection() const { return FSourceObjectCollection; }
+    bool HierarchicalObjectCollection() const { return FHierarchicalObjectCollection; }
+    bool IsNamedCollection() const { return FIsNamedCollection; }
+
+private:
+    QString FDisplayProperty;
+    QString FSourceObjectProperty;
+    QString FSourceObjectCollection;
+    bool FHierarchicalObjectCollection = false;
+    bool FIsNamedCollection = false;
+    // Not owned: the collection provider and the object graph keep their collections.
+    TEzAggregableObjectCollection* FSourceCollection = nullptr;
+};

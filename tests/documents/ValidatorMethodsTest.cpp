@@ -1,0 +1,59 @@
+#include "ValidatorFixture.h"
+
+namespace {
+
+class ValidatorMethodsTest : public ValidatorTest {
+protected:
+    Variant Call(TEzAggregableObject* object, const char* method, const QString& names, const QVector<Variant>& values)
+    {
+        return object->CallMethod(QString::fromLatin1(method), names, values)->GetValue();
+    }
+};
+
+TEST_F(ValidatorMethodsTest, MethodsAnswerForObjectsWithoutKeyAndNeverRaiseForMissingData)
+{
+    auto document = TEzAggregableObject::Create(Provider(), QStringLiteral("VTDocument"));
+    EXPECT_EQ(Call(document.get(), "NumberIsUnique", QString(), {Variant::Null()}), Variant(1));
+    auto customer = TEzAggregableObject::Create(Provider(), QStringLiteral("VTCustomer"));
+    EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(lw::Currency()));
+    auto stock = TEzAggregableObject::Create(Provider(), QStringLiteral("VTBranchInventoryItem"));
+    EXPECT_EQ(Call(stock.get(), "GetQtyOnHand", QStringLiteral("QtyOnHand"), {7}), Variant(0.0));
+    auto invoice = TEzAggregableObject::Create(Provider(), ClassOf(QStringLiteral("CDEInvoice")));
+    EXPECT_EQ(Call(invoice.get(), "ValidItemQty", QStringLiteral("SOID;ItemID;CurrQty"), {Variant::Null(), Variant::Null(), 1}),
+              Variant(0));
+}
+
+TEST_F(ValidatorMethodsTest, AnswersFollowTheStoredRows)
+{
+    // On hand: the record's own figure, whatever is passed in.
+    auto stock = TEzAggregableObject::Create(Provider(), QStringLiteral("VTBranchInventoryItem"));
+    stock->SetObjectID(Ids[QStringLiteral("ItemAStock")]);
+    for (const Variant& passed : {Variant(), Variant(0), Variant(500)})
+        EXPECT_EQ(Call(stock.get(), "GetQtyOnHand", QStringLiteral("QtyOnHand"), {passed}), Variant(100.0));
+
+    // Open balance: invoices less credit memos of the customer (50 - 50).
+    auto customer = TEzAggregableObject::Create(Provider(), QStringLiteral("VTCustomer"));
+    customer->SetObjectID(Ids[QStringLiteral("Customer")]);
+    EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(lw::Currency()));
+    Exec(QStringLiteral("DELETE FROM DE_DOCUMENTS WHERE ID = :ID"), {Ids[QStringLiteral("CreditMemoDocument")]});
+    EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(Money(50)));
+
+    // A number is unique without the document's own row.
+    auto document = TEzAggregableObject::Create(Provider(), QStringLiteral("VTDocument"));
+    document->SetObjectID(Ids[QStringLiteral("SODocument")]);
+    EXPECT_EQ(Call(document.get(), "NumberIsUnique", QString(), {Variant::Null()}), Variant(1));
+
+    // The SO holds 5 of item A; the stored invoice's own 5 are not counted again,
+    // but another invoice of the same SO sees them taken.
+    auto invoice = Load(QStringLiteral("CDEInvoice"), QStringLiteral("Invoice"));
+    const QString names = QStringLiteral("SOID;ItemID;CurrQty");
+    const Variant so = Ids[QStringLiteral("SO")];
+    const Variant item = Ids[QStringLiteral("ItemA")];
+    EXPECT_EQ(Call(invoice.get(), "ValidItemQty", names, {so, item, 5}), Variant(1));
+    EXPECT_EQ(Call(invoice.get(), "ValidItemQty", names, {so, item, 6}), Variant(0));
+    auto other = TEzAggregableObject::Create(Provider(), ClassOf(QStringLiteral("CDEInvoice")));
+    EXPECT_EQ(Call(other.get(), "ValidItemQty", names, {so, item, 1}), Variant(0));
+    EXPECT_EQ(Call(other.get(), "ValidItemQty", names, {so, item, 0}), Variant(1));
+}
+
+}  // namespace

@@ -111,6 +111,8 @@ void InsertShellMethods(db::Connection& connection)
     }
 }
 
+void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog);
+
 void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
 {
     // 1 when the employee exists and is not marked inactive, else 0.
@@ -199,6 +201,108 @@ void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
                                      {ctx.Param("KeyID"), ctx.Param("Name"), StoredInt32});
                          ctx.SetReturnValue(ctx.Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = ? AND NAME = ?"),
                                                        {ctx.Param("KeyID"), ctx.Param("Name")}));
+                     });
+
+    RegisterCollectionProcedures(catalog);
+}
+
+// The lists behind the program's named collections.
+void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
+{
+    // The balance of every person of a kind that has posted journal lines: customers
+    // (receivables) debit minus credit, every other kind credit minus debit. Of one
+    // company with @branch_id, else of all.
+    catalog.Register(QStringLiteral("de_person_balance"),
+                     {InParam("@PersonClassName", FieldType::String, Variant::Null()),
+                      InParam("@branch_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         const QString kind = ctx.Param("PersonClassName").ToString();
+                         const QString type = kind == QLatin1String("CDECustomer") ? QStringLiteral("C")
+                             : kind == QLatin1String("CDEVendor")                  ? QStringLiteral("V")
+                             : kind == QLatin1String("CDEPayee")                   ? QStringLiteral("O")
+                                                                                   : QStringLiteral("E");
+                         ctx.Select(QStringLiteral(
+                                        "SELECT p.ID AS PERSON_ID, CAST(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0))"
+                                        " * (CASE WHEN ?1 = 'C' THEN 1 ELSE -1 END) AS MONEY) AS BALANCE"
+                                        " FROM AE_PERSONS p JOIN AE_GJ_LINES l ON l.SUBACCOUNT_ID = p.ID"
+                                        " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                        " WHERE p.PERSON_TYPE = ?1 AND h.STATUS = 1 AND (?2 IS NULL OR h.BRANCH_ID = ?2)"
+                                        " GROUP BY p.ID ORDER BY p.ID"),
+                                    {type, ctx.Param("branch_id")});
+                     });
+
+    // Every account's balance on its own side (debit-side accounts debit minus credit);
+    // of one company with @branch_id, else of all.
+    catalog.Register(QStringLiteral("ae_br_chart_of_accounts"), {InParam("@branch_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         ctx.Select(QStringLiteral(
+                                        "SELECT a.ACCOUNT_ID AS ACCOUNT_ID, a.ACCOUNT AS ACCOUNT, a.DESCRIPTION AS DESCRIPTION,"
+                                        " CAST(COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
+                                        " * (CASE WHEN a.PLUS_SIDE = 'C' THEN -1 ELSE 1 END) AS MONEY) AS BALANCE"
+                                        " FROM CHART_OF_ACCOUNTS a"
+                                        " LEFT JOIN (AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID AND h.STATUS = 1"
+                                        " AND (?1 IS NULL OR h.BRANCH_ID = ?1)) ON l.ACCOUNT_ID = a.ACCOUNT_ID"
+                                        " GROUP BY a.ACCOUNT_ID ORDER BY a.ACCOUNT"),
+                                    {ctx.Param("branch_id")});
+                     });
+
+    // The active persons of a company (every company when Null): PERSON_ID, ID and STATUS (1 active).
+    catalog.Register(QStringLiteral("de_activ_persons"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         ctx.Select(QStringLiteral("SELECT ID AS PERSON_ID, ID, CASE WHEN ACTIVE = 1 THEN 1 ELSE 0 END AS STATUS"
+                                                   " FROM AE_PERSONS WHERE ACTIVE = 1 AND (?1 IS NULL OR COMPANY_ID = ?1)"
+                                                   " ORDER BY NAME"),
+                                    {ctx.Param("company_id")});
+                     });
+
+    // The persons named by a journal entry or a bill of the company.
+    catalog.Register(QStringLiteral("de_person_with_documents"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         ctx.Select(QStringLiteral("SELECT SUBACCOUNT_ID AS PERSON_ID FROM AE_GJ_HEADERS"
+                                                   " WHERE SUBACCOUNT_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"
+                                                   " UNION SELECT PERSON_ID FROM AE_BILLS"
+                                                   " WHERE PERSON_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"),
+                                    {ctx.Param("company_id")});
+                     });
+
+    // The documents of a class that belong to the company: ID. The class's table comes
+    // from the class metadata; its company column is COMPANY_ID or BRANCH_ID.
+    catalog.Register(QStringLiteral("de_list_documents_by_class"),
+                     {InParam("@company_id", FieldType::Integer, Variant::Null()), InParam("@className", FieldType::String)},
+                     [](ProcContext& ctx) {
+                         const QString table = ClassTable(ctx, ctx.Param("className").ToString());
+                         if (table.isEmpty())
+                             ctx.Raise(QStringLiteral("Class '%1' has no table.").arg(ctx.Param("className").ToString()));
+                         const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+                         const db::ResultTable columns = ctx.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+                         QString companyColumn;
+                         for (const auto& row : columns.Rows) {
+                             const QString name = row.value(0).ToString().toUpper();
+                             if (name == QLatin1String("COMPANY_ID") || (name == QLatin1String("BRANCH_ID") && companyColumn.isEmpty()))
+                                 companyColumn = name;
+                         }
+                         if (companyColumn.isEmpty())
+                             ctx.Select(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(quoted));
+                         else
+                             ctx.Select(QStringLiteral("SELECT ID FROM %1 WHERE ?1 IS NULL OR %2 = ?1 ORDER BY ID").arg(quoted, companyColumn),
+                                        {ctx.Param("company_id")});
+                     });
+
+    // The company's bills that stand: ID (a bill whose entry was cancelled is left out).
+    catalog.Register(QStringLiteral("de_valid_bill_list"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         ctx.Select(QStringLiteral("SELECT b.ID FROM AE_BILLS b LEFT JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID"
+                                                   " WHERE (?1 IS NULL OR b.BRANCH_ID = ?1) AND (h.ID IS NULL OR h.STATUS = 1)"
+                                                   " ORDER BY b.ID"),
+                                    {ctx.Param("company_id")});
+                     });
+
+    // The company's journal entries made by hand that stand: ID.
+    catalog.Register(QStringLiteral("de_valid_journal_entry_list"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         ctx.Select(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE AUTOMATIC = 0 AND STATUS = 1"
+                                                   " AND (?1 IS NULL OR BRANCH_ID = ?1) ORDER BY ID"),
+                                    {ctx.Param("company_id")});
                      });
 }
 

@@ -1,10 +1,12 @@
 #include "shell/AccountingLoader.h"
 
 #include "shell/LedgerwickCollectionProvider.h"
-#include "shell/LoginSecurity.h"
 #include "shell/Manage.h"
 
+#include "engine/AEApplicationSecurity.h"
+#include "engine/AEBusinessRule.h"
 #include "engine/AEDataProvider.h"
+#include "engine/ASLogicElementSecurity.h"
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -58,8 +60,8 @@ bool TAccountingLoader::LoadProviders()
 
     manage.SetGateway(std::make_unique<TAEDataProvider>(FConnection));
     TAEDataProvider& gateway = *manage.Gateway();
-    manage.SetSecurity(std::make_unique<TLoginSecurity>(gateway));
-    TLoginSecurity& security = *manage.Security();
+    manage.SetSecurity(std::make_unique<TAEApplicationSecurity>(gateway));
+    TAEApplicationSecurity& security = *manage.Security();
     security.SetLogin(manage.UserName());
     const int employeeId = security.EmployeeID();
 
@@ -86,7 +88,7 @@ bool TAccountingLoader::LoadProviders()
                        std::make_unique<TSettingKey>(std::make_unique<TEzRegistrySettingSource>(model, QStringLiteral("HKEY_CURRENT_USER")),
                                                      settingsPath, QStringLiteral("Settings")));
 
-    bool allowed = employeeId >= 0 && (employeeId == 1 || security.AccountingAllowed());
+    bool allowed = employeeId >= 0 && (employeeId == 1 || security.AccountingArea()->IsAllowed());
     if (allowed) {
         // A Null status passes; status 1 is refused.
         const Variant status = TManage::FieldOrNull(current, QStringLiteral("Status"));
@@ -110,7 +112,8 @@ bool TAccountingLoader::CreateBusinessRule()
 {
     if (TManage::Instance()->Gateway()->BranchID().isEmpty())
         EnsureCompany();
-    // The business-rule object joins here when the business rules land.
+    TManage& manage = *TManage::Instance();
+    manage.SetBusinessRule(std::make_unique<TAEBusinessRule>(manage.DataProvider()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/AEDataProvider.h"
 #include "objmodel/EZDataProvider.h"
+#include "objmodel/EZField.h"
 #include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -54,6 +55,22 @@ TEzAggregableObjectCollection* Detail(TEzAggregableObject& object, const QString
 void AddCopy(TEzAggregableObjectCollection& result, TEzAggregableObject& source)
 {
     result.AddNew()->Assign(source);
+}
+
+// Sets a value the collection computes: a field where the class has one, else a value of
+// the object alone (it is shown and read, never saved).
+void SetComputed(TEzAggregableObject& object, const QString& name, const Variant& value)
+{
+    object.GetPropertyByName(QStringLiteral("ObjectID"));
+    if (object.IndexOfProperty(name) >= 0 || (object.Row() && object.Row()->Fields().FindField(name))) {
+        object.GetPropertyByName(name)->SetValue(value);
+        return;
+    }
+    auto computed = TEzPropertyValue::CreateOwned(nullptr);
+    computed->SetName(name);
+    computed->SetValue(value);
+    computed->SetOwner(&object);
+    object.AddProperty(std::move(computed));
 }
 
 // The company's detail collection of that name; nullptr when the company class has none
@@ -239,7 +256,7 @@ void TLedgerwickCollectionProvider::SetBalances(TEzAggregableObjectCollection& r
             balances.insert(id.AsString(), balance.IsNull() ? Currency() : balance.AsCurrency());
     for (int i = 0; i < result.GetCount(); ++i) {
         TEzAggregableObject* item = result.GetItem(i);
-        item->GetPropertyByName(QStringLiteral("Balance"))->SetValue(balances.value(IdText(item->GetObjectID()), Currency()));
+        SetComputed(*item, QStringLiteral("Balance"), balances.value(IdText(item->GetObjectID()), Currency()));
     }
 }
 
@@ -301,7 +318,7 @@ void TLedgerwickCollectionProvider::SetClassDescriptions(TEzAggregableObjectColl
         const QString className = item->GetPropertyByName(QStringLiteral("$ClassName"))->GetAsString();
         const auto found = descriptions.constFind(className);
         if (found != descriptions.constEnd())
-            item->GetPropertyByName(property)->SetValue(*found);
+            SetComputed(*item, property, *found);
     }
 }
 
@@ -357,7 +374,7 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
         TEzAggregableObject* item = result->GetItem(i);
         const auto found = status.constFind(IdText(item->GetObjectID()));
         if (found != status.constEnd())
-            item->GetPropertyByName(QStringLiteral("Status"))->SetValue(*found);
+            SetComputed(*item, QStringLiteral("Status"), *found);
     }
     return result;
 }

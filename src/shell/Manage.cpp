@@ -4,13 +4,16 @@
 #include "shell/IPCConnector.h"
 #include "shell/IPCMessage.h"
 #include "shell/LedgerwickCollectionProvider.h"
-#include "shell/LoginSecurity.h"
 #include "shell/frmEmployeeLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "engine/AEApplicationSecurity.h"
+#include "engine/AEBusinessRule.h"
 #include "engine/AEDataProvider.h"
+#include "engine/BalanceTest.h"
+#include "engine/TestRunner.h"
 #include "errorreport/EZERRegistryStorage.h"
 #include "errorreport/EZOstrelErrorReporter.h"
 #include "objmodel/EZDataProvider.h"
@@ -90,12 +93,16 @@ TManage::~TManage()
             FSecurity.reset();
             FGateway.reset();
         }
-        FCurrentEmployee.reset();
         FConnection.reset();
+        FCurrentEmployee.reset();
+        FBusinessRule.reset();
+        FTestRunner.reset();
     } catch (const std::exception& e) {
         qCWarning(lcShell).noquote() << "Shut-down step failed:" << lw::ExceptionMessage(e);
     }
     // Whatever the guard left is freed in dependency order.
+    FTestRunner.reset();
+    FBusinessRule.reset();
     FCollectionProvider.reset();
     FSharedSettings.reset();
     FUserSettings.reset();
@@ -304,6 +311,7 @@ bool TManage::LogIn()
 
 void TManage::FreeLogInObjects()
 {
+    FBusinessRule.reset();
     FCollectionProvider.reset();
     FSharedSettings.reset();
     FUserSettings.reset();
@@ -360,7 +368,10 @@ void TManage::SetPendingLogin(const TPendingLogin& login)
 
 void TManage::RunSelfTest()
 {
-    // The balance test of the consistency runner joins here when the business rules land.
+    if (!FTestRunner)
+        FTestRunner = std::make_unique<TTestRunner>();
+    FTestRunner->AddTest(TBalanceTest::Create(*FGateway));
+    FTestRunner->Run();
 }
 
 void TManage::SetDataProvider(std::unique_ptr<TEZDataProvider> provider)
@@ -380,9 +391,14 @@ void TManage::SetGateway(std::unique_ptr<TAEDataProvider> gateway)
     FGateway = std::move(gateway);
 }
 
-void TManage::SetSecurity(std::unique_ptr<TLoginSecurity> security)
+void TManage::SetSecurity(std::unique_ptr<TAEApplicationSecurity> security)
 {
     FSecurity = std::move(security);
+}
+
+void TManage::SetBusinessRule(std::unique_ptr<TAEBusinessRule> rule)
+{
+    FBusinessRule = std::move(rule);
 }
 
 void TManage::SetCurrentEmployee(std::unique_ptr<TEzAggregableObject> employee)

@@ -17,7 +17,9 @@ class TEZOstrelErrorReporter;
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
 class TLedgerwickCollectionProvider;
-class TLoginSecurity;
+class TAEApplicationSecurity;
+class TAEBusinessRule;
+class TTestRunner;
 class TSettingKey;
 class IStateGrid;
 class IStateComboFields;
@@ -90,7 +92,9 @@ public:
     lw::db::Connection* Connection() const { return FConnection.get(); }
     TEZDataProvider* DataProvider() const { return FDataProvider.get(); }
     TAEDataProvider* Gateway() const { return FGateway.get(); }
-    TLoginSecurity* Security() const { return FSecurity.get(); }
+    TAEApplicationSecurity* Security() const { return FSecurity.get(); }
+    TAEBusinessRule* BusinessRule() const { return FBusinessRule.get(); }
+    TTestRunner* TestRunner() const { return FTestRunner.get(); }
     TLedgerwickCollectionProvider* CollectionProvider() const { return FCollectionProvider.get(); }
     TEzAggregableObject* CurrentEmployee() const override { return FCurrentEmployee.get(); }
     TSettingKey* SharedSettings() const { return FSharedSettings.get(); }
@@ -101,7 +105,8 @@ public:
     void SetDataProvider(std::unique_ptr<TEZDataProvider> provider);
     void SetCollectionProvider(std::unique_ptr<TLedgerwickCollectionProvider> provider);
     void SetGateway(std::unique_ptr<TAEDataProvider> gateway);
-    void SetSecurity(std::unique_ptr<TLoginSecurity> security);
+    void SetSecurity(std::unique_ptr<TAEApplicationSecurity> security);
+    void SetBusinessRule(std::unique_ptr<TAEBusinessRule> rule);
     void SetCurrentEmployee(std::unique_ptr<TEzAggregableObject> employee);
     void SetSettings(std::unique_ptr<TSettingKey> shared, std::unique_ptr<TSettingKey> user);
 
@@ -168,7 +173,9 @@ private:
     std::unique_ptr<lw::db::Connection> FConnection;
     std::unique_ptr<TEZDataProvider> FDataProvider;
     std::unique_ptr<TAEDataProvider> FGateway;
-    std::unique_ptr<TLoginSecurity> FSecurity;
+    std::unique_ptr<TAEApplicationSecurity> FSecurity;
+    std::unique_ptr<TAEBusinessRule> FBusinessRule;
+    std::unique_ptr<TTestRunner> FTestRunner;
     std::unique_ptr<TEzAggregableObject> FCurrentEmployee;
     std::unique_ptr<TLedgerwickCollectionProvider> FCollectionProvider;
     std::unique_ptr<TSettingKey> FSharedSettings;

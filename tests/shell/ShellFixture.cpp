@@ -27,24 +27,12 @@ const char* const ListDefinitions = R"xml(<ENTITY Type="Object">
   </ENTITYSET>
 </ENTITY>)xml";
 
-// The log-in's employee mapping and rights, until the security procedures land.
+// The schema's procedures and one of the tests' own.
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
     static const auto catalog = [] {
         auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
         lw::schema::RegisterProcedures(*built);
-        if (!built->Find(QStringLiteral("ae_se_check_employee")))
-            built->Register(QStringLiteral("ae_se_check_employee"), {}, [](ProcContext& ctx) {
-                const Variant id = ctx.Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LOGIN_NAME = ?"), {ctx.LoginName()});
-                ctx.SetReturnValue(id.IsEmptyOrNull() ? Variant(-1) : id);
-            });
-        if (!built->Find(QStringLiteral("ae_se_get_user_group_effective_rights")))
-            built->Register(QStringLiteral("ae_se_get_user_group_effective_rights"),
-                            {InParam("@sec_id", FieldType::Integer, Variant::Null()), InParam("@allow_only", FieldType::Integer, 1)},
-                            [](ProcContext& ctx) {
-                                ctx.Select(QStringLiteral("SELECT NAME, PARENT_NAME FROM SH_RIGHTS WHERE LOGIN_NAME = ?"),
-                                           {ctx.LoginName()});
-                            });
         // A class method that answers nothing.
         built->Register(QStringLiteral("test_answer_null"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
                         [](ProcContext& ctx) { ctx.SetReturnValue(Variant::Null()); });
@@ -74,11 +62,12 @@ void ShellTest::SetUp()
     FOwner->Open(params);
     lw::schema::CreateTables(*FOwner);
 
-    Exec(QStringLiteral("CREATE TABLE SH_RIGHTS (LOGIN_NAME VARCHAR(128), NAME VARCHAR(80), PARENT_NAME VARCHAR(80))"));
     Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Harbor Lane Consulting')"));
-    // Employee 1 holds every right: the test's login is employee 2, working in company 1.
+    // Employee 1 holds every right: the test's login maps to employee 2, working in company 1.
     Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME) VALUES (1, 'Admin', 'admin')"));
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = 1 WHERE ID = 1"));
     Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (2, 'Clerk', :Login, 1)"), {Login});
+    Exec(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES (:Login, 2)"), {Login});
     EmbeddedServer::SetLogin(FServerFolder, Login, Password);
 
     lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
@@ -159,5 +148,8 @@ void ShellTest::SetEmployeeCompany(const Variant& companyId)
 
 void ShellTest::GrantAccounting()
 {
-    Exec(QStringLiteral("INSERT INTO SH_RIGHTS (LOGIN_NAME, NAME) VALUES (:Login, 'Accounting')"), {Login});
+    Exec(QStringLiteral("INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Clerks')"));
+    Exec(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 2, ID FROM AE_SE_GROUPS WHERE NAME = 'Clerks'"));
+    Exec(QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT g.ID, r.ID FROM AE_SE_GROUPS g, AE_SE_RIGHTS r"
+                        " WHERE g.NAME = 'Clerks' AND r.NAME = 'Accounting' AND r.PARENT_ID IS NULL"));
 }

@@ -23,8 +23,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 QT_END_NAMESPACE
 
 // A fresh embedded server database for every test with a company and two employees,
-// and the log-in's stand-ins where the real ones have not landed: the login ->
-// employee procedure and the rights procedure. The installation key names it, and the
+// the test's login mapped to employee 2. The installation key names it, and the
 // program folder holds a list-definition file.
 class ShellTest : public ::testing::Test {
 public:

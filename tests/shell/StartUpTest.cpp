@@ -2,7 +2,6 @@
 
 #include "shell/AccountingLoader.h"
 #include "shell/LedgerwickCollectionProvider.h"
-#include "shell/LoginSecurity.h"
 #include "shell/frmEmployeeLogin.h"
 
 #include "controls/WindowFactoryRegistry.h"
@@ -134,16 +133,26 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
 
 TEST_F(ShellTest, EmployeeOneNeedsNoRight)
 {
-    Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = 1"));
-    Exec(QStringLiteral("UPDATE AE_PERSONS SET ID = 1 WHERE ID = 2"));
-    Manage().SetArguments({Login, Password});
+    // Employee 1 is the administrator login's alone: log in as it.
+    EmbeddedServer::SetLogin(FServerFolder, QStringLiteral("admin"), Password);
+    Manage().SetArguments({QStringLiteral("admin"), Password});
     EXPECT_TRUE(Manage().LogIn());
+    EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST_F(ShellTest, EmployeeOneStillNeedsItsIsAllowedAnswer)
+{
+    EmbeddedServer::SetLogin(FServerFolder, QStringLiteral("admin"), Password);
+    Exec(QStringLiteral("UPDATE AE_BS_METHODS SET DB_NAME = 'test_answer_null' WHERE NAME = 'IsAllowed'"));
+    Manage().SetArguments({QStringLiteral("admin"), Password});
+    EXPECT_FALSE(Manage().LogIn());
+    EXPECT_EQ(Boxes().Last().Text, NoAccess);
 }
 
 TEST_F(ShellTest, NoCompanyAndNoneCreatedEndsTheProgram)
 {
     GrantAccounting();
-    SetEmployeeCompany(Variant::Null());
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = NULL"));
     Exec(QStringLiteral("DELETE FROM COMPANY"));
     WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmCompany"),
                                          [](QWidget*, TEzAggregableObject*, int) { return Variant::Null(); });
@@ -160,7 +169,7 @@ TEST_F(ShellTest, NoCompanyAndNoneCreatedEndsTheProgram)
 TEST_F(ShellTest, TheNewCompanyBecomesTheEmployeesCompany)
 {
     GrantAccounting();
-    SetEmployeeCompany(Variant::Null());
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = NULL"));
     Exec(QStringLiteral("DELETE FROM COMPANY"));
     WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmCompany"), [this](QWidget*, TEzAggregableObject* object, int) {
         EXPECT_EQ(object, nullptr);

@@ -1,0 +1,72 @@
+#include "ShellFixture.h"
+
+#include "shell/LedgerwickCollectionProvider.h"
+
+#include "engine/AEDataProvider.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "platform/core/Currency.h"
+#include "platform/core/Exception.h"
+
+class CollectionProviderTest : public ShellTest {
+public:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // Customers of company 1 (one of another company), a vendor, a posted receivable.
+        Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Other Co')"));
+        Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (10, 1, 'C1', 'Zeta Bakery')"));
+        Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (11, 1, 'C2', 'Alder Dental')"));
+        Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (12, 2, 'C3', 'Elsewhere')"));
+        Exec(QStringLiteral("INSERT INTO V_VENDORS (ID, COMPANY_ID, CODE, NAME) VALUES (20, 1, 'V1', 'Power Co')"));
+        Exec(QStringLiteral("INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) SELECT 'Z', 'Test', 1, 'D'"
+                            " WHERE NOT EXISTS (SELECT 1 FROM ACCOUNT_TYPE WHERE PLUS_SIDE = 'D')"));
+        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE)"
+                            " SELECT '1200', 'Receivables', TYPE, 'D' FROM ACCOUNT_TYPE WHERE PLUS_SIDE = 'D' LIMIT 1"));
+        Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, STATUS) VALUES (1, 1, 46000, 1)"));
+        Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, SUBACCOUNT_ID)"
+                            " SELECT 1, ACCOUNT_ID, 125.5, 11 FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"));
+        LogInWithArguments();
+    }
+
+    std::unique_ptr<TEzAggregableObjectCollection> Get(const QString& name)
+    {
+        return std::unique_ptr<TEzAggregableObjectCollection>(Manage().GetCollection(name));
+    }
+};
+
+TEST_F(CollectionProviderTest, CustomersOfTheCompanyWithBalances)
+{
+    for (const QString& name : {QStringLiteral("collections.Customers"), QStringLiteral("Collections.Customers")}) {
+        auto customers = Get(name);
+        ASSERT_EQ(customers->GetCount(), 2) << name.toStdString();
+        QMap<QString, Currency> balances;
+        for (int i = 0; i < customers->GetCount(); ++i) {
+            TEzAggregableObject* c = customers->GetItem(i);
+            balances.insert(c->GetPropertyByName(QStringLiteral("Name"))->GetAsString(),
+                            c->GetPropertyByName(QStringLiteral("Balance"))->GetValue().ToCurrency());
+        }
+        EXPECT_EQ(balances.value(QStringLiteral("Alder Dental")), Currency::FromDouble(125.5));
+        EXPECT_EQ(balances.value(QStringLiteral("Zeta Bakery")), Currency());  // no balance row: 0
+    }
+}
+
+TEST_F(CollectionProviderTest, NamesAreDispatchedByPrefixAndTable)
+{
+    auto expectUnknown = [&](const QString& name) {
+        try {
+            Get(name);
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const lw::Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Unknown collection name: %1").arg(name));
+        }
+    };
+    expectUnknown(QStringLiteral("collections.customers"));
+    expectUnknown(QStringLiteral("collections.Nothing"));
+    // The bare name asks the object model for a class of that name.
+    EXPECT_ANY_THROW(Get(QStringLiteral("Customers")));
+    EXPECT_EQ(Get(QStringLiteral("collections.Vendors"))->GetCount(), 1);
+    EXPECT_EQ(Get(QStringLiteral("classes.CDECustomer"))->GetCount(), 3);
+    EXPECT_EQ(Get(QStringLiteral("CDECustomer"))->GetCount(), 3);
+    EXPECT_GE(Get(QStringLiteral("collections.ChartOfAccounts"))->GetCount(), 1);
+}

@@ -3,12 +3,24 @@
 #include "shell/Manage.h"
 #include "shell/frmMain.h"
 
+#include "documents/DEDocumentValidators.h"
+#include "documents/DocumentElementClasses.h"
+#include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QApplication>
 
+// The subsystems' classes, registered once in a fixed order (no self-registering statics).
+void RegisterSubsystems()
+{
+    RegisterDocumentElementClasses();
+    InstallDocumentListEvaluator();
+    RegisterDEDocumentValidators();
+}
+
 int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::Driver>()> driverFactory)
 {
+    RegisterSubsystems();
     auto manage = std::make_unique<TManage>();
     manage->SetCommandLine(argc, argv);
     manage->SetDriverFactory(std::move(driverFactory));

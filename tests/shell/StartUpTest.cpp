@@ -1,10 +1,13 @@
 #include "ShellFixture.h"
 
 #include "shell/AccountingLoader.h"
+#include "shell/StartUp.h"
 #include "shell/LedgerwickCollectionProvider.h"
 #include "shell/frmEmployeeLogin.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "documents/DocumentElementClasses.h"
+#include "documents/DocumentValidator.h"
 #include "engine/AEDataProvider.h"
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
@@ -265,4 +268,19 @@ TEST(ShellCommandLine, ThePasswordLeavesTheArgumentMemory)
     EXPECT_EQ(manage.Arguments(), (QStringList{QStringLiteral("clerk"), QStringLiteral("top-secret")}));
     EXPECT_EQ(std::string(password, sizeof password), std::string(sizeof password, '\0'));
     EXPECT_STREQ(user, "clerk");
+}
+
+TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
+{
+    RegisterSubsystems();
+    RegisterSubsystems();
+    QStringList validators;
+    for (const TDocumentValidatorClass& c : DocumentValidatorClasses())
+        validators << c.ClassName;
+    EXPECT_EQ(validators, (QStringList{"TPurcahseOrderValidator", "TInvoiceValidator", "TSalesOrderValidator",
+                                       "TReceiptValidator", "TReturnPOValidator", "TJournalEntryValidator",
+                                       "TReturnPOReceiptValidator", "TReturnSOValidator", "TCreditMemoValidator",
+                                       "TBillValidator"}));
+    EXPECT_EQ(DocumentElementClassNames().size(), 8);
+    UnregisterDocumentValidators();
 }

@@ -1,6 +1,6 @@
 #include "documents/JournalEntryValidator.h"
 
-#include "documents/GroupedItemSpecificator.h"
+#include "documents/ItemGroup.h"
 #include "documents/ValidatorChecks.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"

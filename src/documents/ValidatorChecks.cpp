@@ -1,6 +1,6 @@
 #include "documents/ValidatorChecks.h"
 
-#include "documents/GroupedItemSpecificator.h"
+#include "documents/ItemGroup.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"

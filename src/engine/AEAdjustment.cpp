@@ -16,8 +16,10 @@ void TAEAdjustment::Adjust(TAEOperation* source, TAEOperation* destination, Curr
     for (TAEOperation* entry : {source, destination})
         if (!entry->Loaded())
             entry->Load();
-    auto itemId = [](const TAEOperation* entry) { return entry->Source() ? Variant(entry->Source()->ObjectID()) : Variant::Null(); };
-    auto itemType = [](const TAEOperation* entry) { return entry->Source() ? Variant(entry->Source()->TypeCode()) : Variant::Null(); };
+    // An entry without a stored document behind it (a source item with no id) has none.
+    auto hasItem = [](const TAEOperation* entry) { return entry->Source() && !entry->Source()->ObjectID().isEmpty(); };
+    auto itemId = [&](const TAEOperation* entry) { return hasItem(entry) ? Variant(entry->Source()->ObjectID()) : Variant::Null(); };
+    auto itemType = [&](const TAEOperation* entry) { return hasItem(entry) ? Variant(entry->Source()->TypeCode()) : Variant::Null(); };
     TAEDataProvider& gateway = *source->Provider();
     Variant result;
     gateway.ExecProc(QStringLiteral("ae_adjustment_add"),

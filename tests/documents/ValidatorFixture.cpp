@@ -213,6 +213,7 @@ void ValidatorTest::SetUp()
     lw::schema::CreateTables(*FConnection);
 
     QVector<ClassSpec> classes;
+    Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     for (const StandIn& s : StandIns()) {
         QStringList columns;
         ClassSpec spec{QString::fromLatin1(s.Class), QString::fromLatin1(s.Table), QString(), QStringLiteral("D"),
@@ -223,6 +224,8 @@ void ValidatorTest::SetUp()
             spec.Fields.append(lw::schema::FieldSpec(QString::fromLatin1(field), column.section(QLatin1Char(' '), 0, 0),
                                                      QString(), QLatin1String(field) == QLatin1String("ObjectID")));
         }
+        // The stand-in replaces the schema's table of that name, if it has one.
+        Exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(s.Table)));
         Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(s.Table), columns.join(QStringLiteral(", "))));
         classes.append(spec);
     }
@@ -239,6 +242,9 @@ void ValidatorTest::SetUp()
     names.ReturnSO = ClassOf(QStringLiteral("CDEReturnSO"));
     names.CreditMemo = ClassOf(QStringLiteral("CDECreditMemo"));
     lw::schema::AddDocumentValidatorMethods(*FConnection, names);
+    // The stand-in answers from the fixture's open periods instead of the schema's fiscal years.
+    Exec(QStringLiteral("DELETE FROM AE_BS_METHODS WHERE NAME = 'IsValidDateForFiscalYears'"
+                        " AND CLASS_ID IN (SELECT ID FROM AE_BS_CLASSES WHERE NAME = 'CAECompany')"));
     lw::schema::AddClassMethod(*FConnection, QStringLiteral("CAECompany"), QStringLiteral("IsValidDateForFiscalYears"),
                                QStringLiteral("vt_is_valid_date_for_fiscal_years"),
                                {{QStringLiteral("CompanyID"), QStringLiteral("company_id"), QStringLiteral("ObjectID")},

@@ -116,7 +116,12 @@ int64_t ShellTest::Exec(const QString& sql, const QVector<Variant>& values)
 
 Variant ShellTest::Scalar(const QString& sql, const QVector<Variant>& values)
 {
-    lw::db::Command command(*FOwner);
+    return Scalar(*FOwner, sql, values);
+}
+
+Variant ShellTest::Scalar(lw::db::Connection& connection, const QString& sql, const QVector<Variant>& values)
+{
+    lw::db::Command command(connection);
     command.SetCommandText(sql);
     for (int i = 0; i < values.size(); ++i)
         command.Params(i).Value = values[i];
@@ -129,6 +134,15 @@ Variant ShellTest::Scalar(const QString& sql, const QVector<Variant>& values)
 
 Variant ShellTest::RegistryValue(const QString& root, const QString& path, const QString& name)
 {
+    return RegistryValue(*FOwner, root, path, name);
+}
+
+Variant ShellTest::RegistryValue(lw::db::Connection& connection, const QString& root, const QString& path,
+                                 const QString& name)
+{
+    auto Scalar = [&connection](const QString& sql, const QVector<Variant>& values) {
+        return ShellTest::Scalar(connection, sql, values);
+    };
     // Walk the key names from the root; the values keep their written type through the procedure.
     Variant key = Scalar(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = :Root"), {root});
     for (const QString& part : path.split(QLatin1Char('\\'))) {

@@ -41,8 +41,11 @@ public:
     // SQL on the test database, as its owner.
     int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
     Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
+    static Variant Scalar(lw::db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
     // A value of the database-held registry ("" root HKEY_CURRENT_USER of the login).
     Variant RegistryValue(const QString& root, const QString& path, const QString& name);
+    static Variant RegistryValue(lw::db::Connection& connection, const QString& root, const QString& path,
+                                 const QString& name);
 
     // The company the login's employee works in (Null for none).
     void SetEmployeeCompany(const Variant& companyId);

@@ -4,6 +4,7 @@
 #include "shell/StartUp.h"
 #include "shell/LedgerwickCollectionProvider.h"
 #include "shell/frmEmployeeLogin.h"
+#include "shell/frmSplash.h"
 
 #include "controls/WindowFactoryRegistry.h"
 #include "documents/DocumentElementClasses.h"
@@ -16,6 +17,7 @@
 #include "platform/registry/Registry.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -283,4 +285,12 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
                                        "TBillValidator"}));
     EXPECT_EQ(DocumentElementClassNames().size(), 8);
     UnregisterDocumentValidators();
+}
+
+TEST(Splash, ThePictureIsCompiledIntoTheProgram)
+{
+    TfrmSplash splash;
+    ASSERT_FALSE(splash.imgSplash->pixmap().isNull());
+    EXPECT_EQ(splash.imgSplash->pixmap().size(), QSize(265, 129));
+    EXPECT_EQ(splash.size(), splash.imgSplash->pixmap().size());
 }

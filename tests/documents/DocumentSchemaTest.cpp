@@ -38,7 +38,7 @@ TEST_F(DocumentSchemaTest, EveryDocumentKindHasItsCommonRecordAndLines)
         {"CDESO", "Details", "CDESODetail", {"Item", "Quantity", "SaleUom", "SaleUomRatio", "Price", "TaxCode"}},
         {"CDEInvoice", "Details", "CDEInvoiceDetail", {"SOLineItem", "Quantity", "Price", "TaxCode"}},
         {"CDEPOReceipt", "POReceiptDetails", "CDEPOReceiptDetail", {"POLineItem", "Quantity", "Cost"}},
-        {"CDEJournalEntry", "Transactions", "CDEJournalEntryLine", {"DebitAmount", "CreditAmount", "Person"}},
+        {"CDEJournalEntry", "Operation.Transactions", "CDEJournalEntryLine", {"DebitAmount", "CreditAmount", "Person"}},
         {"CDEReturnPO", "Details", "CDEReturnPODetail", {"POReceiptLineItem", "Uom", "Ratio", "Quantity", "Cost"}},
         {"CDEReturnPOReceipt", "Details", "CDEReturnPOReceiptDetail", {"ReturnPOLineItem", "Quantity", "Cost"}},
         {"CDEReturnSO", "Details", "CDEReturnSODetail", {"InvoiceLineItem", "Quantity", "Uom", "Ratio", "Price", "TaxCode"}},
@@ -52,7 +52,7 @@ TEST_F(DocumentSchemaTest, EveryDocumentKindHasItsCommonRecordAndLines)
                                  "Document.TotalAmount", "Document.DocStatusID", "Document.DocStatus.Description",
                                  "Document.$ClassName", "Document.SrcRelations"})
             EXPECT_NO_THROW(GetPropertyByPath(document.get(), QString::fromLatin1(path))) << path;
-        TEzAggregableObjectCollection* lines = document->GetPropertyByName(QString::fromLatin1(k.Lines))->GetAsCollection();
+        TEzAggregableObjectCollection* lines = GetPropertyByPath(document.get(), QString::fromLatin1(k.Lines))->GetAsCollection();
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->ClassName(), QString::fromLatin1(k.LineClass));
         TEzAggregableObject* line = lines->AddNew();

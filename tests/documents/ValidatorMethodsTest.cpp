@@ -12,13 +12,13 @@ protected:
 
 TEST_F(ValidatorMethodsTest, MethodsAnswerForObjectsWithoutKeyAndNeverRaiseForMissingData)
 {
-    auto document = TEzAggregableObject::Create(Provider(), QStringLiteral("VTDocument"));
+    auto document = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEDocument"));
     EXPECT_EQ(Call(document.get(), "NumberIsUnique", QString(), {Variant::Null()}), Variant(1));
-    auto customer = TEzAggregableObject::Create(Provider(), QStringLiteral("VTCustomer"));
+    auto customer = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECustomer"));
     EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(lw::Currency()));
-    auto stock = TEzAggregableObject::Create(Provider(), QStringLiteral("VTBranchInventoryItem"));
+    auto stock = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEBranchInventoryItem"));
     EXPECT_EQ(Call(stock.get(), "GetQtyOnHand", QStringLiteral("QtyOnHand"), {7}), Variant(0.0));
-    auto invoice = TEzAggregableObject::Create(Provider(), ClassOf(QStringLiteral("CDEInvoice")));
+    auto invoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
     EXPECT_EQ(Call(invoice.get(), "ValidItemQty", QStringLiteral("SOID;ItemID;CurrQty"), {Variant::Null(), Variant::Null(), 1}),
               Variant(0));
 }
@@ -26,20 +26,20 @@ TEST_F(ValidatorMethodsTest, MethodsAnswerForObjectsWithoutKeyAndNeverRaiseForMi
 TEST_F(ValidatorMethodsTest, AnswersFollowTheStoredRows)
 {
     // On hand: the record's own figure, whatever is passed in.
-    auto stock = TEzAggregableObject::Create(Provider(), QStringLiteral("VTBranchInventoryItem"));
+    auto stock = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEBranchInventoryItem"));
     stock->SetObjectID(Ids[QStringLiteral("ItemAStock")]);
     for (const Variant& passed : {Variant(), Variant(0), Variant(500)})
         EXPECT_EQ(Call(stock.get(), "GetQtyOnHand", QStringLiteral("QtyOnHand"), {passed}), Variant(100.0));
 
     // Open balance: invoices less credit memos of the customer (50 - 50).
-    auto customer = TEzAggregableObject::Create(Provider(), QStringLiteral("VTCustomer"));
+    auto customer = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECustomer"));
     customer->SetObjectID(Ids[QStringLiteral("Customer")]);
     EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(lw::Currency()));
-    Exec(QStringLiteral("DELETE FROM DE_DOCUMENTS WHERE ID = :ID"), {Ids[QStringLiteral("CreditMemoDocument")]});
+    Exec(QStringLiteral("UPDATE DE_DOCUMENTS SET TOTAL_AMOUNT = 0 WHERE ID = :ID"), {Ids[QStringLiteral("CreditMemoDocument")]});
     EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(Money(50)));
 
     // A number is unique without the document's own row.
-    auto document = TEzAggregableObject::Create(Provider(), QStringLiteral("VTDocument"));
+    auto document = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEDocument"));
     document->SetObjectID(Ids[QStringLiteral("SODocument")]);
     EXPECT_EQ(Call(document.get(), "NumberIsUnique", QString(), {Variant::Null()}), Variant(1));
 
@@ -51,7 +51,7 @@ TEST_F(ValidatorMethodsTest, AnswersFollowTheStoredRows)
     const Variant item = Ids[QStringLiteral("ItemA")];
     EXPECT_EQ(Call(invoice.get(), "ValidItemQty", names, {so, item, 5}), Variant(1));
     EXPECT_EQ(Call(invoice.get(), "ValidItemQty", names, {so, item, 6}), Variant(0));
-    auto other = TEzAggregableObject::Create(Provider(), ClassOf(QStringLiteral("CDEInvoice")));
+    auto other = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
     EXPECT_EQ(Call(other.get(), "ValidItemQty", names, {so, item, 1}), Variant(0));
     EXPECT_EQ(Call(other.get(), "ValidItemQty", names, {so, item, 0}), Variant(1));
 }

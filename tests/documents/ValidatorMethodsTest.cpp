@@ -21,6 +21,10 @@ TEST_F(ValidatorMethodsTest, MethodsAnswerForObjectsWithoutKeyAndNeverRaiseForMi
     auto invoice = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
     EXPECT_EQ(Call(invoice.get(), "ValidItemQty", QStringLiteral("SOID;ItemID;CurrQty"), {Variant::Null(), Variant::Null(), 1}),
               Variant(0));
+    // No company has no open period, whatever the date.
+    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CAECompany"));
+    EXPECT_EQ(Call(company.get(), "IsValidDateForFiscalYears", QStringLiteral("DateToCheck"), {Ids[QStringLiteral("Date")]}),
+              Variant(0));
 }
 
 TEST_F(ValidatorMethodsTest, AnswersFollowTheStoredRows)
@@ -54,6 +58,48 @@ TEST_F(ValidatorMethodsTest, AnswersFollowTheStoredRows)
     auto other = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
     EXPECT_EQ(Call(other.get(), "ValidItemQty", names, {so, item, 1}), Variant(0));
     EXPECT_EQ(Call(other.get(), "ValidItemQty", names, {so, item, 0}), Variant(1));
+}
+
+// Each kind's "ValidItemQty" against the stored chain: what the source holds of
+// item A, less what the other documents of the kind took from it.
+TEST_F(ValidatorMethodsTest, ValidItemQtyOfEveryKindReadsItsSourceAndLeavesItsOwnLinesOut)
+{
+    struct Case {
+        const char* Class;
+        const char* Document;
+        const char* Names;
+        const char* Source;
+        int OwnLimit;     // the stored document: the source's whole quantity
+        int OtherLimit;   // a new document of the kind: what the stored one left
+    };
+    const Case cases[] = {
+        {"CDEInvoice", "Invoice", "SOID;ItemID;CurrQty", "SO", 5, 0},
+        {"CDEPOReceipt", "Receipt", "POID;ItemID;CurrQty", "PO", 10, 0},
+        {"CDEReturnPO", "ReturnPO", "ReceiptID;ItemID;CurrQty;RetunPOID", "Receipt", 10, 8},
+        {"CDEReturnPOReceipt", "ReturnPOReceipt", "ReturnPOID;ItemID;CurrQty", "ReturnPO", 2, 0},
+        {"CDEReturnSO", "ReturnSO", "InvoiceID;ItemID;CurrQty;ReturnSOID", "Invoice", 5, 4},
+        {"CDECreditMemo", "CreditMemo", "ReturnSOID;ItemID;CurrQty", "ReturnSO", 1, 0},
+    };
+    const Variant item = Ids[QStringLiteral("ItemA")];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Class);
+        const QString names = QString::fromLatin1(c.Names);
+        const Variant source = Ids[QString::fromLatin1(c.Source)];
+        auto stored = Load(QString::fromLatin1(c.Class), QString::fromLatin1(c.Document));
+        auto fresh = TEzAggregableObject::Create(Provider(), QString::fromLatin1(c.Class));
+        for (const auto& [object, limit] : {std::pair{stored.get(), c.OwnLimit}, std::pair{fresh.get(), c.OtherLimit}}) {
+            QVector<Variant> values = {source, item, limit};
+            if (names.count(QLatin1Char(';')) == 3)
+                values.append(object->GetObjectID());
+            EXPECT_EQ(Call(object, "ValidItemQty", names, values), Variant(1)) << limit;
+            values[2] = limit + 1;
+            EXPECT_EQ(Call(object, "ValidItemQty", names, values), Variant(0)) << limit + 1;
+        }
+        // Another item of the same source has nothing to give.
+        QVector<Variant> other = {source, Ids[QStringLiteral("ItemB")], 1, stored->GetObjectID()};
+        other.resize(names.count(QLatin1Char(';')) + 1);
+        EXPECT_EQ(Call(stored.get(), "ValidItemQty", names, other), Variant(0));
+    }
 }
 
 }  // namespace

@@ -118,6 +118,9 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
         {"CDESO", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 500000", {}, 1},   // 50.00: equal passes
         {"CDESO", "UPDATE AE_CUSTOMERS SET STATUS = 0",
          {"1|Document.Person|Inactive Customer|The \u0421ustomer is inactive |-1"}, 3},
+        // A vendor has no customer record: no credit to test, and no active customer.
+        {"CDESO", "UPDATE DE_DOCUMENTS SET PERSON_ID = {Vendor} WHERE ID = {SODocument}",
+         {"1|Document.Person|Inactive Customer|The \u0421ustomer is inactive |-1"}, 3},
         {"CDESO", "UPDATE DE_SOS SET CUSTOMER_ADDRESS = ''",
          {"1|CustomerAddress|Required field|You should specify customer address.|-1"}, 3},
         {"CDESO", "UPDATE DE_SOS SET SHIP_TO_ADDRESS = NULL",

@@ -101,6 +101,30 @@ TEST_F(DocumentSchemaTest, InvoiceIsSavedWithItsCommonRecordAndLinesAndReadBackE
     EXPECT_EQ(back->GetItem(0)->GetObjectID(), id);
 }
 
+TEST_F(DocumentSchemaTest, JournalEntryIsSavedWithItsOwnOperationAndItsTransactions)
+{
+    Variant id;
+    {
+        auto entry = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEJournalEntry"));
+        Set(*entry, "Document.Number", "JE-7");
+        Set(*entry, "Document.$ClassName", "CDEJournalEntry");
+        Set(*entry, "Operation.Description", "Year-end accrual");
+        TEzAggregableObjectCollection* lines = GetPropertyByPath(entry.get(), QStringLiteral("Operation.Transactions"))->GetAsCollection();
+        for (const char* side : {"DebitAmount", "CreditAmount"})
+            Set(*lines->AddNew(), side, Currency::FromInt(40));
+        entry->Save(0);
+        id = entry->GetObjectID();
+    }
+    auto stored = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEJournalEntry"));
+    stored->SetObjectID(id);
+    EXPECT_EQ(Get(*stored, "Operation.Description").ToString(), QStringLiteral("Year-end accrual"));
+    TEzAggregableObjectCollection* lines = GetPropertyByPath(stored.get(), QStringLiteral("Operation.Transactions"))->GetAsCollection();
+    ASSERT_EQ(lines->GetCount(), 2);
+    EXPECT_EQ(Get(*lines->GetItem(1), "CreditAmount").ToCurrency(), Currency::FromInt(40));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_JOURNAL_ENTRY_LINES WHERE OPERATION_ID = "
+                                    "(SELECT OPERATION_ID FROM DE_JOURNAL_ENTRIES WHERE ID = :ID)"), {id}).ToInt(), 2);
+}
+
 TEST_F(DocumentSchemaTest, ItemsReachUnitsRelationsAndBranchInventory)
 {
     auto item = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEItem"));

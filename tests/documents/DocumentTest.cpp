@@ -251,6 +251,25 @@ TEST_F(DocumentTest, BindingWorksOnACopyOfNewAndStoredInvoices)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NUMBER FROM DE_DOCUMENTS")).ToString(), QStringLiteral("INV-2"));
 }
 
+TEST_F(DocumentTest, AChangeOnlyInTheCommonRecordOrALineOfAStoredDocumentIsSaved)
+{
+    const Variant id = StoredInvoice({{2, "10"}, {1, "26.75"}});
+    auto invoice = Open(id);
+    auto document = Load(QStringLiteral("invoice.xml"));
+    document->Bind(invoice.get());
+    Find(*document, "Document.Number")->GetValue()->SetValue("INV-7");
+    document->Save();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NUMBER FROM DE_DOCUMENTS")).ToString(), QStringLiteral("INV-7"));
+
+    TEzAggregableObjectCollection* lines = document->GetDetail(0)->Value()->GetAsCollection();
+    Set(*lines->GetItem(1), "Price", Currency::FromString(QStringLiteral("30")));
+    lines->Delete(0);
+    document->Save();
+    EXPECT_EQ(Count("DE_INVOICE_LINES"), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PRICE FROM DE_INVOICE_LINES")).ToCurrency(), Currency::FromInt(30));
+    EXPECT_EQ(Count("DE_INVOICES"), 1);
+}
+
 TEST_F(DocumentTest, StoringALineValueRecomputesItsDependentsInRegistrationOrder)
 {
     const Variant id = StoredInvoice({{2, "10"}, {1, "26.75"}});

@@ -53,6 +53,20 @@ std::unique_ptr<TEZObjectSet> TEZObjectSet::CreateDetail(TEZObject* master, cons
     return set;
 }
 
+std::unique_ptr<TEZObjectSet> TEZObjectSet::CreateWhere(TEZDataProvider* provider, const QString& className,
+                                                       const QString& fieldName, const Variant& value)
+{
+    std::unique_ptr<TEZObjectSet> set(new TEZObjectSet());
+    set->FProvider = provider;
+    set->FRow = TEZObject::CreateInSet(provider, className, set.get());
+    Variant result;
+    provider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetDetailObjectDataSet"),
+                       QStringLiteral("ClassName;Detail_name;Master_object_id;UseNameSpace"),
+                       {className, fieldName, value, set->FRow->UseNameSpace() ? 1 : 0}, result);
+    set->PositionFirst();
+    return set;
+}
+
 TEZObjectSet::~TEZObjectSet()
 {
     Close();

@@ -16,6 +16,10 @@ class TEZObjectSet {
 public:
     static std::unique_ptr<TEZObjectSet> Create(TEZDataProvider* provider, const QString& className);
     static std::unique_ptr<TEZObjectSet> CreateDetail(TEZObject* master, const QString& detailLinkName);
+    // The rows of a class whose field holds the value (say, one company's customers),
+    // in key order, for lists that need them without a master object.
+    static std::unique_ptr<TEZObjectSet> CreateWhere(TEZDataProvider* provider, const QString& className,
+                                                     const QString& fieldName, const Variant& value);
     ~TEZObjectSet();
     TEZObjectSet(const TEZObjectSet&) = delete;
     TEZObjectSet& operator=(const TEZObjectSet&) = delete;

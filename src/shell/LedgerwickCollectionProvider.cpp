@@ -6,6 +6,7 @@
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EZField.h"
 #include "objmodel/EZObject.h"
+#include "objmodel/EZObjectSet.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/Currency.h"
@@ -14,28 +15,20 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
+
 namespace {
 
-// "Active" objects: "Status" 1 where the class keeps a status, else the "Active" flag.
-bool IsActive(TEzAggregableObject& object)
-{
-    const Variant status = TManage::FieldOrNull(object, QStringLiteral("Status"));
-    if (!status.IsNull())
-        return status.Equals(Variant(1));
-    const Variant active = TManage::FieldOrNull(object, QStringLiteral("Active"));
-    return active.IsNull() || active.ToBool();
-}
+using RowFilter = std::function<bool(const TEZObject&)>;
 
-// The person kind of a class in the one set of persons.
-QString PersonType(const QString& className)
+// "Active" rows: "Status" 1 where the class keeps a status, else the "Active" flag.
+bool IsActiveRow(const TEZObject& row)
 {
-    if (className == QLatin1String("CDECustomer"))
-        return QStringLiteral("C");
-    if (className == QLatin1String("CDEVendor"))
-        return QStringLiteral("V");
-    if (className == QLatin1String("CDEPayee"))
-        return QStringLiteral("O");
-    return QStringLiteral("E");
+    const TEZField* status = row.Fields().FindField(QStringLiteral("Status"));
+    if (status && !status->Value().IsEmptyOrNull())
+        return status->Value().Equals(Variant(1));
+    const TEZField* active = row.Fields().FindField(QStringLiteral("Active"));
+    return !active || active->Value().IsEmptyOrNull() || active->Value().ToBool();
 }
 
 QString IdText(const Variant& id)
@@ -57,6 +50,17 @@ void AddCopy(TEzAggregableObjectCollection& result, TEzAggregableObject& source)
     result.AddNew()->Assign(source);
 }
 
+// Each row of one read becomes an item of the result: one object per row kept, no
+// object loaded only to be copied.
+void AddRows(TEzAggregableObjectCollection& result, TEZObjectSet& set, const RowFilter& keep = {})
+{
+    if (!set.Row())
+        return;
+    for (set.First(); !set.Eof(); set.Next())
+        if (!keep || keep(*set.Row()))
+            result.AddFromRow(*set.Row());
+}
+
 // Sets a value the collection computes: a field where the class has one, else a value of
 // the object alone (it is shown and read, never saved).
 void SetComputed(TEzAggregableObject& object, const QString& name, const Variant& value)
@@ -71,16 +75,6 @@ void SetComputed(TEzAggregableObject& object, const QString& name, const Variant
     computed->SetValue(value);
     computed->SetOwner(&object);
     object.AddProperty(std::move(computed));
-}
-
-// The company's detail collection of that name; nullptr when the company class has none
-// (lists the schema keeps for every company alike).
-TEzAggregableObjectCollection* DetailOrNull(TEzAggregableObject& company, const QString& property)
-{
-    company.GetPropertyByName(QStringLiteral("ObjectID"));
-    if (!company.Row() || !company.Row()->FindDetailLink(property))
-        return nullptr;
-    return company.GetPropertyByName(property)->GetAsCollection();
 }
 
 }  // namespace
@@ -185,6 +179,15 @@ QString TLedgerwickCollectionProvider::BranchID() const
     return manage && manage->Gateway() ? manage->Gateway()->BranchID() : QStringLiteral("1");
 }
 
+// The gateway's company id as the key the company's rows hold.
+Variant TLedgerwickCollectionProvider::CompanyKey() const
+{
+    const QString text = BranchID();
+    bool isNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    return isNumber ? Variant(number) : Variant(text);
+}
+
 Variant TLedgerwickCollectionProvider::EmployeeCompanyId() const
 {
     TManage* manage = TManage::Instance();
@@ -201,14 +204,13 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ne
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::AllOf(const QString& className, bool active)
 {
-    auto all = TEzAggregableObjectCollection::Create(Provider(), className);
-    all->Load();
-    if (!active)
-        return all;
     auto result = NewResult(className);
-    for (int i = 0; i < all->GetCount(); ++i)
-        if (IsActive(*all->GetItem(i)))
-            AddCopy(*result, *all->GetItem(i));
+    if (!active) {
+        result->Load();
+        return result;
+    }
+    auto set = TEZObjectSet::Create(Provider(), className);
+    AddRows(*result, *set, IsActiveRow);
     return result;
 }
 
@@ -223,25 +225,15 @@ lw::db::RecordSetPtr TLedgerwickCollectionProvider::OpenProc(const QString& proc
     return set;
 }
 
-// Persons of the company in order; for each, every object of the kind that stands for
-// it, in the kind's order. The kind's objects are indexed by their person's id once.
+// The company's persons of one kind with every column of the kind, in one read in the
+// persons' order. A customer, vendor or payee is a person of its own (one set of
+// persons), so the person and the kind's object are the same row.
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::PersonsOfKind(const QString& className,
                                                                                            bool active)
 {
-    auto company = CompanyObject();
-    TEzAggregableObjectCollection* persons = Detail(*company, QStringLiteral("Persons"));
-    persons->SetFilter(QStringLiteral("PersonType='%1'").arg(PersonType(className)));
-    auto candidates = AllOf(className, active);
-    // A customer, vendor or payee is a person of its own (one set of persons): its id is the person's.
-    QHash<QString, QVector<TEzAggregableObject*>> byPerson;
-    for (int i = 0; i < candidates->GetCount(); ++i) {
-        TEzAggregableObject* candidate = candidates->GetItem(i);
-        byPerson[IdText(candidate->GetObjectID())].append(candidate);
-    }
+    auto set = TEZObjectSet::CreateWhere(Provider(), className, QStringLiteral("CompanyID"), CompanyKey());
     auto result = NewResult(className);
-    for (int i = 0; i < persons->GetCount(); ++i)
-        for (TEzAggregableObject* match : byPerson.value(IdText(persons->GetItem(i)->GetObjectID())))
-            AddCopy(*result, *match);
+    AddRows(*result, *set, active ? RowFilter(IsActiveRow) : RowFilter());
     return result;
 }
 
@@ -251,6 +243,7 @@ void TLedgerwickCollectionProvider::SetBalances(TEzAggregableObjectCollection& r
     QHash<QString, Currency> balances;
     lw::db::Field& id = set.FieldByName(idColumn);
     lw::db::Field& balance = set.FieldByName(QStringLiteral("BALANCE"));
+    balances.reserve(set.RecordCount());
     for (set.First(); !set.Eof(); set.Next())
         if (!balances.contains(id.AsString()))
             balances.insert(id.AsString(), balance.IsNull() ? Currency() : balance.AsCurrency());
@@ -283,7 +276,12 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetChartOfAccounts(bool active)
 {
-    auto result = GetCompanyList(QStringLiteral("CAEAccount"), QStringLiteral("ChartOfAccounts"), active);
+    return AccountsWithBalances(active ? RowFilter(IsActiveRow) : RowFilter());
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::AccountsWithBalances(const RowFilter& keep)
+{
+    auto result = CompanyRows(QStringLiteral("CAEAccount"), QStringLiteral("ChartOfAccounts"), keep);
     auto set = OpenProc(QStringLiteral("ae_br_chart_of_accounts"), QString(), {});
     SetBalances(*result, *set, QStringLiteral("ACCOUNT_ID"));
     return result;
@@ -291,15 +289,12 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetBillAccounts()
 {
-    auto accounts = GetChartOfAccounts(true);
-    auto result = NewResult(QStringLiteral("CAEAccount"));
-    for (int i = 0; i < accounts->GetCount(); ++i) {
-        TEzAggregableObject* account = accounts->GetItem(i);
-        const QString type = account->GetPropertyByName(QStringLiteral("AccountType"))->GetAsString();
-        if (type != QLatin1String("P") && type != QLatin1String("R"))
-            AddCopy(*result, *account);
-    }
-    return result;
+    // The active accounts without the payable and receivable ones.
+    return AccountsWithBalances([](const TEZObject& row) {
+        const TEZField* type = row.Fields().FindField(QStringLiteral("AccountType"));
+        const QString text = type ? type->Value().ToString() : QString();
+        return IsActiveRow(row) && text != QLatin1String("P") && text != QLatin1String("R");
+    });
 }
 
 void TLedgerwickCollectionProvider::SetClassDescriptions(TEzAggregableObjectCollection& result, const QString& property)
@@ -336,13 +331,12 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Co
     lw::db::Field& id = set.FieldByName(idColumn);
     for (set.First(); !set.Eof(); set.Next())
         ids.insert(id.AsString());
-    auto company = CompanyObject();
-    auto all = className == QLatin1String("CDEPerson") ? nullptr : AllOf(className);
-    TEzAggregableObjectCollection* source = all ? all.get() : Detail(*company, QStringLiteral("Persons"));
+    // Persons are the company's; the other classes are read whole and kept by the list.
+    auto rows = className == QLatin1String("CDEPerson")
+                    ? TEZObjectSet::CreateWhere(Provider(), className, QStringLiteral("CompanyID"), CompanyKey())
+                    : TEZObjectSet::Create(Provider(), className);
     auto result = NewResult(className);
-    for (int i = 0; i < source->GetCount(); ++i)
-        if (ids.contains(IdText(source->GetItem(i)->GetObjectID())))
-            AddCopy(*result, *source->GetItem(i));
+    AddRows(*result, *rows, [&ids](const TEZObject& row) { return ids.contains(IdText(row.ObjectID())); });
     return result;
 }
 
@@ -408,14 +402,21 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
                                                                                             const QString& property,
                                                                                             bool active)
 {
-    auto company = CompanyObject();
-    TEzAggregableObjectCollection* list = DetailOrNull(*company, property);
-    if (!list)
-        return AllOf(className, active);
+    return CompanyRows(className, property, active ? RowFilter(IsActiveRow) : RowFilter());
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::CompanyRows(const QString& className,
+                                                                                         const QString& property,
+                                                                                         const RowFilter& keep)
+{
+    auto company = TEZObject::Create(Provider(), TManage::CompanyClass);
+    company->SetObjectID(CompanyKey());
     auto result = NewResult(className);
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (!active || IsActive(*list->GetItem(i)))
-            AddCopy(*result, *list->GetItem(i));
+    std::unique_ptr<TEZObjectSet> rows = company->FindDetailLink(property)
+                                             ? company->CreateDetailSet(property)
+                                             // lists the schema keeps for every company alike
+                                             : TEZObjectSet::Create(Provider(), className);
+    AddRows(*result, *rows, keep);
     return result;
 }
 

@@ -4,8 +4,10 @@
 #include "platform/db/RecordSet.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
+class TEZObject;
 class TEzAggregableObject;
 
 // The program's collections by name: "collections.<name>" (the fixed table),
@@ -43,12 +45,18 @@ public:
 private:
     std::unique_ptr<TEzAggregableObject> CompanyObject();
     Variant EmployeeCompanyId() const;
+    Variant CompanyKey() const;
     QString BranchID() const;
     std::unique_ptr<TEzAggregableObjectCollection> NewResult(const QString& className);
     std::unique_ptr<TEzAggregableObjectCollection> AllOf(const QString& className, bool active = false);
     lw::db::RecordSetPtr OpenProc(const QString& procName, const QString& paramNames, const QVector<Variant>& values);
-    // The company's persons of one kind, matched to every object of that kind.
+    using RowFilter = std::function<bool(const TEZObject&)>;
+    // The company's persons of one kind, read in one go.
     std::unique_ptr<TEzAggregableObjectCollection> PersonsOfKind(const QString& className, bool active);
+    // The rows of the company's detail list of that property that the filter keeps.
+    std::unique_ptr<TEzAggregableObjectCollection> CompanyRows(const QString& className, const QString& property,
+                                                               const RowFilter& keep);
+    std::unique_ptr<TEzAggregableObjectCollection> AccountsWithBalances(const RowFilter& keep);
     void SetBalances(TEzAggregableObjectCollection& result, lw::db::RecordSet& set, const QString& idColumn);
     std::unique_ptr<TEzAggregableObjectCollection> CopiesListedBy(const QString& className, lw::db::RecordSet& set,
                                                                   const QString& idColumn);

@@ -70,3 +70,67 @@ TEST_F(CollectionProviderTest, NamesAreDispatchedByPrefixAndTable)
     EXPECT_EQ(Get(QStringLiteral("CDECustomer"))->GetCount(), 3);
     EXPECT_GE(Get(QStringLiteral("collections.ChartOfAccounts"))->GetCount(), 1);
 }
+
+namespace {
+
+QStringList Names(TEzAggregableObjectCollection& list)
+{
+    QStringList names;
+    for (int i = 0; i < list.GetCount(); ++i)
+        names << list.GetItem(i)->GetPropertyByName(QStringLiteral("Name"))->GetAsString();
+    return names;
+}
+
+}  // namespace
+
+TEST_F(CollectionProviderTest, PersonListsKeepTheCompanysPersonsInTheirOrder)
+{
+    Exec(QStringLiteral("INSERT INTO V_VENDORS (ID, COMPANY_ID, CODE, NAME, ACTIVE) VALUES (21, 1, 'V2', 'Aardvark Supply', 0)"));
+    Exec(QStringLiteral("INSERT INTO V_PAYEES (ID, COMPANY_ID, CODE, NAME) VALUES (30, 1, 'P1', 'Tax Office')"));
+    Exec(QStringLiteral("INSERT INTO V_PAYEES (ID, COMPANY_ID, CODE, NAME) VALUES (31, 2, 'P2', 'Elsewhere Payee')"));
+    const struct {
+        const char* name;
+        QStringList expected;
+    } cases[] = {
+        {"collections.Customers", {"Zeta Bakery", "Alder Dental"}},
+        {"collections.ActivCustomers", {"Zeta Bakery", "Alder Dental"}},
+        {"collections.Vendors", {"Power Co", "Aardvark Supply"}},
+        {"collections.ActivVendors", {"Power Co"}},
+        {"CDEPayee", {"Tax Office"}},
+    };
+    for (const auto& c : cases) {
+        auto list = Get(QString::fromLatin1(c.name));
+        EXPECT_EQ(Names(*list), c.expected) << c.name;
+    }
+}
+
+TEST_F(CollectionProviderTest, ListsAreReadInSetsNotRowByRow)
+{
+    // Reads a list and a field and the balance of every item: the statements it took.
+    auto statements = [&](const QString& name, const QString& field) {
+        lw::db::Connection* connection = Manage().Connection();
+        connection->ClearTrace();
+        connection->SetTraceEnabled(true);
+        auto list = Get(name);
+        for (int i = 0; i < list->GetCount(); ++i) {
+            list->GetItem(i)->GetPropertyByName(field)->GetAsString();
+            list->GetItem(i)->GetPropertyByName(QStringLiteral("Balance"))->GetValue();
+        }
+        connection->SetTraceEnabled(false);
+        return connection->Trace().size();
+    };
+    const QVector<QPair<QString, QString>> lists = {{QStringLiteral("collections.Customers"), QStringLiteral("Name")},
+                                                    {QStringLiteral("collections.ActivCustomers"), QStringLiteral("Name")},
+                                                    {QStringLiteral("collections.ChartOfAccounts"), QStringLiteral("Description")}};
+    QVector<qsizetype> few;
+    for (const auto& [name, field] : lists)
+        few << statements(name, field);
+    Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 50)"
+                        " INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) SELECT 1000 + x, 1, 'M' || x, 'More ' || x FROM n"));
+    Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 50)"
+                        " INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE)"
+                        " SELECT 'M' || x, 'More ' || x, 'B', 'D' FROM n"));
+    for (int i = 0; i < lists.size(); ++i)
+        EXPECT_EQ(statements(lists[i].first, lists[i].second), few[i]) << lists[i].first.toStdString();
+    EXPECT_EQ(Get(QStringLiteral("collections.Customers"))->GetCount(), 52);
+}

@@ -10,6 +10,7 @@ namespace lw::schema {
 
 void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
+void AddValidatorDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -30,6 +31,7 @@ void AddDemoData(db::Connection& connection)
     AddUpdateSettings(connection);
     AddSecurityDemoData(connection);
     AddDocumentDemoData(connection);
+    AddValidatorDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -66,6 +66,10 @@ struct Kind {
     const char* LineTable;
     const char* LinesLink;     // "Details", "POReceiptDetails", "Transactions"
     const char* HeaderKey;     // the lines' field holding the header's key
+    // The class and table holding the lines when not the header: a journal entry's
+    // lines are the transactions of its own operation.
+    const char* LinesOwner = nullptr;
+    const char* LinesOwnerTable = nullptr;
 };
 
 const Kind Kinds[] = {
@@ -73,7 +77,7 @@ const Kind Kinds[] = {
     {"CDESO", "DE_SOS", "Sales Order", "CDESODetail", "DE_SO_LINES", "Details", "SOID"},
     {"CDEInvoice", "DE_INVOICES", "Invoice", "CDEInvoiceDetail", "DE_INVOICE_LINES", "Details", "InvoiceID"},
     {"CDEPOReceipt", "DE_PO_RECEIPTS", "Receipt", "CDEPOReceiptDetail", "DE_PO_RECEIPT_LINES", "POReceiptDetails", "ReceiptID"},
-    {"CDEJournalEntry", "DE_JOURNAL_ENTRIES", "Journal Entry", "CDEJournalEntryLine", "DE_JOURNAL_ENTRY_LINES", "Transactions", "JournalEntryID"},
+    {"CDEJournalEntry", "DE_JOURNAL_ENTRIES", "Journal Entry", "CDEJournalEntryLine", "DE_JOURNAL_ENTRY_LINES", "Transactions", "OperationID", "CDEJournalOperation", "DE_JOURNAL_OPERATIONS"},
     {"CDEReturnPO", "DE_RETURN_POS", "Return PO", "CDEReturnPODetail", "DE_RETURN_PO_LINES", "Details", "ReturnPOID"},
     {"CDEReturnPOReceipt", "DE_RETURN_PO_RECEIPTS", "Return PO Receipt", "CDEReturnPOReceiptDetail", "DE_RETURN_PO_RECEIPT_LINES", "Details", "ReturnPOReceiptID"},
     {"CDEReturnSO", "DE_RETURN_SOS", "Return SO", "CDEReturnSODetail", "DE_RETURN_SO_LINES", "Details", "ReturnSOID"},
@@ -129,7 +133,7 @@ void AddHeader(TableDef& t, const Kind& k)
         t.MasterLinks += Refers("Terms", "CDETerms", "TermsID");
     } else if (cls == "CDEJournalEntry") {
         col("OperationID", "INT REFERENCES DE_JOURNAL_OPERATIONS(ID)");
-        t.MasterLinks += Refers("Operation", "CDEJournalOperation", "OperationID");
+        t.MasterLinks += Owns("Operation", "CDEJournalOperation", "OperationID");
     }
 }
 
@@ -296,13 +300,22 @@ QVector<TableDef> Definitions()
         TableDef header{k.Class, k.Table, k.Description,
                         {Key, {"DocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)"}},
                         {Owns("Document", "CDEDocument", "DocumentID")},
-                        {Lines(k.LinesLink, k.LineClass, k.HeaderKey)}};
+                        {}};
+        const LinkSpec lines = Lines(k.LinesLink, k.LineClass, k.HeaderKey);
+        if (k.LinesOwner) {
+            for (TableDef& owner : defs)
+                if (qstrcmp(owner.Class, k.LinesOwner) == 0)
+                    owner.DetailLinks += lines;
+        } else {
+            header.DetailLinks += lines;
+        }
         AddHeader(header, k);
         defs.append(header);
     }
     for (const Kind& k : Kinds) {
         TableDef line{k.LineClass, k.LineTable, "Document line", {Key}, {}, {}};
-        line.Columns.append({k.HeaderKey, nullptr, QStringLiteral("INT NOT NULL REFERENCES %1(ID)").arg(QLatin1String(k.Table)), true});
+        const char* ownerTable = k.LinesOwnerTable ? k.LinesOwnerTable : k.Table;
+        line.Columns.append({k.HeaderKey, nullptr, QStringLiteral("INT NOT NULL REFERENCES %1(ID)").arg(QLatin1String(ownerTable)), true});
         AddLine(line, k);
         defs.append(line);
     }

@@ -134,6 +134,11 @@ void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
                      {InParam("@company_id", FieldType::Integer, Variant::Null()),
                       InParam("@date_to_check", FieldType::DateTime, Variant::Null())},
                      [](ProcContext& ctx) {
+                         // No company (a document without its person) has no open period.
+                         if (ctx.IsNull("company_id")) {
+                             ctx.SetReturnValue(0);
+                             return;
+                         }
                          if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ?"),
                                         {ctx.Param("company_id")}).ToInt() == 0) {
                              ctx.SetReturnValue(1);

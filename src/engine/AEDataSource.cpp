@@ -54,6 +54,7 @@ void TAEDataSource::Close()
 {
     FDataSet.reset();
     FRowOfBookmark.clear();
+    ++FGeneration;
     FRowOfPosition.clear();
     FOrderValid = false;
 }
@@ -69,6 +70,7 @@ void TAEDataSource::KeepRowBookmarks()
 {
     FRowOfBookmark.clear();
     FOrderValid = false;
+    ++FGeneration;
     if (!FDataSet)
         return;
     FRowOfBookmark.reserve(FDataSet->RecordCount());

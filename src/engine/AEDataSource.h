@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,13 @@ public:
     // Rows in the procedure's own order (0-based); -1 = none.
     int CurrentRow() const;
     int RowAtPosition(int position) const;
+    // The row of a bookmark taken from the result set of the given generation.
+    int RowOfBookmark(const lw::db::Bookmark& bookmark, uint64_t generation) const
+    {
+        return generation == FGeneration && FDataSet ? FRowOfBookmark.value(bookmark, -1) : -1;
+    }
+    // Changes whenever the data source opens or closes a result set.
+    uint64_t Generation() const { return FGeneration; }
 
 protected:
     // The concrete register sets its own filter and record (both owned by it).
@@ -79,6 +87,7 @@ private:
     lw::db::RecordSetPtr FDataSet;
 
     QHash<lw::db::Bookmark, int> FRowOfBookmark;   // bookmark -> row in the procedure's order
+    uint64_t FGeneration = 0;
     // Row of every position of the current order; rebuilt when the order changed.
     mutable std::vector<int> FRowOfPosition;
     mutable QString FOrderSort;

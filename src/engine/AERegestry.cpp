@@ -46,8 +46,8 @@ TAERegestryRecord* TAERegestry::GetCurrentRecord()
     if (!record)
         return nullptr;
     if (DataSet()->IsEmpty())
-        record->Bind(-1, -1);
+        record->Bind(-1, {}, Generation());
     else
-        record->Bind(DataSet()->RecNo() - 1, CurrentRow());
+        record->Bind(DataSet()->RecNo() - 1, DataSet()->GetBookmark(), Generation());
     return record;
 }

@@ -7,6 +7,9 @@
 
 #include <QHash>
 #include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 using lw::TDateTime;
 
@@ -34,12 +37,14 @@ public:
 
     // Position (RecNo - 1) of the row it was loaded from; -1 = not bound to a row.
     int RecordIndex() const { return FRecordIndex; }
-    // The row it was loaded from in the procedure's own order; -1 = none.
-    int Row() const { return FRow; }
-    void Bind(int recordIndex, int row)
+    // The row it was loaded from in the procedure's own order; -1 = none, also once
+    // the register has opened another result set. Found when asked, not on every load.
+    int Row() const;
+    void Bind(int recordIndex, const lw::db::Bookmark& bookmark, uint64_t generation)
     {
         FRecordIndex = recordIndex;
-        FRow = row;
+        FBookmark = bookmark;
+        FGeneration = generation;
     }
 
     bool IsSelected() const;
@@ -69,6 +74,10 @@ private:
     QString FDisplayName;
     QString FBranchID;
     int FRecordIndex = -1;
-    int FRow = -1;
+    lw::db::Bookmark FBookmark;
+    uint64_t FGeneration = 0;
     mutable QHash<const char*, int> FColumnIndex;   // by the reader's column literal
+    // The columns of the register's own result set, found once per result set.
+    mutable std::vector<std::pair<const char*, int>> FCurrentColumns;
+    mutable uint64_t FCurrentColumnsGeneration = 0;
 };

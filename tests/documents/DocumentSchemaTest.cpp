@@ -38,7 +38,7 @@ TEST_F(DocumentSchemaTest, EveryDocumentKindHasItsCommonRecordAndLines)
         {"CDESO", "Details", "CDESODetail", {"Item", "Quantity", "SaleUom", "SaleUomRatio", "Price", "TaxCode"}},
         {"CDEInvoice", "Details", "CDEInvoiceDetail", {"SOLineItem", "Quantity", "Price", "TaxCode"}},
         {"CDEPOReceipt", "POReceiptDetails", "CDEPOReceiptDetail", {"POLineItem", "Quantity", "Cost"}},
-        {"CDEJournalEntry", "Transactions", "CDEJournalEntryLine", {"DebitAmount", "CreditAmount", "Person"}},
+        {"CDEJournalEntry", "Operation.Transactions", "CDEJournalEntryLine", {"DebitAmount", "CreditAmount", "Person"}},
         {"CDEReturnPO", "Details", "CDEReturnPODetail", {"POReceiptLineItem", "Uom", "Ratio", "Quantity", "Cost"}},
         {"CDEReturnPOReceipt", "Details", "CDEReturnPOReceiptDetail", {"ReturnPOLineItem", "Quantity", "Cost"}},
         {"CDEReturnSO", "Details", "CDEReturnSODetail", {"InvoiceLineItem", "Quantity", "Uom", "Ratio", "Price", "TaxCode"}},
@@ -52,7 +52,7 @@ TEST_F(DocumentSchemaTest, EveryDocumentKindHasItsCommonRecordAndLines)
                                  "Document.TotalAmount", "Document.DocStatusID", "Document.DocStatus.Description",
                                  "Document.$ClassName", "Document.SrcRelations"})
             EXPECT_NO_THROW(GetPropertyByPath(document.get(), QString::fromLatin1(path))) << path;
-        TEzAggregableObjectCollection* lines = document->GetPropertyByName(QString::fromLatin1(k.Lines))->GetAsCollection();
+        TEzAggregableObjectCollection* lines = GetPropertyByPath(document.get(), QString::fromLatin1(k.Lines))->GetAsCollection();
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->ClassName(), QString::fromLatin1(k.LineClass));
         TEzAggregableObject* line = lines->AddNew();
@@ -99,6 +99,30 @@ TEST_F(DocumentSchemaTest, InvoiceIsSavedWithItsCommonRecordAndLinesAndReadBackE
     TEzAggregableObjectCollection* back = document->GetPropertyByName(QStringLiteral("CDEInvoice"))->GetAsCollection();
     ASSERT_EQ(back->GetCount(), 1);
     EXPECT_EQ(back->GetItem(0)->GetObjectID(), id);
+}
+
+TEST_F(DocumentSchemaTest, JournalEntryIsSavedWithItsOwnOperationAndItsTransactions)
+{
+    Variant id;
+    {
+        auto entry = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEJournalEntry"));
+        Set(*entry, "Document.Number", "JE-7");
+        Set(*entry, "Document.$ClassName", "CDEJournalEntry");
+        Set(*entry, "Operation.Description", "Year-end accrual");
+        TEzAggregableObjectCollection* lines = GetPropertyByPath(entry.get(), QStringLiteral("Operation.Transactions"))->GetAsCollection();
+        for (const char* side : {"DebitAmount", "CreditAmount"})
+            Set(*lines->AddNew(), side, Currency::FromInt(40));
+        entry->Save(0);
+        id = entry->GetObjectID();
+    }
+    auto stored = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEJournalEntry"));
+    stored->SetObjectID(id);
+    EXPECT_EQ(Get(*stored, "Operation.Description").ToString(), QStringLiteral("Year-end accrual"));
+    TEzAggregableObjectCollection* lines = GetPropertyByPath(stored.get(), QStringLiteral("Operation.Transactions"))->GetAsCollection();
+    ASSERT_EQ(lines->GetCount(), 2);
+    EXPECT_EQ(Get(*lines->GetItem(1), "CreditAmount").ToCurrency(), Currency::FromInt(40));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_JOURNAL_ENTRY_LINES WHERE OPERATION_ID = "
+                                    "(SELECT OPERATION_ID FROM DE_JOURNAL_ENTRIES WHERE ID = :ID)"), {id}).ToInt(), 2);
 }
 
 TEST_F(DocumentSchemaTest, ItemsReachUnitsRelationsAndBranchInventory)

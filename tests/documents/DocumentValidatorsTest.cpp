@@ -113,10 +113,13 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
         // Sales order.
         {"CDESO", "UPDATE DE_DOCUMENTS SET PERSON_ID = NULL WHERE ID = {SODocument}",
          {"1|Document.Person|Required field|Bill to field cannot be blank.|-1", FiscalError}, 3},
-        {"CDESO", "UPDATE VT_CUSTOMERS SET USE_CREDIT_LOCK = 1, USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 0", {lock}, 3},
-        {"CDESO", "UPDATE VT_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 499999", {limit}, 3},
-        {"CDESO", "UPDATE VT_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 500000", {}, 1},   // 50.00: equal passes
-        {"CDESO", "UPDATE VT_CUSTOMERS SET STATUS = 0",
+        {"CDESO", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LOCK = 1, USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 0", {lock}, 3},
+        {"CDESO", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 499999", {limit}, 3},
+        {"CDESO", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 500000", {}, 1},   // 50.00: equal passes
+        {"CDESO", "UPDATE AE_CUSTOMERS SET STATUS = 0",
+         {"1|Document.Person|Inactive Customer|The \u0421ustomer is inactive |-1"}, 3},
+        // A vendor has no customer record: no credit to test, and no active customer.
+        {"CDESO", "UPDATE DE_DOCUMENTS SET PERSON_ID = {Vendor} WHERE ID = {SODocument}",
          {"1|Document.Person|Inactive Customer|The \u0421ustomer is inactive |-1"}, 3},
         {"CDESO", "UPDATE DE_SOS SET CUSTOMER_ADDRESS = ''",
          {"1|CustomerAddress|Required field|You should specify customer address.|-1"}, 3},
@@ -126,12 +129,14 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
         {"CDESO", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {SODocument}",
          {"1|Document.Date|Invalid Date|You should specify correct date for SO|-1", FiscalError}, 3},
         {"CDESO", "UPDATE DE_DOCUMENTS SET DOC_DATE = DOC_DATE + 366 WHERE ID = {SODocument}", {FiscalError}, 3},
+        // A closed period of the active year; the credit memo's case below is an open period of an inactive year.
+        {"CDESO", "UPDATE DE_DOCUMENTS SET DOC_DATE = DOC_DATE - 120 WHERE ID = {SODocument}", {FiscalError}, 3},
         {"CDESO", "UPDATE DE_SOS SET TERMS_ID = NULL", {"1|Terms|Invalid Terms|Terms must be specified for SO|-1"}, 3},
         {"CDESO", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {SODocument}",
          {"1|Document.Number|Invalid SO Number|You should specify correct SO Number.|-1"}, 3},
         {"CDESO", "UPDATE DE_DOCUMENTS SET NUMBER = 'SO-1', CLASS_NAME = 'CDESO' WHERE ID = {InvoiceDocument}",
          {"1|Document.Number|Duplicate SO numbers|SO with number 'SO-1' already exists.|-1"}, 3},
-        {"CDESO", "DELETE FROM DE_SO_LINES",
+        {"CDESO", "UPDATE DE_INVOICE_LINES SET SO_LINE_ITEM_ID = NULL; DELETE FROM DE_SO_LINES",
          {"1|Details|Incorrect SO line items|You should specify at least one line item for SO.|-1"}, 3},
         {"CDESO", "UPDATE DE_SO_LINES SET ITEM_ID = NULL", {"1|Item|Invalid Item|You should specify correct item.|0"}, 3},
         {"CDESO", "UPDATE DE_SO_LINES SET QUANTITY = 0", {lineQuantity}, 3},
@@ -152,7 +157,7 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
          {"1|SaleUom|Incorrect Item Line|You can not input the same item with the same UOM twice! |1"}, 3},
 
         // Invoice.
-        {"CDEInvoice", "UPDATE VT_CUSTOMERS SET USE_CREDIT_LOCK = 1", {lock}, 3},
+        {"CDEInvoice", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LOCK = 1", {lock}, 3},
         {"CDEInvoice", "UPDATE DE_DOCUMENTS SET PERSON_ID = {OtherCustomer} WHERE ID = {InvoiceDocument}",
          {"1|Document.Person|Required field|This Customer can not be choosed for the Invoice.|-1"}, 3},
         {"CDEInvoice", "DELETE FROM DE_DOC_RELATIONS WHERE DOCUMENT_ID = {InvoiceDocument}",
@@ -168,7 +173,7 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
          {"1|Document.Number|Duplicate Invoice numbers|Invoice with number 'IN-1' already exists.|-1"}, 3},
         {"CDEInvoice", "UPDATE DE_INVOICES SET TAX_JURISDICTION_ID = {InactiveTax}",
          {"1|TaxJurisdiction|Inactive Tax|You can not make Invoice document with inactive Tax.|-1"}, 3},
-        {"CDEInvoice", "DELETE FROM DE_INVOICE_LINES",
+        {"CDEInvoice", "UPDATE DE_RETURN_SO_LINES SET INVOICE_LINE_ITEM_ID = NULL; DELETE FROM DE_INVOICE_LINES",
          {"1|Details|Incorrect Invoice line items|You should specify at least one line item for Invoice.|-1"}, 3},
         // Without its source line the price differs from an empty one.
         {"CDEInvoice", "UPDATE DE_INVOICE_LINES SET SO_LINE_ITEM_ID = NULL",
@@ -206,7 +211,7 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
          {"1|Document.Number|Invalid Return SO Number|You should specify correct Return SO Number.|-1"}, 3},
         {"CDEReturnSO", "UPDATE DE_DOCUMENTS SET NUMBER = 'RS-1', CLASS_NAME = 'CDEReturnSO' WHERE ID = {CreditMemoDocument}",
          {"1|Document.Number|Duplicate Return SO numbers|Return SO with number 'RS-1' already exists.|-1"}, 3},
-        {"CDEReturnSO", "DELETE FROM DE_RETURN_SO_LINES",
+        {"CDEReturnSO", "UPDATE DE_CREDIT_MEMO_LINES SET RETURN_SO_LINE_ITEM_ID = NULL; DELETE FROM DE_RETURN_SO_LINES",
          {"1|Details|Incorrect Return SO line items|You should specify at least one line item for Return SO.|-1"}, 3},
         {"CDEReturnSO", "UPDATE DE_RETURN_SO_LINES SET QUANTITY = 0", {lineQuantity}, 3},
         {"CDEReturnSO", "UPDATE DE_RETURN_SO_LINES SET UOM_ID = NULL", {"1|Uom|Invalid Uom|You should specify correct uom.|0"}, 3},
@@ -273,9 +278,13 @@ TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
          {"1|ShipToAddress|Required field|You should specify ship to address.|-1"}, 3},
         {"CDEPO", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {PODocument}",
          {"1|Document.Date|Invalid Date|You should specify correct date for PO|-1", FiscalError}, 3},
-        // The date is asked of the vendor's owner company, which has no open period.
+        // The date is asked of the vendor's owner company, whose active year is the next one.
         {"CDEPO", "INSERT INTO COMPANY (NAME) VALUES ('Elsewhere'); "
-                  "UPDATE VT_PERSONS SET OWNER_COMPANY_ID = (SELECT MAX(ID) FROM COMPANY) WHERE ID = {Vendor}",
+                  "INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, IS_ACTIVE) "
+                  "SELECT (SELECT MAX(ID) FROM COMPANY), START_DATE + 365, END_DATE + 365, 1 FROM AE_FISCAL_YEARS WHERE IS_ACTIVE = 1; "
+                  "INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE) "
+                  "SELECT MAX(ID), START_DATE, END_DATE FROM AE_FISCAL_YEARS; "
+                  "UPDATE AE_PERSONS SET COMPANY_ID = (SELECT MAX(ID) FROM COMPANY) WHERE ID = {Vendor}",
          {FiscalError}, 3},
         {"CDEPO", "UPDATE DE_POS SET TERMS_ID = NULL", {"1|Terms|Invalid Terms|Terms must be specified for PO|-1"}, 3},
         {"CDEPO", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {PODocument}",
@@ -287,7 +296,7 @@ TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
                   "CLASS_NAME = 'CDEPO', COMPANY_ID = (SELECT MAX(ID) FROM COMPANY) WHERE ID = {BillDocument}",
          {}, 1},
         {"CDEPO", "UPDATE DE_DOCUMENTS SET NUMBER = 'PO-1' WHERE ID = {BillDocument}", {}, 1},
-        {"CDEPO", "DELETE FROM DE_PO_LINES",
+        {"CDEPO", "UPDATE DE_PO_RECEIPT_LINES SET PO_LINE_ITEM_ID = NULL; DELETE FROM DE_PO_LINES",
          {"1|Details|Incorrect PO line items|You should specify at least one line item for PO.|-1"}, 3},
         {"CDEPO", "UPDATE DE_PO_LINES SET QUANTITY = NULL",
          {"1|Quantity|Incorrect Item Quantity|The quantity of the item cannot be  empty or zero.|0"}, 3},
@@ -317,7 +326,7 @@ TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
          {"1|Document.Number|Invalid PO Receipt Number|You should specify correct PO Receipt Number.|-1"}, 3},
         {"CDEPOReceipt", "UPDATE DE_DOCUMENTS SET NUMBER = 'RC-1', CLASS_NAME = 'CDEPOReceipt' WHERE ID = {BillDocument}",
          {"1|Document.Number|Duplicate PO Receipt numbers|PO Receipt with number 'RC-1' already exists.|-1"}, 3},
-        {"CDEPOReceipt", "DELETE FROM DE_PO_RECEIPT_LINES",
+        {"CDEPOReceipt", "UPDATE DE_RETURN_PO_LINES SET PO_RECEIPT_LINE_ITEM_ID = NULL; DELETE FROM DE_PO_RECEIPT_LINES",
          {"1|POReceiptDetails|Incorrect PO Receipt line items|You should specify at least one line item for PO Receipt.|-1"}, 3},
         {"CDEPOReceipt", "UPDATE DE_PO_RECEIPT_LINES SET PO_LINE_ITEM_ID = NULL",
          {"1|POLineItem|Invalid Item|You should specify correct item.|0",
@@ -357,7 +366,7 @@ TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
         {"CDEReturnPO", "UPDATE DE_RETURN_POS SET VENDOR_NAME = ''",
          {"1|VendorName|Invalid Vendor Name|You should specify correct Vendor Name.|-1"}, 3},
         {"CDEReturnPO", "UPDATE DE_RETURN_POS SET TERMS_ID = NULL", {"1|Terms|Required field|Terms field cannot be blank.|-1"}, 3},
-        {"CDEReturnPO", "DELETE FROM DE_RETURN_PO_LINES",
+        {"CDEReturnPO", "UPDATE DE_RETURN_PO_RECEIPT_LINES SET RETURN_PO_LINE_ITEM_ID = NULL; DELETE FROM DE_RETURN_PO_LINES",
          {"1|Details|Incorrect Return PO line items|You should specify at least one line item for Return PO.|-1"}, 3},
         {"CDEReturnPO", "UPDATE DE_RETURN_PO_LINES SET PO_RECEIPT_LINE_ITEM_ID = NULL",
          {"1|POReceiptLineItem|Invalid Item|You should specify correct item.|0",
@@ -473,15 +482,15 @@ TEST_F(DocumentValidatorsTest, JournalEntryChecks)
         {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Vendor} WHERE ID = {JELine1}",
          {"1|Person|Invalid Person|Transaction split lines to accounts receivable must include a customer on that split line.|0"}, 3},
         {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer} WHERE ID = {JELine1}; "
-                            "UPDATE VT_CUSTOMERS SET USE_CREDIT_LOCK = 1",
+                            "UPDATE AE_CUSTOMERS SET USE_CREDIT_LOCK = 1",
          {"1|Account|Locking the Customer|The Credit for \u0421ustomer is locked.|0"}, 3},
         // A credit on the receivable line is not held against the customer's credit.
         {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer}, "
                             "DEBIT_AMOUNT = NULL, CREDIT_AMOUNT = 1000000 WHERE ID = {JELine1}; UPDATE DE_JOURNAL_ENTRY_LINES "
-                            "SET DEBIT_AMOUNT = 1000000, CREDIT_AMOUNT = NULL WHERE ID = {JELine2}; UPDATE VT_CUSTOMERS SET USE_CREDIT_LOCK = 1",
+                            "SET DEBIT_AMOUNT = 1000000, CREDIT_AMOUNT = NULL WHERE ID = {JELine2}; UPDATE AE_CUSTOMERS SET USE_CREDIT_LOCK = 1",
          {}, 1},
         {"CDEJournalEntry", "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer} WHERE ID = {JELine1}; "
-                            "UPDATE VT_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 999900",
+                            "UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 999900",
          {"1|Account|Limit succeeded|The Customer's Credit is run out.|0"}, 3},
     };
     for (const Case& c : cases)

@@ -19,12 +19,12 @@ protected:
     // Ids of the fixture's rows by name ("Vendor", "ItemA", "SO", "SOLine1", ...).
     QMap<QString, Variant> Ids;
 
-    // The stand-in class of a document kind ("CDESO" -> the fixture's class).
-    static QString ClassOf(const QString& documentClass);
     // A fresh business object of the stored document of that kind.
     std::unique_ptr<TEzAggregableObject> Load(const QString& documentClass, const QString& idName);
 
-    Variant Insert(const QString& table, const QStringList& columns, const QVector<Variant>& values);
+    // Inserts one row; answers its key (the largest value of the key column).
+    Variant Insert(const QString& table, const QStringList& columns, const QVector<Variant>& values,
+                   const QString& key = QStringLiteral("ID"));
     // A document: its common record, its header row with the given columns; answers the header id.
     Variant AddDocument(const QString& name, const QString& documentClass, const QString& number, const Variant& person,
                         const QString& table, const QStringList& columns = {}, const QVector<Variant>& values = {});

@@ -92,7 +92,7 @@ TEST_F(ValidatorGroupingTest, SeveralFailuresComeInOrderWithTheirMarksAndRepeat)
 {
     // Locked customer, a date outside the open periods, a taken number, no tax
     // jurisdiction for a taxable line, too little on hand.
-    Exec(QStringLiteral("UPDATE VT_CUSTOMERS SET USE_CREDIT_LOCK = 1"));
+    Exec(QStringLiteral("UPDATE AE_CUSTOMERS SET USE_CREDIT_LOCK = 1"));
     Exec(QStringLiteral("UPDATE DE_DOCUMENTS SET DOC_DATE = DOC_DATE + 366 WHERE ID = :ID"), {Ids[QStringLiteral("SODocument")]});
     Exec(QStringLiteral("UPDATE DE_DOCUMENTS SET NUMBER = 'SO-1', CLASS_NAME = 'CDESO' WHERE ID = :ID"),
          {Ids[QStringLiteral("InvoiceDocument")]});
@@ -135,7 +135,7 @@ TEST_F(ValidatorGroupingTest, MissingStockRecordEndsValidateWithAClearErrorKeepi
         validator.Validate(ret.get());
         FAIL() << "no error";
     } catch (const lw::Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("\"$CDEBranchInventoryItem\" of VTInventoryItem")))
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("\"$CDEBranchInventoryItem\" of CDEInventoryItem")))
             << e.Message().toStdString();
     }
     EXPECT_EQ(Messages(validator, ret.get(), QStringLiteral("Details")),

@@ -211,6 +211,22 @@ TEST_F(RegisterBaseTest, SelectionAndAmountsStayWithTheirRowsAcrossResorts)
     EXPECT_EQ(selectedNames(), QStringList({"alpha=20", "bravo=40"}));
 }
 
+TEST_F(RegisterBaseTest, ARecordReadBeforeARefreshMarksNoRowOfTheNewResult)
+{
+    TestRegister reg(FGateway.get());
+    reg.Open();
+    reg.GoTo(2);
+    TestRecord* record = reg.Current();
+    reg.Refresh();
+    record->SetSelected(true);
+    EXPECT_FALSE(record->IsSelected());
+    for (int i = 0; i < reg.GetRecordCount(); ++i)
+        EXPECT_FALSE(reg.Selection(i)) << i;
+    reg.GoTo(2);
+    reg.Current()->SetSelected(true);
+    EXPECT_TRUE(reg.Selection(2));
+}
+
 TEST_F(RegisterBaseTest, TheSortTextFollowsTheSorterRecords)
 {
     TestRegister reg(FGateway.get());

@@ -130,8 +130,8 @@ TEST_F(RowObjectTest, SubclassWithParentTableUsesNamespaceAndWritesBothTables)
     QStringList names;
     for (int i = 0; i < row->Fields().Count(); ++i)
         names.append(row->Fields().Field(i)->Name());
-    EXPECT_EQ(names.mid(0, 9), (QStringList{"ObjectID", "CreditLimit", "Terms", "SalesPersonID", "Name", "Phone", "Email", "CompanyID",
-                                  "PersonType"}));
+    EXPECT_EQ(names.mid(0, 12), (QStringList{"ObjectID", "CreditLimit", "Terms", "SalesPersonID", "UseCreditLock", "UseCreditLimit",
+                                   "Status", "Name", "Phone", "Email", "CompanyID", "PersonType"}));
     EXPECT_NE(row->FindMasterLink(QStringLiteral("Company")), nullptr);   // the parent's link, shared
 
     row->SetFieldValue(QStringLiteral("Name"), QStringLiteral("Ada"));

@@ -192,21 +192,6 @@ Variant Variant::FromObject(VariantObject* object)
     return v;
 }
 
-VarType Variant::Type() const
-{
-    return static_cast<VarType>(FData.index());
-}
-
-bool Variant::IsUnassigned() const
-{
-    return Type() == VarType::Unassigned;
-}
-
-bool Variant::IsNull() const
-{
-    return Type() == VarType::Null;
-}
-
 bool Variant::IsNumeric() const
 {
     switch (Type()) {

@@ -48,9 +48,10 @@ public:
     static Variant FromDate(TDateTime serial);
     static Variant FromObject(VariantObject* object);
 
-    VarType Type() const;
-    bool IsUnassigned() const;
-    bool IsNull() const;
+    // Inline: record sets test the type of every value they sort, filter and read.
+    VarType Type() const noexcept { return static_cast<VarType>(FData.index()); }
+    bool IsUnassigned() const noexcept { return Type() == VarType::Unassigned; }
+    bool IsNull() const noexcept { return Type() == VarType::Null; }
     bool IsEmptyOrNull() const { return IsUnassigned() || IsNull(); }
     bool IsNumeric() const;                     // Byte, Int32, Int64, Double, Currency
     bool IsArray() const { return Type() == VarType::Array; }
@@ -63,6 +64,8 @@ public:
     Currency ToCurrency() const;
     TDateTime ToDate() const;
     QString ToString() const;                   // Null -> "" ; Boolean -> "True"/"False"
+    // The stored text without a copy; nullptr unless the type is String.
+    const QString* StringPtr() const noexcept { return std::get_if<QString>(&FData); }
     VariantObject* ToObject() const;
 
     // Arrays

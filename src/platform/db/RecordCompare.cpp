@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 namespace lw::db::detail {
 
 namespace {
@@ -73,7 +75,7 @@ std::optional<int> CompareValues(const Variant& a, const Variant& b)
     if (ka == ValueKind::Null || kb == ValueKind::Null || ka == ValueKind::Other || kb == ValueKind::Other)
         return std::nullopt;
     if (ka == ValueKind::Text && kb == ValueKind::Text)
-        return CompareText(a.ToString(), b.ToString());
+        return CompareText(*a.StringPtr(), *b.StringPtr());
     if (ka == ValueKind::Number && kb == ValueKind::Number)
         return CompareNumbers(a, b);
     if ((ka == ValueKind::Date || ka == ValueKind::Number) && (kb == ValueKind::Date || kb == ValueKind::Number))
@@ -121,6 +123,122 @@ int SortCompare(const Variant& a, const Variant& b)
     if (auto c = CompareValues(a, b))
         return *c;
     return Sign(int(ka), int(kb));
+}
+
+namespace {
+
+// What QString::compare(..., Qt::CaseInsensitive) compares at each position: the
+// unit case-folded, or at the low half of a surrogate pair the whole code point
+// folded. Answers false, having written part of the text, when a folded value
+// does not fit the unit type.
+template <typename Unit>
+bool FoldText(const QString& text, Unit* out)
+{
+    char32_t last = 0;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t unit = units[i];
+        char32_t folded;
+        if (unit < 0x80) {
+            folded = unit >= u'A' && unit <= u'Z' ? char32_t(unit + 0x20) : char32_t(unit);
+        } else {
+            char32_t code = unit;
+            if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+                code = QChar::surrogateToUcs4(char16_t(last), unit);
+            folded = QChar::toCaseFolded(code);
+            if (folded > std::numeric_limits<Unit>::max())
+                return false;
+        }
+        last = unit;
+        out[i] = Unit(folded);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SortColumn::FoldTexts(const std::vector<const Variant*>& values, size_t total)
+{
+    FUnits16.resize(total);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Span span = FSpans[i];
+        if (span.Length != NullLength && !FoldText(*values[i]->StringPtr(), FUnits16.data() + span.Start))
+            return false;
+    }
+    return true;
+}
+
+SortColumn::SortColumn(std::vector<const Variant*> values)
+{
+    const size_t rows = values.size();
+    bool text = false, exact = false, real = false, boolean = false, other = false;
+    size_t total = 0;
+    for (const Variant* v : values) {
+        switch (v->Type()) {
+        case VarType::Unassigned:
+        case VarType::Null: break;
+        case VarType::String: text = true; total += size_t(v->StringPtr()->size()); break;
+        case VarType::Byte:
+        case VarType::Int32:
+        case VarType::Int64:
+        case VarType::Currency: exact = true; break;
+        case VarType::Double:
+        case VarType::Date: real = true; break;
+        case VarType::Boolean: boolean = true; break;
+        default: other = true; break;
+        }
+    }
+    // Keys only for a column of one form: integers, currency and doubles together
+    // compare by SortCompare's own mix of exact and double rules.
+    const int forms = int(text) + int(exact) + int(real) + int(boolean) + int(other);
+    if (forms > 1 || other || total >= NullLength) {
+        FForm = Form::Mixed;
+        FValues = std::move(values);
+        return;
+    }
+    if (text || forms == 0) {
+        FSpans.resize(rows);
+        uint32_t start = 0;
+        for (size_t i = 0; i < rows; ++i) {
+            const QString* s = values[i]->StringPtr();
+            FSpans[i] = s ? Span{start, uint32_t(s->size())} : Span{start, NullLength};
+            if (s)
+                start += uint32_t(s->size());
+        }
+        FForm = Form::Text16;
+        if (FoldTexts(values, total))
+            return;
+        // A folded code point beyond 16 bits (an uncommon supplementary letter).
+        FUnits16 = {};
+        FUnits32.resize(total);
+        for (size_t i = 0; i < rows; ++i)
+            if (FSpans[i].Length != NullLength)
+                FoldText(*values[i]->StringPtr(), FUnits32.data() + FSpans[i].Start);
+        FForm = Form::Text32;
+        return;
+    }
+    FNull.resize(rows);
+    for (size_t i = 0; i < rows; ++i)
+        FNull[i] = values[i]->IsEmptyOrNull() ? 1 : 0;
+    if (exact || boolean) {
+        FForm = Form::Exact;
+        FExact.resize(rows);
+        for (size_t i = 0; i < rows; ++i) {
+            const Variant& v = *values[i];
+            if (FNull[i])
+                continue;
+            if (boolean)
+                FExact[i] = v.ToBool() ? 1 : 0;
+            else
+                FExact[i] = v.Type() == VarType::Currency ? __int128(v.ToCurrency().Raw()) : __int128(v.ToInt64()) * Currency::Scale;
+        }
+    } else {
+        FForm = Form::Real;
+        FReal.resize(rows);
+        for (size_t i = 0; i < rows; ++i)
+            if (!FNull[i])
+                FReal[i] = values[i]->ToDouble();
+    }
 }
 
 bool ParseNumber(const QString& text, Variant* number)

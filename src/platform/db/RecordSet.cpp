@@ -347,13 +347,20 @@ void RecordSet::EnsureSortOrder() const
     FSortOrder.resize(rows);
     for (size_t i = 0; i < rows; ++i)
         FSortOrder[i] = int(i);
-    std::stable_sort(FSortOrder.begin(), FSortOrder.end(), [this](int a, int b) {
-        const Variant* ra = RowAt(a);
-        const Variant* rb = RowAt(b);
-        for (const SortKey& key : FSortKeys) {
-            const int c = detail::SortCompare(ra[key.Column], rb[key.Column]);
+    // Keys are read once per sort, so comparing rows neither copies nor folds a value.
+    std::vector<detail::SortColumn> columns;
+    columns.reserve(FSortKeys.size());
+    for (const SortKey& key : FSortKeys) {
+        std::vector<const Variant*> values(rows);
+        for (size_t i = 0; i < rows; ++i)
+            values[i] = &RowAt(int(i))[key.Column];
+        columns.emplace_back(std::move(values));
+    }
+    std::stable_sort(FSortOrder.begin(), FSortOrder.end(), [this, &columns](int a, int b) {
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const int c = columns[k].Compare(size_t(a), size_t(b));
             if (c != 0)
-                return key.Descending ? c > 0 : c < 0;
+                return FSortKeys[k].Descending ? c > 0 : c < 0;
         }
         return false;
     });

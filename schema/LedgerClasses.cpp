@@ -71,7 +71,11 @@ QVector<ClassSpec> LedgerClasses()
           {"LoginName", "LOGIN_NAME"},
           {"FirstName", "FIRST_NAME"},
           {"LastName", "LAST_NAME"},
-          {"IsAdmin", "IS_ADMIN"}},
+          {"IsAdmin", "IS_ADMIN"},
+          // The company the employee works in, its grouping choice, and 1 for a refused log-in.
+          {"BranchID", "BRANCH_ID"},
+          {"ShowGrouped", "SHOW_GROUPED"},
+          {"Status", "STATUS"}},
          {},
          {}},
         {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}}, {}, {}},

@@ -30,6 +30,13 @@ const char* const ShellTables[] = {
     "CREATE TABLE AE_FISCAL_PERIODS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " FISCAL_YEAR_ID INT NOT NULL REFERENCES AE_FISCAL_YEARS(ID) ON DELETE CASCADE,"
     " START_DATE DATETIME NOT NULL, END_DATE DATETIME NOT NULL, IS_CLOSED BIT NOT NULL DEFAULT 0)",
+    // An employee works in its own company until another is chosen for it: a new employee
+    // without a branch takes its company, and a branch that followed the company follows it on.
+    "CREATE TRIGGER AE_EMPLOYEES_BRANCH AFTER INSERT ON AE_EMPLOYEES WHEN NEW.BRANCH_ID IS NULL BEGIN"
+    " UPDATE AE_EMPLOYEES SET BRANCH_ID = (SELECT COMPANY_ID FROM AE_PERSONS WHERE ID = NEW.ID) WHERE ID = NEW.ID; END",
+    "CREATE TRIGGER AE_PERSONS_EMPLOYEE_BRANCH AFTER UPDATE OF COMPANY_ID ON AE_PERSONS BEGIN"
+    " UPDATE AE_EMPLOYEES SET BRANCH_ID = NEW.COMPANY_ID"
+    " WHERE ID = NEW.ID AND (BRANCH_ID IS NULL OR BRANCH_ID = OLD.COMPANY_ID); END",
 };
 
 struct MethodSpec {
@@ -293,22 +300,16 @@ void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
                                         {ctx.Param("company_id")});
                      });
 
-    // The company's bills that stand: ID (a bill whose entry was cancelled is left out).
-    catalog.Register(QStringLiteral("de_valid_bill_list"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral("SELECT b.ID FROM AE_BILLS b LEFT JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID"
-                                                   " WHERE (?1 IS NULL OR b.BRANCH_ID = ?1) AND (h.ID IS NULL OR h.STATUS = 1)"
-                                                   " ORDER BY b.ID"),
-                                    {ctx.Param("company_id")});
-                     });
-
-    // The company's journal entries made by hand that stand: ID.
-    catalog.Register(QStringLiteral("de_valid_journal_entry_list"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE AUTOMATIC = 0 AND STATUS = 1"
-                                                   " AND (?1 IS NULL OR BRANCH_ID = ?1) ORDER BY ID"),
-                                    {ctx.Param("company_id")});
-                     });
+    // The company's bills and its journal entries made by hand: the ids of the rows of
+    // their classes ("CDEBill", "CDEJournalEntry") whose common record is the company's.
+    for (const auto& [procedure, table] : {std::pair{"de_valid_bill_list", "DE_BILLS"},
+                                           std::pair{"de_valid_journal_entry_list", "DE_JOURNAL_ENTRIES"}}) {
+        const QString sql = QStringLiteral("SELECT h.ID FROM %1 h JOIN DE_DOCUMENTS d ON d.ID = h.DOCUMENT_ID"
+                                           " WHERE ?1 IS NULL OR d.COMPANY_ID = ?1 ORDER BY h.ID")
+                                .arg(QLatin1String(table));
+        catalog.Register(QString::fromLatin1(procedure), {InParam("@company_id", FieldType::Integer, Variant::Null())},
+                         [sql](ProcContext& ctx) { ctx.Select(sql, {ctx.Param("company_id")}); });
+    }
 }
 
 }  // namespace lw::schema

@@ -7,6 +7,7 @@
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Exception.h"
+#include "schema/ClassMetadata.h"
 
 class CollectionProviderTest : public ShellTest {
 public:
@@ -133,4 +134,75 @@ TEST_F(CollectionProviderTest, ListsAreReadInSetsNotRowByRow)
     for (int i = 0; i < lists.size(); ++i)
         EXPECT_EQ(statements(lists[i].first, lists[i].second), few[i]) << lists[i].first.toStdString();
     EXPECT_EQ(Get(QStringLiteral("collections.Customers"))->GetCount(), 52);
+}
+
+TEST_F(CollectionProviderTest, BillsAndJournalEntriesAreTheCompanysDocuments)
+{
+    // Documents of both companies, ids interleaved; a bill's key differs from its common record's.
+    const struct {
+        int document;
+        const char* className;
+        const char* table;
+        int header;
+        int company;
+    } documents[] = {
+        {1, "CDEBill", "DE_BILLS", 7, 2},        {2, "CDEBill", "DE_BILLS", 8, 1},
+        {3, "CDEJournalEntry", "DE_JOURNAL_ENTRIES", 7, 1}, {4, "CDEBill", "DE_BILLS", 9, 1},
+        {5, "CDEJournalEntry", "DE_JOURNAL_ENTRIES", 8, 2},
+    };
+    for (const auto& d : documents) {
+        Exec(QStringLiteral("INSERT INTO DE_DOCUMENTS (ID, CLASS_NAME, NUMBER, COMPANY_ID) VALUES (:Id, :Class, :Number, :Company)"),
+             {d.document, QString::fromLatin1(d.className), QStringLiteral("N%1").arg(d.document), d.company});
+        Exec(QStringLiteral("INSERT INTO %1 (ID, DOCUMENT_ID) VALUES (:Id, :Document)").arg(QLatin1String(d.table)),
+             {d.header, d.document});
+    }
+    auto ids = [&](const QString& name) {
+        QStringList list;
+        auto collection = Get(name);
+        for (int i = 0; i < collection->GetCount(); ++i)
+            list << collection->GetItem(i)->GetObjectID().ToString();
+        return list;
+    };
+    EXPECT_EQ(ids(QStringLiteral("CDEBill")), (QStringList{QStringLiteral("8"), QStringLiteral("9")}));
+    EXPECT_EQ(ids(QStringLiteral("CDEJournalEntry")), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(ids(QStringLiteral("classes.CDEBill")).size(), 3);  // every bill, any company
+}
+
+// The report definitions and logo entries stand in here until the report family's classes land.
+TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
+{
+    Exec(QStringLiteral("CREATE TABLE TEST_REPORTS (ID INTEGER PRIMARY KEY, NAME VARCHAR(60), IS_LOGOTYPE INT NOT NULL)"));
+    Exec(QStringLiteral("CREATE TABLE TEST_COMPANY_LOGOS (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT, REPORT_ID INT,"
+                        " IS_SHOWED BIT)"));
+    lw::schema::InsertClasses(*FOwner, {
+        {"CRPTDefinition", "TEST_REPORTS", "Report", "B", "",
+         {{"ObjectID", "ID", "", true}, {"Name", "NAME"}, {"IsLogotype", "IS_LOGOTYPE"}}, {}, {}},
+        {"CDECompanyLogo", "TEST_COMPANY_LOGOS", "Company logo", "B", "",
+         {{"ObjectID", "ID", "", true}, {"CompanyID", "COMPANY_ID"}, {"ReportID", "REPORT_ID"}, {"IsShowed", "IS_SHOWED"}},
+         {{"Report", "CRPTDefinition", "ReportID", "ObjectID", "", "R", ""}}, {}},
+    });
+    Exec(QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, MASTER_FIELD_NAME,"
+                        " DETAIL_FIELD_NAME, REVERSE_LINK_NAME) SELECT 'D', m.ID, 'CompanyLogotypes', d.ID, 'ObjectID',"
+                        " 'CompanyID', 'Company' FROM AE_BS_CLASSES m, AE_BS_CLASSES d"
+                        " WHERE m.NAME = 'CAECompany' AND d.NAME = 'CDECompanyLogo'"));
+    Exec(QStringLiteral("INSERT INTO TEST_REPORTS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
+    Exec(QStringLiteral("INSERT INTO TEST_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
+    LogInWithArguments();
+
+    // (report id, "IsShowed", stored) of each entry
+    auto entries = [&] {
+        QStringList list;
+        TEzAggregableObjectCollection* logos = Manage().GetCollection(QStringLiteral("CDECompanyLogo"));
+        for (int i = 0; i < logos->GetCount(); ++i) {
+            TEzAggregableObject* logo = logos->GetItem(i);
+            EXPECT_EQ(logo->GetPropertyByName(QStringLiteral("CompanyID"))->GetValue().ToInt(), 1);
+            list << QStringLiteral("%1 %2 %3").arg(logo->GetPropertyByName(QStringLiteral("ReportID"))->GetValue().ToString(),
+                                                  QString::number(int(logo->GetPropertyByName(QStringLiteral("IsShowed"))->GetValue().ToBool())),
+                                                  logo->GetObjectID().IsEmptyOrNull() ? QStringLiteral("new") : QStringLiteral("stored"));
+        }
+        return list;
+    };
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 0 new")}));
+    Exec(QStringLiteral("INSERT INTO TEST_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 3, 1)"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 1 stored")}));
 }

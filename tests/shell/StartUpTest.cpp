@@ -111,6 +111,9 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
         {"no right", [](ShellTest&) {}, false},
         {"right", [](ShellTest& t) { t.GrantAccounting(); }, true},
         {"no employee", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = 2")); }, false},
+        {"status 1", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = 1 WHERE ID = 2")); }, false},
+        {"status 0", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = 0 WHERE ID = 2")); }, true},
+        {"status Null", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = NULL WHERE ID = 2")); }, true},
         {"IsAllowed answers Null",
          [](ShellTest& t) {
              t.GrantAccounting();
@@ -171,6 +174,16 @@ TEST_F(ShellTest, NoCompanyAndNoneCreatedEndsTheProgram)
     EXPECT_EQ(Terminations().Calls().size(), 1u);
 }
 
+TEST_F(ShellTest, TheEmployeesBranchAndGroupingSetTheGateway)
+{
+    Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (2, 'Second Co')"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT BRANCH_ID FROM AE_EMPLOYEES WHERE ID = 2")).ToInt(), 1);  // its company
+    Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET BRANCH_ID = 2, SHOW_GROUPED = 1 WHERE ID = 2"));
+    LogInWithArguments();
+    EXPECT_EQ(Manage().Gateway()->BranchID(), QStringLiteral("2"));
+    EXPECT_TRUE(Manage().Gateway()->ShowGroup());
+}
+
 TEST_F(ShellTest, TheNewCompanyBecomesTheEmployeesCompany)
 {
     GrantAccounting();
@@ -187,6 +200,7 @@ TEST_F(ShellTest, TheNewCompanyBecomesTheEmployeesCompany)
     const Variant newId = Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY"));
     EXPECT_EQ(Manage().Gateway()->BranchID(), newId.ToString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COMPANY_ID FROM AE_PERSONS WHERE ID = 2")).ToString(), newId.ToString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT BRANCH_ID FROM AE_EMPLOYEES WHERE ID = 2")).ToString(), newId.ToString());
 }
 
 TEST_F(ShellTest, AnEmployeeWithoutCompanyChoosesOneFirst)

@@ -39,7 +39,12 @@ void TEZFieldList::ClearValues()
 void TEZFieldList::Assign(const TEZFieldList& other)
 {
     Clear();
-    FItems.reserve(other.Count());
-    for (int i = 0; i < other.Count(); ++i)
-        AddNew()->CopyFrom(*other.Field(i));
+    const int count = other.Count();
+    FItems.reserve(count);
+    TEZField* items = AllocateBlock<TEZField>(count);
+    for (int i = 0; i < count; ++i) {
+        items[i].SetOwnerFieldList(this);
+        items[i].CopyFrom(*other.Field(i));
+        Append(&items[i]);
+    }
 }

@@ -25,7 +25,12 @@ TEZLink* TEZLinkList::AddNew()
 void TEZLinkList::Assign(const TEZLinkList& other)
 {
     Clear();
-    FItems.reserve(other.Count());
-    for (int i = 0; i < other.Count(); ++i)
-        AddNew()->CopyFrom(*other.Link(i));
+    const int count = other.Count();
+    FItems.reserve(count);
+    TEZLink* items = AllocateBlock<TEZLink>(count);
+    for (int i = 0; i < count; ++i) {
+        items[i].SetOwnerLinkList(this);
+        items[i].CopyFrom(*other.Link(i));
+        Append(&items[i]);
+    }
 }

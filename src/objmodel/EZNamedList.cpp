@@ -32,4 +32,5 @@ void TEZNamedList::Clear()
         if (item->OwnerList() == this)
             delete item;
     FItems.clear();
+    FBlock.reset();
 }

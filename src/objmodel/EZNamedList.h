@@ -45,5 +45,20 @@ public:
     TEZNamedListItem* Item(int index) const { return FItems.at(index); }
 
 protected:
+    // Storage for `count` items made in one allocation (a row copies its whole
+    // list at once, and one allocation per item dominated reading long lists).
+    // The block owns them; they are freed by Clear.
+    template <class T>
+    T* AllocateBlock(int count)
+    {
+        T* items = new T[size_t(count)];
+        FBlock = BlockPtr(items, [](void* p) { delete[] static_cast<T*>(p); });
+        return items;
+    }
+
     QVector<TEZNamedListItem*> FItems;
+
+private:
+    using BlockPtr = std::unique_ptr<void, void (*)(void*)>;
+    BlockPtr FBlock{nullptr, [](void*) {}};
 };

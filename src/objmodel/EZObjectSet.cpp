@@ -44,9 +44,7 @@ std::unique_ptr<TEZObjectSet> TEZObjectSet::CreateDetail(TEZObject* master, cons
              master->CodeName(), useNameSpace},
             result);
     else
-        set->FProvider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetDetailObjectDataSet"),
-                                 QStringLiteral("ClassName;Detail_name;Master_object_id;UseNameSpace"),
-                                 {link->DetailClassName(), link->DetailFieldName(), masterKey, useNameSpace}, result);
+        set->OpenWhere(link->DetailClassName(), link->DetailFieldName(), masterKey);
     set->FDataSet->First();
     set->FOpen = true;
     set->Position();
@@ -59,12 +57,17 @@ std::unique_ptr<TEZObjectSet> TEZObjectSet::CreateWhere(TEZDataProvider* provide
     std::unique_ptr<TEZObjectSet> set(new TEZObjectSet());
     set->FProvider = provider;
     set->FRow = TEZObject::CreateInSet(provider, className, set.get());
-    Variant result;
-    provider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetDetailObjectDataSet"),
-                       QStringLiteral("ClassName;Detail_name;Master_object_id;UseNameSpace"),
-                       {className, fieldName, value, set->FRow->UseNameSpace() ? 1 : 0}, result);
+    set->OpenWhere(className, fieldName, value);
     set->PositionFirst();
     return set;
+}
+
+void TEZObjectSet::OpenWhere(const QString& className, const QString& fieldName, const Variant& value)
+{
+    Variant result;
+    FProvider->OpenProc(FDataSet, QStringLiteral("ae_bs_GetDetailObjectDataSet"),
+                        QStringLiteral("ClassName;Detail_name;Master_object_id;UseNameSpace"),
+                        {className, fieldName, value, FRow->UseNameSpace() ? 1 : 0}, result);
 }
 
 TEZObjectSet::~TEZObjectSet()

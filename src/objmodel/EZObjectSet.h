@@ -41,6 +41,8 @@ public:
 private:
     TEZObjectSet() = default;
     void PositionFirst();
+    // Opens the rows of the class whose field holds the value.
+    void OpenWhere(const QString& className, const QString& fieldName, const Variant& value);
 
     TEZDataProvider* FProvider = nullptr;
     lw::db::RecordSetPtr FDataSet;

@@ -6,6 +6,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/ActionManager.h"
 
+#include <QPointer>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -61,9 +62,14 @@ TClientActionManager::~TClientActionManager() = default;
 
 void TClientActionManager::ExecuteAction(const QString& name)
 {
-    const QList<Action*> actions = FActionManager->Actions();   // a command may change the list
-    for (Action* action : actions) {
+    // A command may change the list or free actions of it.
+    QList<QPointer<Action>> actions;
+    for (Action* action : FActionManager->Actions()) {
         if (action->Name() == name)
+            actions.append(action);
+    }
+    for (const QPointer<Action>& action : actions) {
+        if (action)
             action->Execute();
     }
 }

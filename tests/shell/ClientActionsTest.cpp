@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QProxyStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -285,6 +286,7 @@ TEST(ClientActions, ErrorsNameTheHandlersClass)
     auto report = host.Handler(QStringLiteral("ReportActions"), QStringLiteral("report"), Refresh);
     report->Activate();
     host.Actions.SetStyle(&style);
+    host.Standard->findChild<QToolButton*>()->setStyle(nullptr);   // dressed again at the release
     style.Fail = true;
     EXPECT_EQ(RaisedText([&] { report->Deactivate(); }),
               QStringLiteral("Error releasing Action Handler Class:TRecordingHandler exception: no style"));

@@ -10,14 +10,16 @@ ov() { convert "$T/$2.png" -resize 16x16 \( "$T/$3.png" -resize 10x10 \) -gravit
 # base with a coloured letter badge at the bottom right
 badge() { convert "$T/$2.png" -resize 16x16 \( -size 9x9 xc:none -fill "$4" -draw "roundrectangle 0,0 8,8 2,2" -fill white -font $F -pointsize 8 -gravity center -annotate +0+0 "$3" \) -gravity southeast -composite PNG32:$out/$(printf %02d $1).png; }
 check() { convert -size 16x16 xc:none -stroke '#3a8a12' -strokewidth 3 -fill none -draw "polyline 2,8 6,12 14,3" PNG32:$1; }
-check /tmp/check16.png
+chk=$(mktemp --suffix=.png)
+trap 'rm -f $chk' EXIT
+check $chk
 pic 0 apps/system-users
 pic 1 devices/media-floppy
 pic 2 actions/edit-clear
 ov 3 mimetypes/x-office-document actions/edit-clear
 pic 4 actions/edit-find-replace
-convert /tmp/check16.png PNG32:$out/05.png
-convert /tmp/check16.png \( "$T/actions/system-log-out.png" -resize 9x9 \) -gravity southeast -composite PNG32:$out/06.png
+convert $chk PNG32:$out/05.png
+convert $chk \( "$T/actions/system-log-out.png" -resize 9x9 \) -gravity southeast -composite PNG32:$out/06.png
 pic 7 actions/system-search
 pic 8 actions/edit-find
 pic 9 mimetypes/package-x-generic
@@ -88,7 +90,7 @@ ov 73 mimetypes/x-office-spreadsheet actions/format-indent-more
 convert -size 16x16 xc:none -fill '#edd400' -stroke '#8f5902' -draw "rectangle 0,4 15,11" -stroke '#8f5902' -draw "line 3,4 3,7" -draw "line 6,4 6,8" -draw "line 9,4 9,7" -draw "line 12,4 12,8" PNG32:$out/74.png
 badge 75 mimetypes/package-x-generic '±' '#75507b'
 badge 76 mimetypes/x-office-spreadsheet '$' '#4e9a06'
-convert "$T/apps/accessories-calculator.png" -resize 16x16 \( /tmp/check16.png -resize 10x10 \) -gravity southeast -composite PNG32:$out/77.png
+convert "$T/apps/accessories-calculator.png" -resize 16x16 \( $chk -resize 10x10 \) -gravity southeast -composite PNG32:$out/77.png
 badge 78 actions/document-print '$' '#4e9a06'
 badge 79 actions/go-down '$' '#4e9a06'
 ov 80 places/folder mimetypes/x-office-presentation
@@ -100,7 +102,7 @@ badge 85 mimetypes/x-office-document R '#cc0000'
 badge 86 mimetypes/x-office-document S '#cc0000'
 badge 87 mimetypes/x-office-document C '#cc0000'
 badge 88 mimetypes/x-office-document '$' '#4e9a06'
-convert $out/59.png \( /tmp/check16.png -resize 9x9 \) -gravity northeast -composite PNG32:$out/89.png
+convert $out/59.png \( $chk -resize 9x9 \) -gravity northeast -composite PNG32:$out/89.png
 pic 90 actions/go-first
 convert "$T/actions/media-playback-start.png" -flop PNG32:$out/91.png
 pic 92 actions/media-playback-start

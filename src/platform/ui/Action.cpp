@@ -86,7 +86,9 @@ bool Action::Execute()
         return false;
     if (FAutoCheck && !(FChecked && FGroupIndex > 0))
         SetChecked(!FChecked);
-    return FOnExecute(this);
+    // A copy: the command may free this action (a rebuilt window list).
+    const NotifyEvent handler = FOnExecute;
+    return handler(this);
 }
 
 }  // namespace lw::ui

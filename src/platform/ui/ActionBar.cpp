@@ -163,7 +163,8 @@ void ActionBarItem::Rebuild()
     for (const auto& item : FItems)
         item->Rebuild();
     Place(FMenu.get(), ControlsOf(FItems));
-    if (QStyle* style = FBar->Manager()->Style())
+    QStyle* style = FBar->Manager()->Style();
+    if (style && FMenu->style() != style)
         FMenu->setStyle(style);
 }
 
@@ -221,9 +222,13 @@ void ActionBar::RebuildControls()
         item->Rebuild();
     Place(FControl, ControlsOf(Items()));
     if (QStyle* style = FManager->Style()) {
-        FControl->setStyle(style);
-        for (QWidget* child : FControl->findChildren<QWidget*>())
-            child->setStyle(style);
+        // Qt does not pass a widget's style on to its children.
+        QList<QWidget*> widgets = FControl->findChildren<QWidget*>();
+        widgets.append(FControl.data());
+        for (QWidget* widget : widgets) {
+            if (widget->style() != style)
+                widget->setStyle(style);
+        }
     }
     AdjustButtons(Items());
 }

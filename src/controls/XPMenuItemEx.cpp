@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QWidget>
 
 const QColor TXPStyleActionBarsEx::SelectedColor(0xC1, 0xD2, 0xEE);
 const QColor TXPStyleActionBarsEx::BtnFrameColor(0x31, 0x6A, 0xC5);
@@ -134,8 +135,12 @@ void TXPStyleActionBarsEx::drawControl(ControlElement element, const QStyleOptio
                      QPalette::ButtonText);
         return;
     }
-    if (element == CE_MenuBarEmptyArea)
-        return;   // the bar draws its own gradient
+    if (element == CE_MenuBarEmptyArea) {
+        // The tool bars' gradient, for a menu bar that does not paint its own.
+        GradientFillRect(*painter, widget ? widget->rect() : option->rect, Face(*option), Highlight(*option),
+                         Qt::Horizontal);
+        return;
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 

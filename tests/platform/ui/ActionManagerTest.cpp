@@ -188,3 +188,21 @@ TEST(ActionModel, AHandlerWhoseObjectIsGoneRunsNothing)
     EXPECT_TRUE(static_cast<bool>(refresh->OnExecute()));
     EXPECT_FALSE(refresh->Execute());
 }
+
+TEST(ActionModel, ACommandMayFreeItsOwnActionAndItem)
+{
+    Host host;
+    Action* window = host.Manager->AddAction(QStringLiteral("aWindow1"), QStringLiteral("&1 Customers"));
+    ActionBarItem* menu = host.MenuBar->AddItem();
+    menu->SetCaption(QStringLiteral("&Window"));
+    ActionBarItem* entry = menu->AddItem(window);
+    host.Rebuild();
+    // Like the window list, which frees its commands and entries while one of them runs.
+    window->SetOnExecute(NotifyEvent(nullptr, [&](QObject*) {
+        menu->ClearItems();
+        host.Manager->RemoveAction(window);
+    }));
+    entry->Control()->trigger();
+    EXPECT_TRUE(menu->Items().empty());
+    EXPECT_EQ(host.Manager->FindAction(QStringLiteral("aWindow1")), nullptr);
+}

@@ -2,6 +2,7 @@
 #include "shell/Manage.h"
 #include "shell/frmMain.h"
 
+#include "platform/core/Url.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QCoreApplication>

@@ -48,7 +48,6 @@ bool IsSafeSection(const QString& section)
 TContentTree::TContentTree(TNavigator* navigator) : FNavigator(navigator)
 {
     FActionHandler = std::make_unique<TTreeActionHandler>(navigator->ClientActionManager(), this);
-    FActionHandler->Activate();
 
     FTreePanel = new QWidget(navigator->HostPanel());
     FTreePanel->setObjectName(QStringLiteral("TreePanel"));
@@ -86,6 +85,8 @@ TContentTree::TContentTree(TNavigator* navigator) : FNavigator(navigator)
     FSectionToolBar->setIconSize(QSize(16, 16));
     layout->addWidget(FSectionToolBar);
     BuildSectionBar();
+    // Its commands read the panel and the view: bound once they exist.
+    FActionHandler->Activate();
 }
 
 TContentTree::~TContentTree()

@@ -83,11 +83,11 @@ private:
 
     TNavigator* FNavigator;
     std::unique_ptr<TTreeActionHandler> FActionHandler;
-    QWidget* FTreePanel;
-    QWidget* FHeaderPanel;
-    QLabel* FHeaderLabel;
+    QWidget* FTreePanel = nullptr;
+    QWidget* FHeaderPanel = nullptr;
+    QLabel* FHeaderLabel = nullptr;
     QPointer<QTreeWidget> FTreeView;
-    TActionToolBarEx* FSectionToolBar;
+    TActionToolBarEx* FSectionToolBar = nullptr;
     QString FCurrentSection;
     QString FCurrentURL;
     bool FChangeAttached = false;

@@ -142,22 +142,23 @@ TfrmNavigator::TfrmNavigator(INavigatorHost* host) : FHost(host)
 
     QMdiArea* area = host ? host->MdiArea() : nullptr;
     if (area) {
-        TNavigatorActivation::Of(area);
+        FActivation = TNavigatorActivation::Of(area);
         area->addSubWindow(this);
     }
     if (TManage* manage = TManage::Instance())
         manage->RestoreFormState(this);
     show();
+    // Shown from its creation on, even while the main window is not yet: the start page
+    // comes first, so a caller's page follows it in the history.
+    FormShow();
 }
 
 TfrmNavigator::~TfrmNavigator()
 {
     qApp->removeEventFilter(this);
-    if (QMdiArea* area = FHost ? FHost->MdiArea() : nullptr) {
-        if (auto* activation = area->findChild<TNavigatorActivation*>(TNavigatorActivation::Name,
-                                                                      Qt::FindDirectChildrenOnly))
-            activation->Forget(this);
-    }
+    // The main window may be going away around this window: only what still lives is touched.
+    if (auto* activation = static_cast<TNavigatorActivation*>(FActivation.data()))
+        activation->Forget(this);
     delete FNavigator;
     FNavigator = nullptr;
 }
@@ -215,6 +216,11 @@ bool TfrmNavigator::eventFilter(QObject* watched, QEvent* event)
 void TfrmNavigator::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmNavigator::FormShow()
+{
     if (FShown)
         return;
     FShown = true;

@@ -46,10 +46,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FormShow();
     void Edit1Enter();
     void AddSectionActions();
 
     INavigatorHost* FHost;
+    QPointer<QObject> FActivation;
     std::unique_ptr<lw::ui::ActionManager> FDomains;
     TNavigator* FNavigator = nullptr;
     bool FShown = false;

@@ -6,6 +6,7 @@
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/Ledger.h"
 #include "schema/Registers.h"
+#include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -61,6 +62,7 @@ void CreateTables(db::Connection& connection)
     CreateLedgerTables(connection);
     CreatePrintedCheckTables(connection);
     CreateDocumentTables(connection);
+    CreateReportTables(connection);
     CreateClassMetadata(connection);
     AddDocumentValidatorMethods(connection);
     CreateNewsTables(connection);

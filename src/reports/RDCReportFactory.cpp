@@ -67,43 +67,44 @@ bool TRDCReportFactory::Print()
             FPendingAction.Code = paPrint;
             return true;
         }
+        PrintNow(false);
+        return true;
     } catch (const std::exception& e) {
-        ShowReportError(e);
-        NotifyAll(rmError);
-        NotifyAll(rmDetach);
-        return false;
+        return PrintFailed(e);
     }
-    return PrintNow(false);
 }
 
 void TRDCReportFactory::ResumePrint()
 {
-    PrintNow(true);
+    try {
+        PrintNow(true);
+    } catch (const std::exception& e) {
+        PrintFailed(e);
+    }
 }
 
-bool TRDCReportFactory::PrintNow(bool filled)
+void TRDCReportFactory::PrintNow(bool filled)
 {
-    const auto keepAlive = weak_from_this().lock();
-    try {
-        if (filled) {
-            Rebuild(false, false);
-            NotifyAll(rmReportShown);
-        } else {
-            Preview(TReportPayload());
-        }
-        if (!FReport)
-            throw lw::Exception(QStringLiteral("No report is open."));
-        FReport->PrintOut();
-        NotifyAll(rmBuildFinished);
-        NotifyAll(rmDetach);
-        return true;
-    } catch (const std::exception& e) {
-        ShowReportError(e);
-        NotifyAll(rmError);
-        // Not left listed with its record sets after a cancel or a failure.
-        NotifyAll(rmDetach);
-        return false;
+    if (filled) {
+        Rebuild(false, false);
+        NotifyAll(rmReportShown);
+    } else {
+        Preview(TReportPayload());
     }
+    if (!FReport)
+        throw lw::Exception(QStringLiteral("No report is open."));
+    FReport->PrintOut();
+    NotifyAll(rmBuildFinished);
+    NotifyAll(rmDetach);
+}
+
+bool TRDCReportFactory::PrintFailed(const std::exception& e)
+{
+    ShowReportError(e);
+    NotifyAll(rmError);
+    // Not left listed with its record sets after a cancel or a failure.
+    NotifyAll(rmDetach);
+    return false;
 }
 
 void TRDCReportFactory::BindSourceTable(const lw::db::RecordSetPtr& recordSet, int index)

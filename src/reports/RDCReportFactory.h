@@ -33,5 +33,8 @@ protected:
     void ResumePrint() override;
 
 private:
-    bool PrintNow(bool filled);
+    // Builds (filled: without the filler) and prints; raises on failure or cancel.
+    void PrintNow(bool filled);
+    // Shows the error (not a cancel), announces rmError and rmDetach; false.
+    bool PrintFailed(const std::exception& e);
 };

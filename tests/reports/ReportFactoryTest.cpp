@@ -192,3 +192,31 @@ TEST_F(ReportsTest, ASortReReadsTheFetchedRowsWithoutRunningTheSourceAgain)
     EXPECT_EQ(ProcCalls(QStringLiteral("rpt_test_rows")), calls);
     EXPECT_EQ(static_cast<TRDCReportSource*>(factory->GetSource(0))->Recordset->Sort(), QStringLiteral("AMOUNT DESC"));
 }
+
+TEST_F(ReportsTest, AFactoryAnswersOrPassesOnEachMessage)
+{
+    struct Case {
+        int32_t code;
+        std::vector<int> sent;
+    };
+    const Case cases[] = {
+        {rmViewerDestroyed, {rmDetach}}, {rmCloseQuery, {rmCloseViewer}}, {rmZoom, {rmZoom}},
+        {rmPageInfo, {rmPageInfo}},      {rmGoToPage, {rmGoToPage}},       {rmPrint, {rmPrint}},
+        {rmSearch, {rmSearch}},          {rmFirstPage, {rmFirstPage}},     {rmLastPage, {rmLastPage}},
+        {rmPrevPage, {rmPrevPage}},      {rmNextPage, {rmNextPage}},       {rmReportShown, {}},
+        {rmSortFields, {}},              {rmError, {}},                    {rmCloseViewer, {}},
+    };
+    auto factory = Factory(QStringLiteral("rows_report"));
+    Listener listener;
+    factory->Attach(listener.Self());
+    for (const Case& c : cases) {
+        listener.Codes.clear();
+        Send(*factory, c.code, listener.Self());
+        EXPECT_EQ(std::vector<int>(listener.Codes.begin(), listener.Codes.end()), c.sent) << c.code;
+    }
+    Send(*factory, rmDeferBuild);
+    EXPECT_TRUE(factory->Deferred());
+    Send(*factory, rmDetach, listener.Self());
+    EXPECT_FALSE(factory->GetObserver(0));
+    EXPECT_TRUE(Boxes().Shown().empty());
+}

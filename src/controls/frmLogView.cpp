@@ -61,6 +61,9 @@ TfrmLogView::TfrmLogView(QWidget* owner)
     const QFontMetrics metrics(lvLog->header()->font());
     for (int i = 0; i < int(std::size(columns)); ++i)
         lvLog->setColumnWidth(i, std::max(columns[i].second, metrics.horizontalAdvance(titles[i]) + 16));
+    // The description takes what the other columns leave, so the list needs no
+    // horizontal scrolling at the window's own size.
+    lvLog->header()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     pnlBtn = new QWidget(this);
     pnlBtn->setObjectName(QStringLiteral("pnlBtn"));
@@ -96,6 +99,12 @@ void TfrmLogView::Fill(TEzAggregableObjectCollection* entries, int count)
         item->setText(3, TextOf(*entry, QStringLiteral("MachineName")));
         item->setText(4, TextOf(*entry, QStringLiteral("IPAddress")));
     }
+    // A column too narrow for its texts in this font widens instead of cutting them.
+    const QFontMetrics metrics(lvLog->font());
+    for (int column = 0; column < lvLog->columnCount(); ++column)
+        for (int row = 0; row < lvLog->topLevelItemCount(); ++row)
+            lvLog->setColumnWidth(column, std::max(lvLog->columnWidth(column),
+                                                   metrics.horizontalAdvance(lvLog->topLevelItem(row)->text(column)) + 16));
     lblCount->setText(QStringLiteral("Total entries: %1").arg(count));
     update();
 }

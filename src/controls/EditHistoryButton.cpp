@@ -19,6 +19,14 @@ namespace {
 
 const QString Caption = QStringLiteral("View Edit History...");
 
+// The row where the field holds the value, as a business object; one without a
+// key when there is none.
+std::shared_ptr<TEzAggregableObject> Located(TEZObjectSet& set, const QString& fieldName, const QString& value)
+{
+    set.Locate(fieldName, value);
+    return TEzAggregableObject::CreateFromRow(*set.Row());
+}
+
 }  // namespace
 
 TEditHistoryButton::TEditHistoryButton(QWidget* owner) : QPushButton(Caption, owner)
@@ -53,14 +61,6 @@ void TEditHistoryButton::WatchOwner()
     connect(dialog, &QDialog::finished, this, [this](int result) { FAccepted = result == QDialog::Accepted; });
 }
 
-std::shared_ptr<TEzAggregableObject> TEditHistoryButton::FindObject(const QString& className, const QString& fieldName,
-                                                                    const QString& value) const
-{
-    std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FObject->Provider(), className);
-    set->Locate(fieldName, value);
-    return TEzAggregableObject::CreateFromRow(*set->Row());
-}
-
 void TEditHistoryButton::AttachObject(TEzAggregableObject* object)
 {
     WatchOwner();
@@ -78,8 +78,10 @@ void TEditHistoryButton::AttachObject(TEzAggregableObject* object)
         FCreatedEvent = cache->CreatedEvent();
         FModifiedEvent = cache->ModifiedEvent();
     } else {
-        FCreatedEvent = FindObject(QStringLiteral("CDEEvent"), QStringLiteral("EventName"), QStringLiteral("Object created"));
-        FModifiedEvent = FindObject(QStringLiteral("CDEEvent"), QStringLiteral("EventName"), QStringLiteral("Object modified"));
+        // One read of the events serves both.
+        std::unique_ptr<TEZObjectSet> events = TEZObjectSet::Create(object->Provider(), QStringLiteral("CDEEvent"));
+        FCreatedEvent = Located(*events, QStringLiteral("EventName"), QStringLiteral("Object created"));
+        FModifiedEvent = Located(*events, QStringLiteral("EventName"), QStringLiteral("Object modified"));
     }
 }
 
@@ -88,7 +90,12 @@ void TEditHistoryButton::RecordEdit(const QString& userName)
     if (!FObject || !FEntries)
         return;
     const TEditHistoryObjects* cache = TEditHistoryObjects::Instance();
-    FEmployee = cache ? cache->Employee() : FindObject(QStringLiteral("CSEEmployee"), QStringLiteral("Name"), userName);
+    if (cache) {
+        FEmployee = cache->Employee();
+    } else {
+        std::unique_ptr<TEZObjectSet> employees = TEZObjectSet::Create(FObject->Provider(), QStringLiteral("CSEEmployee"));
+        FEmployee = Located(*employees, QStringLiteral("Name"), userName);
+    }
     setEnabled(true);
 
     const THostIdentity host = CurrentHostIdentity();

@@ -35,8 +35,6 @@ public:
 
 private:
     void WatchOwner();
-    std::shared_ptr<TEzAggregableObject> FindObject(const QString& className, const QString& fieldName,
-                                                    const QString& value) const;
 
     TEzAggregableObject* FObject = nullptr;
     std::weak_ptr<void> FObjectAlive;   // an editor may free its object before its buttons

@@ -246,8 +246,8 @@ TEST_F(EditHistoryTest, NestedButtonsTakeTheCachedObjectsUntilTheCacheOwnerIsGon
         });
         outer.reject();
     });
-    // The inner editor skipped the look-ups of the two events and the employee.
-    EXPECT_EQ(innerReads, outerReads - 3);
+    // The inner editor skipped the look-ups of the events and of the employee.
+    EXPECT_EQ(innerReads, outerReads - 2);
     EXPECT_EQ(TEditHistoryObjects::Instance(), nullptr);
 
     FConnection->ClearTrace();

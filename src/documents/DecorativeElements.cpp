@@ -168,7 +168,13 @@ void TTextDecorativeElement::StoreOwnValue()
     TEzPropertyValue* value = Element()->GetValue();
     if (!value)
         return;
-    value->SetAsString(Text());
+    // The shown text of a value that is no text ("$2.00") stands for the value itself:
+    // stored back as text it would no longer be a number.
+    const QString text = Text();
+    if (text == value->GetAsString())
+        value->SetValue(value->GetValue());
+    else
+        value->SetAsString(text);
     Element()->NotifyDependents(0);
 }
 

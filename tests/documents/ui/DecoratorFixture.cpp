@@ -15,6 +15,7 @@
 #include "schema/Schema.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QLocale>
 
 namespace {
@@ -253,6 +254,14 @@ TDocumentElement* DecoratorTest::Element(const char* name, const char* className
         if (TDocumentElement* e = FindIn(FDocument->GetDetail(i), n, className))
             return e;
     return FindIn(FDocument->Footer(), n, className);
+}
+
+QString DecoratorTest::FooterText(const char* name) const
+{
+    TDocumentElement* element = FindIn(FDocument->Footer(), QString::fromLatin1(name), nullptr);
+    TDecorativeElement* shown = element ? FDecorator->Find(element) : nullptr;
+    auto* edit = shown ? qobject_cast<QLineEdit*>(shown->Control()) : nullptr;
+    return edit ? edit->text() : QStringLiteral("(not shown)");
 }
 
 TDecorativeElement* DecoratorTest::Shown(const char* name, const char* className) const

@@ -65,6 +65,8 @@ protected:
     void CloseDocument();
 
     TDocumentElement* Element(const char* name, const char* className = nullptr) const;
+    // The control's text of an element of the footer (the lines may use the same name).
+    QString FooterText(const char* name) const;
     TDecorativeElement* Shown(const char* name, const char* className = nullptr) const;
     template <class T>
     T* Control(const char* name) const;

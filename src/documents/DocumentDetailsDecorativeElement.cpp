@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -54,6 +55,18 @@ public:
 
 private:
     TDocumentDetailsDecorativeElement* FGrid;
+};
+
+// The grid paints its cells alone: no focus frame or hover panel of the view's style over them.
+class TCellsOnlyStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_FrameFocusRect || element == PE_PanelItemViewRow || element == PE_PanelItemViewItem)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 
 // Sends the grid's shortcut keys pressed in an in-place editor to the grid's
@@ -153,6 +166,9 @@ void TDocumentDetailsDecorativeElement::CreateControls()
     FListView->header()->setSectionsClickable(false);
     FListView->header()->setSortIndicatorShown(false);
     FListView->setItemDelegate(new TDetailsCellPainter(this, FListView));
+    auto* style = new TCellsOnlyStyle;
+    style->setParent(FListView);
+    FListView->setStyle(style);
 
     FPopup = new QMenu(FListView);
     FDeleteAction = new QAction(QStringLiteral("Delete"), FListView);
@@ -294,6 +310,9 @@ void TDocumentDetailsDecorativeElement::DisplayValue()
 
 void TDocumentDetailsDecorativeElement::RowChanged(int row)
 {
+    // An object chosen in the pending line confirms it before the editors show another line.
+    if (FPendingLine && Section()->BoundObject() == FPendingLine && AnyChildObjectChanged())
+        FPendingLine = nullptr;
     TEzAggregableObjectCollection* lines = Lines();
     TEzAggregableObject* line = lines && row >= 0 && row < lines->GetCount() ? lines->GetItem(row) : nullptr;
     Section()->BindToLine(line);
@@ -307,10 +326,14 @@ void TDocumentDetailsDecorativeElement::RebindSelectedLine()
 {
     const int row = FEditing->SelectedRow();
     TEzAggregableObjectCollection* lines = Lines();
-    if (lines && row >= 0 && row < lines->GetCount())
+    if (lines && row >= 0 && row < lines->GetCount()) {
         RowChanged(row);
-    else
+    } else {
+        // The editors let go of the removed line's objects too.
         Section()->BindToLine(nullptr);
+        for (size_t i = 0; i < FChildren.size(); ++i)
+            FChildren[i]->DisplayValue();
+    }
     // The controller reports the row it selects next as a change.
     FEditing->SetLastRow(-1);
 }

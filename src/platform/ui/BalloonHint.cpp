@@ -42,7 +42,6 @@ void BalloonHint::ShowBalloon(int kind, const QString& title, const QString& tex
     if (FControl)
         move(FControl->mapToGlobal(QPoint(std::min(20, FControl->width() / 2) - Arrow, FControl->height() - 2)));
     show();
-    raise();
     update();
     FTimer.start(milliseconds);
 }

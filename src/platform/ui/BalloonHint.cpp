@@ -17,7 +17,6 @@ BalloonHint::BalloonHint(QWidget* control)
     : QWidget(control, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), FControl(control)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &BalloonHint::Cancel);
@@ -53,18 +52,29 @@ void BalloonHint::Cancel()
     hide();
 }
 
-void BalloonHint::paintEvent(QPaintEvent*)
+QPainterPath BalloonHint::Outline() const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(0.5, Arrow + 0.5, width() - 1.0, height() - Arrow - 1.0);
     QPainterPath path;
-    path.addRoundedRect(body, 6, 6);
+    path.addRoundedRect(QRectF(0.5, Arrow + 0.5, width() - 1.0, height() - Arrow - 1.0), 6, 6);
     QPainterPath pointer;
     pointer.moveTo(Arrow, Arrow + 1);
     pointer.lineTo(Arrow, 0.5);
     pointer.lineTo(Arrow * 2.5, Arrow + 1);
-    path = path.united(pointer);
+    return path.united(pointer);
+}
+
+void BalloonHint::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The shape without relying on a compositor for transparency.
+    setMask(QRegion(Outline().toFillPolygon().toPolygon()).united(QRect(0, Arrow + 6, width(), height() - Arrow - 12)));
+}
+
+void BalloonHint::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = Outline();
     p.setPen(QColor(118, 118, 118));
     p.setBrush(QColor(255, 255, 225));
     p.drawPath(path);

@@ -75,7 +75,7 @@ TEST_F(DecoratorEditing, TypingAQuantityRecomputesTheLineTheTotalsAndTheTax)
     EXPECT_EQ(LineValue(1, "Amount").ToCurrency(), Currency::FromString(QStringLiteral("6.9999")));
     EXPECT_EQ(Text("Amount"), QStringLiteral("$7.00"));
     // The totals follow at once: the footer cell (a Sum over the lines) and the footer's expressions.
-    EXPECT_EQ(Grid()->FooterBar()->PanelText(0), QStringLiteral("$17.00"));
+    EXPECT_EQ(Grid()->FooterBar()->PanelText(4), QStringLiteral("$17.00"));   // under the amounts
     EXPECT_EQ(FooterText("TaxAmount"), QStringLiteral("$1.40"));   // 0.825 -> 0.82 and 0.577 -> 0.58
     EXPECT_EQ(FooterText("Document.TotalAmount"), QStringLiteral("$18.40"));
     EXPECT_EQ(GetPropertyByPath(FDocument->WorkingCopy(), QStringLiteral("Document.TotalAmount"))->GetValue().ToCurrency(),

@@ -20,15 +20,6 @@ namespace {
 
 class DecoratorEditing : public DecoratorTest {
 protected:
-    TDocumentDetailsDecorativeElement* Grid() const
-    {
-        return dynamic_cast<TDocumentDetailsDecorativeElement*>(FDecorator->Section(1));
-    }
-    void SelectLine(int row)
-    {
-        Grid()->ListView()->SelectRow(row);
-        RunPosted();
-    }
     Variant LineValue(int row, const char* name) const
     {
         return Lines()->GetItem(row)->GetPropertyByName(QLatin1String(name))->GetValue();

@@ -2,6 +2,7 @@
 
 #include "documents/DecorativeElement.h"
 #include "documents/DocumentDetail.h"
+#include "documents/DocumentDetailsDecorativeElement.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/DocumentFooter.h"
 #include "documents/DocumentHeader.h"
@@ -273,6 +274,17 @@ TDecorativeElement* DecoratorTest::Shown(const char* name, const char* className
 TEzAggregableObjectCollection* DecoratorTest::Lines() const
 {
     return FDocument->GetDetail(0)->GetValue()->GetAsCollection();
+}
+
+TDocumentDetailsDecorativeElement* DecoratorTest::Grid() const
+{
+    return dynamic_cast<TDocumentDetailsDecorativeElement*>(FDecorator->Section(1));
+}
+
+void DecoratorTest::SelectLine(int row)
+{
+    Grid()->ListView()->SelectRow(row);
+    RunPosted();
 }
 
 void DecoratorTest::RunPosted()

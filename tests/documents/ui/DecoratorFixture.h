@@ -18,6 +18,7 @@
 
 
 class TDocumentElement;
+class TDocumentDetailsDecorativeElement;
 class TEzAggregableObjectCollection;
 
 // Answers "Classes.<class>" with every object of the class, loaded once.
@@ -71,6 +72,9 @@ protected:
     template <class T>
     T* Control(const char* name) const;
     TEzAggregableObjectCollection* Lines() const;
+    // The grid of the first details section, and a line selected in it.
+    TDocumentDetailsDecorativeElement* Grid() const;
+    void SelectLine(int row);
     // Runs posted events (the editing controller posts its updates).
     static void RunPosted();
 

@@ -72,15 +72,6 @@ public:
 
 class DetailsGrid : public DecoratorTest {
 protected:
-    TDocumentDetailsDecorativeElement* Grid() const
-    {
-        return dynamic_cast<TDocumentDetailsDecorativeElement*>(FDecorator->Section(1));
-    }
-    void SelectLine(int row)
-    {
-        Grid()->ListView()->SelectRow(row);
-        RunPosted();
-    }
     int Selected() const { return Grid()->EditingHelper()->SelectedRow(); }
     // Ctrl+key pressed in the focused editor, as the shortcut machinery delivers it.
     void PressInEditor(QWidget* editor, Qt::Key key)

@@ -11,6 +11,7 @@
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzPropertyPath.h"
 #include "objmodel/ObjectListProvider.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/FooterBar.h"
@@ -308,4 +309,34 @@ TEST_F(DetailsGrid, ACellThatCannotBePaintedIsEmptyAndReportedOnce)
     lw::ui::Application::SetExceptionHandler(previous);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains(QStringLiteral("NoSuchPrice"))) << reports[0].toStdString();
+}
+
+TEST_F(DetailsGrid, ATotalWithoutItsColumnFailsWithTheListIndexError)
+{
+    using namespace tpl;
+    const QString xml = Document(
+        Layout(0, 0, 800, 100, "LT", "Top"), {}, Layout(0, 0, 10, 10, "LT", "Client"),
+        {Simple("Quantity", "String", 1, Layout(0, 0, 80, 21)),
+         DetailFooter({Expression("Subtotal", "Sum(Details, 'Quantity * Price')", 1, Layout(0, 0, 100, 18))})},
+        Layout(0, 0, 800, 60, "LT", "Bottom"), {});
+    try {
+        Open(StoredInvoice({{"1", "10"}}), xml);
+        FAIL() << "decorated";
+    } catch (const lw::Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("List index out of bounds (1)"));
+    }
+}
+
+TEST_F(DetailsGrid, ClearingWithAFocusedEditorEndsNoEditOnTheFreedDocument)
+{
+    int endEdits = 0;
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    SelectLine(1);
+    Grid()->EditingHelper()->SetOnEndEdit([&](TLVEditingHelper*, int, QWidget*, int) { ++endEdits; });
+    Shown("Quantity")->Control()->setFocus();
+    ASSERT_TRUE(Shown("Quantity")->Control()->hasFocus());
+    CloseDocument();   // Clear, then the document goes
+    RunPosted();
+    EXPECT_EQ(endEdits, 0);
+    EXPECT_TRUE(FPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
 }

@@ -154,3 +154,21 @@ TEST_F(DecoratorEditing, ChoosingTheSameObjectAgainChangesNothing)
     EXPECT_GT(TaxCalls(), 0);
     EXPECT_TRUE(Element("TaxCode")->GetValue()->GetAsObject()->GetObjectID().Equals(other->GetObjectID()));
 }
+
+TEST_F(DecoratorEditing, ASumOverComputedLineAmountsFollowsTheSameKeystroke)
+{
+    using namespace tpl;
+    const QString xml = Document(
+        Layout(0, 0, 800, 100, "LT", "Top"), {}, Layout(0, 0, 10, 10, "LT", "Client"),
+        {Simple("Quantity", "String", 1, Layout(0, 0, 80, 21)), Simple("Price", "Money", 2, Layout(0, 0, 80, 21)),
+         Expression("Amount", "Quantity * Price", 3, Layout(0, 0, 100, 21))},
+        Layout(0, 0, 800, 60, "LT", "Bottom"), {Expression("Subtotal", "Sum(Details, 'Amount')", 1, Layout(10, 10, 250, 21))});
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}), xml);
+    EXPECT_EQ(FooterText("Subtotal"), QStringLiteral("$16.00"));
+    SelectLine(1);
+    Type(Control<QLineEdit>("Quantity"), QStringLiteral("5"));
+    EXPECT_EQ(Text("Amount"), QStringLiteral("$15.00"));
+    EXPECT_EQ(FooterText("Subtotal"), QStringLiteral("$25.00"));
+    Type(Control<QLineEdit>("Quantity"), QStringLiteral("6"));
+    EXPECT_EQ(FooterText("Subtotal"), QStringLiteral("$28.00"));
+}

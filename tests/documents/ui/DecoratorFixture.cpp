@@ -208,6 +208,8 @@ Variant DecoratorTest::StoredInvoice(const QVector<std::pair<const char*, const 
         line->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(Currency::FromString(QLatin1String(quantity)));
         line->GetPropertyByName(QStringLiteral("Price"))->SetValue(Currency::FromString(QLatin1String(price)));
         line->GetPropertyByName(QStringLiteral("TaxCodeID"))->SetValue(1);
+        line->GetPropertyByName(QStringLiteral("Amount"))
+            ->SetValue(Currency::FromString(QLatin1String(quantity)) * Currency::FromString(QLatin1String(price)));
     }
     invoice->Save(0);
     return invoice->GetObjectID();

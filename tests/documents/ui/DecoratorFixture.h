@@ -58,7 +58,7 @@ protected:
     TEZDataProvider* Provider() { return FProvider.get(); }
     lw::db::Connection& Connection() { return *FConnection; }
 
-    // A stored invoice: number INV-1, customer 1, terms 3, lines of (quantity, price) with tax code 1.
+    // A stored invoice: number INV-1, terms 3, lines of (quantity, price) with tax code 1 and their amounts.
     Variant StoredInvoice(const QVector<std::pair<const char*, const char*>>& lines);
     // Loads the template (a file of the demo templates, or XML text), binds the
     // invoice, decorates the host panel and shows everything.

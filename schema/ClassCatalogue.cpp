@@ -1,5 +1,6 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
 #include "schema/ReportDefinitions.h"
 
@@ -12,7 +13,7 @@ namespace lw::schema {
 
 const QVector<ClassSpec>& ClassCatalogue()
 {
-    static const QVector<ClassSpec> classes = QVector<ClassSpec>{
+    static const QVector<ClassSpec> classes = WithLogEntries(QVector<ClassSpec>{
         // The metadata read as objects (cascading deletes and deep copies use it);
         // a class's fields and links include those of its parent classes.
         {"CAEClassDispatch", "AE_BS_CLASSES", "Class", "S", "",
@@ -48,7 +49,7 @@ const QVector<ClassSpec>& ClassCatalogue()
          {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
           {"CompanyLogotypes", "CDECompanyLogo", "ObjectID", "CompanyID", "", "V", ""}}},
 
-    } + LedgerClasses() + DocumentClasses() + ReportClasses();
+    } + LedgerClasses() + DocumentClasses() + EventLogClasses() + ReportClasses());
     return classes;
 }
 

@@ -1,5 +1,6 @@
 // The demo company: everything a new user sees in the demo database, in one place.
 #include "schema/Documents.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
 #include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
@@ -34,6 +35,7 @@ void AddDemoData(db::Connection& connection)
     AddDocumentDemoData(connection);
     AddValidatorDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
+    AddEventLogDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -48,18 +48,24 @@ QWidget* MakeNavigatorHeader(QWidget* parent, QLabel*& label, const QString& cap
 TContentPane::TContentPane(TNavigator* navigator, QWidget* hostPanel)
     : FNavigator(navigator), FHandlerFactory(std::make_unique<TContentHandlerFactory>(this))
 {
-    FHeaderPanel = MakeHeader(hostPanel, FHeaderLabel, QStringLiteral("Folder List"));
+    // The header runs over the page only; the tree has its own.
+    FPanel = new QWidget(hostPanel);
+    FPanel->setObjectName(QStringLiteral("ContentPane"));
+    auto* layout = new QVBoxLayout(FPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FHeaderPanel = MakeHeader(FPanel, FHeaderLabel, QStringLiteral("Folder List"));
     FHeaderPanel->setObjectName(QStringLiteral("ContentHeader"));
     FHeaderImage = new QLabel(FHeaderPanel);
     FHeaderImage->setFixedSize(ImageSize, ImageSize);
     static_cast<QHBoxLayout*>(FHeaderPanel->layout())->addWidget(FHeaderImage, 0, Qt::AlignRight | Qt::AlignVCenter);
-    if (auto* layout = qobject_cast<QBoxLayout*>(hostPanel->layout()))
-        layout->insertWidget(0, FHeaderPanel);
-    FClientPanel = new QWidget(hostPanel);
+    layout->addWidget(FHeaderPanel);
+    FClientPanel = new QWidget(FPanel);
     FClientPanel->setObjectName(QStringLiteral("ClientPanel"));
     auto* clientLayout = new QVBoxLayout(FClientPanel);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->setSpacing(0);
+    layout->addWidget(FClientPanel, 1);
 }
 
 TContentPane::~TContentPane()

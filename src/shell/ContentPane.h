@@ -19,7 +19,7 @@ QWidget* MakeNavigatorHeader(QWidget* parent, QLabel*& label, const QString& cap
 // client panel the current page's handler builds its view in.
 class TContentPane {
 public:
-    // The header goes on top of the host panel; the client panel is placed by the navigator.
+    // Its panel (the header over the client panel) is placed by the navigator.
     TContentPane(TNavigator* navigator, QWidget* hostPanel);
     // Closes and frees the current handler, then the factory.
     ~TContentPane();
@@ -40,6 +40,7 @@ public:
     TContentHandler* CurrentHandler() const { return FCurrentHandler.get(); }
     const QString& CurrentURL() const { return FCurrentURL; }
     int ImageIndex() const { return FImageIndex; }
+    QWidget* Panel() const { return FPanel; }
     QWidget* HeaderPanel() const { return FHeaderPanel; }
     QLabel* HeaderLabel() const { return FHeaderLabel; }
     QLabel* HeaderImage() const { return FHeaderImage; }
@@ -49,6 +50,7 @@ private:
     void RepaintTreePanel();
 
     TNavigator* FNavigator;
+    QWidget* FPanel;
     QWidget* FHeaderPanel;
     QLabel* FHeaderLabel;
     QLabel* FHeaderImage;

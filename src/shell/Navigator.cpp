@@ -42,7 +42,7 @@ TNavigator::TNavigator(QWidget* hostPanel, QLineEdit* urlEdit, const QList<QIcon
     FSplitter->setChildrenCollapsible(false);
     layout->addWidget(FSplitter, 1);
     FContentPane = std::make_unique<TContentPane>(this, hostPanel);
-    FSplitter->addWidget(FContentPane->ClientPanel());
+    FSplitter->addWidget(FContentPane->Panel());
     FContentTree = std::make_unique<TContentTree>(this);
     FSplitter->insertWidget(0, FContentTree->TreePanel());
     FSplitter->setStretchFactor(0, 0);

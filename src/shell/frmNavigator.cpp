@@ -25,6 +25,8 @@
 
 namespace {
 
+const QSize DesignedSize(763, 531);
+
 struct SectionAction {
     const char* Name;
     const char* Caption;
@@ -95,7 +97,7 @@ TfrmNavigator::TfrmNavigator(INavigatorHost* host) : FHost(host)
     setObjectName(QStringLiteral("frmNavigator"));
     setWindowTitle(QStringLiteral("Company"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(763, 531);
+    resize(DesignedSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,7 +145,7 @@ TfrmNavigator::TfrmNavigator(INavigatorHost* host) : FHost(host)
     QMdiArea* area = host ? host->MdiArea() : nullptr;
     if (area) {
         FActivation = TNavigatorActivation::Of(area);
-        area->addSubWindow(this);
+        area->addSubWindow(this)->resize(DesignedSize);
     }
     if (TManage* manage = TManage::Instance())
         manage->RestoreFormState(this);

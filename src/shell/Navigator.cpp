@@ -130,27 +130,23 @@ QString CurrentClassName(const TContentPane* pane)
 
 void TNavigator::ActivateHandlers()
 {
-    try {
-        if (TClientActionHandler* tree = FContentTree->ActionHandler())
-            tree->Activate();
-        if (TContentHandler* handler = FContentPane->CurrentHandler(); handler && handler->ClientActionHandler())
-            handler->ClientActionHandler()->Activate();
-    } catch (const std::exception& e) {
-        throw lw::Exception(QStringLiteral("Error registering Action Handler Class:%1 exception: %2")
-                                .arg(CurrentClassName(FContentPane.get()), lw::ExceptionMessage(e)));
-    }
+    StepHandlers(&TClientActionHandler::Activate, "Error registering Action Handler Class:%1 exception: %2");
 }
 
 void TNavigator::DeactivateHandlers()
 {
+    StepHandlers(&TClientActionHandler::Deactivate, "Error releasing Action Handler Class:%1 exception: %2");
+}
+
+void TNavigator::StepHandlers(void (TClientActionHandler::*step)(), const char* errorText)
+{
     try {
         if (TClientActionHandler* tree = FContentTree->ActionHandler())
-            tree->Deactivate();
+            (tree->*step)();
         if (TContentHandler* handler = FContentPane->CurrentHandler(); handler && handler->ClientActionHandler())
-            handler->ClientActionHandler()->Deactivate();
+            (handler->ClientActionHandler()->*step)();
     } catch (const std::exception& e) {
-        throw lw::Exception(QStringLiteral("Error releasing Action Handler Class:%1 exception: %2")
-                                .arg(CurrentClassName(FContentPane.get()), lw::ExceptionMessage(e)));
+        throw lw::Exception(QString::fromLatin1(errorText).arg(CurrentClassName(FContentPane.get()), lw::ExceptionMessage(e)));
     }
 }
 

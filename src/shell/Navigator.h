@@ -10,6 +10,7 @@
 class QLineEdit;
 class QSplitter;
 class QWidget;
+class TClientActionHandler;
 class TClientActionManager;
 class TContentPane;
 class TContentTree;
@@ -74,6 +75,9 @@ protected:
 
 private:
     void WMNavigatePending();
+    // Runs the step on the tree's handler, then on the current page's; wraps an error
+    // with the page's class name.
+    void StepHandlers(void (TClientActionHandler::*step)(), const char* errorText);
 
     bool FNavigating = false;
     bool FFromHistory = false;

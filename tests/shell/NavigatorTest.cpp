@@ -1,6 +1,8 @@
 // The navigator: handler look-up, history, dropped and failed navigations.
 #include "NavigatorFixture.h"
 
+#include "shell/ClientActionHandler.h"
+#include "shell/ClientActionManager.h"
 #include "shell/ContentPane.h"
 #include "shell/Navigator.h"
 
@@ -143,4 +145,41 @@ TEST_F(NavigatorTest, ATransientPageRunsOnceAndLeavesThePageAsItWas)
                                                QStringLiteral("open ") + action, QStringLiteral("close ") + action}));
     EXPECT_EQ(navigator->ContentPane()->CurrentHandler(), page);
     EXPECT_EQ(navigator->ContentPane()->CurrentURL(), A);
+}
+
+namespace {
+
+// A page whose commands cannot tell their state.
+class TFailingActions : public TClientActionHandler {
+public:
+    using TClientActionHandler::TClientActionHandler;
+    void Initialize() override
+    {
+        if (!Initialized())
+            AddRecord(TClentActionRecord(QStringLiteral("aList"), lw::ui::NotifyEvent()));
+        TClientActionHandler::Initialize();
+    }
+    void UpdateAction(lw::ui::Action*) override { throw lw::Exception(QStringLiteral("state lost")); }
+};
+
+class TFailingActionsPage : public TRecordingPage {
+public:
+    explicit TFailingActionsPage(TContentPane* pane) : TRecordingPage(pane)
+    {
+        FClientActionHandler =
+            std::make_unique<TFailingActions>(pane->Navigator()->ClientActionManager(), QStringLiteral("FailingActions"));
+    }
+};
+
+}  // namespace
+
+TEST_F(NavigatorTest, AnActivationErrorNamesThePageClassAndTheHandlerClass)
+{
+    RegisterContentHandler<TFailingActionsPage>(QStringLiteral("TFailingActionsPage"), QStringLiteral("acc"),
+                                                QStringLiteral("bad"));
+    TNavigator* navigator = NewWindow()->Navigator();
+    navigator->Navigate(QStringLiteral("acc://ledgerwick/company/page.bad"));
+    EXPECT_EQ(RaisedText([&] { navigator->ActivateHandlers(); }),
+              QStringLiteral("Error registering Action Handler Class:TFailingActionsPage exception: Error registering "
+                             "Action Handler Class:(anonymous namespace)::TFailingActions exception: state lost"));
 }

@@ -27,12 +27,12 @@ void LedgerFixture::SetUp()
 int LedgerFixture::Account(const QString& number, const QString& type)
 {
     lw::db::Command command(*FConnection);
+    // The account takes its type's plus side.
     command.SetCommandText(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE)"
-                                          " VALUES (:Account, :Description, :Type, :PlusSide)"));
+                                          " SELECT :Account, :Description, TYPE, PLUS_SIDE FROM ACCOUNT_TYPE WHERE TYPE = :Type"));
     command.Params(0).Value = number;
     command.Params(1).Value = QStringLiteral("Account ") + number;
     command.Params(2).Value = type;
-    command.Params(3).Value = QStringLiteral("BRAFOSEY").contains(type) ? "D" : "C";
     command.Execute();
     return Scalar(QStringLiteral("SELECT MAX(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS")).ToInt();
 }
@@ -88,7 +88,7 @@ int LedgerFixture::Check(char kind, const QString& number, int bank, int effecti
 {
     // A written check credits the bank and debits the other account; a received one the other way round.
     const bool paid = kind == 'P';
-    const int operation = Entry(date, QStringLiteral("CR"),
+    const int operation = Entry(date, paid ? QStringLiteral("PY") : QStringLiteral("PR"),
                                 {{paid ? effecting : bank, paid ? amount : Currency(), paid ? Currency() : amount, person},
                                  {paid ? bank : effecting, paid ? Currency() : amount, paid ? amount : Currency(), person}},
                                 person, QStringLiteral("CR"), number, branch);

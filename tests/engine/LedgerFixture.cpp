@@ -88,10 +88,11 @@ int LedgerFixture::Check(char kind, const QString& number, int bank, int effecti
 {
     // A written check credits the bank and debits the other account; a received one the other way round.
     const bool paid = kind == 'P';
+    const int debited = paid ? effecting : bank;
+    const int credited = paid ? bank : effecting;
     const int operation = Entry(date, paid ? QStringLiteral("PY") : QStringLiteral("PR"),
-                                {{paid ? effecting : bank, paid ? amount : Currency(), paid ? Currency() : amount, person},
-                                 {paid ? bank : effecting, paid ? Currency() : amount, paid ? amount : Currency(), person}},
-                                person, QStringLiteral("CR"), number, branch);
+                                {{debited, amount, {}, person}, {credited, {}, amount, person}}, person, QStringLiteral("CR"), number,
+                                branch);
     lw::db::Command command(*FConnection);
     command.SetCommandText(QStringLiteral("INSERT INTO AE_CHECK_REGISTER (BRANCH_ID, KIND, CHECK_NUMBER, TYPE, SUBACCOUNT_ID, BANK_ACCOUNT,"
                                           " EFFECTING_ACCOUNT, ENTRY_DATE, AMOUNT, DESCRIPTION, TO_PRINT, OPERATION_ID)"

@@ -87,14 +87,6 @@ std::span<const CodeRow> OperationTypes() { return OperationTypeRows; }
 std::span<const CodeRow> SourceTypes() { return SourceTypeRows; }
 std::span<const DefaultAccountRow> DefaultAccounts() { return DefaultAccountRows; }
 
-QString PlusSideOf(const QString& accountType)
-{
-    for (const AccountTypeRow& row : AccountTypeRows)
-        if (accountType == QLatin1String(row.Code))
-            return QString::fromLatin1(row.PlusSide);
-    return {};
-}
-
 QString SourceTypeNameSql(const QString& column)
 {
     QString sql = QStringLiteral("CASE %1").arg(column);

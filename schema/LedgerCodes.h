@@ -38,8 +38,6 @@ struct AccountTypeRow {
     const char* PlusSide;
 };
 std::span<const AccountTypeRow> AccountTypes();
-// The plus side of an account type, empty for an unknown one.
-QString PlusSideOf(const QString& accountType);
 
 // CHART_OF_ACCOUNTS.SYSTEM_ACCOUNT: the company's undeposited-funds account (a Cash
 // account); Null for every other account.

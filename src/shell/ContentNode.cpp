@@ -1,5 +1,4 @@
 #include "shell/ContentNode.h"
-#include "shell/ClientActionManager.h"
 
 #include "shell/ContentTree.h"
 #include "shell/ReportRootNode.h"

@@ -1,6 +1,6 @@
 #include "shell/ContentTree.h"
-#include "shell/ClientActionManager.h"
 
+#include "shell/ClientActionManager.h"
 #include "shell/ContentNode.h"
 #include "shell/ContentPane.h"
 #include "shell/Navigator.h"

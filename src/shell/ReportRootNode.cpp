@@ -1,5 +1,4 @@
 #include "shell/ReportRootNode.h"
-#include "shell/ClientActionManager.h"
 
 #include "shell/Manage.h"
 

@@ -1,6 +1,6 @@
 #include "shell/TreeActionHandler.h"
-#include "shell/ClientActionManager.h"
 
+#include "shell/ClientActionManager.h"
 #include "shell/ContentNode.h"
 #include "shell/ContentTree.h"
 #include "shell/Navigator.h"

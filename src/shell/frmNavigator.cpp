@@ -1,6 +1,6 @@
 #include "shell/frmNavigator.h"
-#include "shell/ClientActionManager.h"
 
+#include "shell/ClientActionManager.h"
 #include "shell/ContentPane.h"
 #include "shell/Manage.h"
 #include "shell/Navigator.h"

@@ -2,6 +2,7 @@
 // object without a key and never raises for missing data: a missing row counts
 // as nothing (no number taken, no balance, nothing on hand, nothing left).
 #include "schema/DocumentValidatorMethods.h"
+#include "schema/LedgerCodes.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -172,8 +173,8 @@ void RegisterDocumentValidatorProcedures(db::embedded::ProcCatalog& catalog)
                              QStringLiteral("SELECT COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
                                             " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                                             " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-                                            " WHERE l.SUBACCOUNT_ID = ? AND h.STATUS = 1 AND a.TYPE = 'R'"),
-                             {ctx.Param(QStringLiteral("customer_id"))});
+                                            " WHERE l.SUBACCOUNT_ID = ? AND h.STATUS = ? AND a.TYPE = ?"),
+                             {ctx.Param(QStringLiteral("customer_id")), codes::EntryLive, QString::fromLatin1(codes::Receivable)});
                          // Money columns hold ten-thousandths.
                          ctx.SetReturnValue(Currency::FromRaw(balance.IsEmptyOrNull() ? 0 : balance.ToInt64()));
                      });

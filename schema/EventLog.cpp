@@ -84,8 +84,7 @@ QVector<ClassSpec> WithLogEntries(QVector<ClassSpec> classes)
 void AddEventLogDemoData(db::Connection& connection)
 {
     // The customer's history names two logins: the administrator and a part-time
-    // bookkeeper of the demo's own (the other demo employees get their logins
-    // from whoever sets up security).
+    // bookkeeper of the demo's own.
     Run(connection, QStringLiteral("INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN)"
                                    " VALUES (1, 'Lena Marsh', 'lena', 'Lena', 'Marsh', 0)"));
     Run(connection, QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID)"

@@ -53,7 +53,7 @@ const DemoDefault Defaults[] = {
 struct DemoEmployee { const char* login; const char* first; const char* last; bool admin; };
 const DemoEmployee Employees[] = {
     {DemoLogin, "Dana", "Whitfield", true},
-    {nullptr, "Marcus", "Oyelaran", false},
+    {DemoBookkeeperLogin, "Marcus", "Oyelaran", false},
     {nullptr, "Priya", "Raman", false},
 };
 

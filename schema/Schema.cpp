@@ -86,8 +86,10 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
             AddDemoData(connection);
         connection.CommitTrans();
         connection.Close();
-        if (options.Demo)
+        if (options.Demo) {
             EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoLogin), options.AdminPassword);
+            EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoBookkeeperLogin), options.AdminPassword);
+        }
     } catch (...) {
         RemoveDatabaseFiles(file);
         throw;

@@ -19,11 +19,13 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog);
 std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver();
 
 struct CreateOptions {
-    bool Demo = false;            // add the demo company and the "admin" login
-    QString AdminPassword;        // the demo's admin password (required with Demo)
+    bool Demo = false;            // add the demo company and the "admin" and "bookkeeper" logins
+    QString AdminPassword;        // the demo logins' password (required with Demo)
 };
 
 constexpr const char* DemoLogin = "admin";
+// The demo's bookkeeper (employee 2, group "Bookkeepers"), with the admin's password.
+constexpr const char* DemoBookkeeperLogin = "bookkeeper";
 
 // Creates "<database>.lwdb" in the server folder with the accounting schema, the
 // SYS_APPLICATION_INFO product row and the program version; with Demo also the demo

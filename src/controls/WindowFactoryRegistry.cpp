@@ -12,9 +12,14 @@ QHash<QString, WindowFactoryRegistry::ModalFactory>& Modals()
     return factories;
 }
 
-QHash<QString, WindowFactoryRegistry::WindowFactory>& Windows()
+struct WindowEntry {
+    WindowFactoryRegistry::WindowFactory Factory;
+    int Marks = 0;
+};
+
+QHash<QString, WindowEntry>& Windows()
 {
-    static QHash<QString, WindowFactoryRegistry::WindowFactory> factories;
+    static QHash<QString, WindowEntry> factories;
     return factories;
 }
 
@@ -25,9 +30,9 @@ void WindowFactoryRegistry::RegisterModal(const QString& className, ModalFactory
     Modals().insert(className, std::move(factory));
 }
 
-void WindowFactoryRegistry::RegisterWindow(const QString& className, WindowFactory factory)
+void WindowFactoryRegistry::RegisterWindow(const QString& className, WindowFactory factory, int marks)
 {
-    Windows().insert(className, std::move(factory));
+    Windows().insert(className, {std::move(factory), marks});
 }
 
 WindowFactoryRegistry::ModalFactory WindowFactoryRegistry::Modal(const QString& className)
@@ -37,7 +42,17 @@ WindowFactoryRegistry::ModalFactory WindowFactoryRegistry::Modal(const QString& 
 
 WindowFactoryRegistry::WindowFactory WindowFactoryRegistry::Window(const QString& className)
 {
-    return Windows().value(className);
+    const WindowEntry entry = Windows().value(className);
+    return entry.Marks & AsWindow ? entry.Factory : WindowFactory();
+}
+
+WindowFactoryRegistry::WindowFactory WindowFactoryRegistry::Page(const QString& className)
+{
+    for (auto it = Windows().cbegin(); it != Windows().cend(); ++it) {
+        if ((it->Marks & AsPage) && it.key().compare(className, Qt::CaseInsensitive) == 0)
+            return it->Factory;
+    }
+    return {};
 }
 
 void WindowFactoryRegistry::Unregister(const QString& className)

@@ -23,11 +23,20 @@ public:
     // A window that stays open: made with the owner, not yet shown.
     using WindowFactory = std::function<QWidget*(QWidget* owner)>;
 
+    // What a window class is opened as: an MDI child of the main window, a navigator
+    // page (".frm" addresses), or both (one entry).
+    enum Mark { AsWindow = 1, AsPage = 2 };
+
     static void RegisterModal(const QString& className, ModalFactory factory);
-    static void RegisterWindow(const QString& className, WindowFactory factory);
+    static void RegisterWindow(const QString& className, WindowFactory factory, int marks = AsWindow);
+    // A page is made with no owner and stays hidden until its page embeds it.
+    static void RegisterPage(const QString& className, WindowFactory factory) { RegisterWindow(className, std::move(factory), AsPage); }
     // Empty when none is registered.
     static ModalFactory Modal(const QString& className);
     static WindowFactory Window(const QString& className);
+    // The page of that class name, looked up without regard to case among the entries
+    // marked as pages only; empty when none.
+    static WindowFactory Page(const QString& className);
     static void Unregister(const QString& className);
 };
 

@@ -520,6 +520,21 @@ bool TManage::CanManage(const QString& className, QString& refusal)
     return FSecurity && FSecurity->IsAllowed(right, QString());
 }
 
+void TManage::OpenDocument(TEzAggregableObject* row, const QString& className, Variant&)
+{
+    qCInfo(lcShell).noquote() << "open document" << className << (row ? "(stored)" : "(new)") << "- not available yet";
+}
+
+void TManage::ShowWriteCheckForCheck(TAECheck* check)
+{
+    qCInfo(lcShell).noquote() << "write check" << (check ? "(stored)" : "(new)") << "- not available yet";
+}
+
+void TManage::ShowReceivePaymentsForCheck(TAECheck* check)
+{
+    qCInfo(lcShell).noquote() << "receive payments" << (check ? "(stored)" : "(new)") << "- not available yet";
+}
+
 TfrmNavigator* TManage::NewNavigatorWindow()
 {
     auto* main = qobject_cast<TfrmMain*>(MainForm());

@@ -19,6 +19,7 @@ class TEzAggregableObjectCollection;
 class TLedgerwickCollectionProvider;
 class TAEApplicationSecurity;
 class TAEBusinessRule;
+class TAECheck;
 class TTestRunner;
 class TSettingKey;
 class IStateGrid;
@@ -122,6 +123,13 @@ public:
     // The options window; mode 1 is the company choice of the log-in.
     Variant ShowOptions(int mode);
     bool CanManage(const QString& className, QString& refusal);
+    // The document window of the row, or a new document of the class when row is nullptr.
+    // Not built yet: logs the call and opens nothing.
+    void OpenDocument(TEzAggregableObject* row, const QString& className, Variant& result);
+    // The modal Write Check (Receive Payments) window for the check, a new one when check
+    // is nullptr. Not built yet: log the call and open nothing.
+    void ShowWriteCheckForCheck(TAECheck* check);
+    void ShowReceivePaymentsForCheck(TAECheck* check);
 
     // Window state, kept per user in the database-held registry.
     void RestoreFormState(QWidget* form) override;

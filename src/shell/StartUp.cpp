@@ -1,7 +1,10 @@
 #include "shell/StartUp.h"
 
+#include "shell/ActionContentHandler.h"
 #include "shell/ContentHandler.h"
 #include "shell/ContentNode.h"
+#include "shell/FolderContentHandler.h"
+#include "shell/FormContentHandler.h"
 #include "shell/Manage.h"
 #include "shell/frmMain.h"
 
@@ -22,6 +25,11 @@ void RegisterSubsystems()
     RegisterActionBarStyles();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentHandler<TActionContentHandler>(QStringLiteral("TActionContentHandler"), QStringLiteral("acc"),
+                                                  QStringLiteral("acn"));
+    RegisterContentHandler<TFolderContentHandler>(QStringLiteral("TFolderContentHandler"), QStringLiteral("acc"), QString());
+    RegisterContentHandler<TFormContentHandler>(QStringLiteral("TFormContentHandler"), QStringLiteral("acc"),
+                                                QStringLiteral("frm"));
     RegisterContentNodeClasses();
 }
 

@@ -5,15 +5,14 @@
 
 namespace {
 
-// The demo's rights: the admin login is employee 1 (administrators), "keeper" is
-// employee 2 (bookkeepers), "auditor" employee 3, whose only group grants a
+// The demo's rights: the admin login is employee 1 (administrators), the demo's "bookkeeper"
+// is employee 2 (bookkeepers), "auditor" employee 3, whose only group grants a
 // "Bank reconciliation" filed under "Check Register", and "stranger" has no employee.
 class ApplicationSecurityTest : public DemoDatabaseTest {
 protected:
     void SetUp() override
     {
         DemoDatabaseTest::SetUp();
-        AddLogin(QStringLiteral("keeper"), 2);
         AddLogin(QStringLiteral("auditor"), 3);
         AddLogin(QStringLiteral("stranger"), -1);
         Exec(QStringLiteral("INSERT INTO AE_SE_RIGHTS (PARENT_ID, NAME) SELECT ID, 'Bank reconciliation' FROM AE_SE_RIGHTS"
@@ -37,7 +36,7 @@ protected:
 TEST_F(ApplicationSecurityTest, EachLoginHasItsEmployee)
 {
     const struct { const char* login; int employee; } cases[] = {
-        {"admin", 1}, {"keeper", 2}, {"auditor", 3}, {"stranger", -1}};
+        {"admin", 1}, {"bookkeeper", 2}, {"auditor", 3}, {"stranger", -1}};
     for (const auto& c : cases) {
         auto security = LogIn(QLatin1String(c.login));
         EXPECT_EQ(security->EmployeeID(), c.employee) << c.login;
@@ -51,15 +50,15 @@ TEST_F(ApplicationSecurityTest, RightsByNameAndParent)
         {"admin", "Backup / Restore Database", "", true},
         {"admin", "Company Management", "", true},
         {"admin", "Bank reconciliation", "Bank and Checks", true},
-        {"keeper", "Backup / Restore Database", "", false},
-        {"keeper", "Company Management", "", false},
-        {"keeper", "Bank reconciliation", "Bank and Checks", true},
-        {"keeper", "BANK RECONCILIATION", "bank and checks", true},   // texts compare as the data layer's filter does
-        {"keeper", "View check details", "Bank reconciliation", true},
-        {"keeper", "View check details", "Payment and Charges Adjustment", false},
-        {"keeper", "View check details", "", true},
-        {"keeper", "Bank reconciliation", "Bank", false},
-        {"keeper", "Accounting' OR NAME<>'", "", false},               // a name is a value, never filter text
+        {"bookkeeper", "Backup / Restore Database", "", false},
+        {"bookkeeper", "Company Management", "", false},
+        {"bookkeeper", "Bank reconciliation", "Bank and Checks", true},
+        {"bookkeeper", "BANK RECONCILIATION", "bank and checks", true},   // texts compare as the data layer's filter does
+        {"bookkeeper", "View check details", "Bank reconciliation", true},
+        {"bookkeeper", "View check details", "Payment and Charges Adjustment", false},
+        {"bookkeeper", "View check details", "", true},
+        {"bookkeeper", "Bank reconciliation", "Bank", false},
+        {"bookkeeper", "Accounting' OR NAME<>'", "", false},               // a name is a value, never filter text
         {"auditor", "Bank reconciliation", "Bank and Checks", false},  // its only row has another parent
         {"auditor", "Bank reconciliation", "", true},
         {"auditor", "Bank reconciliation", "Check Register", true},
@@ -83,7 +82,7 @@ TEST_F(ApplicationSecurityTest, EmployeeOneHoldsEveryRightWithoutRows)
 
 TEST_F(ApplicationSecurityTest, TheAreaTreeAsksItsNamesAndParents)
 {
-    auto security = LogIn(QStringLiteral("keeper"));
+    auto security = LogIn(QStringLiteral("bookkeeper"));
     TASAccounting* accounting = security->AccountingArea();
     TASBankReconciliation* reconciliation = accounting->BankAndChecks()->BankReconciliation();
     const struct { TASLogicElementSecurity* area; bool allowed; } cases[] = {
@@ -100,9 +99,9 @@ TEST_F(ApplicationSecurityTest, TheAreaTreeAsksItsNamesAndParents)
         EXPECT_EQ(c.area->IsAllowed(), c.allowed) << typeid(*c.area).name();
 
     // What each area asks, as the database lists it.
-    GatewayOf(QStringLiteral("keeper")).Connection().SetTraceEnabled(true);
+    GatewayOf(QStringLiteral("bookkeeper")).Connection().SetTraceEnabled(true);
     reconciliation->ViewDepositDetails()->IsAllowed();
-    EXPECT_EQ(GatewayOf(QStringLiteral("keeper")).Connection().Trace().size(), 1);
+    EXPECT_EQ(GatewayOf(QStringLiteral("bookkeeper")).Connection().Trace().size(), 1);
     EXPECT_EQ(TASViewDepositDetails::RightName(), QStringLiteral("View deposit details"));
     EXPECT_EQ(TASViewDepositDetails::RightParentName(), QStringLiteral("Bank reconciliation"));
     EXPECT_EQ(TASBankAndChecks::RightParentName(), QStringLiteral("Accounting"));
@@ -111,7 +110,7 @@ TEST_F(ApplicationSecurityTest, TheAreaTreeAsksItsNamesAndParents)
 
 TEST_F(ApplicationSecurityTest, ARightGrantedAfterLogInIsSeenAtTheNextQuestion)
 {
-    auto security = LogIn(QStringLiteral("keeper"));
+    auto security = LogIn(QStringLiteral("bookkeeper"));
     EXPECT_FALSE(security->IsAllowed(QStringLiteral("Company Management")));
     Exec(QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT g.ID, r.ID FROM AE_SE_GROUPS g,"
                         " AE_SE_RIGHTS r WHERE g.NAME = 'Bookkeepers' AND r.NAME = 'Company Management'"));
@@ -120,8 +119,8 @@ TEST_F(ApplicationSecurityTest, ARightGrantedAfterLogInIsSeenAtTheNextQuestion)
 
 TEST_F(ApplicationSecurityTest, EachQuestionRunsTheRightsProcedureOnce)
 {
-    auto security = LogIn(QStringLiteral("keeper"));
-    lw::db::Connection& connection = GatewayOf(QStringLiteral("keeper")).Connection();
+    auto security = LogIn(QStringLiteral("bookkeeper"));
+    lw::db::Connection& connection = GatewayOf(QStringLiteral("bookkeeper")).Connection();
     connection.SetTraceEnabled(true);
     security->IsAllowed(QStringLiteral("Accounting"));
     security->IsAllowed(QStringLiteral("Bank reconciliation"), QStringLiteral("Bank and Checks"));
@@ -158,11 +157,11 @@ TEST_F(ApplicationSecurityTest, AFailedReadRaisesAndGrantsNothing)
 TEST_F(ApplicationSecurityTest, OnlyTheAdministratorLoginIsEmployeeOne)
 {
     EXPECT_THROW(AddLogin(QStringLiteral("intruder"), 1), lw::Exception);
-    EXPECT_THROW(Exec(QStringLiteral("UPDATE AE_SE_LOGINS SET EMPLOYEE_ID = 1 WHERE LOGIN_NAME = 'keeper'")), lw::Exception);
+    EXPECT_THROW(Exec(QStringLiteral("UPDATE AE_SE_LOGINS SET EMPLOYEE_ID = 1 WHERE LOGIN_NAME = 'bookkeeper'")), lw::Exception);
     EXPECT_THROW(Exec(QStringLiteral("UPDATE AE_SE_LOGINS SET EMPLOYEE_ID = 7 WHERE LOGIN_NAME = 'admin'")), lw::Exception);
     EXPECT_THROW(Exec(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES ('second', 2)")), lw::Exception);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = 1")).ToInt(), 1);
-    EXPECT_EQ(LogIn(QStringLiteral("keeper"))->EmployeeID(), 2);
+    EXPECT_EQ(LogIn(QStringLiteral("bookkeeper"))->EmployeeID(), 2);
 }
 
 TEST_F(ApplicationSecurityTest, CloneIsAbstract)

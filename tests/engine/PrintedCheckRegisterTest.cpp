@@ -29,7 +29,6 @@ protected:
         Adjust(4, Money(30), CheckOperation(FCheck), bill2);
     }
 
-    int Count(const char* table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).ToInt(); }
 
     int FCheck = 0;
 };
@@ -95,12 +94,8 @@ TEST_F(PrintedCheckRegisterTest, TheComingPrintShowsTheComputedStubAndIsStoredOn
     print->Delete();
     EXPECT_EQ(Count("AE_PRINTED_CHECKS"), 0);
     EXPECT_EQ(Count("AE_PRINTED_CHECK_ITEMS"), 0);
-    try {
-        print->Delete();
-        ADD_FAILURE() << "deleted twice";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Delete Printed Check:  stored procedure 'ae_printed_check_delete' error."));
-    }
+    lw::test::ExpectRaised([&] { print->Delete(); },
+                           QStringLiteral("Delete Printed Check:  stored procedure 'ae_printed_check_delete' error."));
 }
 
 // A server whose printed-check update answers 0 on success (-1 when nothing was updated).
@@ -142,12 +137,8 @@ TEST_F(PrintedCheckZeroUpdateTest, AnUpdateAnsweredWithZeroKeepsTheIdSoTheNextSa
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PRINTED_CHECK_ITEMS WHERE PRINTED_CHECK_ID = %1").arg(id)).ToInt(), 2);
     // An unknown printed check cannot be updated: -1 raises the failure's text.
     print->ID = 9999;
-    try {
-        print->Update();
-        ADD_FAILURE() << "updated an unknown printed check";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Update Printed Check: stored procedure 'ae_printed_check_update' error."));
-    }
+    lw::test::ExpectRaised([&] { print->Update(); },
+                           QStringLiteral("Update Printed Check: stored procedure 'ae_printed_check_update' error."));
     EXPECT_EQ(print->ID, 9999);
 }
 

@@ -15,6 +15,7 @@
 #include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/ScopedTransaction.h"
 #include "platform/core/Exception.h"
 
 #include <QHash>
@@ -164,16 +165,11 @@ void TDocument::Save()
 {
     if (!FWorkingCopy)
         return;
-    FProvider->BeginTrans();
-    try {
-        if (FWorkingCopy->State() == TEzAggregableObject::StateStored)
-            SaveChangedParts(*FWorkingCopy);
-        FWorkingCopy->Save(0);
-        FProvider->CommitTrans();
-    } catch (...) {
-        FProvider->RollbackTrans();
-        throw;
-    }
+    ScopedTransaction transaction(*FProvider);
+    if (FWorkingCopy->State() == TEzAggregableObject::StateStored)
+        SaveChangedParts(*FWorkingCopy);
+    FWorkingCopy->Save(0);
+    transaction.Commit();
 }
 
 void TDocument::ChangedAllSections(int kind)

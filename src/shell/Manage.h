@@ -113,9 +113,11 @@ public:
     // Opening windows.
     void EditObject(const QString& className, TEzAggregableObject* object, Variant& result) override;
     void OpenPage(const QString& url, bool newWindow) override;
-    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+    TOwnedCollection GetCollection(const QString& name) override;
     // The options window; mode 1 is the company choice of the log-in.
     Variant ShowOptions(int mode);
+    // Every window class name the manager opens through the window registry.
+    static QStringList WindowNames();
     bool CanManage(const QString& className, QString& refusal);
 
     // Window state, kept per user in the database-held registry.

@@ -81,7 +81,7 @@ TEST_F(WindowStateTest, AMaximisedWindowKeepsItsLastNormalPlacement)
 
 TEST_F(WindowStateTest, ADocumentWindowTakesTheStoredStateOnlyWhenAlone)
 {
-    TfrmMain main;
+    TfrmMain main(&Manage());
     lw::ui::MainWindowRegistry::SetMainWindow(&main);
     main.show();
     {

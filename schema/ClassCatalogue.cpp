@@ -1,5 +1,6 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
@@ -11,7 +12,7 @@ namespace lw::schema {
 
 const QVector<ClassSpec>& ClassCatalogue()
 {
-    static const QVector<ClassSpec> classes = QVector<ClassSpec>{
+    static const QVector<ClassSpec> classes = WithLogEntries(QVector<ClassSpec>{
         // The metadata read as objects (cascading deletes and deep copies use it);
         // a class's fields and links include those of its parent classes.
         {"CAEClassDispatch", "AE_BS_CLASSES", "Class", "S", "",
@@ -46,7 +47,7 @@ const QVector<ClassSpec>& ClassCatalogue()
          {},
          {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""}}},
 
-    } + LedgerClasses() + DocumentClasses();
+    } + LedgerClasses() + DocumentClasses() + EventLogClasses());
     return classes;
 }
 

@@ -1,5 +1,6 @@
 // The demo company: everything a new user sees in the demo database, in one place.
 #include "schema/Documents.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
 #include "schema/Schema.h"
 
@@ -32,6 +33,7 @@ void AddDemoData(db::Connection& connection)
     AddSecurityDemoData(connection);
     AddDocumentDemoData(connection);
     AddValidatorDemoData(connection);
+    AddEventLogDemoData(connection);
 }
 
 }  // namespace lw::schema

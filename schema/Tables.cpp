@@ -4,6 +4,7 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
@@ -65,6 +66,7 @@ void CreateTables(db::Connection& connection)
     AddDocumentValidatorMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
+    CreateEventLogTables(connection);
     CreateBusinessRuleTables(connection);
     CreateShellTables(connection);
 }

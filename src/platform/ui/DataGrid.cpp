@@ -100,7 +100,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), FModel(new DataGridMod
 
 DataGrid::~DataGrid()
 {
-    FModel->SetTable(nullptr);
+    FModel->SetDataSet(nullptr);
 }
 
 void DataGrid::SetTable(lw::db::MemTable* table)
@@ -111,6 +111,16 @@ void DataGrid::SetTable(lw::db::MemTable* table)
 lw::db::MemTable* DataGrid::Table() const
 {
     return FModel->Table();
+}
+
+void DataGrid::SetDataSet(lw::db::RecordSet* dataSet)
+{
+    FModel->SetDataSet(dataSet);
+}
+
+lw::db::RecordSet* DataGrid::DataSet() const
+{
+    return FModel->DataSet();
 }
 
 void DataGrid::SetColumns(const QVector<DataGridColumn>& columns)

@@ -66,10 +66,13 @@ TestDatabase::TestDatabase(Options options) : FOptions(std::move(options))
     if (FOptions.InMemory) {
         db::ConnectionParams params;
         params.Database = QStringLiteral(":memory:");
+        params.UserName = FOptions.Login;
         FConnection->Open(params);
+        FConnection->BeginTrans();
         schema::CreateTables(*FConnection);
         if (FOptions.Demo)
             schema::AddDemoData(*FConnection);
+        FConnection->CommitTrans();
         return;
     }
     if (FOptions.Server.isEmpty()) {

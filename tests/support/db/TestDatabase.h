@@ -36,7 +36,7 @@ struct TestDatabaseOptions {
     bool InMemory = true;     // else a database file in a server folder
     QString Server;           // a named server's folder instead of a temporary one (folder databases)
     QString Database = QStringLiteral("Books");
-    QString Login;            // folder databases: the login made and connected ("admin" with Demo, else "tester")
+    QString Login;            // the login connected; folder databases make it ("admin" with Demo, else "tester")
     QString LoginPassword = QString::fromLatin1(TestPassword);
     // Procedures of the test's own, registered after the schema's (a name may replace one).
     std::function<void(db::embedded::ProcCatalog&)> ExtraProcedures;

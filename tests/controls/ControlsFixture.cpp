@@ -132,7 +132,6 @@ void ControlsTest::SetUp()
 void ControlsTest::TearDown()
 {
     FProvider.reset();
-    DatabaseTest::TearDown();
     FProgramDir.reset();
 }
 

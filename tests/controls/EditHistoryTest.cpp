@@ -56,7 +56,6 @@ protected:
         SetHostLookup(FPreviousLookup);
         TEditHistoryObjects::Free();
         FProvider.reset();
-        DatabaseTest::TearDown();
     }
 
     std::unique_ptr<TEzAggregableObject> Customer(const QString& code)

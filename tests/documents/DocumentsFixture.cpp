@@ -13,7 +13,6 @@ void DocumentsTest::SetUp()
 void DocumentsTest::TearDown()
 {
     FProvider.reset();
-    DatabaseTest::TearDown();
 }
 
 TTestCollectionProvider::~TTestCollectionProvider() = default;

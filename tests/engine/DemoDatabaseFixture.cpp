@@ -16,7 +16,6 @@ void DemoDatabaseTest::TearDown()
 {
     FSessions.clear();
     lw::SetScreenServices(FPrevious);
-    DatabaseTest::TearDown();
 }
 
 void DemoDatabaseTest::AddLogin(const QString& login, int employeeId)

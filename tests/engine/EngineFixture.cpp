@@ -15,7 +15,6 @@ void EngineTest::TearDown()
 {
     FGateway.reset();
     lw::SetScreenServices(FPrevious);
-    DatabaseTest::TearDown();
 }
 
 QString EngineTest::AccountId(const char* number)

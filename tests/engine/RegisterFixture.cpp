@@ -13,5 +13,4 @@ void RegisterFixture::TearDown()
 {
     FGateway.reset();
     lw::SetScreenServices(FPrevious);
-    DatabaseTest::TearDown();
 }

@@ -32,7 +32,6 @@ void NotificatorTest::SetUp()
 void NotificatorTest::TearDown()
 {
     n::SetLogSink(FPreviousSink);
-    DatabaseTest::TearDown();
     ClearServiceRegistry();
 }
 

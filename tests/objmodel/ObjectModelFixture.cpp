@@ -64,7 +64,6 @@ void ObjectModelTest::SetUp()
 void ObjectModelTest::TearDown()
 {
     FProvider.reset();
-    DatabaseTest::TearDown();
 }
 
 void ObjectModelTest::StartTrace()

@@ -76,7 +76,6 @@ void ShellTest::TearDown()
 {
     FManage.reset();
     lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-    DatabaseTest::TearDown();
     FProgramDir.reset();
 }
 

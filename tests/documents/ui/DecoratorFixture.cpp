@@ -159,7 +159,6 @@ void DecoratorTest::TearDown()
     Provider()->SetCollectionProvider(nullptr);
     FCollections.reset();
     FProvider.reset();
-    DatabaseTest::TearDown();
 }
 
 void DecoratorTest::CloseDocument()

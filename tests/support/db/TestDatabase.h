@@ -84,6 +84,8 @@ private:
 };
 
 // A test with a database made in SetUp (or later through OpenDatabase) and SQL on it.
+// The database closes after the fixture's own members are gone (objects that hold
+// the connection first).
 class DatabaseTest : public ::testing::Test {
 public:
     // Makes a fresh database, replacing the one before.
@@ -96,8 +98,6 @@ public:
     int Count(const QString& table) { return FDb->Count(table); }
 
 protected:
-    void TearDown() override { FDb.reset(); }
-
     std::unique_ptr<TestDatabase> FDb;
 };
 

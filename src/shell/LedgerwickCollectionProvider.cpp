@@ -452,8 +452,15 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
 
 TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCompanyLogos()
 {
+    TEzAggregableObjectCollection* logos = nullptr;
+    FLogoOwners.push_back(CompanyLogos(logos));
+    return logos;
+}
+
+std::unique_ptr<TEzAggregableObject> TLedgerwickCollectionProvider::CompanyLogos(TEzAggregableObjectCollection*& logos)
+{
     auto company = CompanyObject();
-    TEzAggregableObjectCollection* logos = Detail(*company, QStringLiteral("CompanyLogotypes"));
+    logos = Detail(*company, QStringLiteral("CompanyLogotypes"));
     auto reports = AllOf(QStringLiteral("CRPTDefinition"));
     reports->SetFilter(QStringLiteral("IsLogotype=1"));
     QSet<QString> shown;
@@ -471,6 +478,5 @@ TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCompanyLogos()
         AddCopy(*logos, *logo);
         shown.insert(IdText(reportId));
     }
-    FLogoOwners.push_back(std::move(company));
-    return logos;
+    return company;
 }

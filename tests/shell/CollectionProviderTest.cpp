@@ -30,10 +30,7 @@ public:
         LogInWithArguments();
     }
 
-    std::unique_ptr<TEzAggregableObjectCollection> Get(const QString& name)
-    {
-        return std::unique_ptr<TEzAggregableObjectCollection>(Manage().GetCollection(name));
-    }
+    IManage::TOwnedCollection Get(const QString& name) { return Manage().GetCollection(name); }
 };
 
 TEST_F(CollectionProviderTest, CustomersOfTheCompanyWithBalances)
@@ -55,12 +52,7 @@ TEST_F(CollectionProviderTest, CustomersOfTheCompanyWithBalances)
 TEST_F(CollectionProviderTest, NamesAreDispatchedByPrefixAndTable)
 {
     auto expectUnknown = [&](const QString& name) {
-        try {
-            Get(name);
-            ADD_FAILURE() << "no error for " << name.toStdString();
-        } catch (const lw::Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Unknown collection name: %1").arg(name));
-        }
+        lw::test::ExpectRaised([&] { Get(name); }, QStringLiteral("Unknown collection name: %1").arg(name));
     };
     expectUnknown(QStringLiteral("collections.customers"));
     expectUnknown(QStringLiteral("collections.Nothing"));
@@ -177,7 +169,7 @@ TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
     // (report id, "IsShowed", stored) of each entry
     auto entries = [&] {
         QStringList list;
-        TEzAggregableObjectCollection* logos = Manage().GetCollection(QStringLiteral("CDECompanyLogo"));
+        const auto logos = Manage().GetCollection(QStringLiteral("CDECompanyLogo"));
         for (int i = 0; i < logos->GetCount(); ++i) {
             TEzAggregableObject* logo = logos->GetItem(i);
             EXPECT_EQ(logo->GetPropertyByName(QStringLiteral("CompanyID"))->GetValue().ToInt(), 1);

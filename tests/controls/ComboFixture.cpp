@@ -16,6 +16,9 @@ const char* const ComboListDefinitions = R"xml(    <ENTITY Type="Object" Name="C
       <ENTITY Type="Simple" Name="ClassName" Value="CTestVendor"/>
       <ENTITY Type="Simple" Name="FormCaption" Value="Vendors"/>
       <ENTITY Type="Simple" Name="ClassDescription" Value="Vendor"/>
+      <ENTITY Type="Simple" Name="EditableList" Value="0"/>
+      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
+      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
       <ENTITYSET Type="ObjectSet" Name="AggregationInfos" ClassName="CAggregationInfo">
         <ENTITY Type="Object" ClassName="CAggregationInfo"><ENTITY Type="Simple" Name="Path" Value="Person"/></ENTITY>
       </ENTITYSET>
@@ -24,11 +27,13 @@ const char* const ComboListDefinitions = R"xml(    <ENTITY Type="Object" Name="C
           <ENTITY Type="Simple" Name="Caption" Value="Number"/>
           <ENTITY Type="Simple" Name="ObjectProperty" Value="Person.Number"/>
           <ENTITY Type="Simple" Name="Width" Value="100"/>
+          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
         </ENTITY>
         <ENTITY Type="Object" ClassName="CColumnDefinition">
           <ENTITY Type="Simple" Name="Caption" Value="Name"/>
           <ENTITY Type="Simple" Name="ObjectProperty" Value="Person.Name"/>
           <ENTITY Type="Simple" Name="Width" Value="300"/>
+          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
         </ENTITY>
       </ENTITYSET>
     </ENTITY>
@@ -36,6 +41,9 @@ const char* const ComboListDefinitions = R"xml(    <ENTITY Type="Object" Name="C
       <ENTITY Type="Simple" Name="ClassName" Value="CAEAccount"/>
       <ENTITY Type="Simple" Name="FormCaption" Value="Chart of accounts"/>
       <ENTITY Type="Simple" Name="ClassDescription" Value="Account"/>
+      <ENTITY Type="Simple" Name="EditableList" Value="0"/>
+      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
+      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
       <ENTITY Type="Simple" Name="ChildLinkName" Value="SubAccounts"/>
       <ENTITY Type="Simple" Name="SelfLinkFieldName" Value="ParentAccount"/>
       <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
@@ -43,11 +51,13 @@ const char* const ComboListDefinitions = R"xml(    <ENTITY Type="Object" Name="C
           <ENTITY Type="Simple" Name="Caption" Value="Account"/>
           <ENTITY Type="Simple" Name="ObjectProperty" Value="Description"/>
           <ENTITY Type="Simple" Name="Width" Value="250"/>
+          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
         </ENTITY>
         <ENTITY Type="Object" ClassName="CColumnDefinition">
           <ENTITY Type="Simple" Name="Caption" Value="Number"/>
           <ENTITY Type="Simple" Name="ObjectProperty" Value="AccountNumber"/>
           <ENTITY Type="Simple" Name="Width" Value="100"/>
+          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
         </ENTITY>
       </ENTITYSET>
     </ENTITY>

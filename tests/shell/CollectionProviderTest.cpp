@@ -2,6 +2,8 @@
 
 #include "shell/LedgerwickCollectionProvider.h"
 
+#include "controls/EZComboBoxEx.h"
+
 #include "engine/AEDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -169,6 +171,30 @@ TEST_F(CollectionProviderTest, BillsAndJournalEntriesAreTheCompanysDocuments)
 }
 
 // The report definitions and logo entries stand in here until the report family's classes land.
+TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
+{
+    // Re-read by class, the list would become every customer, the other company's
+    // included, and lose the computed balances.
+    for (const QString& name : {QStringLiteral("collections.Customers"), QStringLiteral("CDECustomer")}) {
+        TEZComboBoxEx combo;
+        combo.EZCollectionSettings().SetDestroyCollection(true);
+        combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Name"), QStringLiteral("Balance")});
+        combo.SetCollection(Manage().GetCollection(name));
+        const int listed = combo.count();
+        combo.ReloadItems(true);
+        EXPECT_EQ(combo.count(), listed) << name.toStdString();
+        if (name.startsWith(QLatin1String("collections")))
+            EXPECT_TRUE(combo.findText(QStringLiteral("Alder Dental\t$125.50")) >= 0) << combo.itemText(0).toStdString();
+    }
+    // A class the provider reads whole is read again.
+    TEZComboBoxEx combo;
+    combo.EZCollectionSettings().SetDestroyCollection(true);
+    combo.SetCollection(Manage().GetCollection(QStringLiteral("classes.CDECustomer")));
+    Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (13, 1, 'C4', 'Newcomer')"));
+    combo.ReloadItems(true);
+    EXPECT_EQ(combo.count(), 4);
+}
+
 TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
 {
     Exec(QStringLiteral("CREATE TABLE TEST_REPORTS (ID INTEGER PRIMARY KEY, NAME VARCHAR(60), IS_LOGOTYPE INT NOT NULL)"));

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
@@ -72,6 +73,9 @@ QString ColumnText(TEzAggregableObject* object, const QString& path)
 TEZCustomComboBoxEx::TEZCustomComboBoxEx(QWidget* parent)
     : lw::ui::FlatComboBox(parent), FExtraColor(lw::ui::clWindowText)
 {
+    // A plain list of texts: thousands of items are set in one go.
+    FItemTexts = new QStringListModel(this);
+    setModel(FItemTexts);
     setItemDelegate(new TEZComboItemDelegate(this));
     connect(this, &QComboBox::activated, this, &TEZCustomComboBoxEx::UserPicked);
 }
@@ -198,18 +202,16 @@ void TEZCustomComboBoxEx::FillItems()
     ClearItemRecords();
     clear();
     FColumnWidths.fill(0, FSettings.DisplayProperties().size());
-    FMaxTextWidth = 0;
+    FMaxTextWidth = -1;
     QStringList texts;
     // Every built item is added, also when building the next one fails.
     const auto add = [&](const QString& text, const TEZItemEx& record) {
         texts << text;
         FItemRecords.push_back(record);
-        QString plain = text;
-        FMaxTextWidth = std::max(FMaxTextWidth, TextWidth(plain.remove(QLatin1Char('\t'))));
     };
     const auto commit = [&] {
         blockSignals(true);
-        addItems(texts);
+        FItemTexts->setStringList(texts);
         setCurrentIndex(-1);
         blockSignals(false);
         for (int i = 0; i < count(); ++i)
@@ -249,8 +251,18 @@ void TEZCustomComboBoxEx::FillItems()
     for (int width : FColumnWidths)
         FColumnsWidth += width;
     if (FColumnWidths.isEmpty())
-        FColumnsWidth = FMaxTextWidth;
+        FColumnsWidth = MaxTextWidth();
     UpdateDropDownWidth();
+}
+
+int TEZCustomComboBoxEx::MaxTextWidth() const
+{
+    if (FMaxTextWidth < 0) {
+        FMaxTextWidth = 0;
+        for (const QString& text : FItemTexts->stringList())
+            FMaxTextWidth = std::max(FMaxTextWidth, TextWidth(QString(text).remove(QLatin1Char('\t'))));
+    }
+    return FMaxTextWidth;
 }
 
 void TEZCustomComboBoxEx::MeasureColumns(int index)
@@ -275,7 +287,7 @@ void TEZCustomComboBoxEx::UpdateDropDownWidth()
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (FDisplayMethod == dmDelimiter)
-        FDropDownWidth = TextWidth(FDelimiter) * (int(FSettings.DisplayProperties().size()) - 1) + FMaxTextWidth +
+        FDropDownWidth = TextWidth(FDelimiter) * (int(FSettings.DisplayProperties().size()) - 1) + MaxTextWidth() +
                          scrollBar + 6;
     else
         FDropDownWidth = FColumnsWidth + scrollBar;

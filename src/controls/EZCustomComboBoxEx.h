@@ -16,6 +16,7 @@
 
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
+class QStringListModel;
 class TEzTreeIterator;
 
 // The drop-down list through which windows pick a business object: the objects
@@ -89,7 +90,8 @@ public:
     QList<quint32>& ExtraColors() { return FExtraColors; }
 
     int LastIndex() const { return FLastIndex; }
-    int MaxTextWidth() const { return FMaxTextWidth; }
+    // Widest item text without its tabs (measured when first asked after a fill).
+    int MaxTextWidth() const;
     int ColumnsWidth() const { return FColumnsWidth; }
     // The measured width of each display property's column (one fill's layout).
     const QVector<int>& ColumnWidths() const { return FColumnWidths; }
@@ -136,7 +138,8 @@ private:
     QList<QPair<QString, quint32>> FColorMap;
     QList<quint32> FExtraColors;
     int FLastIndex = -1;
-    int FMaxTextWidth = 0;
+    mutable int FMaxTextWidth = 0;   // -1: not measured yet
+    QStringListModel* FItemTexts;
     int FColumnsWidth = 0;
     QVector<int> FColumnWidths;
     int FDropDownWidth = 0;

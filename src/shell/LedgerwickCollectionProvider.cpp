@@ -199,16 +199,19 @@ Variant TLedgerwickCollectionProvider::EmployeeCompanyId() const
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::NewResult(const QString& className)
 {
-    return TEzAggregableObjectCollection::Create(Provider(), className);
+    auto result = TEzAggregableObjectCollection::Create(Provider(), className);
+    result->SetReloadable(false);   // built here: a reload by class would lose what this provider chose
+    return result;
 }
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::AllOf(const QString& className, bool active)
 {
-    auto result = NewResult(className);
     if (!active) {
-        result->Load();
-        return result;
+        auto all = TEzAggregableObjectCollection::Create(Provider(), className);
+        all->Load();
+        return all;
     }
+    auto result = NewResult(className);
     auto set = TEZObjectSet::Create(Provider(), className);
     AddRows(*result, *set, IsActiveRow);
     return result;

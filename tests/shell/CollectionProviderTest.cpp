@@ -2,6 +2,8 @@
 
 #include "shell/LedgerwickCollectionProvider.h"
 
+#include "controls/EZComboBoxEx.h"
+
 #include "engine/AEDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -158,6 +160,30 @@ TEST_F(CollectionProviderTest, BillsAndJournalEntriesAreTheCompanysDocuments)
     EXPECT_EQ(ids(QStringLiteral("CDEBill")), (QStringList{QStringLiteral("8"), QStringLiteral("9")}));
     EXPECT_EQ(ids(QStringLiteral("CDEJournalEntry")), QStringList{QStringLiteral("7")});
     EXPECT_EQ(ids(QStringLiteral("classes.CDEBill")).size(), 3);  // every bill, any company
+}
+
+TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
+{
+    // Re-read by class, the list would become every customer, the other company's
+    // included, and lose the computed balances.
+    for (const QString& name : {QStringLiteral("collections.Customers"), QStringLiteral("CDECustomer")}) {
+        TEZComboBoxEx combo;
+        combo.EZCollectionSettings().SetDestroyCollection(true);
+        combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Name"), QStringLiteral("Balance")});
+        combo.SetCollection(Manage().GetCollection(name));
+        const int listed = combo.count();
+        combo.ReloadItems(true);
+        EXPECT_EQ(combo.count(), listed) << name.toStdString();
+        if (name.startsWith(QLatin1String("collections")))
+            EXPECT_TRUE(combo.findText(QStringLiteral("Alder Dental\t$125.50")) >= 0) << combo.itemText(0).toStdString();
+    }
+    // A class the provider reads whole is read again.
+    TEZComboBoxEx combo;
+    combo.EZCollectionSettings().SetDestroyCollection(true);
+    combo.SetCollection(Manage().GetCollection(QStringLiteral("classes.CDECustomer")));
+    Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (13, 1, 'C4', 'Newcomer')"));
+    combo.ReloadItems(true);
+    EXPECT_EQ(combo.count(), 4);
 }
 
 TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)

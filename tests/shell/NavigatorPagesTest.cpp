@@ -19,6 +19,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "schema/Schema.h"
+#include "support/ui/ScopedWindowFactory.h"
 
 #include <QCoreApplication>
 #include <QLayout>
@@ -116,13 +117,14 @@ protected:
             QStringLiteral("TfrmCheckRegister"), [](QWidget*) { return new TfrmCheckRegister; },
             WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
         for (const char* editor : {"TfrmCustomer", "TfrmEmployee"})
-            WindowFactoryRegistry::RegisterModal(QLatin1String(editor), [editor](QWidget*, TEzAggregableObject* object, int) {
-                WindowLog() << QStringLiteral("%1 %2").arg(QLatin1String(editor), QLatin1String(object ? "stored" : "new"));
-                return Variant::Null();
-            });
+            FEditors.push_back(std::make_unique<lw::test::ScopedModalFactory>(
+                QLatin1String(editor), [editor](QWidget*, TEzAggregableObject* object, int) {
+                    WindowLog() << QStringLiteral("%1 %2").arg(QLatin1String(editor), QLatin1String(object ? "stored" : "new"));
+                    return Variant::Null();
+                }));
         CopyNavigatorFiles(*FProgramDir);
         LogInWithArguments();
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(&Manage());
         lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
         FMain->resize(1000, 700);
         FMain->show();
@@ -136,9 +138,9 @@ protected:
         FMain.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ClearContentHandlers();
-        for (const char* name : {"TfrmOpeningBalance", "TfrmAccountInformation", "TfrmCheckRegister", "TfrmCustomer",
-                                 "TfrmEmployee"})
+        for (const char* name : {"TfrmOpeningBalance", "TfrmAccountInformation", "TfrmCheckRegister"})
             WindowFactoryRegistry::Unregister(QLatin1String(name));
+        FEditors.clear();
         WindowLog().clear();
         ShellTest::TearDown();
     }
@@ -168,6 +170,7 @@ protected:
         return FMain->ActionManager()->FindAction(QLatin1String(name));
     }
 
+    std::vector<std::unique_ptr<lw::test::ScopedModalFactory>> FEditors;
     std::unique_ptr<TfrmMain> FMain;
     TfrmNavigator* FNavigator = nullptr;
 };
@@ -403,15 +406,16 @@ protected:
         RegisterContentHandler<TActionContentHandler>(QStringLiteral("TActionContentHandler"), QStringLiteral("acc"),
                                                       QStringLiteral("acn"));
         RegisterContentNodeClasses();
-        WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmEmployee"), [](QWidget*, TEzAggregableObject*, int) {
-            WindowLog() << QStringLiteral("TfrmEmployee");
-            return Variant::Null();
-        });
+        FEmployeeEditor = std::make_unique<lw::test::ScopedModalFactory>(
+            QStringLiteral("TfrmEmployee"), [](QWidget*, TEzAggregableObject*, int) {
+                WindowLog() << QStringLiteral("TfrmEmployee");
+                return Variant::Null();
+            });
         WindowLog().clear();
     }
     void TearDown() override
     {
-        WindowFactoryRegistry::Unregister(QStringLiteral("TfrmEmployee"));
+        FEmployeeEditor.reset();
         ClearContentHandlers();
         lw::SetProgramDir(FPreviousProgramDir);
         WindowLog().clear();
@@ -425,7 +429,7 @@ protected:
         manage.SetArguments({QLatin1String(login), Password});
         ASSERT_TRUE(manage.LogIn());
         {
-            TfrmMain main;
+            TfrmMain main(&manage);
             lw::ui::MainWindowRegistry::SetMainWindow(&main);
             main.show();
             EXPECT_EQ(RaisedText([&] { manage.OpenPage(QStringLiteral("acc://ledgerwick/aNew_CDEEmployee.acn"), false); }),
@@ -438,6 +442,7 @@ protected:
     static inline const QString Password = QStringLiteral("rights-demo-pw");
     QString FDatabase;
     QString FPreviousProgramDir;
+    std::unique_ptr<lw::test::ScopedModalFactory> FEmployeeEditor;
 };
 
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include "platform/ui/Action.h"
 
+#include <QIcon>
 #include <QLayout>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPixmap>
 
 namespace {
 
@@ -26,49 +28,32 @@ const struct {
     {"aList", TFolderContentHandler::TViewStyle::List},
 };
 
-// Hot items underlined, with the pointing hand over them.
+// The navigator's pictures are small: large icons show them scaled up.
+QIcon WithLargeSize(QIcon icon)
+{
+    const QPixmap small = icon.pixmap(SmallIconSize, SmallIconSize);
+    if (!small.isNull())
+        icon.addPixmap(small.scaled(LargeIconSize, LargeIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return icon;
+}
+
+// Items read as links: underlined, with the pointing hand over them.
 class TFolderListWidget : public QListWidget {
 public:
     explicit TFolderListWidget(QWidget* parent) : QListWidget(parent)
     {
+        QFont linkFont = font();
+        linkFont.setUnderline(true);
+        setFont(linkFont);
         setMouseTracking(true);
-        viewport()->setMouseTracking(true);
-        connect(this, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) { SetHot(item); });
     }
 
 protected:
-    void leaveEvent(QEvent* event) override
-    {
-        SetHot(nullptr);
-        QListWidget::leaveEvent(event);
-    }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         QListWidget::mouseMoveEvent(event);
-        if (!itemAt(event->position().toPoint()))
-            SetHot(nullptr);
+        viewport()->setCursor(itemAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
-
-private:
-    void SetHot(QListWidgetItem* item)
-    {
-        if (item == FHot)
-            return;
-        if (FHot)
-            Underline(FHot, false);
-        FHot = item;
-        if (FHot)
-            Underline(FHot, true);
-        viewport()->setCursor(FHot ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
-    static void Underline(QListWidgetItem* item, bool underline)
-    {
-        QFont font = item->font();
-        font.setUnderline(underline);
-        item->setFont(font);
-    }
-
-    QListWidgetItem* FHot = nullptr;
 };
 
 }  // namespace
@@ -148,7 +133,7 @@ void TFolderContentHandler::Show()
         const TContentNode* child = node->GetChild(i);
         auto* item = new QListWidgetItem(child->Caption(), FListView);
         if (images && child->ImageIndex() >= 0 && child->ImageIndex() < images->size())
-            item->setIcon(images->at(child->ImageIndex()));
+            item->setIcon(WithLargeSize(images->at(child->ImageIndex())));
         // The URL, not the node: another section's load frees the nodes while this page
         // can stay shown.
         item->setData(URLRole, child->GetURL());
@@ -170,19 +155,19 @@ void TFolderContentHandler::SetViewStyle(TViewStyle style)
     FViewStyle = style;
     if (!FListView)
         return;
-    // Report: one column; the icon styles on a grid, in rows; list: in columns.
-    const bool icons = style == TViewStyle::LargeIcons || style == TViewStyle::SmallIcons;
-    FListView->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+    // Report: one column; large icons on a grid with the caption below; small icons in
+    // rows and list in columns, the caption beside the picture.
+    const bool large = style == TViewStyle::LargeIcons;
+    FListView->setViewMode(large ? QListView::IconMode : QListView::ListMode);
     FListView->setFlow(style == TViewStyle::List || style == TViewStyle::Report ? QListView::TopToBottom
                                                                                  : QListView::LeftToRight);
     FListView->setWrapping(style != TViewStyle::Report);
     FListView->setResizeMode(QListView::Adjust);
     FListView->setMovement(QListView::Static);
-    const int size = style == TViewStyle::LargeIcons ? LargeIconSize : SmallIconSize;
+    FListView->setSpacing(style == TViewStyle::Report ? 0 : 4);
+    const int size = large ? LargeIconSize : SmallIconSize;
     FListView->setIconSize(QSize(size, size));
-    FListView->setGridSize(style == TViewStyle::LargeIcons ? QSize(110, 72)
-                           : style == TViewStyle::SmallIcons ? QSize(110, 48)
-                                                             : QSize());
+    FListView->setGridSize(large ? QSize(110, 72) : QSize());
     FListView->doItemsLayout();
     FListView->viewport()->update();
 }

@@ -318,7 +318,8 @@ TEST_F(NavigatorPagesTest, AFolderListsItsNodesChildrenAndAClickNavigatesOnce)
     ASSERT_EQ(list->count(), node->GetChildCount());
     for (int i = 0; i < node->GetChildCount(); ++i) {
         EXPECT_EQ(list->item(i)->text(), node->GetChild(i)->Caption());
-        EXPECT_EQ(list->item(i)->icon().cacheKey(), Navigator()->ImageList()->at(node->GetChild(i)->ImageIndex()).cacheKey());
+        const QIcon& image = Navigator()->ImageList()->at(node->GetChild(i)->ImageIndex());
+        EXPECT_EQ(list->item(i)->icon().pixmap(16, 16).toImage(), image.pixmap(16, 16).toImage());
     }
     EXPECT_EQ(list->parentWidget(), Pane()->ClientPanel());
     EXPECT_TRUE(list->isVisible());
@@ -353,7 +354,7 @@ TEST_F(NavigatorPagesTest, TheViewCommandsSwitchTheStyleAndCheckOnlyTheirOwn)
         int iconSize;
     } cases[] = {
         {"aLargeIcons", QListView::IconMode, 32},
-        {"aSmallIcons", QListView::IconMode, 16},
+        {"aSmallIcons", QListView::ListMode, 16},
         {"aList", QListView::ListMode, 16},
         {"aLargeIcons", QListView::IconMode, 32},
     };
@@ -361,6 +362,7 @@ TEST_F(NavigatorPagesTest, TheViewCommandsSwitchTheStyleAndCheckOnlyTheirOwn)
         ASSERT_TRUE(MainAction(c.action)->Enabled()) << c.action;
         MainAction(c.action)->Execute();
         EXPECT_EQ(list->viewMode(), c.mode) << c.action;
+        EXPECT_EQ(list->flow(), std::string(c.action) == "aList" ? QListView::TopToBottom : QListView::LeftToRight) << c.action;
         EXPECT_EQ(list->iconSize(), QSize(c.iconSize, c.iconSize)) << c.action;
         EXPECT_EQ(checked(), QStringList{QLatin1String(c.action)}) << c.action;
     }

@@ -90,7 +90,7 @@ void ComboTest::SetUp()
                         "(107, NULL, '9000', 'Closed', 'Z', 'D', 0)"));
 
     QString xml = QString::fromUtf8(ListDefinitionXml());
-    // Inside the list definitions object, before its end and the document's.
+    // Inside the list definitions, which close just before the root does.
     xml.insert(xml.lastIndexOf(QLatin1String("</ENTITY></ENTITY>\n")), QString::fromUtf8(ComboListDefinitions));
     FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), xml.toUtf8());
     // The new classes need the metadata read again.

@@ -4,7 +4,6 @@
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/TemplateColor.h"
-#include "support/core/Assertions.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QAbstractItemView>

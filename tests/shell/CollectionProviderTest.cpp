@@ -170,7 +170,7 @@ TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
         TEZComboBoxEx combo;
         combo.EZCollectionSettings().SetDestroyCollection(true);
         combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Name"), QStringLiteral("Balance")});
-        combo.SetCollection(Manage().GetCollection(name).release());   // the combo frees it
+        combo.SetCollection(Manage().GetCollection(name).release());
         const int listed = combo.count();
         combo.ReloadItems(true);
         EXPECT_EQ(combo.count(), listed) << name.toStdString();

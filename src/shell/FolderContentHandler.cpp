@@ -164,7 +164,8 @@ void TFolderContentHandler::SetViewStyle(TViewStyle style)
     FListView->setWrapping(style != TViewStyle::Report);
     FListView->setResizeMode(QListView::Adjust);
     FListView->setMovement(QListView::Static);
-    FListView->setSpacing(style == TViewStyle::Report ? 0 : 4);
+    FListView->setSpacing(style == TViewStyle::SmallIcons ? 4 : 0);
+    FListView->setWordWrap(large);
     const int size = large ? LargeIconSize : SmallIconSize;
     FListView->setIconSize(QSize(size, size));
     FListView->setGridSize(large ? QSize(110, 72) : QSize());

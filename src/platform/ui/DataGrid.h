@@ -12,6 +12,7 @@ namespace lw::ui {
 
 class DataGridModel;
 class FooterBar;
+class TitleHeader;
 
 // The data-aware grid of the transaction windows over an in-memory table:
 // editable cells (a row's changes are posted when the grid leaves the row, so
@@ -29,6 +30,8 @@ public:
     lw::db::MemTable* Table() const;
     void SetColumns(const QVector<DataGridColumn>& columns);
     DataGridModel* GridModel() const { return FModel; }
+    // The title row (a TitleHeader, so titles can be drawn by their owner).
+    TitleHeader* Titles() const;
 
     void SetFooterVisible(bool visible);
     FooterBar* Footer() const { return FFooter; }

@@ -1,6 +1,8 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
+#include "schema/ReportDefinitions.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
 // class whose parent class has a table, the view over both), its fields with
@@ -11,7 +13,7 @@ namespace lw::schema {
 
 const QVector<ClassSpec>& ClassCatalogue()
 {
-    static const QVector<ClassSpec> classes = QVector<ClassSpec>{
+    static const QVector<ClassSpec> classes = WithLogEntries(QVector<ClassSpec>{
         // The metadata read as objects (cascading deletes and deep copies use it);
         // a class's fields and links include those of its parent classes.
         {"CAEClassDispatch", "AE_BS_CLASSES", "Class", "S", "",
@@ -44,9 +46,10 @@ const QVector<ClassSpec>& ClassCatalogue()
           {"Phone", "PHONE"},
           {"Summary", "SUMMARY", "T"}},
          {},
-         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""}}},
+         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
+          {"CompanyLogotypes", "CDECompanyLogo", "ObjectID", "CompanyID", "", "V", ""}}},
 
-    } + LedgerClasses() + DocumentClasses();
+    } + LedgerClasses() + DocumentClasses() + EventLogClasses() + ReportClasses());
     return classes;
 }
 

@@ -1,6 +1,8 @@
 // The demo company: everything a new user sees in the demo database, in one place.
 #include "schema/Documents.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
+#include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
@@ -32,6 +34,8 @@ void AddDemoData(db::Connection& connection)
     AddSecurityDemoData(connection);
     AddDocumentDemoData(connection);
     AddValidatorDemoData(connection);
+    InsertReportDefinitions(connection, ReportDefinitions());
+    AddEventLogDemoData(connection);
 }
 
 }  // namespace lw::schema

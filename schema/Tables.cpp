@@ -4,8 +4,10 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
+#include "schema/EventLog.h"
 #include "schema/Ledger.h"
 #include "schema/Registers.h"
+#include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -61,10 +63,12 @@ void CreateTables(db::Connection& connection)
     CreateLedgerTables(connection);
     CreatePrintedCheckTables(connection);
     CreateDocumentTables(connection);
+    CreateReportTables(connection);
     CreateClassMetadata(connection);
     AddDocumentValidatorMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
+    CreateEventLogTables(connection);
     CreateBusinessRuleTables(connection);
     CreateShellTables(connection);
 }

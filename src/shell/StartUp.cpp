@@ -3,6 +3,7 @@
 #include "shell/Manage.h"
 #include "shell/frmMain.h"
 
+#include "controls/XPMenuItemEx.h"
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
 #include "objmodel/DocumentEvaluator.h"
@@ -16,6 +17,7 @@ void RegisterSubsystems()
     RegisterDocumentElementClasses();
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
+    RegisterActionBarStyles();
 }
 
 int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::Driver>()> driverFactory)

@@ -168,32 +168,17 @@ TEST_F(CollectionProviderTest, BillsAndJournalEntriesAreTheCompanysDocuments)
     EXPECT_EQ(ids(QStringLiteral("classes.CDEBill")).size(), 3);  // every bill, any company
 }
 
-// The report definitions and logo entries stand in here until the report family's classes
-// land: reports 1 "Invoice" and 3 "Check" take a logo, 2 "Plain" does not; company 1 shows
-// its logo on the invoice, company 2 on the check.
-static void MakeLogoClasses(ShellTest& test)
+// Reports 1 "Invoice" and 3 "Check" take a logo, 2 "Plain" does not; company 1 shows its
+// logo on the invoice, company 2 on the check.
+static void MakeLogoRows(ShellTest& test)
 {
-    test.Exec(QStringLiteral("CREATE TABLE TEST_REPORTS (ID INTEGER PRIMARY KEY, NAME VARCHAR(60), IS_LOGOTYPE INT NOT NULL)"));
-    test.Exec(QStringLiteral("CREATE TABLE TEST_COMPANY_LOGOS (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT, REPORT_ID INT,"
-                             " IS_SHOWED BIT)"));
-    lw::schema::InsertClasses(*test.FOwner, {
-        {"CRPTDefinition", "TEST_REPORTS", "Report", "B", "",
-         {{"ObjectID", "ID", "", true}, {"Name", "NAME"}, {"IsLogotype", "IS_LOGOTYPE"}}, {}, {}},
-        {"CDECompanyLogo", "TEST_COMPANY_LOGOS", "Company logo", "B", "",
-         {{"ObjectID", "ID", "", true}, {"CompanyID", "COMPANY_ID"}, {"ReportID", "REPORT_ID"}, {"IsShowed", "IS_SHOWED"}},
-         {{"Report", "CRPTDefinition", "ReportID", "ObjectID", "", "R", ""}}, {}},
-    });
-    test.Exec(QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, MASTER_FIELD_NAME,"
-                             " DETAIL_FIELD_NAME, REVERSE_LINK_NAME) SELECT 'D', m.ID, 'CompanyLogotypes', d.ID, 'ObjectID',"
-                             " 'CompanyID', 'Company' FROM AE_BS_CLASSES m, AE_BS_CLASSES d"
-                             " WHERE m.NAME = 'CAECompany' AND d.NAME = 'CDECompanyLogo'"));
-    test.Exec(QStringLiteral("INSERT INTO TEST_REPORTS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
-    test.Exec(QStringLiteral("INSERT INTO TEST_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
+    test.Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
+    test.Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
 }
 
 TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
 {
-    MakeLogoClasses(*this);
+    MakeLogoRows(*this);
     LogInWithArguments();
 
     // (report id, "IsShowed", stored) of each entry
@@ -210,14 +195,14 @@ TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
         return list;
     };
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 0 new")}));
-    Exec(QStringLiteral("INSERT INTO TEST_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 3, 1)"));
+    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 3, 1)"));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 1 stored")}));
 }
 
 TEST_F(ShellTest, LogoIsShownOnTheReportsTheCompanyChose)
 {
-    MakeLogoClasses(*this);
-    Exec(QStringLiteral("INSERT INTO TEST_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 2, 0)"));
+    MakeLogoRows(*this);
+    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 2, 0)"));
     LogInWithArguments();
     const struct {
         const char* report;

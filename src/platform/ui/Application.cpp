@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/ActionBarStyles.h"
+
 #include "platform/core/Exception.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowMessageEvent.h"
@@ -28,6 +30,11 @@ void Failed(QEvent* event)
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application()
+{
+    ActionBarStyles::Clear();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -12,6 +12,8 @@ class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
+    // Empties the action-bar style registry while the application still stands.
+    ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -107,7 +107,7 @@ TitleHeader* DataGrid::Titles() const
 
 DataGrid::~DataGrid()
 {
-    FModel->SetTable(nullptr);
+    FModel->SetDataSet(nullptr);
 }
 
 void DataGrid::SetTable(lw::db::MemTable* table)
@@ -118,6 +118,16 @@ void DataGrid::SetTable(lw::db::MemTable* table)
 lw::db::MemTable* DataGrid::Table() const
 {
     return FModel->Table();
+}
+
+void DataGrid::SetDataSet(lw::db::RecordSet* dataSet)
+{
+    FModel->SetDataSet(dataSet);
+}
+
+lw::db::RecordSet* DataGrid::DataSet() const
+{
+    return FModel->DataSet();
 }
 
 void DataGrid::SetColumns(const QVector<DataGridColumn>& columns)

@@ -6,6 +6,7 @@
 
 namespace lw::db {
 class MemTable;
+class RecordSet;
 }
 
 namespace lw::ui {
@@ -14,12 +15,12 @@ class DataGridModel;
 class FooterBar;
 class TitleHeader;
 
-// The data-aware grid of the transaction windows over an in-memory table:
-// editable cells (a row's changes are posted when the grid leaves the row, so
+// The data-aware grid of the transaction windows over an in-memory table (or,
+// read-only, over any record set): editable cells (a row's changes are posted when the grid leaves the row, so
 // the table's BeforePost hook sees them first), Boolean check-box columns that
 // toggle with the mouse and the space key, lookup columns whose drop-down
 // writes the key field, column colours, title clicks and a footer with one
-// panel per column. The table must outlive the grid (or be set to nil first).
+// panel per column. The data set must outlive the grid (or be set to nil first).
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
 
     void SetTable(lw::db::MemTable* table);
     lw::db::MemTable* Table() const;
+    void SetDataSet(lw::db::RecordSet* dataSet);
+    lw::db::RecordSet* DataSet() const;
     void SetColumns(const QVector<DataGridColumn>& columns);
     DataGridModel* GridModel() const { return FModel; }
     // The title row (a TitleHeader, so titles can be drawn by their owner).

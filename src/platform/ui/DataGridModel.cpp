@@ -11,21 +11,42 @@ namespace lw::ui {
 using lw::db::DataSetState;
 using lw::db::FieldType;
 
+namespace {
+
+// A record set that is no in-memory table is always browsed.
+DataSetState StateOf(const lw::db::MemTable* table)
+{
+    return table ? table->State() : DataSetState::Browse;
+}
+
+}  // namespace
+
 DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 DataGridModel::~DataGridModel()
 {
-    if (FTable)
-        FTable->RemoveChangeListener(FListener);
+    if (FDataSet)
+        FDataSet->RemoveChangeListener(FListener);
 }
 
 void DataGridModel::SetTable(lw::db::MemTable* table)
 {
+    Attach(table, table);
+}
+
+void DataGridModel::SetDataSet(lw::db::RecordSet* dataSet)
+{
+    Attach(dataSet, dynamic_cast<lw::db::MemTable*>(dataSet));
+}
+
+void DataGridModel::Attach(lw::db::RecordSet* dataSet, lw::db::MemTable* table)
+{
     beginResetModel();
-    if (FTable)
-        FTable->RemoveChangeListener(FListener);
+    if (FDataSet)
+        FDataSet->RemoveChangeListener(FListener);
+    FDataSet = dataSet;
     FTable = table;
-    FListener = table ? table->AddChangeListener([this]() { TableChanged(); }) : 0;
+    FListener = dataSet ? dataSet->AddChangeListener([this]() { TableChanged(); }) : 0;
     FRows = 0;
     endResetModel();
     TableChanged();
@@ -40,15 +61,15 @@ void DataGridModel::SetColumns(const QVector<DataGridColumn>& columns)
 
 int DataGridModel::FieldIndex(int column) const
 {
-    if (!FTable || column < 0 || column >= FColumns.size())
+    if (!FDataSet || column < 0 || column >= FColumns.size())
         return -1;
-    const lw::db::Field* field = FTable->FindField(FColumns[column].FieldName);
+    const lw::db::Field* field = FDataSet->FindField(FColumns[column].FieldName);
     return field ? field->Index() : -1;
 }
 
 void DataGridModel::TableChanged()
 {
-    const int rows = FTable ? FTable->RecordCount() + (FTable->State() == DataSetState::Insert ? 1 : 0) : 0;
+    const int rows = FDataSet ? FDataSet->RecordCount() + (StateOf(FTable) == DataSetState::Insert ? 1 : 0) : 0;
     if (rows != FRows) {
         beginResetModel();
         FRows = rows;
@@ -70,10 +91,10 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
 
 const Variant& DataGridModel::Value(int row, int field) const
 {
-    const DataSetState state = FTable->State();
-    const bool pending = (state == DataSetState::Insert && row == FTable->RecordCount()) ||
-                         (state == DataSetState::Edit && row == FTable->RecNo() - 1);
-    return pending ? FTable->Fields(field).Value() : FTable->VisibleValue(row, field);
+    const DataSetState state = StateOf(FTable);
+    const bool pending = (state == DataSetState::Insert && row == FDataSet->RecordCount()) ||
+                         (state == DataSetState::Edit && row == FDataSet->RecNo() - 1);
+    return pending ? FDataSet->Fields(field).Value() : FDataSet->VisibleValue(row, field);
 }
 
 QString DataGridModel::DisplayText(int column, const Variant& value) const
@@ -99,7 +120,7 @@ QString DataGridModel::DisplayText(int column, const Variant& value) const
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !FTable || index.row() >= FRows)
+    if (!index.isValid() || !FDataSet || index.row() >= FRows)
         return {};
     const int field = FieldIndex(index.column());
     const DataGridColumn& column = FColumns[index.column()];
@@ -139,7 +160,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
         return column.Color.isValid() ? QBrush(column.Color) : QVariant();
     case Qt::TextAlignmentRole:
         if (field >= 0) {
-            const FieldType type = FTable->FieldDefs()[field].Type;
+            const FieldType type = FDataSet->FieldDefs()[field].Type;
             if (type == FieldType::Currency || type == FieldType::Double || type == FieldType::Integer ||
                 type == FieldType::SmallInt || type == FieldType::BigInt)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -152,17 +173,17 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
 
 void DataGridModel::MoveTo(int row)
 {
-    if (!FTable || row < 0)
+    if (!FDataSet || row < 0)
         return;
-    const DataSetState state = FTable->State();
-    const bool pendingRow = (state == DataSetState::Insert && row == FTable->RecordCount()) ||
-                            (state == DataSetState::Edit && row == FTable->RecNo() - 1);
+    const DataSetState state = StateOf(FTable);
+    const bool pendingRow = (state == DataSetState::Insert && row == FDataSet->RecordCount()) ||
+                            (state == DataSetState::Edit && row == FDataSet->RecNo() - 1);
     if (pendingRow)
         return;
     if (state != DataSetState::Browse)
         FTable->Post();
-    if (row < FTable->RecordCount() && FTable->RecNo() != row + 1)
-        FTable->SetRecNo(row + 1);
+    if (row < FDataSet->RecordCount() && FDataSet->RecNo() != row + 1)
+        FDataSet->SetRecNo(row + 1);
 }
 
 bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -219,7 +240,7 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int field = FieldIndex(index.column());
     const DataGridColumn& column = FColumns[index.column()];
-    if (field < 0 || column.ReadOnly || FTable->FieldDefs()[field].ReadOnly)
+    if (field < 0 || !FTable || column.ReadOnly || FTable->FieldDefs()[field].ReadOnly)
         return result;
     if (column.ColumnKind == DataGridColumn::Kind::CheckBox)
         return result | Qt::ItemIsUserCheckable;

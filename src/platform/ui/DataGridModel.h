@@ -7,14 +7,15 @@
 
 namespace lw::db {
 class MemTable;
+class RecordSet;
 }
 
 namespace lw::ui {
 
-// The rows of an in-memory table as a table model, one model column per grid
-// column. Reads never move the table's cursor; writing a cell moves to its
-// row, puts the table in Edit and sets the field. A row being inserted shows
-// as the last row.
+// The rows of a data set as a table model, one model column per grid column.
+// Reads never move the cursor. Only an in-memory table is edited: writing a
+// cell moves to its row, puts the table in Edit and sets the field; a row
+// being inserted shows as the last row. Any other record set is read-only.
 class DataGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
 
     void SetTable(lw::db::MemTable* table);
     lw::db::MemTable* Table() const { return FTable; }
+    void SetDataSet(lw::db::RecordSet* dataSet);
+    lw::db::RecordSet* DataSet() const { return FDataSet; }
     void SetColumns(const QVector<DataGridColumn>& columns);
     const QVector<DataGridColumn>& Columns() const { return FColumns; }
     // The table's field index of a grid column (-1 when the field is missing).
@@ -37,15 +40,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Moves the table to the row (posting a pending edit of another row).
+    // Moves the data set to the row (posting a pending edit of another row).
     void MoveTo(int row);
 
 private:
+    void Attach(lw::db::RecordSet* dataSet, lw::db::MemTable* table);
     void TableChanged();
     const Variant& Value(int row, int field) const;
     QString DisplayText(int column, const Variant& value) const;
 
-    lw::db::MemTable* FTable = nullptr;
+    lw::db::RecordSet* FDataSet = nullptr;
+    lw::db::MemTable* FTable = nullptr;   // FDataSet when it is an in-memory table
     int FListener = 0;
     int FRows = 0;
     QVector<DataGridColumn> FColumns;

@@ -1,7 +1,6 @@
-# Precompiled headers: every target compiles the Qt and standard headers it uses
-# everywhere once, not once per source. The set follows what the target links
-# (directly or through its libraries): Qt Core for all, Qt Gui and Widgets for
-# widget code, GoogleTest for tests.
+# Precompiled headers: the Qt and standard headers used everywhere are compiled once,
+# not once per source. The set follows what a target links (directly or through its
+# libraries): Qt Core for all, Qt Gui and Widgets for widget code, GoogleTest for tests.
 set(LW_PCH_CORE <QString> <QStringList> <QByteArray> <QList> <QVector> <QHash> <QMap> <QSet>
     <QVariant> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QObject> <QPointer>
     <algorithm> <cstdint> <functional> <map> <memory> <optional> <utility> <vector>)
@@ -30,6 +29,34 @@ function(lw_link_closure out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# One precompiled header per kind of target (core or widgets, with or without
+# GoogleTest), made once by a small host library and reused by every target of that
+# kind: a header set compiled per target would cost minutes and gigabytes.
+function(lw_pch_host out kind)
+  set(host lw_pch_${kind})
+  if(NOT TARGET ${host})
+    set(source ${CMAKE_BINARY_DIR}/lw_pch/${kind}.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// The precompiled headers of the ${kind} targets.\n")
+    endif()
+    add_library(${host} STATIC ${source})
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+    set(headers ${LW_PCH_CORE})
+    set(libs Qt6::Core)
+    if(kind MATCHES "widgets")
+      list(APPEND headers ${LW_PCH_GUI} ${LW_PCH_WIDGETS})
+      list(APPEND libs Qt6::Gui Qt6::Widgets)
+    endif()
+    if(kind MATCHES "test")
+      list(APPEND headers ${LW_PCH_TEST})
+      list(APPEND libs GTest::gtest)
+    endif()
+    target_link_libraries(${host} PRIVATE ${libs})
+    target_precompile_headers(${host} PRIVATE ${headers})
+  endif()
+  set(${out} ${host} PARENT_SCOPE)
+endfunction()
+
 function(lw_precompile name)
   get_target_property(type ${name} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY" OR NOT LW_PCH)
@@ -40,15 +67,13 @@ function(lw_precompile name)
     set(links "")
   endif()
   lw_link_closure(closure ${links})
-  set(headers ${LW_PCH_CORE})
-  if("Qt6::Gui" IN_LIST closure)
-    list(APPEND headers ${LW_PCH_GUI})
-  endif()
+  set(kind core)
   if("Qt6::Widgets" IN_LIST closure)
-    list(APPEND headers ${LW_PCH_WIDGETS})
+    set(kind widgets)
   endif()
   if("GTest::gtest" IN_LIST closure)
-    list(APPEND headers ${LW_PCH_TEST})
+    set(kind ${kind}_test)
   endif()
-  target_precompile_headers(${name} PRIVATE ${headers})
+  lw_pch_host(host ${kind})
+  target_precompile_headers(${name} REUSE_FROM ${host})
 endfunction()

@@ -134,6 +134,12 @@ public:
     void SaveComboFields(TEzRegistry& registry, IStateComboFields& combo, const QString& key);
     bool GetStayOpen(const QString& windowName) override;
     bool SetStayOpen(const QString& windowName, bool stayOpen) override;
+    void SetupGrid(ISortGrid* grid) override;
+    void GridTitleClick(ISortGrid& grid, const QString& fieldName) override;
+    void DrawGridTitle(ISortGrid& grid, QPainter& canvas, bool& defaultDrawing, const QRect& rect,
+                       const TGridTitle& title) override;
+    // The field a title click sorted last.
+    const QString& LastSortField() const { return FLastSortField; }
 
     // Numbering and dates.
     void NextNumber(const QString& className, int& number, QString& text) override;
@@ -149,6 +155,8 @@ public:
     static void BoolToVariant(bool flag, Variant& value);
     static bool IsValidEMail(const QString& text);
     static int PeriodDayCount(const QString& code, QStringList* list);
+    bool IsLogoShown(const QString& reportName) override;
+    void GetPathValue(TEzAggregableObject* object, const QString& path, QString& text) override;
 
 private:
     QString CompanyName();

@@ -186,10 +186,17 @@ TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
     EXPECT_EQ(combo.count(), 4);
 }
 
+// Reports 1 "Invoice" and 3 "Check" take a logo, 2 "Plain" does not; company 1 shows its
+// logo on the invoice, company 2 on the check.
+static void MakeLogoRows(ShellTest& test)
+{
+    test.Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
+    test.Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
+}
+
 TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
 {
-    Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
-    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
+    MakeLogoRows(*this);
     LogInWithArguments();
 
     // (report id, "IsShowed", stored) of each entry
@@ -208,4 +215,24 @@ TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 0 new")}));
     Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 3, 1)"));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 1 stored")}));
+}
+
+TEST_F(ShellTest, LogoIsShownOnTheReportsTheCompanyChose)
+{
+    MakeLogoRows(*this);
+    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 2, 0)"));
+    LogInWithArguments();
+    const struct {
+        const char* report;
+        bool shown;
+    } cases[] = {
+        {"Invoice", true},
+        {"Plain", false},     // its entry is not shown
+        {"Check", false},     // shown by the other company only
+        {"invoice", false},   // the name exactly
+        {"Statement", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Manage().IsLogoShown(QString::fromLatin1(c.report)), c.shown) << c.report;
 }

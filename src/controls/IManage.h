@@ -7,6 +7,8 @@
 #include <memory>
 
 class QWidget;
+class TCollectionProvider;
+class TEZDataProvider;
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
 
@@ -26,6 +28,11 @@ public:
     // "CDECompanyLogo", which belongs to its company object.
     virtual TEzAggregableObjectCollection* GetCollection(const QString& name) = 0;
     virtual TEzAggregableObject* CurrentEmployee() const = 0;
+    // The log-in's object-model provider and the program's collection provider.
+    virtual TEZDataProvider* DataProvider() const = 0;
+    virtual TCollectionProvider* CollectionProvider() const = 0;
+    // Runs the main window's refresh command, so the page it shows reloads.
+    virtual void RefreshActivePage() = 0;
 
     virtual void NextNumber(const QString& className, int& number, QString& text) = 0;
     virtual void IncrementGenerator(const QString& className) = 0;

@@ -1,4 +1,5 @@
 #include "shell/Manage.h"
+#include "shell/GeneratorReload.h"
 
 #include "shell/AccountingLoader.h"
 #include "shell/IPCConnector.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -75,6 +77,7 @@ TManage::TManage()
 
 TManage::~TManage()
 {
+    ResetGeneratorReload();
     // A change of the user's own log-in not yet stored at log off is stored now.
     if (FPendingLoginChange && FDataProvider) {
         try {
@@ -311,6 +314,7 @@ bool TManage::LogIn()
 
 void TManage::FreeLogInObjects()
 {
+    ResetGeneratorReload();
     FBusinessRule.reset();
     FCollectionProvider.reset();
     FSharedSettings.reset();
@@ -376,6 +380,7 @@ void TManage::RunSelfTest()
 
 void TManage::SetDataProvider(std::unique_ptr<TEZDataProvider> provider)
 {
+    ResetGeneratorReload();
     FCollectionProvider.reset();
     FDataProvider = std::move(provider);
 }
@@ -482,9 +487,16 @@ void TManage::EditObject(const QString& className, TEzAggregableObject* object, 
     if (!matched) {
         for (const char* document : DocumentClasses) {
             if (className == QLatin1String(document)) {
-                const auto factory = WindowFactoryRegistry::Modal(QStringLiteral("TfrmDocumentForm"));
-                if (factory)
-                    factory(nullptr, object, 0);  // the document window hands nothing back
+                // The document window takes over a copy: the list keeps its own object.
+                const auto factory = WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm"));
+                if (factory) {
+                    std::unique_ptr<TEzAggregableObject> copy;
+                    if (object) {
+                        copy = TEzAggregableObject::Create(FDataProvider.get(), className);
+                        copy->Assign(*object);
+                    }
+                    factory(className, std::move(copy));  // the document window hands nothing back
+                }
                 break;
             }
         }
@@ -538,4 +550,11 @@ void TManage::OpenPage(const QString& url, bool newWindow)
     page->setWindowTitle(url);
     page->show();
     page->raise();
+}
+
+void TManage::RefreshActivePage()
+{
+    if (QWidget* main = MainForm())
+        if (auto* refresh = main->findChild<QAction*>(QStringLiteral("aRefresh")))
+            refresh->trigger();
 }

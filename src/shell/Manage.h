@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/IManage.h"
+#include "shell/LedgerwickCollectionProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
@@ -16,7 +17,6 @@ class TEZDataProvider;
 class TEZOstrelErrorReporter;
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
-class TLedgerwickCollectionProvider;
 class TAEApplicationSecurity;
 class TAEBusinessRule;
 class TTestRunner;
@@ -90,12 +90,12 @@ public:
     const TPendingLogin& PendingLogin() const { return FPendingLogin; }
     void SetPendingLogin(const TPendingLogin& login) override;
     lw::db::Connection* Connection() const { return FConnection.get(); }
-    TEZDataProvider* DataProvider() const { return FDataProvider.get(); }
+    TEZDataProvider* DataProvider() const override { return FDataProvider.get(); }
     TAEDataProvider* Gateway() const { return FGateway.get(); }
     TAEApplicationSecurity* Security() const { return FSecurity.get(); }
     TAEBusinessRule* BusinessRule() const { return FBusinessRule.get(); }
     TTestRunner* TestRunner() const { return FTestRunner.get(); }
-    TLedgerwickCollectionProvider* CollectionProvider() const { return FCollectionProvider.get(); }
+    TLedgerwickCollectionProvider* CollectionProvider() const override { return FCollectionProvider.get(); }
     TEzAggregableObject* CurrentEmployee() const override { return FCurrentEmployee.get(); }
     TSettingKey* SharedSettings() const { return FSharedSettings.get(); }
     TSettingKey* UserSettings() const { return FUserSettings.get(); }
@@ -113,6 +113,8 @@ public:
     // Opening windows.
     void EditObject(const QString& className, TEzAggregableObject* object, Variant& result) override;
     void OpenPage(const QString& url, bool newWindow) override;
+    // Triggers the main window's "aRefresh" action; nothing without a main window.
+    void RefreshActivePage() override;
     TEzAggregableObjectCollection* GetCollection(const QString& name) override;
     // The options window; mode 1 is the company choice of the log-in.
     Variant ShowOptions(int mode);
@@ -152,6 +154,12 @@ private:
     Variant FindGenerator(TEzRegistry& registry, const QString& className, QString* path);
     void StorePendingLogin();
     void FreeLogInObjects();
+    // Drops the pending generator reload (while the provider and its connection still stand).
+    void ResetGeneratorReload();
+    // Reads the settings key of that full path again (nothing when the tree lacks it).
+    void ReloadSharedKey(const QString& path);
+    class TGeneratorReload;
+    std::unique_ptr<TGeneratorReload> FGeneratorReload;
     void WriteUserKey();
 
     QStringList FArguments;

@@ -6,6 +6,7 @@
 #include "controls/XPMenuItemEx.h"
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
+#include "documents/frmDocumentForm.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
 
@@ -18,6 +19,7 @@ void RegisterSubsystems()
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
+    RegisterDocumentWindows();
 }
 
 int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::Driver>()> driverFactory)

@@ -19,10 +19,20 @@ public:
     // The document window of that object name, brought to the front; nullptr when none.
     QWidget* FindMDIChild(const QString& name) const;
 
+    // The commands that create a new document of a class, by action name.
+    struct TCreateCommand {
+        const char* Name;
+        const char* Caption;
+        const char* ClassName;
+    };
+    static const TCreateCommand CreateCommands[];
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateActions();
+
     QMdiArea* FMdiArea;
     TIPCConnector* FIPCConnector;
 };

@@ -5,6 +5,7 @@
 #include "schema/DocumentActions.h"
 
 #include "schema/DocumentValidatorMethods.h"
+#include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
@@ -72,18 +73,17 @@ std::optional<DocumentRow> FindDocument(ProcContext& ctx, const Variant& id)
     return d;
 }
 
-Variant AccountByNumber(ProcContext& ctx, const char* number)
+// The first account of the type (the one a company makes first of its kind).
+Variant AccountOfType(ProcContext& ctx, const char* type)
 {
-    return ctx.Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = ?"), {QString::fromLatin1(number)});
+    return ctx.Scalar(QStringLiteral("SELECT MIN(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS WHERE TYPE = ?"), {QString::fromLatin1(type)});
 }
 
-// The person's own account, else the company's first account of the type ("R" receivable, "P" payable).
+// The person's own account, else the first account of the type (receivable or payable).
 Variant PersonAccount(ProcContext& ctx, const Variant& personId, const char* type)
 {
     const Variant own = ctx.Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = ?"), {personId});
-    if (!own.IsEmptyOrNull())
-        return own;
-    return ctx.Scalar(QStringLiteral("SELECT MIN(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS WHERE TYPE = ?"), {QString::fromLatin1(type)});
+    return own.IsEmptyOrNull() ? AccountOfType(ctx, type) : own;
 }
 
 // The header row's value of a money column, found by the document's common record.
@@ -99,16 +99,16 @@ QVector<PlannedLine> SaleLines(ProcContext& ctx, const DocumentRow& d, const cha
 {
     const Currency subtotal = HeaderMoney(ctx, table, "SUBTOTAL", d.Id);
     const Currency tax = HeaderMoney(ctx, table, "TAX_AMOUNT", d.Id);
-    return {{PersonAccount(ctx, d.PersonId, "R"), sale, d.Total, true},
-            {AccountByNumber(ctx, DocumentPostingAccounts::Sales), !sale, subtotal, false},
-            {AccountByNumber(ctx, DocumentPostingAccounts::SalesTax), !sale, tax, false}};
+    return {{PersonAccount(ctx, d.PersonId, codes::Receivable), sale, d.Total, true},
+            {AccountOfType(ctx, codes::SalesIncome), !sale, subtotal, false},
+            {AccountOfType(ctx, codes::SalesTaxPayable), !sale, tax, false}};
 }
 
-// Goods received (the person's payable against supplies) or sent back (the reverse).
+// Goods received (inventory against the person's payable) or sent back (the reverse).
 QVector<PlannedLine> PurchaseLines(ProcContext& ctx, const DocumentRow& d, bool received)
 {
-    return {{AccountByNumber(ctx, DocumentPostingAccounts::Supplies), received, d.Total, false},
-            {PersonAccount(ctx, d.PersonId, "P"), !received, d.Total, true}};
+    return {{AccountOfType(ctx, codes::InventoryAsset), received, d.Total, false},
+            {PersonAccount(ctx, d.PersonId, codes::Payable), !received, d.Total, true}};
 }
 
 QVector<PlannedLine> BillLines(ProcContext& ctx, const DocumentRow& d)
@@ -119,7 +119,7 @@ QVector<PlannedLine> BillLines(ProcContext& ctx, const DocumentRow& d)
                                         {d.Id});
     for (const QVector<Variant>& r : t.Rows)
         lines.append({r[0], true, Money(r[1]), false});
-    lines.append({PersonAccount(ctx, d.PersonId, "P"), false, d.Total, true});
+    lines.append({PersonAccount(ctx, d.PersonId, codes::Payable), false, d.Total, true});
     return lines;
 }
 
@@ -149,13 +149,15 @@ struct PostingRule {
 };
 
 // The classes whose approval writes an entry, with the codes the entry carries.
+// A bill document's entry is an operation of type bill, but not of source type "BE",
+// which opens the bill window rather than the document.
 const PostingRule PostingRules[] = {
-    {"CDEInvoice", "IN", "IN", "Invoice"},
-    {"CDECreditMemo", "CM", "CM", "Credit Memo"},
-    {"CDEPOReceipt", "RC", "RC", "Receipt"},
-    {"CDEReturnPOReceipt", "RR", "RR", "Return PO Receipt"},
-    {"CDEBill", "BL", "BE", "Bill"},
-    {"CDEJournalEntry", "JR", "JR", "Journal Entry"},
+    {"CDEInvoice", codes::InvoiceSource, codes::InvoiceOperation, "Invoice"},
+    {"CDECreditMemo", codes::CreditMemoSource, codes::SalesReturn, "Credit Memo"},
+    {"CDEPOReceipt", codes::ReceiptSource, codes::ReceiptOperation, "Receipt"},
+    {"CDEReturnPOReceipt", codes::ReturnReceiptSource, codes::VendorReturnReceipt, "Return PO Receipt"},
+    {"CDEBill", codes::BillDocumentSource, codes::BillOperation, "Bill"},
+    {"CDEJournalEntry", codes::JournalEntrySource, codes::JournalEntry, "Journal Entry"},
 };
 
 const PostingRule* RuleOf(const QString& className)

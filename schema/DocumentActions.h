@@ -12,14 +12,6 @@ class ProcCatalog;
 
 namespace lw::schema {
 
-// The accounts (by number) a posting document's entry uses besides the person's
-// own receivable or payable account.
-struct DocumentPostingAccounts {
-    static constexpr const char* Sales = "4000";
-    static constexpr const char* SalesTax = "2200";
-    static constexpr const char* Supplies = "5300";
-};
-
 // "de_document_perform_action" ("PerformAction": "Commit" approves and posts,
 // "Uncommit" re-opens and voids the entry) and "de_document_check_reopen".
 void RegisterDocumentActionProcedures(db::embedded::ProcCatalog& catalog);

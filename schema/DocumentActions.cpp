@@ -7,6 +7,7 @@
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
+#include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
@@ -320,29 +321,6 @@ const DemoDocType DemoDocTypes[] = {
     {"CDECreditMemo", "CM", false, false, false},
 };
 
-Variant RegistryKey(db::Connection& connection, const QString& path)
-{
-    db::StoredProc open(connection);
-    open.SetProcedureName(QStringLiteral("ae_rg_RegOpenKey"));
-    open.Refresh();
-    open.ParamByName(QStringLiteral("@strRootKey")).Value = QStringLiteral("HKEY_SERVER");
-    open.ParamByName(QStringLiteral("@strKey")).Value = path;
-    open.ParamByName(QStringLiteral("@CanCreate")).Value = 1;
-    open.ExecProc();
-    return open.ReturnValue();
-}
-
-void WriteRegistryValue(db::Connection& connection, const Variant& key, const QString& name, const Variant& value)
-{
-    db::StoredProc write(connection);
-    write.SetProcedureName(QStringLiteral("ae_rg_RegWriteValue"));
-    write.Refresh();
-    write.ParamByName(QStringLiteral("@KeyID")).Value = key;
-    write.ParamByName(QStringLiteral("@Name")).Value = name;
-    write.ParamByName(QStringLiteral("@Value")).Value = value;
-    write.ExecProc();
-}
-
 }  // namespace
 
 void AddDocumentTypeDemoData(db::Connection& connection)
@@ -361,14 +339,13 @@ void AddDocumentTypeDemoData(db::Connection& connection)
 
 void AddDocumentGenerators(db::Connection& connection, const QString& companyName)
 {
-    const QString base = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Companies\\%1\\Generators\\").arg(companyName);
     for (const DemoDocType& t : DemoDocTypes) {
         const QString className = QString::fromLatin1(t.ClassName);
-        const Variant key = RegistryKey(connection, base + className);
-        WriteRegistryValue(connection, key, QStringLiteral("ClassName"), className);
-        WriteRegistryValue(connection, key, QStringLiteral("Mask"), QStringLiteral("%1-****").arg(QLatin1String(t.Prefix)));
         // The demo documents hold the numbers up to 1001.
-        WriteRegistryValue(connection, key, QStringLiteral("Value"), 1002);
+        WriteServerSettings(connection, QStringLiteral("Companies\\%1\\Generators\\%2").arg(companyName, className),
+                            {{QStringLiteral("ClassName"), className},
+                             {QStringLiteral("Mask"), QStringLiteral("%1-****").arg(QLatin1String(t.Prefix))},
+                             {QStringLiteral("Value"), 1002}});
     }
 }
 

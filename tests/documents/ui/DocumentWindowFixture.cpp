@@ -37,8 +37,7 @@ namespace {
 const QString Server = QStringLiteral("docwindow");
 const QString Template = QStringLiteral("DocWindowDemo");
 const QString Password = QStringLiteral("doc-window-pw");
-const QString GeneratorsKey =
-    QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Companies\\Harbor Lane Consulting\\Generators\\");
+const QString GeneratorsKey = QStringLiteral("Companies\\Harbor Lane Consulting\\Generators\\");
 int gDatabaseCounter = 0;
 
 // The schema's procedures, a failing increment on request and a refusing "PerformAction".
@@ -217,25 +216,9 @@ Variant DocumentWindowTest::StoredInvoice(const char* customerCode, const Varian
 
 void DocumentWindowTest::SetGenerator(const QString& className, const QString& mask, int value)
 {
-    lw::db::StoredProc open(*FOwner);
-    open.SetProcedureName(QStringLiteral("ae_rg_RegOpenKey"));
-    open.Refresh();
-    open.ParamByName(QStringLiteral("@strRootKey")).Value = QStringLiteral("HKEY_SERVER");
-    open.ParamByName(QStringLiteral("@strKey")).Value = GeneratorsKey + className;
-    open.ParamByName(QStringLiteral("@CanCreate")).Value = 1;
-    open.ExecProc();
-    const Variant key = open.ReturnValue();
-    lw::db::StoredProc write(*FOwner);
-    write.SetProcedureName(QStringLiteral("ae_rg_RegWriteValue"));
-    write.Refresh();
-    const std::pair<QString, Variant> values[] = {
-        {QStringLiteral("ClassName"), className}, {QStringLiteral("Mask"), mask}, {QStringLiteral("Value"), value}};
-    for (const auto& [name, v] : values) {
-        write.ParamByName(QStringLiteral("@KeyID")).Value = key;
-        write.ParamByName(QStringLiteral("@Name")).Value = name;
-        write.ParamByName(QStringLiteral("@Value")).Value = v;
-        write.ExecProc();
-    }
+    lw::schema::WriteServerSettings(*FOwner, GeneratorsKey + className,
+                                    {{QStringLiteral("ClassName"), className}, {QStringLiteral("Mask"), mask},
+                                     {QStringLiteral("Value"), value}});
 }
 
 Variant DocumentWindowTest::GeneratorValue(const QString& className)

@@ -68,6 +68,9 @@ std::shared_ptr<lw::db::embedded::EmbeddedDriver> TestDriver()
 
 }  // namespace
 
+DocumentWindowTest::DocumentWindowTest() = default;
+DocumentWindowTest::~DocumentWindowTest() = default;
+
 void DocumentWindowTest::SetUpTestSuite()
 {
     const QString folder = EmbeddedServer::FolderOf(Server);

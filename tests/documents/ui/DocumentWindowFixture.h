@@ -27,6 +27,9 @@ public:
     // Raised by "ae_rg_RegIncrementValue" while set.
     static inline bool FailIncrement = false;
 
+    DocumentWindowTest();
+    ~DocumentWindowTest() override;
+
 protected:
     static void SetUpTestSuite();
     void SetUp() override;

@@ -137,6 +137,8 @@ TEST_F(DocumentWindowTest, EveryDocumentClassOpensNewAndStoredWithContent)
                                          : header;
         EXPECT_GT(owner->GetPropertyByName(lines.section(QLatin1Char('.'), -1))->GetAsCollection()->GetCount(), 0)
             << c.ClassName;
+        // Painting shows every line's lookups through their representations.
+        stored->grab();
         delete created;
         delete stored;
     }
@@ -500,4 +502,24 @@ TEST_F(DocumentWindowTest, TheListsOpenAStoredDocumentOnACopyAndTheMenuMakesANew
     for (QWidget* w : QApplication::topLevelWidgets())
         made |= w->objectName() == QLatin1String("frmDocumentFormCDEInvoice") && w->isVisible();
     EXPECT_TRUE(made);
+}
+
+TEST_F(DocumentWindowTest, SaveAndNewStoresAndStartsTheNextDocumentInTheSameWindow)
+{
+    Start();
+    UnregisterDocumentValidators();
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{1, 5}});
+    Trigger(window, "aSaveAndNew");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS WHERE NUMBER = 'INV-007'")).ToInt(), 1);
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmDocumentFormCDEInvoice"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("New Invoice"));
+    EXPECT_EQ(window->NumberText(), QStringLiteral("INV-008"));
+    EXPECT_EQ(Edited(window)->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetCount(), 0);
+    EXPECT_TRUE(Common(window)->GetObjectID().IsEmptyOrNull());
+    window->close();
+    RunDeletes();
+    EXPECT_EQ(Refreshes(), 1);
 }

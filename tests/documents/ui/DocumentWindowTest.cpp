@@ -9,8 +9,11 @@
 #include "documents/Document.h"
 #include "documents/DocumentDecorator.h"
 #include "documents/DocumentValidator.h"
+#include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/SettingKey.h"
+#include "objmodel/SettingValue.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/RecordSet.h"
@@ -416,11 +419,20 @@ TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTh
     const int lines = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES")).ToInt();
     Exec(QStringLiteral("CREATE TRIGGER TEST_REFUSE_LINE BEFORE INSERT ON DE_INVOICE_LINES WHEN NEW.PRICE = 50000"
                         " BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    // The settings tree has read the generator: a rolled-back save must not leave it ahead.
+    const auto treeValue = [this] {
+        TSettingKey* key = Manage().SharedSettings();
+        for (const char* part : {"Companies", "Harbor Lane Consulting", "Generators", "CDEInvoice"})
+            key = key->GetKey(QString::fromLatin1(part));
+        return key->GetValue(QStringLiteral("Value"))->GetAsVariant().ToInt();
+    };
+    ASSERT_EQ(treeValue(), 7);
     QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
     FillInvoice(window, "C-CEDAR", {{2, 10}, {1, 5}});
 
     Trigger(window, "aSaveAndClose");
     ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(treeValue(), 7);
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors().first().contains(QStringLiteral("line refused"))) << Errors().first().toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents);
@@ -437,10 +449,12 @@ TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTh
               1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES")).ToInt(), lines + 2);
     EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 8);
-
-    // The settings tree holds the committed value, not the one rolled back or skipped.
-    TfrmDocumentForm* next = OpenNew(QStringLiteral("CDEInvoice"));
-    EXPECT_EQ(next->NumberText(), QStringLiteral("INV-008"));
+    EXPECT_EQ(treeValue(), 8);
+    // An advance that a later step of its transaction takes back.
+    Manage().DataProvider()->BeginTrans();
+    Manage().IncrementGenerator(QStringLiteral("CDEInvoice"));
+    Manage().DataProvider()->RollbackTrans();
+    EXPECT_EQ(treeValue(), 8);
 }
 
 TEST_F(DocumentWindowTest, AFailingIncrementLeavesNoDocument)

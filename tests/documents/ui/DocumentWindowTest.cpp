@@ -8,10 +8,15 @@
 
 #include "documents/Document.h"
 #include "documents/DocumentDecorator.h"
+#include "documents/DocumentObjectProperty.h"
 #include "documents/DocumentValidator.h"
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentDetail.h"
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/ObjListDefRes.h"
+#include "objmodel/ObjectRepresentator.h"
 #include "objmodel/SettingKey.h"
 #include "objmodel/SettingValue.h"
 #include "platform/core/DateTime.h"
@@ -536,4 +541,50 @@ TEST_F(DocumentWindowTest, SaveAndNewStoresAndStartsTheNextDocumentInTheSameWind
     window->close();
     RunDeletes();
     EXPECT_EQ(Refreshes(), 1);
+}
+
+namespace {
+
+void CollectObjectProperties(TDocumentElement* element, std::vector<TDocumentObjectProperty*>& found)
+{
+    if (auto* property = dynamic_cast<TDocumentObjectProperty*>(element))
+        found.push_back(property);
+    for (int i = 0; i < element->SubElementCount(); ++i)
+        CollectObjectProperties(element->GetSubElement(i), found);
+}
+
+}  // namespace
+
+TEST_F(DocumentWindowTest, EveryLookupOfEveryTemplateHasItsListAndShowsItsObjects)
+{
+    Start();
+    for (const char* className : {"CDEPO", "CDESO", "CDEInvoice", "CDEPOReceipt", "CDEJournalEntry", "CDEReturnPO",
+                                  "CDEReturnPOReceipt", "CDEReturnSO", "CDEBill", "CDECreditMemo"}) {
+        TfrmDocumentForm* window = OpenNew(QString::fromLatin1(className));
+        ASSERT_TRUE(window->Document()) << className;
+        std::vector<TDocumentObjectProperty*> lookups;
+        CollectObjectProperties(window->Document()->Header(), lookups);
+        for (int i = 0; i < window->Document()->DetailCount(); ++i)
+            CollectObjectProperties(window->Document()->GetDetail(i), lookups);
+        ASSERT_FALSE(lookups.empty()) << className;
+        for (TDocumentObjectProperty* lookup : lookups) {
+            TEzAggregableObjectCollection* offered = lookup->GetSourceCollection();
+            ASSERT_TRUE(offered) << className << " " << lookup->PropertyName().toStdString();
+            TObjListDefRes list;
+            try {
+                list.Load(offered->ClassName());
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << className << " " << lookup->PropertyName().toStdString() << ": "
+                              << lw::ExceptionMessage(e).toStdString();
+            }
+            if (offered->GetCount() > 0) {
+                QString text;
+                Manage().DataProvider()->Representator()->GetRepresentation(offered->GetItem(0), text);
+                EXPECT_FALSE(text.isEmpty() || text.startsWith(QLatin1Char('[')))
+                    << className << " " << lookup->PropertyName().toStdString() << " " << text.toStdString();
+            }
+        }
+        delete window;
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
 }

@@ -6,7 +6,9 @@
 #include "shell/IPCMessage.h"
 #include "shell/LedgerwickCollectionProvider.h"
 #include "shell/frmEmployeeLogin.h"
+#include "shell/Navigator.h"
 #include "shell/frmMain.h"
+#include "shell/frmNavigator.h"
 #include "shell/frmSplash.h"
 
 #include "controls/WindowFactoryRegistry.h"
@@ -26,8 +28,10 @@
 #include "objmodel/SettingKey.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
+#include "platform/core/Url.h"
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/ActionManager.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -36,8 +40,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -530,31 +532,41 @@ bool TManage::CanManage(const QString& className, QString& refusal)
     return FSecurity && FSecurity->IsAllowed(right, QString());
 }
 
-// Until the navigator lands, a page opens in a placeholder document window that shows its address.
+TfrmNavigator* TManage::NewNavigatorWindow()
+{
+    auto* main = qobject_cast<TfrmMain*>(MainForm());
+    if (!main)
+        return nullptr;
+    auto* window = new TfrmNavigator(main);
+    if (QMdiSubWindow* frame = window->SubWindow())
+        main->MdiArea()->setActiveSubWindow(frame);
+    window->raise();
+    return window;
+}
+
 void TManage::OpenPage(const QString& url, bool newWindow)
 {
     qCInfo(lcShell).noquote() << "open page" << url;
     auto* main = qobject_cast<TfrmMain*>(MainForm());
     if (!main)
         return;
-    QLabel* page = nullptr;
+    TfrmNavigator* window = nullptr;
     if (!newWindow)
-        page = qobject_cast<QLabel*>(main->FindMDIChild(QStringLiteral("frmNavigator")));
-    if (!page) {
-        page = new QLabel;
-        page->setObjectName(QStringLiteral("frmNavigator"));
-        page->setAttribute(Qt::WA_DeleteOnClose);
-        main->MdiArea()->addSubWindow(page);
-    }
-    page->setText(url);
-    page->setWindowTitle(url);
-    page->show();
-    page->raise();
+        window = qobject_cast<TfrmNavigator*>(main->FindMDIChild(QStringLiteral("frmNavigator")));
+    if (!window)
+        window = NewNavigatorWindow();
+    window->Navigator()->PendingURL = url;
+    window->Navigator()->Navigate(url);
+    if (QMdiSubWindow* frame = window->SubWindow())
+        main->MdiArea()->setActiveSubWindow(frame);
+    window->raise();
+    window->show();
 }
 
 void TManage::RefreshActivePage()
 {
-    if (QWidget* main = MainForm())
-        if (auto* refresh = main->findChild<QAction*>(QStringLiteral("aRefresh")))
-            refresh->trigger();
+    auto* main = qobject_cast<TfrmMain*>(MainForm());
+    if (main && main->ActionManager())
+        if (lw::ui::Action* refresh = main->ActionManager()->FindAction(QStringLiteral("aRefresh")))
+            refresh->Execute();
 }

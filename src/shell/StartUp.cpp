@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "shell/ContentHandler.h"
+#include "shell/ContentNode.h"
 #include "shell/Manage.h"
 #include "shell/frmMain.h"
 
@@ -20,6 +22,9 @@ void RegisterSubsystems()
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
     RegisterDocumentWindows();
+    // Navigator pages: the content handlers in their fixed order (the report page's
+    // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentNodeClasses();
 }
 
 int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::Driver>()> driverFactory)
@@ -44,5 +49,6 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
     }
     main.reset();
     manage.reset();
+    ClearContentHandlers();
     return code;
 }

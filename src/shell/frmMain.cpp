@@ -1,21 +1,28 @@
 #include "shell/frmMain.h"
 
+#include "shell/ClientActionManager.h"
 #include "shell/IPCConnector.h"
 #include "shell/IPCMessage.h"
 #include "shell/Manage.h"
 
+#include "controls/ActionBarEx.h"
+#include "controls/ImageFactory.h"
+#include "controls/ImageLists.h"
 #include "controls/WindowFactoryRegistry.h"
+#include "controls/XPMenuItemEx.h"
 #include "objmodel/EzAggregableObject.h"
+#include "platform/ui/ActionBarStyles.h"
+#include "platform/ui/ActionManager.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-
 #include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 Q_LOGGING_CATEGORY(lcIpc, "lw.ipc")
 
@@ -26,6 +33,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     resize(1024, 720);
     FMdiArea = new QMdiArea(this);
     setCentralWidget(FMdiArea);
+    FNavigatorImages = imNavigator();
+    TImageFactory::Instance().FillImageList(&FNavigatorImages);
+    CreateActions();
     FIPCConnector = new TIPCConnector(this);
     FIPCConnector->setObjectName(QStringLiteral("IPCConnector"));
     FIPCConnector->SetOnMessageReceipt([this](const QString& text) {
@@ -33,7 +43,6 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         ProcessIPCMessage(FIPCConnector, text);
     });
     FIPCConnector->SetSocketName(TManage::SocketName);
-    CreateActions();
     if (TManage* manage = TManage::Instance())
         manage->RestoreFormState(this);
 }
@@ -41,34 +50,31 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 // Until the main window's commands are built: the "Create …" commands open a new document
 // through the window-factory registry, and "aRefresh" has no page to reload.
 const TfrmMain::TCreateCommand TfrmMain::CreateCommands[] = {
-    {"aCreatePurchaseOrder", "Create &Purchase Order", "CDEPO"},
-    {"aCreatePOReceipt", "Create PO &Receipt", "CDEPOReceipt"},
-    {"aCreateReturnPO", "Create Return PO", "CDEReturnPO"},
-    {"aCreateReturnPOReceipt", "Create Return PO Receipt", "CDEReturnPOReceipt"},
-    {"aCreateBill", "Create Bill", "CDEBill"},
-    {"aCreateSalesOrder", "Create Sa&les Order", "CDESO"},
-    {"aCreateInvoice", "Create &Invoice", "CDEInvoice"},
-    {"aCreateReturnSO", "Create Return SO", "CDEReturnSO"},
-    {"aCreateCreditMemo", "Create Credit Memo", "CDECreditMemo"},
+    {"aCreatePurchaseOrder", "Create &Purchase Order", "CDEPO", true},
+    {"aCreatePOReceipt", "Create PO &Receipt", "CDEPOReceipt", true},
+    {"aCreateReturnPO", "Create Return PO", "CDEReturnPO", true},
+    {"aCreateReturnPOReceipt", "Create Return PO Receipt", "CDEReturnPOReceipt", true},
+    {"aCreateBill", "Create Bill", "CDEBill", true},
+    {"aCreateSalesOrder", "Create Sa&les Order", "CDESO", false},
+    {"aCreateInvoice", "Create &Invoice", "CDEInvoice", false},
+    {"aCreateReturnSO", "Create Return SO", "CDEReturnSO", false},
+    {"aCreateCreditMemo", "Create Credit Memo", "CDECreditMemo", false},
 };
 
-void TfrmMain::CreateActions()
+void TfrmMain::CreateDocumentCommands()
 {
-    auto* refresh = new QAction(QStringLiteral("&Refresh"), this);
-    refresh->setObjectName(QStringLiteral("aRefresh"));
+    FActionManager->AddAction(QStringLiteral("aRefresh"), QStringLiteral("&Refresh"));
     QMenu* vendors = menuBar()->addMenu(QStringLiteral("Ve&ndors"));
     QMenu* customers = menuBar()->addMenu(QStringLiteral("&Customers"));
     for (const TCreateCommand& command : CreateCommands) {
-        auto* action = new QAction(QString::fromLatin1(command.Caption), this);
-        action->setObjectName(QString::fromLatin1(command.Name));
-        const QString className = QString::fromLatin1(command.ClassName);
-        connect(action, &QAction::triggered, this, [className] {
+        lw::ui::Action* action = FActionManager->AddAction(QLatin1String(command.Name), QLatin1String(command.Caption));
+        const QString className = QLatin1String(command.ClassName);
+        action->SetOnExecute(lw::ui::NotifyEvent(this, [className](QObject*) {
             if (const auto factory = lw::controls::WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm")))
                 factory(className, nullptr);
-        });
-        const bool purchase = className == QLatin1String("CDEPO") || className.startsWith(QLatin1String("CDEPOR"))
-                              || className.startsWith(QLatin1String("CDEReturnPO")) || className == QLatin1String("CDEBill");
-        (purchase ? vendors : customers)->addAction(action);
+        }));
+        QAction* item = (command.Vendors ? vendors : customers)->addAction(action->Caption());
+        connect(item, &QAction::triggered, action, [action] { action->Execute(); });
     }
 }
 
@@ -78,15 +84,89 @@ TfrmMain::~TfrmMain()
         lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
 }
 
+namespace {
+
+struct HostAction {
+    const char* Name;
+    const char* Caption;
+    int ImageIndex;
+    bool OnBar;
+};
+
+// The commands the navigator windows bind, until the main window has its own.
+const HostAction HostActions[] = {
+    {"aBack", "&Back", 17, true},          {"aForward", "&Forward", 16, true},
+    {"aLevelUp", "Up Level", 13, true},    {"aHome", "&Home", 12, true},
+    {"aNavigationPane", "Navigation Pane", 10, true},
+    {"aLargeIcons", "Large Icons", 39, true}, {"aSmallIcons", "Small Icons", 40, true},
+    {"aList", "List", 41, true},
+    {"aNavigationStart", "aNavigationStart", -1, false}, {"aNavigationEnd", "aNavigationEnd", -1, false},
+};
+
+}  // namespace
+
+void TfrmMain::CreateActions()
+{
+    FActionManager = std::make_unique<lw::ui::ActionManager>(this);
+    FActionManager->setObjectName(QStringLiteral("ActionManager"));
+    FActionManager->SetImages(FNavigatorImages);
+    auto* toolBar = new TActionToolBarEx(this);
+    toolBar->setObjectName(QStringLiteral("tbStandart"));
+    toolBar->setIconSize(QSize(16, 16));
+    toolBar->setMovable(false);
+    addToolBar(toolBar);
+    lw::ui::ActionBar* bar = FActionManager->AddBar(toolBar);
+    for (const HostAction& h : HostActions) {
+        lw::ui::Action* action = FActionManager->AddAction(QLatin1String(h.Name), QLatin1String(h.Caption));
+        action->SetImageIndex(h.ImageIndex);
+        const QString name = action->Name();
+        if (name == QLatin1String("aNavigationPane")) {
+            action->SetAutoCheck(true);
+            action->SetChecked(true);
+        } else if (name == QLatin1String("aLargeIcons") || name == QLatin1String("aSmallIcons")
+                   || name == QLatin1String("aList")) {
+            action->SetAutoCheck(true);
+            action->SetGroupIndex(1);
+        }
+        if (h.OnBar)
+            bar->AddItem(action)->SetShowCaption(false);
+    }
+    FActionManager->SetStyle(lw::ui::ActionBarStyles::Find(QString::fromLatin1(TXPStyleActionBarsEx::StyleName)));
+    bar->RebuildControls();
+    FClientActionManager = std::make_unique<TClientActionManager>(FActionManager.get());
+    CreateDocumentCommands();
+}
+
 QWidget* TfrmMain::FindMDIChild(const QString& name) const
 {
-    for (QMdiSubWindow* child : FMdiArea->subWindowList()) {
+    // Top-most first: the active window is unknown while the program is inactive.
+    const QList<QMdiSubWindow*> children = FMdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        QMdiSubWindow* child = *it;
         if (child->widget() && child->widget()->objectName() == name) {
             FMdiArea->setActiveSubWindow(child);
             return child->widget();
         }
     }
     return nullptr;
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    TManage* manage = TManage::Instance();
+    if (!manage)
+        return;
+    const QStringList& arguments = manage->Arguments();
+    const QString start = arguments.size() == 1 ? arguments.first() : QStringLiteral("acc://ledgerwick/company/company.fp");
+    try {
+        manage->OpenPage(start, true);
+    } catch (const std::exception& e) {
+        lw::ui::Application::HandleException(e);
+    }
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

@@ -17,6 +17,7 @@
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/ActionManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "schema/Schema.h"
@@ -115,8 +116,9 @@ void DocumentWindowTest::Start()
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>();
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-    QObject::connect(FMain->findChild<QAction*>(QStringLiteral("aRefresh")), &QAction::triggered,
-                     [this] { ++FRefreshes; });
+    FMain->ActionManager()->FindAction(QStringLiteral("aRefresh"))->SetOnExecute(lw::ui::NotifyEvent(nullptr, [this](QObject*) {
+        ++FRefreshes;
+    }));
     // In place of the error reporter the log-in installed.
     lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
 }

@@ -4,7 +4,9 @@
 #include "DocumentWindowFixture.h"
 
 #include "shell/Manage.h"
+#include "shell/Navigator.h"
 #include "shell/frmMain.h"
+#include "shell/frmNavigator.h"
 
 #include "documents/Document.h"
 #include "documents/DocumentDecorator.h"
@@ -22,6 +24,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/RecordSet.h"
+#include "platform/ui/ActionManager.h"
 #include "platform/db/StoredProc.h"
 #include "support/core/TempProgramDir.h"
 #include "support/ui/WidgetTestDoubles.h"
@@ -30,7 +33,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMdiArea>
 
 using lw::test::Boxes;
@@ -410,9 +412,12 @@ TEST_F(DocumentWindowTest, PrintOpensTheReportOfTheCommonRecordWhereTheClassHasO
     ASSERT_TRUE(Enabled(window, "aPrint"));
     Trigger(window, "aPrint");
     EXPECT_TRUE(window->isMinimized());
-    QWidget* page = Main()->FindMDIChild(QStringLiteral("frmNavigator"));
-    ASSERT_TRUE(page);
-    EXPECT_EQ(static_cast<QLabel*>(page)->text(), QStringLiteral("acc://ledgerwick/CDESO.rpt?ObjectID=") + common.ToString());
+    auto* navigator = qobject_cast<TfrmNavigator*>(Main()->FindMDIChild(QStringLiteral("frmNavigator")));
+    ASSERT_TRUE(navigator);
+    const QString url = QStringLiteral("acc://ledgerwick/CDESO.rpt?ObjectID=") + common.ToString();
+    EXPECT_TRUE(navigator->Navigator()->PendingURL == url || navigator->Navigator()->History().contains(url))
+        << navigator->Navigator()->PendingURL.toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char(';')).toStdString();
 }
 
 TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTheFaultIsGone)
@@ -516,7 +521,7 @@ TEST_F(DocumentWindowTest, TheListsOpenAStoredDocumentOnACopyAndTheMenuMakesANew
     listed.reset();   // the list's object goes; the window keeps its own
     EXPECT_EQ(bill->windowTitle(), QStringLiteral("Edit Bill"));
 
-    Main()->findChild<QAction*>(QStringLiteral("aCreateInvoice"))->trigger();
+    Main()->ActionManager()->FindAction(QStringLiteral("aCreateInvoice"))->Execute();
     bool made = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         made |= w->objectName() == QLatin1String("frmDocumentFormCDEInvoice") && w->isVisible();

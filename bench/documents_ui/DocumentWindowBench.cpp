@@ -23,7 +23,7 @@ public:
     explicit TBenchManage(bench::Database& db) : FDb(db) {}
     void EditObject(const QString&, TEzAggregableObject*, Variant&) override {}
     void OpenPage(const QString&, bool) override {}
-    TEzAggregableObjectCollection* GetCollection(const QString&) override { return nullptr; }
+    TOwnedCollection GetCollection(const QString&) override { return nullptr; }
     TEzAggregableObject* CurrentEmployee() const override { return nullptr; }
     TEZDataProvider* DataProvider() const override { return FDb.Provider.get(); }
     TCollectionProvider* CollectionProvider() const override { return FDb.Collections.get(); }

@@ -21,6 +21,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "schema/Schema.h"
+#include "support/db/TestDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,7 +115,7 @@ void DocumentWindowTest::Start()
     FManage->SetDriverFactory([] { return TestDriver(); });
     FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
     ASSERT_TRUE(FManage->LogIn());
-    FMain = std::make_unique<TfrmMain>();
+    FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
     FMain->ActionManager()->FindAction(QStringLiteral("aRefresh"))->SetOnExecute(lw::ui::NotifyEvent(nullptr, [this](QObject*) {
         ++FRefreshes;
@@ -174,24 +175,12 @@ void DocumentWindowTest::RunDeletes()
 
 int64_t DocumentWindowTest::Exec(const QString& sql, const QVector<Variant>& values)
 {
-    lw::db::Command command(*FOwner);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    return command.Execute();
+    return lw::test::Exec(*FOwner, sql, values);
 }
 
 Variant DocumentWindowTest::Scalar(const QString& sql, const QVector<Variant>& values)
 {
-    lw::db::Command command(*FOwner);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    lw::db::RecordSetPtr set = command.Open();
-    if (!set || set->IsEmpty())
-        return Variant::Null();
-    set->First();
-    return set->Fields(0).Value();
+    return lw::test::Scalar(*FOwner, sql, values);
 }
 
 Variant DocumentWindowTest::HeaderOf(const char* table, const char* number)

@@ -63,6 +63,9 @@ const CodeRow SourceTypeRows[] = {
     {ReceiptSource, "Receipt"},
     {JournalEntrySource, "Journal Entry"},
     {PurchaseOrderSource, "Purchase Order"},
+    {CreditMemoSource, "Credit Memo"},
+    {ReturnReceiptSource, "Return PO Receipt"},
+    {BillDocumentSource, "Bill Document"},
     // These open the ledger at their entry.
     {"CC", "CC"},
     {"CS", "CS"},

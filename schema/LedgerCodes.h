@@ -83,6 +83,10 @@ inline constexpr char InvoiceSource[] = "IN";
 inline constexpr char ReceiptSource[] = "RC";
 inline constexpr char JournalEntrySource[] = "JR";
 inline constexpr char PurchaseOrderSource[] = "PO";
+// Approved documents that post with a source type of their own (the document window opens them).
+inline constexpr char CreditMemoSource[] = "CM";
+inline constexpr char ReturnReceiptSource[] = "RR";
+inline constexpr char BillDocumentSource[] = "BL";
 std::span<const CodeRow> SourceTypes();
 
 // A SQL CASE naming the code held by `column` after a table above (the code

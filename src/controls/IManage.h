@@ -11,6 +11,8 @@ class ISortGrid;
 class QPainter;
 class QRect;
 class QWidget;
+class TCollectionProvider;
+class TEZDataProvider;
 class TEzAggregableObject;
 struct TGridTitle;
 class TEzAggregableObjectCollection;
@@ -34,6 +36,11 @@ public:
     // A freshly built collection of that name, owned by the caller.
     virtual TOwnedCollection GetCollection(const QString& name) = 0;
     virtual TEzAggregableObject* CurrentEmployee() const = 0;
+    // The log-in's object-model provider and the program's collection provider.
+    virtual TEZDataProvider* DataProvider() const = 0;
+    virtual TCollectionProvider* CollectionProvider() const = 0;
+    // Runs the main window's refresh command, so the page it shows reloads.
+    virtual void RefreshActivePage() = 0;
 
     virtual void NextNumber(const QString& className, int& number, QString& text) = 0;
     virtual void IncrementGenerator(const QString& className) = 0;

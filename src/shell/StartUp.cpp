@@ -8,6 +8,7 @@
 #include "controls/XPMenuItemEx.h"
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
+#include "documents/frmDocumentForm.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
 
@@ -22,6 +23,7 @@ void RegisterSubsystems()
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
+    RegisterDocumentWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
     RegisterContentNodeClasses();

@@ -8,16 +8,21 @@
 #include "controls/ActionBarEx.h"
 #include "controls/ImageFactory.h"
 #include "controls/ImageLists.h"
+#include "controls/WindowFactoryRegistry.h"
 #include "controls/XPMenuItemEx.h"
+#include "objmodel/EzAggregableObject.h"
 #include "platform/ui/ActionBarStyles.h"
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 Q_LOGGING_CATEGORY(lcIpc, "lw.ipc")
 
@@ -40,6 +45,37 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
     FIPCConnector->SetSocketName(TManage::SocketName);
     if (FManage)
         FManage->RestoreFormState(this);
+}
+
+// Until the main window's commands are built: the "Create …" commands open a new document
+// through the window-factory registry, and "aRefresh" has no page to reload.
+const TfrmMain::TCreateCommand TfrmMain::CreateCommands[] = {
+    {"aCreatePurchaseOrder", "Create &Purchase Order", "CDEPO", true},
+    {"aCreatePOReceipt", "Create PO &Receipt", "CDEPOReceipt", true},
+    {"aCreateReturnPO", "Create Return PO", "CDEReturnPO", true},
+    {"aCreateReturnPOReceipt", "Create Return PO Receipt", "CDEReturnPOReceipt", true},
+    {"aCreateBill", "Create Bill", "CDEBill", true},
+    {"aCreateSalesOrder", "Create Sa&les Order", "CDESO", false},
+    {"aCreateInvoice", "Create &Invoice", "CDEInvoice", false},
+    {"aCreateReturnSO", "Create Return SO", "CDEReturnSO", false},
+    {"aCreateCreditMemo", "Create Credit Memo", "CDECreditMemo", false},
+};
+
+void TfrmMain::CreateDocumentCommands()
+{
+    FActionManager->AddAction(QStringLiteral("aRefresh"), QStringLiteral("&Refresh"));
+    QMenu* vendors = menuBar()->addMenu(QStringLiteral("Ve&ndors"));
+    QMenu* customers = menuBar()->addMenu(QStringLiteral("&Customers"));
+    for (const TCreateCommand& command : CreateCommands) {
+        lw::ui::Action* action = FActionManager->AddAction(QLatin1String(command.Name), QLatin1String(command.Caption));
+        const QString className = QLatin1String(command.ClassName);
+        action->SetOnExecute(lw::ui::NotifyEvent(this, [className](QObject*) {
+            if (const auto factory = lw::controls::WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm")))
+                factory(className, nullptr);
+        }));
+        QAction* item = (command.Vendors ? vendors : customers)->addAction(action->Caption());
+        connect(item, &QAction::triggered, action, [action] { action->Execute(); });
+    }
 }
 
 TfrmMain::~TfrmMain()
@@ -98,6 +134,7 @@ void TfrmMain::CreateActions()
     FActionManager->SetStyle(lw::ui::ActionBarStyles::Find(QString::fromLatin1(TXPStyleActionBarsEx::StyleName)));
     bar->RebuildControls();
     FClientActionManager = std::make_unique<TClientActionManager>(FActionManager.get());
+    CreateDocumentCommands();
 }
 
 QWidget* TfrmMain::FindMDIChild(const QString& name) const

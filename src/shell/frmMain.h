@@ -36,12 +36,22 @@ public:
     // brought to the front; nullptr when none.
     QWidget* FindMDIChild(const QString& name) const;
 
+    // The commands that create a new document of a class, by action name.
+    struct TCreateCommand {
+        const char* Name;
+        const char* Caption;
+        const char* ClassName;
+        bool Vendors;   // in the vendors' menu, else the customers'
+    };
+    static const TCreateCommand CreateCommands[];
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void CreateActions();
+    void CreateDocumentCommands();
 
     TManage* FManage;
     QMdiArea* FMdiArea;

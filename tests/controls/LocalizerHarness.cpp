@@ -27,8 +27,7 @@ const DictionaryRecords GermanRecords{
     {QStringLiteral("Line one\nLine two"), QStringLiteral("Zeile eins\nZeile zwei")},
 };
 
-void LocalizerHarness::WriteDictionary(const QString& fileName, const QString& language,
-                                       const DictionaryRecords& records) const
+QByteArray DictionaryXml(const QString& language, const DictionaryRecords& records)
 {
     QByteArray content;
     QXmlStreamWriter writer(&content);
@@ -44,7 +43,23 @@ void LocalizerHarness::WriteDictionary(const QString& fileName, const QString& l
     }
     writer.writeEndElement();
     writer.writeEndDocument();
-    WriteFile(fileName, content);
+    return content;
+}
+
+std::unique_ptr<TEzLocalizerManager> LoadLocalizerManager()
+{
+    auto manager = std::make_unique<TEzLocalizerManager>();
+    manager->SetDefaultLanguage(QStringLiteral("English"));
+    manager->SetLanguageXMLPath(QStringLiteral("\\Languages"));
+    manager->SetOnCreate([](TEzLocalizerManager* created) { RegisterProgramLocalizers(*created); });
+    manager->Loaded();
+    return manager;
+}
+
+void LocalizerHarness::WriteDictionary(const QString& fileName, const QString& language,
+                                       const DictionaryRecords& records) const
+{
+    WriteFile(fileName, DictionaryXml(language, records));
 }
 
 void LocalizerHarness::WriteFile(const QString& fileName, const QByteArray& content) const
@@ -55,11 +70,7 @@ void LocalizerHarness::WriteFile(const QString& fileName, const QByteArray& cont
 TEzLocalizerManager& LocalizerHarness::Load()
 {
     FManager.reset();
-    FManager = std::make_unique<TEzLocalizerManager>();
-    FManager->SetDefaultLanguage(QStringLiteral("English"));
-    FManager->SetLanguageXMLPath(QStringLiteral("\\Languages"));
-    FManager->SetOnCreate([](TEzLocalizerManager* manager) { RegisterProgramLocalizers(*manager); });
-    FManager->Loaded();
+    FManager = LoadLocalizerManager();
     return *FManager;
 }
 

@@ -20,11 +20,17 @@ using DictionaryRecords = QVector<QPair<QString, QString>>;
 // The dictionary of most localizer tests, language "Deutsch".
 extern const DictionaryRecords GermanRecords;
 
+// A dictionary file's content (line feeds in texts are written as CR LF).
+QByteArray DictionaryXml(const QString& language, const DictionaryRecords& records);
+// A manager that has read the program folder's "Languages/", set up as the main window
+// sets up its own (default language "English", the program's localizers).
+std::unique_ptr<TEzLocalizerManager> LoadLocalizerManager();
+
 // A program folder for dictionary files and a manager over its "Languages/", set up as
 // the main window sets up its own (default language "English", the program's localizers).
 class LocalizerHarness {
 public:
-    // A dictionary file below "Languages/" (line feeds in texts are written as CR LF).
+    // A dictionary file below "Languages/".
     void WriteDictionary(const QString& fileName, const QString& language, const DictionaryRecords& records) const;
     void WriteFile(const QString& fileName, const QByteArray& content) const;
     // A new manager that has read the folder.

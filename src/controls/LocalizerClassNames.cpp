@@ -89,18 +89,32 @@ bool IsInternal(const QObject* object)
 }
 
 // Widgets whose child widgets are controls of the window rather than parts of one control.
-bool HoldsControls(const QObject* object)
+bool ClassHoldsControls(const QObject* object)
 {
-    if (!object->isWidgetType())
-        return false;
-    if (IsProgramWindow(object) || IsTabSheet(object))
+    if (IsProgramWindow(object))
         return true;
     const QMetaObject* meta = object->metaObject();
-    if (IsQtOrStandIn(meta->className()) && qstrncmp(meta->className(), "lw::", 4) == 0)
+    if (qstrncmp(meta->className(), "lw::", 4) == 0)
         return false;   // our composite stand-ins keep their inner widgets
     return IsOneOf(QtBase(meta), {"QWidget", "QFrame", "QGroupBox", "QDialog", "QMainWindow", "QSplitter",
                                   "QStackedWidget", "QToolBar", "QStatusBar", "QMenu", "QMenuBar", "QDockWidget",
                                   "QTabWidget", "QScrollArea"});
+}
+
+bool HoldsControls(const QObject* object)
+{
+    if (!object->isWidgetType())
+        return false;
+    if (IsTabSheet(object))
+        return true;
+    // Decided by the class alone: once per class (the UI thread only).
+    static QHash<const QMetaObject*, bool> byClass;
+    const auto found = byClass.constFind(object->metaObject());
+    if (found != byClass.cend())
+        return *found;
+    const bool holds = ClassHoldsControls(object);
+    byClass.insert(object->metaObject(), holds);
+    return holds;
 }
 
 }  // namespace

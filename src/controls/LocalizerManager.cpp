@@ -109,8 +109,15 @@ void TEzLocalizerTranslator::RebuildKeyIndex()
 
 void TEzLocalizerTranslator::InvalidateSourceIndex()
 {
-    FSourceIndex.Clear();
+    FSourceIndexes.clear();
+    FSourceIndex = nullptr;
     FSourceLanguage.clear();
+}
+
+const TEzHashedRecordList& TEzLocalizerTranslator::SourceIndex() const
+{
+    static const TEzHashedRecordList none;
+    return FSourceIndex ? *FSourceIndex : none;
 }
 
 int TEzLocalizerTranslator::Column(const QString& language) const
@@ -125,14 +132,18 @@ int TEzLocalizerTranslator::Column(const QString& language) const
 
 void TEzLocalizerTranslator::BuildSourceIndex(const QString& language)
 {
-    ++FSourceIndexBuilds;
-    FSourceIndex.Clear();
+    FSourceIndex = nullptr;
     FSourceLanguage = FManager->IsLanguage(language) ? language : QString();
     if (FSourceLanguage.isEmpty())
         return;
     const int column = Column(language);
-    for (const auto& record : FRecords)
-        FSourceIndex.Add(record->value(column), record.get());
+    const auto [found, added] = FSourceIndexes.try_emplace(column);
+    if (added) {
+        ++FSourceIndexBuilds;
+        for (const auto& record : FRecords)
+            found->second.Add(record->value(column), record.get());
+    }
+    FSourceIndex = &found->second;
 }
 
 int TEzLocalizerTranslator::FindBestDuplicate(const TEzHashedRecordList& list, const QString& text, int found,
@@ -156,7 +167,8 @@ QString TEzLocalizerTranslator::Translate(const QString& text, const QString& fr
     const int column = Column(to);
     if (FSourceLanguage != from)
         BuildSourceIndex(from);
-    for (const TEzHashedRecordList* list : {&FSourceIndex, &FKeyIndex}) {
+    const TEzHashedRecordList* lists[] = {&SourceIndex(), &FKeyIndex};
+    for (const TEzHashedRecordList* list : lists) {
         const int found = list->IndexOf(text);
         if (found < 0)
             continue;
@@ -345,6 +357,7 @@ void TEzLocalizerManager::RegisterComponentLocalizer(const QString& className,
                                                      bool descendants)
 {
     UnregisterComponentLocalizer(className);
+    FLocalizerOfClass.clear();
     if (!localizer)
         return;
     localizer->SetManager(this);
@@ -357,18 +370,30 @@ void TEzLocalizerManager::UnregisterComponentLocalizer(const QString& className)
                                     [&](const TEzComponentLocalizerRecord& r) { return r.ClassName == className; });
     if (found != FComponentLocalizers.end())
         FComponentLocalizers.erase(found);
+    FLocalizerOfClass.clear();
 }
 
 TEzComponentLocalizer* TEzLocalizerManager::FindComponentLocalizer(const QObject* component) const
 {
+    const bool byClass = !IsTabSheet(component);
+    if (byClass) {
+        const auto cached = FLocalizerOfClass.constFind(component->metaObject());
+        if (cached != FLocalizerOfClass.cend())
+            return *cached;
+    }
+    TEzComponentLocalizer* found = nullptr;
     const QString className = LocalizerClassName(component);
     for (const TEzComponentLocalizerRecord& record : FComponentLocalizers) {
         const bool matches = record.Descendants ? InheritsLocalizerClass(component, record.ClassName)
                                                 : className == record.ClassName;
-        if (matches)
-            return record.Localizer.get();
+        if (matches) {
+            found = record.Localizer.get();
+            break;
+        }
     }
-    return nullptr;
+    if (byClass)
+        FLocalizerOfClass.insert(component->metaObject(), found);
+    return found;
 }
 
 void TEzLocalizerManager::ChangeLanguage(QString from, QString to)

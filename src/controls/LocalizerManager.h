@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,9 +49,9 @@ public:
     void SetLanguages(const QStringList& languages);
     const std::vector<std::unique_ptr<TEzValueRecord>>& Records() const { return FRecords; }
     const TEzHashedRecordList& KeyIndex() const { return FKeyIndex; }
-    const TEzHashedRecordList& SourceIndex() const { return FSourceIndex; }
+    const TEzHashedRecordList& SourceIndex() const;
     const QString& SourceLanguage() const { return FSourceLanguage; }
-    // How many times the source index was built (for the benchmark).
+    // How many source indexes were built (for the benchmark).
     int SourceIndexBuilds() const { return FSourceIndexBuilds; }
 
     // Adds the language of a "Language" root and its records; a language read before
@@ -78,7 +79,10 @@ private:
     QStringList FLanguages;
     std::vector<std::unique_ptr<TEzValueRecord>> FRecords;
     TEzHashedRecordList FKeyIndex;
-    TEzHashedRecordList FSourceIndex;
+    // The source index of each column built so far, kept until the records change, so
+    // switching back and forth builds each once.
+    std::map<int, TEzHashedRecordList> FSourceIndexes;
+    const TEzHashedRecordList* FSourceIndex = nullptr;
     QString FSourceLanguage;
     int FSourceIndexBuilds = 0;
 };
@@ -176,6 +180,8 @@ private:
     QList<TEzLocalizer*> FLocalizers;
     std::vector<TEzComponentLocalizerRecord> FComponentLocalizers;
     QList<TEzLocalizerCustomSelector*> FSelectors;
+    // The localizer of each class met so far (tab pages are matched apart); cleared on registration.
+    mutable QHash<const QMetaObject*, TEzComponentLocalizer*> FLocalizerOfClass;
     std::unique_ptr<TEzLocalizerTranslator> FTranslator;
     std::unique_ptr<TEzLocalizerDictionaryForm> FDictionaryForm;
 };

@@ -141,14 +141,14 @@ TEST_F(LocalizerTest, TranslationFollowsTheDictionaryRules)
         EXPECT_EQ(manager.Translate(c.text, c.from, c.to), c.expected) << c.name;
 }
 
-TEST_F(LocalizerTest, TheSourceIndexIsBuiltOncePerSourceLanguage)
+TEST_F(LocalizerTest, EachSourceIndexIsBuiltOnce)
 {
     TEzLocalizerManager& manager = LoadGerman();
     const int before = manager.Translator()->SourceIndexBuilds();
-    for (int i = 0; i < 3; ++i)
-        manager.Translate(QStringLiteral("Customers"), English, German);
-    for (int i = 0; i < 3; ++i)
-        manager.Translate(QStringLiteral("Kunden"), German, English);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(manager.Translate(QStringLiteral("Customers"), English, German), QStringLiteral("Kunden"));
+        EXPECT_EQ(manager.Translate(QStringLiteral("Kunden"), German, English), QStringLiteral("Customers"));
+    }
     EXPECT_EQ(manager.Translator()->SourceIndexBuilds() - before, 2);
 }
 

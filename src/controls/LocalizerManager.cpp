@@ -484,25 +484,19 @@ void TEzLocalizer::LocalizeForm(const QString& from, const QString& to)
         return;
     if (FOnBeforeLanguageChange)
         FOnBeforeLanguageChange(this, from, to);
-    QSet<QObject*> seen;
-    LocalizeTree(parent(), from, to, seen);
+    LocalizeTree(parent(), from, to);
     if (FOnAfterLanguageChange)
         FOnAfterLanguageChange(this, from, to);
 }
 
-void TEzLocalizer::LocalizeTree(QObject* component, const QString& from, const QString& to, QSet<QObject*>& seen)
+// Every object is some one object's child, so the walk meets each once.
+void TEzLocalizer::LocalizeTree(QObject* component, const QString& from, const QString& to)
 {
-    if (seen.contains(component))
-        return;
-    seen.insert(component);
     LocalizeComponent(component, from, to);
     for (QObject* owned : LocalizerComponents(component))
-        if (!seen.contains(owned)) {
-            seen.insert(owned);
-            LocalizeComponent(owned, from, to);
-        }
+        LocalizeComponent(owned, from, to);
     for (QObject* child : LocalizerChildControls(component))
-        LocalizeTree(child, from, to, seen);
+        LocalizeTree(child, from, to);
 }
 
 void TEzLocalizer::LocalizeComponent(QObject* component, const QString& from, const QString& to)

@@ -205,7 +205,7 @@ public:
 
 private:
     friend class TEzLocalizerManager;
-    void LocalizeTree(QObject* component, const QString& from, const QString& to, QSet<QObject*>& seen);
+    void LocalizeTree(QObject* component, const QString& from, const QString& to);
     void LocalizeComponent(QObject* component, const QString& from, const QString& to);
 
     TEzLocalizerManager* FManager = nullptr;

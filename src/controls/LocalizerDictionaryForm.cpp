@@ -62,6 +62,7 @@ TEzLocalizerDictionaryForm::TEzLocalizerDictionaryForm(TEzLocalizerManager* mana
     FDBGrid = new lw::ui::DataGrid(this);
     FDBGrid->setObjectName(QStringLiteral("DBGrid"));
     FDBGrid->setItemDelegate(new DictionaryCellDelegate(this));
+    FDBGrid->verticalHeader()->setDefaultSectionSize(FDBGrid->fontMetrics().height() + 6);
     connect(FDBGrid, &lw::ui::DataGrid::TitleClicked, this, &TEzLocalizerDictionaryForm::TitleClicked);
 
     auto* panel = new QWidget(this);
@@ -222,15 +223,32 @@ void TEzLocalizerDictionaryForm::SetupFields()
         columns.clear();
         FDataset->Close();
         AttachDataset(true);
-        const int width = std::max(150, (FDBGrid->width() - 40) / 2);
         columns.resize(2);
         columns[0].FieldName = KeyField;
         columns[1].FieldName = ValueField;
-        columns[0].Width = columns[1].Width = width;
+        FitColumns(columns);
         FDataset->Open();
     }
     columns[0].Title = FManager->DefaultLanguage() + QStringLiteral(" (default)");
     columns[1].Title = SelectedLanguage() >= 0 ? FListBoxLang->item(SelectedLanguage())->text() : QString();
+    FDBGrid->SetColumns(columns);
+}
+
+void TEzLocalizerDictionaryForm::FitColumns(QVector<lw::ui::DataGridColumn>& columns) const
+{
+    // The row numbers and the scroll bar are outside the viewport: it is the width to share.
+    for (lw::ui::DataGridColumn& column : columns)
+        column.Width = std::max(150, (FDBGrid->viewport()->width() - 2) / int(columns.size()));
+}
+
+void TEzLocalizerDictionaryForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The grid has its size only now; the columns were laid out before.
+    QVector<lw::ui::DataGridColumn> columns = FDBGrid->GridModel()->Columns();
+    if (columns.isEmpty())
+        return;
+    FitColumns(columns);
     FDBGrid->SetColumns(columns);
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/DataGridColumn.h"
+
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -56,7 +58,12 @@ public:
     void DeleteLanguage();
     void LanguageClicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Every column max(150, the grid's width / columns) wide.
+    void FitColumns(QVector<lw::ui::DataGridColumn>& columns) const;
     int SelectedLanguage() const;
     bool LanguageListed(const QString& name) const;
     void AttachDataset(bool withFields);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlsFixture.h"   // the QString printer
 #include "controls/LocalizerManager.h"
 #include "support/core/TempProgramDir.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Manage.h"
+#include "ShellFixture.h"   // the QString printer
 #include "shell/frmMain.h"
 
 #include "controls/LocalizerManager.h"
@@ -17,13 +17,6 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

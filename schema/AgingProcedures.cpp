@@ -1,6 +1,7 @@
 // Aging summaries of payables and receivables, computed from the journal: per
 // person, the open part of each charge (less what adjustments applied to it) by age,
 // and the payments not yet applied.
+#include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
@@ -61,22 +62,24 @@ void Summary(ProcContext& ctx, const QString& accountType, const QStringList& pe
     const Variant company = ctx.IsNull("company_id") || ctx.Param("company_id").ToInt() == 0 ? Variant::Null()
                                                                                              : ctx.Param("company_id");
     const Variant end = Variant::FromDate(*asOf + 1);
-    // Net per person and entry, with what adjustments applied to it on either side by the date.
+    // Net per person and entry, with what settled it by the date: a charge as the source
+    // of payment adjustments (SETTLED), a payment as their destination (APPLIED).
     const db::ResultTable rows = ctx.Query(
         QStringLiteral(
             "SELECT p.ID, p.NAME, p.CODE, p.PERSON_TYPE, h.ENTRY_DATE,"
             " CAST(COALESCE(SUM(l.DEBIT), 0) - COALESCE(SUM(l.CREDIT), 0) AS MONEY) AS NET,"
-            " CAST((SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a WHERE a.DEST_ENTRY_ID = h.ID AND a.STATUS = 1"
-            "  AND a.ADJUSTMENT_TYPE <> 3 AND a.ENTRY_DATE < ?) AS MONEY) AS APPLIED_TO,"
             " CAST((SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1"
-            "  AND a.ADJUSTMENT_TYPE <> 3 AND a.ENTRY_DATE < ?) AS MONEY) AS APPLIED_FROM,"
+            "  AND a.ADJUSTMENT_TYPE IN (%1) AND a.ENTRY_DATE < ?) AS MONEY) AS SETTLED,"
+            " CAST((SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a WHERE a.DEST_ENTRY_ID = h.ID AND a.STATUS = 1"
+            "  AND a.ADJUSTMENT_TYPE IN (%1) AND a.ENTRY_DATE < ?) AS MONEY) AS APPLIED,"
             " c.SALES_PERSON_ID"
             " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
             " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
             " JOIN AE_PERSONS p ON p.ID = l.SUBACCOUNT_ID LEFT JOIN AE_CUSTOMERS c ON c.ID = p.ID"
             " WHERE acc.TYPE = ? AND h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL"
             " AND h.ENTRY_DATE < ? AND (? IS NULL OR h.BRANCH_ID = ?)"
-            " GROUP BY p.ID, h.ID ORDER BY p.NAME, p.ID, h.ENTRY_DATE"),
+            " GROUP BY p.ID, h.ID ORDER BY p.NAME, p.ID, h.ENTRY_DATE")
+            .arg(codes::SettlingAdjustmentsSql()),
         {end, end, accountType, end, company, company});
     QMap<int, Buckets> byPerson;
     QVector<int> order;
@@ -94,7 +97,7 @@ void Summary(ProcContext& ctx, const QString& accountType, const QStringList& pe
             byPerson[id] = Buckets{r[1].ToString(), r[2].ToString(), type, {}, {}, {}, {}, {}};
         }
         Buckets& b = byPerson[id];
-        const Currency net = accountType == QLatin1String("P") ? -r[5].ToCurrency() : r[5].ToCurrency();
+        const Currency net = accountType == QLatin1String(codes::Payable) ? -r[5].ToCurrency() : r[5].ToCurrency();
         if (net > Currency()) {
             const Currency open = net - r[6].ToCurrency();
             if (open <= Currency())
@@ -129,7 +132,8 @@ void Summary(ProcContext& ctx, const QString& accountType, const QStringList& pe
 
 void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // Payables by vendor and payee. persons "ALL" or ids; person_type "0" every kind, else "V" or "O".
+    // Payables by vendor and payee. persons "ALL" or ids; person_type "0" (or empty)
+    // vendors, "1" payees; "V" and "O" name the kind themselves.
     catalog.Register(QStringLiteral("de_report_ap_aging_summary"),
                      {InParam("@current_date", FieldType::String, Variant::Null()),
                       InParam("@persons", FieldType::String, QStringLiteral("ALL")),
@@ -137,8 +141,10 @@ void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
                       InParam("@company_id", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          const QString type = Text(ctx, "person_type");
-                         Summary(ctx, QStringLiteral("P"),
-                                 type.isEmpty() || type == QLatin1String("0") ? QStringList{"V", "O"} : QStringList{type},
+                         const QString kind = type.isEmpty() || type == QLatin1String("0") ? QString::fromLatin1(codes::Vendor)
+                                              : type == QLatin1String("1")                    ? QString::fromLatin1(codes::Payee)
+                                                                                              : type;
+                         Summary(ctx, QString::fromLatin1(codes::Payable), {kind},
                                  IdList(Text(ctx, "persons")), Variant::Null());
                      });
 
@@ -151,7 +157,7 @@ void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
                      [](ProcContext& ctx) {
                          const QString salesPerson = Text(ctx, "sales_person");
                          const bool all = salesPerson.isEmpty() || salesPerson.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0;
-                         Summary(ctx, QStringLiteral("R"), {QStringLiteral("C")}, IdList(Text(ctx, "customers")),
+                         Summary(ctx, QString::fromLatin1(codes::Receivable), {QString::fromLatin1(codes::Customer)}, IdList(Text(ctx, "customers")),
                                  all ? Variant::Null() : Variant(salesPerson.toInt()));
                      });
 }

@@ -1,4 +1,5 @@
 // Bills with their expense items and journal entry, and the scheduled tasks that repeat them.
+#include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
 
 namespace lw::schema::ledger {
@@ -65,8 +66,8 @@ std::optional<Entry> BillEntry(ProcContext& ctx, const Variant& billId)
 
 void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // STATUS: 0 not entered in the journal yet, 1 open, 2 paid (payments applied to
-    // its entry cover its amount), 3 voided.
+    // STATUS: 0 not entered in the journal yet, 1 open, 2 paid (the payments settling
+    // its entry, as their source, cover its amount), 3 voided.
     catalog.Register(QStringLiteral("ae_bill_header_get_by_id"), {InParam("@ID", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          ctx.Select(QStringLiteral(
@@ -74,8 +75,9 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                                         " b.ENTRY_DATE, b.AMOUNT, b.REFERENCE_NO, b.TERM_ID, b.DESCRIPTION, b.TASK_ID, b.OPERATION_ID,"
                                         " CASE WHEN h.ID IS NULL THEN 0 WHEN h.STATUS = 0 THEN 3"
                                         " WHEN b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a"
-                                        " WHERE a.DEST_ENTRY_ID = h.ID AND a.STATUS = 1) >= b.AMOUNT THEN 2 ELSE 1 END AS STATUS"
-                                        " FROM AE_BILLS b LEFT JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID WHERE b.ID = ?"),
+                                        " WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE IN (%1)) >= b.AMOUNT THEN 2 ELSE 1 END AS STATUS"
+                                        " FROM AE_BILLS b LEFT JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID WHERE b.ID = ?")
+                                        .arg(codes::SettlingAdjustmentsSql()),
                                     {ctx.Param("ID")});
                      });
 
@@ -154,7 +156,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                 return;
             }
             const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), bill,
-                                           QStringLiteral("BE"), ctx.Param("bill_number"), QStringLiteral("BE"),
+                                           QString::fromLatin1(codes::BillSource), ctx.Param("bill_number"), QString::fromLatin1(codes::BillOperation),
                                            ctx.Param("person_id"), type.isEmpty() ? Variant::Null() : Variant(type));
             ctx.Execute(QStringLiteral("UPDATE AE_BILLS SET OPERATION_ID = ? WHERE ID = ?"), {op, bill});
             Log(ctx, op, QStringLiteral("Insert"), ctx.Param("login_id"), QStringLiteral("Bill entered"), ctx.ProcName());
@@ -209,7 +211,8 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                              ctx.Scalar(QStringLiteral("SELECT AMOUNT FROM AE_BILLS WHERE ID = ?"), {ctx.Param("BILL_ID")}).ToCurrency();
                          const Currency applied =
                              ctx.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(AMOUNT), 0) AS MONEY) AS A FROM AE_ADJUSTMENTS"
-                                                       " WHERE DEST_ENTRY_ID = ? AND STATUS = 1"),
+                                                       " WHERE SOURCE_ENTRY_ID = ? AND STATUS = 1 AND ADJUSTMENT_TYPE IN (%1)")
+                                            .arg(codes::SettlingAdjustmentsSql()),
                                         {entry->Id})
                                  .ToCurrency();
                          ctx.SetReturnValue(amount > Currency() && applied >= amount ? 1 : 0);

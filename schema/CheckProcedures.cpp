@@ -1,5 +1,6 @@
 // The check register: written checks and received payments with their journal
 // entries, multi-line checks, editing, deposit marks, voiding, undepositing, numbers.
+#include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
@@ -14,7 +15,7 @@ namespace {
 bool IsBankAccount(ProcContext& ctx, const Variant& id)
 {
     const Variant type = ctx.Scalar(QStringLiteral("SELECT TYPE FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = ?"), {id});
-    return !type.IsEmptyOrNull() && (type.ToString() == QLatin1String("B") || type.ToString() == QLatin1String("C"));
+    return !type.IsEmptyOrNull() && (type.ToString() == QLatin1String(codes::Bank) || type.ToString() == QLatin1String(codes::Cash));
 }
 
 bool PositiveAmount(const Variant& v)
@@ -139,7 +140,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
             }
             const Variant amount = ctx.Param("amount").ToCurrency();
             const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
-                                           QStringLiteral("CR"), ctx.Param("check_number"), QStringLiteral("CK"), person, type);
+                                           QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
             InsertLine(ctx, op, ctx.Param("account_id"), ctx.Param("memo"), amount, Variant::Null(), person, type,
                        ctx.Param("bank_account_id"));
             InsertLine(ctx, op, ctx.Param("bank_account_id"), ctx.Param("memo"), Variant::Null(), amount, person, type,
@@ -178,7 +179,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
             }
             const Variant amount = ctx.Param("AMOUNT").ToCurrency();
             const Variant op = InsertEntry(ctx, ctx.Param("BRANCH_ID"), ctx.Param("ENTRY_DATE"), ctx.Param("DESCRIPTION"),
-                                           Variant::Null(), QStringLiteral("CR"), ctx.Param("CHECK_NUMBER"), QStringLiteral("RP"),
+                                           Variant::Null(), QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("CHECK_NUMBER"), QString::fromLatin1(codes::PaymentReceived),
                                            payer, type);
             InsertLine(ctx, op, into, ctx.Param("DESCRIPTION"), amount, Variant::Null(), payer, type, ctx.Param("PAYER_ACCOUNT_ID"));
             InsertLine(ctx, op, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("DESCRIPTION"), Variant::Null(), amount, payer, type, into);
@@ -209,7 +210,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
                 return;
             }
             const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
-                                           QStringLiteral("CR"), ctx.Param("check_number"), QStringLiteral("CK"), person, type);
+                                           QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
             const Variant check = InsertCheck(ctx, ctx.Param("branch_id"), "P", ctx.Param("check_number"), ctx.Param("reference_no"),
                                               type, person, Variant::Null(), Variant::Null(), ctx.Param("entry_date"),
                                               ctx.Param("amount").ToCurrency(), ctx.Param("memo"), ctx.Param("to_print"), op);

@@ -2,6 +2,7 @@
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
 #include "schema/Ledger.h"
+#include "schema/ReportDefinitions.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
 // class whose parent class has a table, the view over both), its fields with
@@ -45,9 +46,10 @@ const QVector<ClassSpec>& ClassCatalogue()
           {"Phone", "PHONE"},
           {"Summary", "SUMMARY", "T"}},
          {},
-         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""}}},
+         {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
+          {"CompanyLogotypes", "CDECompanyLogo", "ObjectID", "CompanyID", "", "V", ""}}},
 
-    } + LedgerClasses() + DocumentClasses() + EventLogClasses());
+    } + LedgerClasses() + DocumentClasses() + EventLogClasses() + ReportClasses());
     return classes;
 }
 

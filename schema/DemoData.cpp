@@ -2,6 +2,7 @@
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
 #include "schema/Ledger.h"
+#include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
@@ -33,6 +34,7 @@ void AddDemoData(db::Connection& connection)
     AddSecurityDemoData(connection);
     AddDocumentDemoData(connection);
     AddValidatorDemoData(connection);
+    InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
 }
 

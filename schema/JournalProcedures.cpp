@@ -53,7 +53,8 @@ QVector<Variant> EntriesToPost(ProcContext& ctx, int type, bool& known)
 
 void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // A new, unposted entry; the id, or -1 for an entry without a date or company.
+    // A new, unposted entry; the id, or -1 for an entry without a date or company, with a
+    // person of another kind or an unknown operation type.
     catalog.Register(
         QStringLiteral("ae_gjh_add"),
         {InParam("@BRANCH_ID", FieldType::Integer, Variant::Null()), InParam("@ENTRY_DATE", FieldType::DateTime, Variant::Null()),
@@ -73,6 +74,11 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
             }
             const QString subType = Text(ctx, "SUBACCOUNT_TYPE");
             if (!ctx.IsNull("SUBACCOUNT_ID") && PersonType(ctx, ctx.Param("SUBACCOUNT_ID")) != subType) {
+                ctx.SetReturnValue(-1);
+                return;
+            }
+            if (!ctx.IsNull("OPERATION_TYPE")
+                && ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_OPERATION_TYPES WHERE CODE = ?"), {ctx.Param("OPERATION_TYPE")}).ToInt() == 0) {
                 ctx.SetReturnValue(-1);
                 return;
             }

@@ -10,6 +10,11 @@ QVector<ClassSpec> LedgerClasses()
          {{"ObjectID", "TYPE", "", true}, {"Description", "DESCRIPTION"}, {"Category", "CATEGORY"}, {"PlusSide", "PLUS_SIDE"}},
          {},
          {}},
+        // The operation types of journal entries; the code is the key.
+        {"CAEOperationType", "AE_OPERATION_TYPES", "Operation type", "B", "",
+         {{"ObjectID", "CODE", "", true}, {"Description", "DESCRIPTION"}},
+         {},
+         {}},
         // An account's parent is another account: the chart is a tree.
         {"CAEAccount", "CHART_OF_ACCOUNTS", "Account", "B", "",
          {{"ObjectID", "ACCOUNT_ID", "", true},
@@ -72,7 +77,7 @@ QVector<ClassSpec> LedgerClasses()
           {"FirstName", "FIRST_NAME"},
           {"LastName", "LAST_NAME"},
           {"IsAdmin", "IS_ADMIN"},
-          // The company the employee works in, its grouping choice, and 1 for a refused log-in.
+          // The company the employee works in, its grouping choice, and 1 enabled / 0 disabled.
           {"BranchID", "BRANCH_ID"},
           {"ShowGrouped", "SHOW_GROUPED"},
           {"Status", "STATUS"}},

@@ -1,5 +1,6 @@
 // The demo company's chart of accounts and persons.
 #include "schema/Ledger.h"
+#include "schema/LedgerCodes.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
@@ -13,29 +14,39 @@ namespace lw::schema {
 
 namespace {
 
-struct DemoAccount { const char* account; const char* description; const char* type; const char* parent; bool system; };
+// A parent account has its children's type. SYSTEM_ACCOUNT marks the undeposited funds.
+struct DemoAccount { const char* account; const char* description; const char* type; const char* parent; const char* system; };
 const DemoAccount Accounts[] = {
-    {"1000", "Current Assets", "A", nullptr, true},
-    {"1010", "Operating Checking", "B", "1000", false},
-    {"1020", "Savings", "B", "1000", false},
-    {"1050", "Undeposited Funds", "A", "1000", true},
-    {"1200", "Accounts Receivable", "R", "1000", true},
-    {"1500", "Office Equipment", "F", nullptr, false},
-    {"2000", "Current Liabilities", "L", nullptr, true},
-    {"2100", "Accounts Payable", "P", "2000", true},
-    {"2200", "Sales Tax Payable", "L", "2000", false},
-    {"2300", "Payroll Liabilities", "L", "2000", false},
-    {"3000", "Owner's Equity", "Q", nullptr, true},
-    {"3100", "Opening Balance Equity", "Q", "3000", true},
-    {"3900", "Retained Earnings", "Q", "3000", true},
-    {"4000", "Sales", "I", nullptr, false},
-    {"4100", "Service Income", "I", "4000", false},
-    {"5000", "Expenses", "E", nullptr, false},
-    {"5100", "Rent", "E", "5000", false},
-    {"5200", "Utilities", "E", "5000", false},
-    {"5300", "Office Supplies", "E", "5000", false},
-    {"5400", "Wages", "E", "5000", false},
-    {"5900", "Bank Charges", "E", "5000", false},
+    {"1000", "Bank Accounts", codes::Bank, nullptr, nullptr},
+    {"1010", "Operating Checking", codes::Bank, "1000", nullptr},
+    {"1020", "Savings", codes::Bank, "1000", nullptr},
+    {"1050", "Undeposited Funds", codes::Cash, nullptr, codes::UndepositedFunds},
+    {"1200", "Accounts Receivable", codes::Receivable, nullptr, nullptr},
+    {"1300", "Inventory Asset", codes::InventoryAsset, nullptr, nullptr},
+    {"1500", "Office Equipment", codes::FixedAsset, nullptr, nullptr},
+    {"2000", "Current Liabilities", codes::OtherCurrentLiability, nullptr, nullptr},
+    {"2100", "Accounts Payable", codes::Payable, nullptr, nullptr},
+    {"2200", "Sales Tax Payable", codes::SalesTaxPayable, nullptr, nullptr},
+    {"2300", "Payroll Liabilities", codes::OtherCurrentLiability, "2000", nullptr},
+    {"3000", "Owner's Equity", codes::Equity, nullptr, nullptr},
+    {"3100", "Opening Balance Equity", codes::Equity, "3000", nullptr},
+    {"3900", "Retained Earnings", codes::Equity, "3000", nullptr},
+    {"4000", "Sales", codes::SalesIncome, nullptr, nullptr},
+    {"4100", "Service Income", codes::SalesIncome, "4000", nullptr},
+    {"5000", "Expenses", codes::Expense, nullptr, nullptr},
+    {"5010", "Cost of Goods Sold", codes::CostOfGoodsSold, nullptr, nullptr},
+    {"5100", "Rent", codes::Expense, "5000", nullptr},
+    {"5200", "Utilities", codes::Expense, "5000", nullptr},
+    {"5300", "Office Supplies", codes::Expense, "5000", nullptr},
+    {"5400", "Wages", codes::Expense, "5000", nullptr},
+    {"5900", "Bank Charges", codes::Expense, "5000", nullptr},
+};
+
+// The company's default account of each label (settings "DefaultAccount").
+struct DemoDefault { const char* label; const char* account; };
+const DemoDefault Defaults[] = {
+    {"Accounts Payable", "2100"}, {"Accounts Receivable", "1200"}, {"Net Equity", "3100"}, {"Sales Income", "4000"},
+    {"COGS", "5010"},             {"Inventory Asset", "1300"},     {"Expense", "5000"},
 };
 
 // Employees come first: the administrator's employee is person 1.
@@ -107,7 +118,7 @@ public:
                   const Variant& person = Variant::Null(), const char* personType = nullptr)
     {
         const Variant op = Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(date)},
-                                               {"DESCRIPTION", description}, {"OPERATION_TYPE", "GJ"}, {"LOGIN_ID", 1},
+                                               {"DESCRIPTION", description}, {"OPERATION_TYPE", codes::JournalEntry}, {"LOGIN_ID", 1},
                                                {"PROC_NAME", "ae_gjh_add"}});
         const Variant type = personType ? Variant(personType) : Variant::Null();
         Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(debit)}, {"DESCRIPTION", description}, {"DEBIT_AMT", amount},
@@ -128,15 +139,15 @@ public:
     {
         const Variant person = Person(vendor);
         const Variant bill = Call("ae_bill_header_add", {{"BRANCH_ID", 1}, {"NUMBER", number}, {"ENTRY_DATE", Variant::FromDate(date)},
-                                                         {"PERSON_ID", person}, {"PERSON_TYPE", "V"},
+                                                         {"PERSON_ID", person}, {"PERSON_TYPE", codes::Vendor},
                                                          {"PERSON_ACCOUNT_ID", Account("2100")}, {"AMOUNT", amount},
                                                          {"DESCRIPTION", description}, {"TASK_ID", task}});
         Call("ae_bill_expense_item_add", {{"BILL_ID", bill}, {"ACCOUNT_ID", Account(expense)}, {"AMOUNT", amount},
                                           {"DESCRIPTION", description}});
         const Variant op = Call("ae_br_bill_open", {{"branch_id", 1}, {"login_id", 1}, {"bill_id", bill}, {"bill_number", number},
-                                                    {"person_id", person}, {"person_type", "V"}, {"entry_date", Variant::FromDate(date)},
+                                                    {"person_id", person}, {"person_type", codes::Vendor}, {"entry_date", Variant::FromDate(date)},
                                                     {"amount", amount}, {"memo", description}});
-        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"person_id", person}, {"person_type", "V"},
+        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"person_id", person}, {"person_type", codes::Vendor},
                                    {"plus_side", "C"}, {"account_id", Account("2100")}, {"amount", amount},
                                    {"description", description}});
         Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"plus_side", "D"},
@@ -149,6 +160,27 @@ private:
     db::Connection& FConnection;
 };
 
+// The company's default accounts in the shared settings tree: "Companies" \ company \
+// "DefaultAccount" \ label, with "Account Name" (number - description), "Account Type"
+// and "Account ID".
+void AddDefaultAccounts(db::Connection& connection)
+{
+    Ledger ledger(connection);
+    const QString company = ledger.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = 1"), {}).ToString();
+    db::Command command(connection);
+    command.SetCommandText(QStringLiteral("SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"));
+    for (const DemoDefault& d : Defaults) {
+        command.Params(0).Value = QString::fromLatin1(d.account);
+        db::RecordSetPtr account = command.Open();
+        account->First();
+        WriteServerSettings(connection, QStringLiteral("Companies\\%1\\DefaultAccount\\%2").arg(company, QLatin1String(d.label)),
+                            {{QStringLiteral("Account Name"),
+                              account->Fields(1).Value().ToString() + QStringLiteral(" - ") + account->Fields(2).Value().ToString()},
+                             {QStringLiteral("Account Type"), account->Fields(3).Value().ToString()},
+                             {QStringLiteral("Account ID"), account->Fields(0).Value().ToInt()}});
+    }
+}
+
 }  // namespace
 
 void AddLedgerDemoJournal(db::Connection& connection)
@@ -159,11 +191,11 @@ void AddLedgerDemoJournal(db::Connection& connection)
     // Posted: the opening capital, a month of services billed to a customer and its part payment, deposited.
     ledger.Post(ledger.Entry(today - 120, "Owner's opening capital", "1010", "3100", Currency::FromInt(25000)));
     ledger.Post(ledger.Entry(today - 75, "Consulting services, February", "1200", "4100", Currency::FromInt(1800),
-                             ledger.Person("C-ALDER"), "C"));
+                             ledger.Person("C-ALDER"), codes::Customer));
     const Variant payment = ledger.Call("ae_br_receive_payments",
                                         {{"CHECK_NUMBER", "3317"}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1},
                                          {"ENTRY_DATE", Variant::FromDate(today - 40)}, {"DESCRIPTION", "Part payment, February"},
-                                         {"PAYER_ID", ledger.Person("C-ALDER")}, {"PAYER_TYPE", "C"},
+                                         {"PAYER_ID", ledger.Person("C-ALDER")}, {"PAYER_TYPE", codes::Customer},
                                          {"AMOUNT", Currency::FromInt(1200)}, {"PAYER_ACCOUNT_ID", ledger.Account("1200")},
                                          {"EFFECTING_ACCOUNT", ledger.Account("1050")}},
                                         "check_register_id");
@@ -171,45 +203,53 @@ void AddLedgerDemoJournal(db::Connection& connection)
     ledger.Post(paymentEntry);
     // The deposit of that payment (unposted).
     const Variant deposit = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 38)},
-                                                       {"DESCRIPTION", "Deposit"}, {"OPERATION_TYPE", "DT"}, {"LOGIN_ID", 1},
+                                                       {"DESCRIPTION", "Deposit"}, {"OPERATION_TYPE", codes::Deposit}, {"LOGIN_ID", 1},
                                                        {"PROC_NAME", "ae_gjh_add"}});
     ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Check deposit"},
                                {"DEBIT_AMT", Currency::FromInt(1200)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
     ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1050")}, {"DESCRIPTION", "Check deposit"},
                                {"CREDIT_AMT", Currency::FromInt(1200)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
     ledger.Call("ae_check_deposit", {{"CHECK_ID", payment}, {"DEPOSITED_DATE", Variant::FromDate(today - 38)}});
-    ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", 3}, {"AMOUNT", Currency::FromInt(1200)},
+    ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::DepositAdjustment}, {"AMOUNT", Currency::FromInt(1200)},
                                       {"SOURCE_ENTRY_ID", paymentEntry}, {"DEST_ENTRY_ID", deposit}, {"SOURCE_ID", payment},
-                                      {"SOURCE_TYPE", "CR"}, {"ENTRY_DATE", Variant::FromDate(today - 38)}, {"STATUS", 1},
+                                      {"SOURCE_TYPE", codes::CheckRegisterSource}, {"ENTRY_DATE", Variant::FromDate(today - 38)}, {"STATUS", 1},
                                       {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
 
     // The office rent, billed monthly on a schedule, and paid by a vendor check (both posted).
     const Variant schedule = ledger.Call("ae_scheduled_task_add",
                                          {{"DESCRIPTION", "Office rent"}, {"START_DATE", Variant::FromDate(today - 35)},
-                                          {"PERIOD_TYPE", "M"}, {"PERIOD_NUMBERS", "1"}, {"PERIOD_EVERY", 1},
+                                          {"PERIOD_TYPE", "M"}, {"PERIOD_NUMBERS", "01;"}, {"PERIOD_EVERY", 1},
                                           {"WRITE_CHECK", true}, {"BANK_ACCOUNT_ID", ledger.Account("1010")}});
-    ledger.Post(ledger.Bill(today - 35, "V-LANDLD", "RP-0301", "5100", Currency::FromInt(1850), "Office rent", schedule));
+    const Variant rentBill = ledger.Bill(today - 35, "V-LANDLD", "RP-0301", "5100", Currency::FromInt(1850), "Office rent", schedule);
+    ledger.Post(rentBill);
     const Variant rentCheck = ledger.Call("ae_br_write_check",
-                                          {{"branch_id", 1}, {"login_id", 1}, {"type", "V"}, {"bank_account_id", ledger.Account("1010")},
+                                          {{"branch_id", 1}, {"login_id", 1}, {"type", codes::Vendor}, {"bank_account_id", ledger.Account("1010")},
                                            {"account_id", ledger.Account("2100")}, {"pay_to_the_order_id", ledger.Person("V-LANDLD")},
                                            {"check_number", "1001"}, {"to_print", 2}, {"entry_date", Variant::FromDate(today - 30)},
                                            {"amount", Currency::FromInt(1850)}, {"memo", "Office rent"}},
                                           "check_register_id");
-    ledger.Post(ledger.EntryOfCheck(rentCheck));
+    const Variant rentPayment = ledger.EntryOfCheck(rentCheck);
+    ledger.Post(rentPayment);
+    // The check settles the bill: the bill's entry is the source, the check's the destination.
+    ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::VendorPaymentAdjustment},
+                                      {"AMOUNT", Currency::FromInt(1850)}, {"SOURCE_ENTRY_ID", rentBill}, {"DEST_ENTRY_ID", rentPayment},
+                                      {"DEST_ID", rentCheck}, {"DEST_TYPE", codes::CheckRegisterSource},
+                                      {"ENTRY_DATE", Variant::FromDate(today - 30)}, {"STATUS", codes::AdjustmentLive}, {"LOGIN_ID", 1},
+                                      {"PROC_NAME", "ae_adjustment_add"}});
 
     // Unposted: an office supplies bill and a wages check to an employee, line by line.
     ledger.Bill(today - 12, "V-OFFICE", "NW-88412", "5300", Currency::FromString("146.75"), "Printer paper and toner",
                 Variant::Null());
     const Variant marcus = ledger.Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = 'Oyelaran'"), {});
     const Variant wages = ledger.Call("ae_br_write_check_ep_open",
-                                      {{"branch_id", 1}, {"login_id", 1}, {"type", "E"}, {"pay_to_the_order_id", marcus},
+                                      {{"branch_id", 1}, {"login_id", 1}, {"type", codes::Employee}, {"pay_to_the_order_id", marcus},
                                        {"check_number", "1002"}, {"to_print", 1}, {"entry_date", Variant::FromDate(today - 3)},
                                        {"amount", Currency::FromInt(1400)}, {"memo", "Wages"}});
-    ledger.Call("ae_br_write_check_ep_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", wages}, {"type", "E"},
+    ledger.Call("ae_br_write_check_ep_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", wages}, {"type", codes::Employee},
                                                 {"pay_to_the_order_id", marcus}, {"plus_side", "C"},
                                                 {"account_id", ledger.Account("1010")}, {"eff_account_id", ledger.Account("5400")},
                                                 {"amount", Currency::FromInt(1400)}, {"description", "Wages"}});
-    ledger.Call("ae_br_write_check_ep_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", wages}, {"type", "E"},
+    ledger.Call("ae_br_write_check_ep_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", wages}, {"type", codes::Employee},
                                                 {"pay_to_the_order_id", marcus}, {"plus_side", "D"},
                                                 {"account_id", ledger.Account("5400")}, {"eff_account_id", ledger.Account("1010")},
                                                 {"amount", Currency::FromInt(1400)}, {"description", "Wages"}});
@@ -229,7 +269,8 @@ void AddLedgerDemoData(db::Connection& connection)
         run(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, SYSTEM_ACCOUNT)"
                            " SELECT (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Parent), :Account, :Description,"
                            " TYPE, PLUS_SIDE, :System FROM ACCOUNT_TYPE WHERE TYPE = :Type"),
-            {Text(a.parent), Text(a.account), Text(a.description), a.system, Text(a.type)});
+            {Text(a.parent), Text(a.account), Text(a.description), Text(a.system), Text(a.type)});
+    AddDefaultAccounts(connection);
     run(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET BANK_NAME = :Bank, ADDRESS = :Address, PHONE = :Phone,"
                        " BANK_ACCOUNT_NUMBER = :Number, ROUTING_NUMBER = :Routing WHERE ACCOUNT = :Account"),
         {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", "000123456789", "123000848", "1010"});

@@ -1,3 +1,4 @@
+#include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
@@ -217,7 +218,7 @@ bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant&
             // A posted deposit stays as it is; a posted correcting entry takes the amount back.
             const Variant correction = InsertEntry(ctx, deposit->BranchId, Variant::FromDate(Today()),
                                                    QStringLiteral("Undeposit from deposit %1").arg(depositId.ToString()),
-                                                   Variant::Null(), Variant::Null(), Variant::Null(), QStringLiteral("UD"),
+                                                   Variant::Null(), Variant::Null(), Variant::Null(), QString::fromLatin1(codes::Undeposit),
                                                    Variant::Null(), Variant::Null());
             InsertLine(ctx, correction, creditAccount, QStringLiteral("Undeposit"), amount, Variant::Null(), Variant::Null(),
                        Variant::Null(), depositAccount);

@@ -3,6 +3,7 @@
 // scheduled tasks and the change log. Balances, statuses and aging are computed from
 // the journal when read; nothing here stores a total twice.
 #include "schema/Ledger.h"
+#include "schema/LedgerCodes.h"
 
 #include "platform/db/Command.h"
 
@@ -13,16 +14,16 @@ namespace lw::schema {
 namespace {
 
 const char* const LedgerTables[] = {
-    // Account types: a one-character code, the class of account it belongs to
-    // (1 asset, 2 liability, 3 equity, 4 income, 5 expense) and the side that
-    // increases it.
+    // Account types (LedgerCodes.h): a one-character code, the class of account it
+    // belongs to (1 asset, 2 liability, 3 equity, 4 income, 5 expense) and the side
+    // that increases it.
     "CREATE TABLE ACCOUNT_TYPE (TYPE CHAR(1) NOT NULL PRIMARY KEY, DESCRIPTION VARCHAR(60) NOT NULL,"
     " CATEGORY INT NOT NULL CHECK (CATEGORY BETWEEN 1 AND 5), PLUS_SIDE CHAR(1) NOT NULL CHECK (PLUS_SIDE IN ('D', 'C')))",
     "CREATE TABLE CHART_OF_ACCOUNTS (ACCOUNT_ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " PARENT_ACCOUNT_ID INT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
     " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, DESCRIPTION VARCHAR(100) NOT NULL,"
     " TYPE CHAR(1) NOT NULL REFERENCES ACCOUNT_TYPE(TYPE), PLUS_SIDE CHAR(1) NOT NULL CHECK (PLUS_SIDE IN ('D', 'C')),"
-    " SYSTEM_ACCOUNT BIT NOT NULL DEFAULT 0, OPEN_BALANCE_REQUIRED BIT NOT NULL DEFAULT 0,"
+    " SYSTEM_ACCOUNT VARCHAR(1) NULL, OPEN_BALANCE_REQUIRED BIT NOT NULL DEFAULT 0,"
     " BANK_NAME VARCHAR(100), ADDRESS VARCHAR(200), PHONE VARCHAR(30), ROUTING_NUMBER VARCHAR(20),"
     " BANK_ACCOUNT_NUMBER VARCHAR(40), FEDERAL_TAX_ID VARCHAR(20), STATUS INT NOT NULL DEFAULT 1)",
     "CREATE INDEX CHART_OF_ACCOUNTS_PARENT ON CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID)",
@@ -52,13 +53,16 @@ const char* const LedgerTables[] = {
     " BRANCH_ID INT NULL REFERENCES COMPANY(ID), SHOW_GROUPED BIT NULL, STATUS INT NULL)",
     "CREATE TABLE AE_PAYEES (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE)",
 
+    // The operation types an entry may carry (LedgerCodes.h); an unknown one is refused.
+    "CREATE TABLE AE_OPERATION_TYPES (CODE VARCHAR(4) NOT NULL PRIMARY KEY, DESCRIPTION VARCHAR(60) NOT NULL)",
+
     // Journal entries. STATUS 1 is a live entry, 0 a voided one; REVERSED_BY names
     // the entry that reversed this one. The amount of an entry is the sum of its debit
     // lines, computed when read.
     "CREATE TABLE AE_GJ_HEADERS (ID INTEGER PRIMARY KEY AUTOINCREMENT, BRANCH_ID INT REFERENCES COMPANY(ID),"
     " ENTRY_DATE DATETIME NOT NULL, POSTED_DATE DATETIME NULL, DESCRIPTION VARCHAR(255),"
     " AUTOMATIC BIT NOT NULL DEFAULT 1, SOURCE_ID INT NULL, SOURCE_TYPE VARCHAR(4) NULL, SOURCE_NUMBER VARCHAR(40) NULL,"
-    " OPERATION_TYPE VARCHAR(4), SUBACCOUNT_ID INT NULL REFERENCES AE_PERSONS(ID), SUBACCOUNT_TYPE VARCHAR(2) NULL,"
+    " OPERATION_TYPE VARCHAR(4) REFERENCES AE_OPERATION_TYPES(CODE), SUBACCOUNT_ID INT NULL REFERENCES AE_PERSONS(ID), SUBACCOUNT_TYPE VARCHAR(2) NULL,"
     " STATUS INT NOT NULL DEFAULT 1 CHECK (STATUS IN (0, 1)),"
     " REVERSED_BY INT NULL REFERENCES AE_GJ_HEADERS(ID), REVERSAL_OF INT NULL REFERENCES AE_GJ_HEADERS(ID))",
     "CREATE INDEX AE_GJ_HEADERS_DATE ON AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE)",
@@ -74,8 +78,11 @@ const char* const LedgerTables[] = {
     "CREATE INDEX AE_GJ_LINES_ACCOUNT ON AE_GJ_LINES (ACCOUNT_ID)",
     "CREATE INDEX AE_GJ_LINES_PERSON ON AE_GJ_LINES (SUBACCOUNT_ID)",
 
-    // An amount of one entry applied to another (a payment to a bill or invoice, a
-    // check to its deposit: ADJUSTMENT_TYPE 3).
+    // An amount of one entry applied to another: the settled entry (a bill, an invoice,
+    // an interest charge, a received check being deposited) is the source, the one that
+    // settles it (a payment, credit, discount entry, deposit) the destination.
+    // ADJUSTMENT_TYPE 1 customer payment, 3 deposit, 4 vendor payment, 5 interest
+    // (settles nothing); STATUS 1 live, 0 unapplied.
     "CREATE TABLE AE_ADJUSTMENTS (ID INTEGER PRIMARY KEY AUTOINCREMENT, BRANCH_ID INT,"
     " ADJUSTMENT_TYPE INT NOT NULL, AMOUNT MONEY NOT NULL,"
     " SOURCE_ENTRY_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID), DEST_ENTRY_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID),"
@@ -213,25 +220,6 @@ const char* const CompatibilityViews[] = {
     "CREATE VIEW EMPLOYEE AS SELECT ID, COMPANY_ID, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, ACTIVE FROM V_EMPLOYEES",
 };
 
-struct AccountType { const char* type; const char* description; int category; const char* plusSide; };
-const AccountType AccountTypes[] = {
-    {"B", "Bank", 1, "D"},
-    {"R", "Accounts receivable", 1, "D"},
-    {"A", "Other current asset", 1, "D"},
-    {"F", "Fixed asset", 1, "D"},
-    {"O", "Other asset", 1, "D"},
-    {"P", "Accounts payable", 2, "C"},
-    {"C", "Credit card", 2, "C"},
-    {"L", "Other current liability", 2, "C"},
-    {"G", "Long-term liability", 2, "C"},
-    {"Q", "Equity", 3, "C"},
-    {"I", "Income", 4, "C"},
-    {"X", "Other income", 4, "C"},
-    {"S", "Cost of goods sold", 5, "D"},
-    {"E", "Expense", 5, "D"},
-    {"Y", "Other expense", 5, "D"},
-};
-
 }  // namespace
 
 void CreateLedgerTables(db::Connection& connection)
@@ -250,11 +238,17 @@ void CreateLedgerTables(db::Connection& connection)
         run(QString::fromLatin1(sql));
     command.SetCommandText(QStringLiteral(
         "INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) VALUES (:Type, :Description, :Category, :PlusSide)"));
-    for (const AccountType& t : AccountTypes) {
-        command.Params(0).Value = t.type;
-        command.Params(1).Value = t.description;
-        command.Params(2).Value = t.category;
-        command.Params(3).Value = t.plusSide;
+    for (const codes::AccountTypeRow& t : codes::AccountTypes()) {
+        command.Params(0).Value = t.Code;
+        command.Params(1).Value = t.Description;
+        command.Params(2).Value = t.Category;
+        command.Params(3).Value = t.PlusSide;
+        command.Execute();
+    }
+    command.SetCommandText(QStringLiteral("INSERT INTO AE_OPERATION_TYPES (CODE, DESCRIPTION) VALUES (:Code, :Description)"));
+    for (const codes::CodeRow& t : codes::OperationTypes()) {
+        command.Params(0).Value = t.Code;
+        command.Params(1).Value = t.Description;
         command.Execute();
     }
 }

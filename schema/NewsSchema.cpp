@@ -67,23 +67,7 @@ void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog)
 // "Last Update File" present but empty, so the service can record its downloads.
 void AddUpdateSettings(db::Connection& connection)
 {
-    db::StoredProc open(connection);
-    open.SetProcedureName(QStringLiteral("ae_rg_RegOpenKey"));
-    open.Refresh();
-    open.ParamByName(QStringLiteral("@strRootKey")).Value = "HKEY_SERVER";
-    open.ParamByName(QStringLiteral("@strKey")).Value = "SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Updates";
-    open.ParamByName(QStringLiteral("@CanCreate")).Value = 1;
-    open.ExecProc();
-    const Variant keyId = open.ReturnValue();
-    db::StoredProc write(connection);
-    write.SetProcedureName(QStringLiteral("ae_rg_RegWriteValue"));
-    write.Refresh();
-    for (const char* name : {"Updates Share", "Last Update File"}) {
-        write.ParamByName(QStringLiteral("@KeyID")).Value = keyId;
-        write.ParamByName(QStringLiteral("@Name")).Value = name;
-        write.ParamByName(QStringLiteral("@Value")).Value = QString();
-        write.ExecProc();
-    }
+    WriteServerSettings(connection, QStringLiteral("Updates"), {{"Updates Share", QString()}, {"Last Update File", QString()}});
 }
 
 }  // namespace lw::schema

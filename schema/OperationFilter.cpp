@@ -1,5 +1,6 @@
 // "ae_operation_filter": journal entries with the documents behind them and what of
 // each is applied (adjusted) as a source and as a destination.
+#include "schema/LedgerCodes.h"
 #include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 
@@ -16,10 +17,13 @@ using db::embedded::ProcContext;
 
 namespace {
 
+// ?1 the account of the side, ?2 the adjustment type counted (Null: every type).
 const char* const OperationRows =
     "WITH E AS (SELECT H.*, (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES WHERE OPERATION_ID = H.ID) AS TOTAL,"
-    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND SOURCE_ENTRY_ID = H.ID) AS ADJ_SRC,"
-    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND DEST_ENTRY_ID = H.ID) AS ADJ_DEST,"
+    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND SOURCE_ENTRY_ID = H.ID"
+    "   AND (?2 IS NULL OR ADJUSTMENT_TYPE = ?2)) AS ADJ_SRC,"
+    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND DEST_ENTRY_ID = H.ID"
+    "   AND (?2 IS NULL OR ADJUSTMENT_TYPE = ?2)) AS ADJ_DEST,"
     // The side of the entry on the given account, else on its person's own account.
     "  (SELECT CASE WHEN L.DEBIT IS NOT NULL THEN 'D' ELSE 'C' END FROM AE_GJ_LINES L"
     "   WHERE L.OPERATION_ID = H.ID AND L.ACCOUNT_ID = COALESCE(?1, (SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = H.SUBACCOUNT_ID))"
@@ -31,8 +35,7 @@ const char* const OperationRows =
     "   AS VARCHAR(20)) AS CHECK_NUMBER,"
     "  CAST(P.NAME AS VARCHAR(100)) AS NAME, CAST(E.POSTED_DATE AS DATETIME) AS POSTED_DATE,"
     "  CAST(E.OPERATION_TYPE AS VARCHAR(4)) AS OPER_TYPE, CAST(E.SOURCE_ID AS VARCHAR(20)) AS SOURCE_ID,"
-    "  CAST(CASE E.SOURCE_TYPE WHEN 'CR' THEN 'Check' WHEN 'IN' THEN 'Invoice' WHEN 'BE' THEN 'Bill' WHEN 'RC' THEN 'Receipt'"
-    "   ELSE E.SOURCE_TYPE END AS VARCHAR(40)) AS SOURCE_TYPE_FMT,"
+    "  CAST(%1 AS VARCHAR(40)) AS SOURCE_TYPE_FMT,"
     "  CAST(E.ADJ_DEST AS MONEY) AS ADJUSTED_ON_DEST, CAST(E.ADJ_SRC AS MONEY) AS ADJUSTED_ON_SRC,"
     "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.ID END AS INT) AS VENDOR_ID,"
     "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.CODE END AS VARCHAR(20)) AS VENDOR_CODE,"
@@ -54,7 +57,8 @@ const char* const OperationRows =
 void OperationFilter(ProcContext& ctx)
 {
     QStringList where;
-    QVector<Variant> values = {ctx.Param("account_id")};   // ?1
+    const bool everyType = ctx.IsNull("adjustment_type") || ctx.Param("adjustment_type").ToInt() == -1;
+    QVector<Variant> values = {ctx.Param("account_id"), everyType ? Variant::Null() : Variant(ctx.Param("adjustment_type").ToInt())};
     auto add = [&](const QString& fragment, const QVector<Variant>& v = {}) {
         where << fragment;
         values += v;
@@ -76,7 +80,7 @@ void OperationFilter(ProcContext& ctx)
     if (!dates.isEmpty()) {
         QString range = dates.join(QStringLiteral(" AND "));
         if (given("always_show_unpaid_invoices") && ctx.Param("always_show_unpaid_invoices").ToBool())
-            range = QStringLiteral("(%1) OR (E.SOURCE_TYPE = 'IN' AND E.TOTAL - E.ADJ_DEST > 0)").arg(range);
+            range = QStringLiteral("(%1) OR (E.SOURCE_TYPE = 'IN' AND E.TOTAL - E.ADJ_SRC > 0)").arg(range);
         add(QLatin1Char('(') + range + QLatin1Char(')'), dateValues);
     }
     if (given("show_posted") && ctx.Param("show_posted").ToBool())
@@ -104,22 +108,19 @@ void OperationFilter(ProcContext& ctx)
         add(QStringLiteral("E.ID IN (SELECT L.OPERATION_ID FROM AE_GJ_LINES L JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
                            " WHERE A.TYPE = ?)"),
             {ctx.Param("account_type")});
-    if (given("adjustment_type") && ctx.Param("adjustment_type").ToInt() != -1)
-        add(QStringLiteral("E.ID IN (SELECT SOURCE_ENTRY_ID FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND ADJUSTMENT_TYPE = ?"
-                           " UNION SELECT DEST_ENTRY_ID FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND ADJUSTMENT_TYPE = ?)"),
-            {ctx.Param("adjustment_type"), ctx.Param("adjustment_type")});
-    // Which adjusted amount adjustment_showing looks at: 0 both sides together,
-    // 1 the entry as a source, 2 as a destination, 3 none (no restriction).
-    const int kind = given("adjustment_kind") ? ctx.Param("adjustment_kind").ToInt() : 0;
+    // adjustment_kind: what adjustment_showing looks at. 0 the entry as a source (a
+    // charge settled), 1 as a destination (a payment applied), 2 both sides together,
+    // 3 (or not sent) nothing. adjustment_showing: 0 all, 1 fully adjusted, 2 something left.
+    const int kind = given("adjustment_kind") ? ctx.Param("adjustment_kind").ToInt() : 3;
     const int showing = given("adjustment_showing") ? ctx.Param("adjustment_showing").ToInt() : 0;
-    if (kind != 3 && (showing == 1 || showing == 2)) {
-        const QString adjusted = kind == 1 ? QStringLiteral("E.ADJ_SRC") : kind == 2 ? QStringLiteral("E.ADJ_DEST")
+    if (kind >= 0 && kind <= 2 && (showing == 1 || showing == 2)) {
+        const QString adjusted = kind == 0 ? QStringLiteral("E.ADJ_SRC") : kind == 1 ? QStringLiteral("E.ADJ_DEST")
                                                                                      : QStringLiteral("(E.ADJ_SRC + E.ADJ_DEST)");
-        add(showing == 1 ? QStringLiteral("E.TOTAL - %1 > 0").arg(adjusted) : QStringLiteral("E.TOTAL > 0 AND E.TOTAL - %1 <= 0").arg(adjusted));
+        add(showing == 2 ? QStringLiteral("E.TOTAL - %1 > 0").arg(adjusted) : QStringLiteral("E.TOTAL > 0 AND E.TOTAL - %1 <= 0").arg(adjusted));
     }
     if (given("show_only_invoices") && ctx.Param("show_only_invoices").ToBool())
         add(QStringLiteral("E.SOURCE_TYPE = 'IN'"));
-    ctx.Select(QLatin1String(OperationRows) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
+    ctx.Select(QString::fromLatin1(OperationRows).arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE"))) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
                    QStringLiteral(" ORDER BY E.ENTRY_DATE, E.ID"),
                values);
     TypeColumns(ctx.ResultSets().back(),

@@ -1,6 +1,7 @@
 // Printed checks of a check and the lines of their stubs. A stored printed check has
-// status 0; while its check is to be printed (TO_PRINT 1) the check's coming print is
-// answered last, with ID 0 and status 1, its lines computed from what the check pays.
+// status 0; while its check is to be printed or printed (TO_PRINT 1 or 2) the check's
+// coming print (a first print or a reprint) is answered last, with ID 0 and status 1,
+// its lines computed from what the check pays.
 #include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 
@@ -24,7 +25,7 @@ void PrintedChecks(ProcContext& ctx)
     ctx.Select(QStringLiteral("SELECT CAST(ID AS INT) AS ID, CAST(PRINTED_NUMBER AS VARCHAR(20)) AS PRINTED_NUMBER,"
                               " CAST(PRINTED_DATE AS DATETIME) AS PRINTED_DATE, CAST(0 AS INT) AS PRINTED_STATUS,"
                               " CAST(CHECK_ID AS INT) AS CHECK_ID FROM AE_PRINTED_CHECKS WHERE CHECK_ID = ?1"
-                              " UNION ALL SELECT 0, CHECK_NUMBER, NULL, 1, ID FROM AE_CHECK_REGISTER WHERE ID = ?1 AND TO_PRINT = 1"
+                              " UNION ALL SELECT 0, CHECK_NUMBER, NULL, 1, ID FROM AE_CHECK_REGISTER WHERE ID = ?1 AND TO_PRINT IN (1, 2)"
                               " ORDER BY PRINTED_STATUS, ID"),
                {ctx.Param("check_id")});
     TypeColumns(ctx.ResultSets().back(), {{"ID", FieldType::Integer}, {"PRINTED_NUMBER", FieldType::String},
@@ -50,15 +51,16 @@ void StoredItems(ProcContext& ctx)
     TypeItems(ctx);
 }
 
-// The stub of a check to be printed: each document its entry pays (as an adjustment's source).
+// The stub of a check to be printed: each document its entry pays (the check's entry
+// is the destination of the live adjustments that settle them), one line per document.
 void ComputedItems(ProcContext& ctx)
 {
     ctx.Select(QStringLiteral("SELECT ") +
                    QString::fromLatin1(ItemColumns)
                        .arg("0", "D.SOURCE_NUMBER", "D.ENTRY_DATE",
                             "(SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES WHERE OPERATION_ID = D.ID)", "SUM(A.AMOUNT)", "0", "0") +
-                   QStringLiteral(" FROM AE_CHECK_REGISTER C JOIN AE_ADJUSTMENTS A ON A.SOURCE_ENTRY_ID = C.OPERATION_ID AND A.STATUS = 1"
-                                  " JOIN AE_GJ_HEADERS D ON D.ID = A.DEST_ENTRY_ID WHERE C.ID = ?"
+                   QStringLiteral(" FROM AE_CHECK_REGISTER C JOIN AE_ADJUSTMENTS A ON A.DEST_ENTRY_ID = C.OPERATION_ID AND A.STATUS = 1"
+                                  " JOIN AE_GJ_HEADERS D ON D.ID = A.SOURCE_ENTRY_ID WHERE C.ID = ?"
                                   " GROUP BY D.ID ORDER BY D.ENTRY_DATE, D.ID"),
                {ctx.Param("printed_check_id")});
     TypeItems(ctx);

@@ -9,7 +9,7 @@ void CreatePrintedCheckTables(db::Connection& connection)
 {
     const char* const tables[] = {
         // A stored printed check is always status 0; the check's coming print (status 1)
-        // is not stored but answered by "ae_printed_check" while the check is to be printed.
+        // is not stored but answered by "ae_printed_check" while the check is to be printed or printed.
         "CREATE TABLE AE_PRINTED_CHECKS (ID INTEGER PRIMARY KEY AUTOINCREMENT, CHECK_ID INT NOT NULL,"
         " PRINTED_NUMBER VARCHAR(20), PRINTED_DATE DATETIME, LOGIN_ID INT)",
         "CREATE INDEX AE_PRINTED_CHECKS_CHECK ON AE_PRINTED_CHECKS (CHECK_ID)",

@@ -55,9 +55,8 @@ Variant DayAfter(const Variant& date)
     return std::floor(date.ToDouble()) + 1.0;
 }
 
-const char* const OperationTypeText =
-    "CASE %1 WHEN 'DT' THEN 'Deposit' WHEN 'RA' THEN 'Bank reconciliation' WHEN 'CR' THEN 'Check'"
-    " WHEN 'IN' THEN 'Invoice' WHEN 'BE' THEN 'Bill' WHEN 'RC' THEN 'Receipt' ELSE %1 END";
+// The register's text of an operation type: its description, the code when unknown.
+const char* const OperationTypeText = "COALESCE((SELECT DESCRIPTION FROM AE_OPERATION_TYPES WHERE CODE = %1), %1)";
 
 // ---- check register ----
 
@@ -65,7 +64,7 @@ const char* const OperationTypeText =
 // yet, P money paid out, D money deposited; OTHER 1 for entries that are neither a
 // check nor a deposit.
 const char* const CheckRegisterRows =
-    "WITH MONEY_ACCOUNTS AS (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE TYPE = 'B'"
+    "WITH MONEY_ACCOUNTS AS (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE TYPE IN ('B', 'C')"
     "  UNION SELECT BANK_ACCOUNT FROM AE_CHECK_REGISTER WHERE KIND = 'R'),"
     " DEPOSITED AS (SELECT DISTINCT SOURCE_ENTRY_ID AS ID FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3 AND STATUS = 1),"
     " ROWS_ AS ("

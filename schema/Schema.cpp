@@ -25,32 +25,35 @@ std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver()
     return std::make_shared<db::embedded::EmbeddedDriver>(Catalog());
 }
 
-namespace {
-
-// The program version under HKEY_SERVER, where the update check reads it.
-void WriteVersion(db::Connection& connection)
+void WriteServerSettings(db::Connection& connection, const QString& key, const QVector<std::pair<QString, Variant>>& values)
 {
     db::StoredProc open(connection);
     open.SetProcedureName(QStringLiteral("ae_rg_RegOpenKey"));
     open.Refresh();
     open.ParamByName(QStringLiteral("@strRootKey")).Value = "HKEY_SERVER";
-    open.ParamByName(QStringLiteral("@strKey")).Value = "SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version";
+    open.ParamByName(QStringLiteral("@strKey")).Value = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\") + key;
     open.ParamByName(QStringLiteral("@CanCreate")).Value = 1;
     open.ExecProc();
     const Variant keyId = open.ReturnValue();
-
     db::StoredProc write(connection);
     write.SetProcedureName(QStringLiteral("ae_rg_RegWriteValue"));
     write.Refresh();
-    const Version version = ProgramVersion();
-    const std::pair<const char*, int> parts[] = {
-        {"Major", version.Major}, {"Minor", version.Minor}, {"Release", version.Release}, {"Build", version.Build}};
-    for (const auto& [name, value] : parts) {
+    for (const auto& [name, value] : values) {
         write.ParamByName(QStringLiteral("@KeyID")).Value = keyId;
         write.ParamByName(QStringLiteral("@Name")).Value = name;
         write.ParamByName(QStringLiteral("@Value")).Value = value;
         write.ExecProc();
     }
+}
+
+namespace {
+
+// The program version under HKEY_SERVER, where the update check reads it.
+void WriteVersion(db::Connection& connection)
+{
+    const Version version = ProgramVersion();
+    WriteServerSettings(connection, QStringLiteral("Version"),
+                        {{"Major", version.Major}, {"Minor", version.Minor}, {"Release", version.Release}, {"Build", version.Build}});
 }
 
 void RemoveDatabaseFiles(const QString& file)

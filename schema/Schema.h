@@ -5,6 +5,8 @@
 #include "platform/db/embedded/ProcCatalog.h"
 
 #include <QString>
+#include <QVector>
+#include <utility>
 #include <memory>
 
 namespace lw::schema {
@@ -34,6 +36,9 @@ void CreateTables(db::Connection& connection);
 void CreateShellTables(db::Connection& connection);
 void InsertShellMethods(db::Connection& connection);
 void RegisterShellProcedures(db::embedded::ProcCatalog& catalog);
+// Writes values of a key below HKEY_SERVER "SOFTWARE\Brindlecote, Inc.\Ledgerwick\Settings\"
+// (a "\"-separated path, created when missing).
+void WriteServerSettings(db::Connection& connection, const QString& key, const QVector<std::pair<QString, Variant>>& values);
 // Adds the demo company's rows (a company, a chart of accounts, customers, vendors, employees).
 void AddDemoData(db::Connection& connection);
 

@@ -7,6 +7,7 @@
 #include "schema/EventLog.h"
 #include "schema/Ledger.h"
 #include "schema/Registers.h"
+#include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -62,6 +63,7 @@ void CreateTables(db::Connection& connection)
     CreateLedgerTables(connection);
     CreatePrintedCheckTables(connection);
     CreateDocumentTables(connection);
+    CreateReportTables(connection);
     CreateClassMetadata(connection);
     AddDocumentValidatorMethods(connection);
     CreateNewsTables(connection);

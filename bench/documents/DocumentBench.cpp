@@ -1,5 +1,6 @@
 // The document framework's hot paths: evaluating an expression (against the same
 // arithmetic on Variant in plain C++) and recomputing an invoice after one edit.
+#include "InvoiceBenchDatabase.h"
 #include "documents/Document.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentElementClasses.h"
@@ -24,68 +25,7 @@
 namespace {
 
 using namespace lw::db;
-
-class TBenchCollectionProvider : public TCollectionProvider {
-public:
-    using TCollectionProvider::TCollectionProvider;
-    TEzAggregableObjectCollection* GetCollection(const QString& name) override
-    {
-        auto& slot = FCollections[name];
-        if (!slot) {
-            slot = TEzAggregableObjectCollection::Create(Provider(), name.mid(name.indexOf(QLatin1Char('.')) + 1));
-            slot->Load();
-        }
-        return slot.get();
-    }
-
-private:
-    std::map<QString, std::unique_ptr<TEzAggregableObjectCollection>> FCollections;
-};
-
-struct Database {
-    std::unique_ptr<Connection> Conn;
-    std::unique_ptr<TEZDataProvider> Provider;
-    std::unique_ptr<TBenchCollectionProvider> Collections;
-
-    Database()
-    {
-        Conn = std::make_unique<Connection>(lw::schema::MakeDriver());
-        Conn->Open(QStringLiteral("Initial Catalog=:memory:"));
-        lw::schema::CreateTables(*Conn);
-        lw::schema::AddDocumentDemoData(*Conn);
-        Command command(*Conn);
-        command.SetCommandText(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Bench')"));
-        command.Execute();
-        Provider = std::make_unique<TEZDataProvider>(*Conn);
-        Provider->LoadMetadata();
-        Collections = std::make_unique<TBenchCollectionProvider>(Provider.get());
-        Provider->SetCollectionProvider(Collections.get());
-    }
-    ~Database()
-    {
-        Provider->SetCollectionProvider(nullptr);
-        Collections.reset();
-        Provider.reset();
-    }
-
-    // A stored invoice of `lines` lines (quantity 1..7, price, taxed at 8.25%).
-    Variant Invoice(int lines)
-    {
-        auto invoice = TEzAggregableObject::Create(Provider.get(), QStringLiteral("CDEInvoice"));
-        GetPropertyByPath(invoice.get(), QStringLiteral("Document.Number"))->SetValue("B-1");
-        GetPropertyByPath(invoice.get(), QStringLiteral("Document.Date"))->SetValue(Variant::FromDate(46000));
-        GetPropertyByPath(invoice.get(), QStringLiteral("TermsID"))->SetValue(3);
-        auto* details = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
-        for (int i = 0; i < lines; ++i) {
-            TEzAggregableObject* line = details->AddNew();
-            line->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(Currency::FromInt(i % 7 + 1));
-            line->GetPropertyByName(QStringLiteral("Price"))->SetValue(Currency::FromRaw(123456 + i));
-            line->GetPropertyByName(QStringLiteral("TaxCodeID"))->SetValue(1);
-        }
-        invoice->Save(0);
-        return invoice->GetObjectID();
-    }
-};
+using bench::Database;
 
 // Reads the element's value, as a control showing it would.
 class TReadingView : public TDocumentView {

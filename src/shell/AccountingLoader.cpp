@@ -90,9 +90,10 @@ bool TAccountingLoader::LoadProviders()
 
     bool allowed = employeeId >= 0 && (employeeId == 1 || security.AccountingArea()->IsAllowed());
     if (allowed) {
-        // A Null status passes; status 1 is refused.
+        // The employee editor stores 1 for an enabled employee and 0 for a disabled one;
+        // a Null status (never set) passes.
         const Variant status = TManage::FieldOrNull(current, QStringLiteral("Status"));
-        allowed = status.IsNull() || !status.Equals(Variant(1));
+        allowed = status.IsNull() || !status.Equals(Variant(0));
     }
     if (allowed) {
         // An unanswered check denies: Null and empty are refusals like 0.

@@ -28,9 +28,9 @@ protected:
     {
         LedgerFixture::SetUp();
         FBank = Account(QStringLiteral("1010"), QStringLiteral("B"));
-        FCash = Account(QStringLiteral("1050"), QStringLiteral("A"));
+        FCash = Account(QStringLiteral("1050"), QStringLiteral("C"));
         FReceivable = Account(QStringLiteral("1200"), QStringLiteral("R"));
-        FEquity = Account(QStringLiteral("3000"), QStringLiteral("Q"));
+        FEquity = Account(QStringLiteral("3000"), QStringLiteral("E"));
         FIncome = Account(QStringLiteral("4000"), QStringLiteral("I"));
         FCustomer = Person(QStringLiteral("C"), QStringLiteral("Alder Works"), FReceivable);
     }
@@ -63,7 +63,7 @@ TEST_F(BankingTest, DepositWritesOneBalancedEntryPerBranchAndAccountAndLinksEver
     Check('R', QStringLiteral("501"), FCash, FReceivable, FCustomer, Money(30), 0, FToday - 3, 1);
     Check('R', QStringLiteral("502"), FCash, FReceivable, FCustomer, Money(20), 0, FToday - 2, 1);
     Check('R', QStringLiteral("503"), FCash, FReceivable, FCustomer, Money(50), 0, FToday - 1, 2);
-    const int sale = Entry(FToday, QStringLiteral("GJ"), {{FCash, Money(7), {}}, {FIncome, {}, Money(7)}});   // no check
+    const int sale = Entry(FToday, QStringLiteral("JR"), {{FCash, Money(7), {}}, {FIncome, {}, Money(7)}});   // no check
     FGateway->SetShowGroup(true);
     auto reg = Undeposited();
     ASSERT_EQ(reg->GetRecordCount(), 4);
@@ -141,7 +141,7 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     const int vendor = Person(QStringLiteral("V"), QStringLiteral("Birch Supply"), vendorAccount);
     const int paid = Check('P', QStringLiteral("101"), FBank, vendorAccount, vendor, Money(100), 0, FToday - 2);
     const int open = Check('P', QStringLiteral("102"), FBank, vendorAccount, vendor, Money(40), 0, FToday - 1);
-    const int transfer = Entry(FToday - 1, QStringLiteral("GJ"), {{FBank, Money(500), {}}, {FEquity, {}, Money(500)}});
+    const int transfer = Entry(FToday - 1, QStringLiteral("JR"), {{FBank, Money(500), {}}, {FEquity, {}, Money(500)}});
     TAECheckRegistry payments(FGateway.get());
     payments.Filter()->ShowFlags = 626;
     payments.Filter()->SetAccount(AccountObject(FBank).get());
@@ -198,12 +198,13 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
 
 TEST_F(BankingTest, AdjustmentsAreAppliedListedAndUnappliedOnce)
 {
-    const int invoice = Entry(FToday - 5, QStringLiteral("SL"), {{FReceivable, Money(100), {}, FCustomer}, {FIncome, {}, Money(100)}}, FCustomer);
-    const int payment = Entry(FToday, QStringLiteral("RP"), {{FCash, Money(60), {}}, {FReceivable, {}, Money(60), FCustomer}}, FCustomer);
+    const int invoice = Entry(FToday - 5, QStringLiteral("IN"), {{FReceivable, Money(100), {}, FCustomer}, {FIncome, {}, Money(100)}}, FCustomer);
+    const int payment = Entry(FToday, QStringLiteral("PR"), {{FCash, Money(60), {}}, {FReceivable, {}, Money(60), FCustomer}}, FCustomer);
+    // The invoice is settled (the source) by the payment (the destination).
     TAEOperation source(FGateway.get());
-    source.SetObjectID(QString::number(payment));
+    source.SetObjectID(QString::number(invoice));
     TAEOperation destination(FGateway.get());
-    destination.SetObjectID(QString::number(invoice));
+    destination.SetObjectID(QString::number(payment));
     TAEAdjustment::Adjust(&source, &destination, Money(60), 1, FToday);
     EXPECT_TRUE(source.Loaded());
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT COALESCE(SOURCE_ID, DEST_ID, SOURCE_TYPE, DEST_TYPE) FROM AE_ADJUSTMENTS")).IsEmptyOrNull());
@@ -216,13 +217,13 @@ TEST_F(BankingTest, AdjustmentsAreAppliedListedAndUnappliedOnce)
     EXPECT_THROW(TAEAdjustment::Adjust(nullptr, &destination, Money(1), 1, 0), lw::Exception);
 
     TAEAdjustmentRegistry reg(FGateway.get());
-    reg.Filter()->dest_entry = invoice;
+    reg.Filter()->dest_entry = payment;
     reg.Filter()->SetEnabled(true);
     reg.Open();
     ASSERT_EQ(reg.GetRecordCount(), 1);
     reg.GoTo(0);
     EXPECT_EQ(reg.GetCurrentRecord()->AMOUNT, Money(60));
-    EXPECT_EQ(reg.GetCurrentRecord()->SOURCE_ENTRY_ID, payment);
+    EXPECT_EQ(reg.GetCurrentRecord()->SOURCE_ENTRY_ID, invoice);
 
     TAEAdjustment adjustment(FGateway.get());
     adjustment.SetObjectID(reg.GetCurrentRecord()->ObjectID());

@@ -96,7 +96,7 @@ TEST_F(CheckAndBillTest, VendorCheckIsOneEntryAndOneRegisterRow)
     ASSERT_NE(dynamic_cast<TAEVendor*>(check->Origin()), nullptr);
     EXPECT_EQ(check->BankAccount()->ObjectID(), AccountId("1010"));
     EXPECT_EQ(check->EffectingAccount()->ObjectID(), AccountId("2100"));
-    EXPECT_EQ(check->OperationType(), QStringLiteral("CK"));
+    EXPECT_EQ(check->OperationType(), QStringLiteral("PY"));
     PostAll();
     EXPECT_EQ(Balance("1010"), Currency::FromInt(-1850));
     EXPECT_EQ(Balance("2100"), Currency::FromInt(-1850));   // the payable side went down
@@ -411,10 +411,10 @@ TEST_F(CheckAndBillTest, ReceivablesAgingCountsChargesLessWhatWasApplied)
     EXPECT_EQ(aging->FieldByName(QStringLiteral("P61_90_ARREARS")).AsCurrency(), Currency::FromInt(900));
     EXPECT_EQ(aging->FieldByName(QStringLiteral("UNAPPLIED_PAYMENTS")).AsCurrency(), Currency::FromInt(250));
 
-    // The payment applied to the charge.
+    // The payment applied to the charge: the charge is the source it settles.
     Exec(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID, ENTRY_DATE)"
                         " VALUES (1, 1, :Amount, :Source, :Dest, :Date)"),
-         {Currency::FromInt(250), payment->OperationID(), charge.ObjectID(), Variant::FromDate(lw::Today())});
+         {Currency::FromInt(250), charge.ObjectID(), payment->OperationID(), Variant::FromDate(lw::Today())});
     aging = any.OpenAgingSummary(1, lw::Today());
     aging->First();
     EXPECT_EQ(aging->FieldByName(QStringLiteral("P61_90_ARREARS")).AsCurrency(), Currency::FromInt(650));

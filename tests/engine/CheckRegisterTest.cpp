@@ -12,11 +12,11 @@ protected:
     {
         LedgerFixture::SetUp();
         FBank = Account(QStringLiteral("1010"), QStringLiteral("B"));
-        FCash = Account(QStringLiteral("1050"), QStringLiteral("A"));
+        FCash = Account(QStringLiteral("1050"), QStringLiteral("C"));
         const int receivable = Account(QStringLiteral("1200"), QStringLiteral("R"));
         const int payable = Account(QStringLiteral("2000"), QStringLiteral("P"));
-        const int fees = Account(QStringLiteral("6100"), QStringLiteral("E"));
-        const int equity = Account(QStringLiteral("3000"), QStringLiteral("Q"));
+        const int fees = Account(QStringLiteral("6100"), QStringLiteral("X"));
+        const int equity = Account(QStringLiteral("3000"), QStringLiteral("E"));
         const int income = Account(QStringLiteral("4000"), QStringLiteral("I"));
         const int vendor = Person(QStringLiteral("V"), QStringLiteral("Birch Supply"), payable);
         const int customer = Person(QStringLiteral("C"), QStringLiteral("Alder Works"), receivable);
@@ -29,9 +29,9 @@ protected:
         FDeposit = Entry(FToday - 4, QStringLiteral("DT"), {{FBank, Money(70), {}}, {FCash, {}, Money(70)}});
         Adjust(3, Money(70), CheckOperation(deposited), FDeposit);
         Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = %1 WHERE ID = %2").arg(FToday - 4).arg(deposited));
-        Entry(FToday - 3, QStringLiteral("GJ"), {{fees, Money(5), {}}, {FBank, {}, Money(5)}});            // bank fee
-        Entry(FToday - 2, QStringLiteral("GJ"), {{FBank, Money(1000), {}}, {equity, {}, Money(1000)}});    // owner's money in
-        Entry(FToday - 1, QStringLiteral("GJ"), {{FCash, Money(40), {}}, {income, {}, Money(40)}});        // cash sale
+        Entry(FToday - 3, QStringLiteral("JR"), {{fees, Money(5), {}}, {FBank, {}, Money(5)}});            // bank fee
+        Entry(FToday - 2, QStringLiteral("JR"), {{FBank, Money(1000), {}}, {equity, {}, Money(1000)}});    // owner's money in
+        Entry(FToday - 1, QStringLiteral("JR"), {{FCash, Money(40), {}}, {income, {}, Money(40)}});        // cash sale
         const int reconciliation = Entry(FToday, QStringLiteral("RA"), {{FBank, Money(0), {}}, {equity, {}, Money(0)}});
         Clear(CheckOperation(printed), reconciliation);
         Clear(reconciliation, reconciliation);
@@ -75,16 +75,16 @@ TEST_F(CheckRegisterTest, EachWindowsWordGivesTheRowsItsWindowShows)
         {"print checks: all", 58, 0, {"101", "102"}},
         {"print checks: printed", 186, 0, {"102"}},
         {"print checks: not printed", 314, 0, {"101"}},
-        {"deposit funds", 633, 0, {"501", "GJ:40"}},
-        {"deposit funds, cash account", 633, FCash, {"501", "GJ:40"}},
-        {"reconciliation deposits, bank", 628, FBank, {"DT:70", "GJ:1000"}},
-        {"reconciliation deposits, cash", 625, FCash, {"501", "GJ:40"}},
-        {"reconciliation payments, bank", 626, FBank, {"101", "103", "GJ:-5"}},
+        {"deposit funds", 633, 0, {"501", "JR:40"}},
+        {"deposit funds, cash account", 633, FCash, {"501", "JR:40"}},
+        {"reconciliation deposits, bank", 628, FBank, {"DT:70", "JR:1000"}},
+        {"reconciliation deposits, cash", 625, FCash, {"501", "JR:40"}},
+        {"reconciliation payments, bank", 626, FBank, {"101", "103", "JR:-5"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rows(c.flags, c.account), c.rows) << c.window;
     // A disabled filter sends no flag at all: everything, the deposit's other side and the reconciliation included.
-    EXPECT_EQ(Rows(127, 0, false), QStringList({"101", "102", "103", "501", "502", "DT:70", "DT:-70", "GJ:-5", "GJ:1000", "GJ:40", "RA:0"}));
+    EXPECT_EQ(Rows(127, 0, false), QStringList({"101", "102", "103", "501", "502", "DT:70", "DT:-70", "JR:-5", "JR:1000", "JR:40", "RA:0"}));
     // A flag group with nothing sent does not restrict; one alone restricts its group only.
     EXPECT_EQ(Rows(1u << 3), QStringList({"102", "RA:0"}));
 }

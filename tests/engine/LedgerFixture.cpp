@@ -27,12 +27,12 @@ void LedgerFixture::SetUp()
 int LedgerFixture::Account(const QString& number, const QString& type)
 {
     lw::db::Command command(*FConnection);
+    // The account takes its type's plus side.
     command.SetCommandText(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE)"
-                                          " VALUES (:Account, :Description, :Type, :PlusSide)"));
+                                          " SELECT :Account, :Description, TYPE, PLUS_SIDE FROM ACCOUNT_TYPE WHERE TYPE = :Type"));
     command.Params(0).Value = number;
     command.Params(1).Value = QStringLiteral("Account ") + number;
     command.Params(2).Value = type;
-    command.Params(3).Value = QStringLiteral("BRAFOSEY").contains(type) ? "D" : "C";
     command.Execute();
     return Scalar(QStringLiteral("SELECT MAX(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS")).ToInt();
 }
@@ -88,10 +88,11 @@ int LedgerFixture::Check(char kind, const QString& number, int bank, int effecti
 {
     // A written check credits the bank and debits the other account; a received one the other way round.
     const bool paid = kind == 'P';
-    const int operation = Entry(date, QStringLiteral("CR"),
-                                {{paid ? effecting : bank, paid ? amount : Currency(), paid ? Currency() : amount, person},
-                                 {paid ? bank : effecting, paid ? Currency() : amount, paid ? amount : Currency(), person}},
-                                person, QStringLiteral("CR"), number, branch);
+    const int debited = paid ? effecting : bank;
+    const int credited = paid ? bank : effecting;
+    const int operation = Entry(date, paid ? QStringLiteral("PY") : QStringLiteral("PR"),
+                                {{debited, amount, {}, person}, {credited, {}, amount, person}}, person, QStringLiteral("CR"), number,
+                                branch);
     lw::db::Command command(*FConnection);
     command.SetCommandText(QStringLiteral("INSERT INTO AE_CHECK_REGISTER (BRANCH_ID, KIND, CHECK_NUMBER, TYPE, SUBACCOUNT_ID, BANK_ACCOUNT,"
                                           " EFFECTING_ACCOUNT, ENTRY_DATE, AMOUNT, DESCRIPTION, TO_PRINT, OPERATION_ID)"

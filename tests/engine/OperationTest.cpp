@@ -26,7 +26,7 @@ protected:
         auto entry = std::make_unique<TAEOperation>(&Gateway());
         entry->SetEntryDate(date);
         entry->SetDescription(QStringLiteral("Office chairs"));
-        entry->SetOperationType(QStringLiteral("GJ"));
+        entry->SetOperationType(QStringLiteral("JR"));
         TAETransaction* d = entry->Transactions().Add();
         d->Account()->SetObjectID(AccountId(debitAccount));
         d->SetDebit(Currency::FromString(QString::fromLatin1(debit)));
@@ -234,7 +234,7 @@ TEST_F(OperationTest, LoadedEntryOwnsItsSourceAndPersonAndCopiesThem)
     EXPECT_EQ(entry.Source()->ObjectID(), check.ObjectID());
     ASSERT_NE(dynamic_cast<TAEVendor*>(entry.Subaccount()), nullptr);
     EXPECT_EQ(entry.Subaccount()->ObjectID(), PersonId("V-PACPWR"));
-    EXPECT_EQ(entry.OperationType(), QStringLiteral("CK"));
+    EXPECT_EQ(entry.OperationType(), QStringLiteral("PY"));
 
     std::unique_ptr<TAEObject> copy = entry.Clone();
     auto* copied = static_cast<TAEOperation*>(copy.get());

@@ -4,6 +4,7 @@
 
 #include "engine/AEPrintedCheckRegistry.h"
 #include "platform/core/Exception.h"
+#include "platform/db/Command.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/embedded/ProcContext.h"
 
@@ -18,15 +19,16 @@ protected:
         LedgerFixture::SetUp();
         const int bank = Account(QStringLiteral("1010"), QStringLiteral("B"));
         const int payable = Account(QStringLiteral("2000"), QStringLiteral("P"));
-        const int expense = Account(QStringLiteral("6000"), QStringLiteral("E"));
+        const int expense = Account(QStringLiteral("6000"), QStringLiteral("X"));
         const int vendor = Person(QStringLiteral("V"), QStringLiteral("Birch Supply"), payable);
-        const int bill1 = Entry(FToday - 30, QStringLiteral("BL"), {{expense, Money(120), {}}, {payable, {}, Money(120), vendor}}, vendor,
+        const int bill1 = Entry(FToday - 30, QStringLiteral("BE"), {{expense, Money(120), {}}, {payable, {}, Money(120), vendor}}, vendor,
                                 QStringLiteral("BE"), QStringLiteral("B-1"));
-        const int bill2 = Entry(FToday - 20, QStringLiteral("BL"), {{expense, Money(80), {}}, {payable, {}, Money(80), vendor}}, vendor,
+        const int bill2 = Entry(FToday - 20, QStringLiteral("BE"), {{expense, Money(80), {}}, {payable, {}, Money(80), vendor}}, vendor,
                                 QStringLiteral("BE"), QStringLiteral("B-2"));
         FCheck = Check('P', QStringLiteral("301"), bank, payable, vendor, Money(150), 1, FToday);
-        Adjust(4, Money(120), CheckOperation(FCheck), bill1);
-        Adjust(4, Money(30), CheckOperation(FCheck), bill2);
+        // The check settles both bills: each bill's entry is the source.
+        Adjust(4, Money(120), bill1, CheckOperation(FCheck));
+        Adjust(4, Money(30), bill2, CheckOperation(FCheck));
     }
 
     int Count(const char* table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).ToInt(); }
@@ -67,10 +69,10 @@ TEST_F(PrintedCheckRegisterTest, TheComingPrintShowsTheComputedStubAndIsStoredOn
     EXPECT_EQ(Count("AE_PRINTED_CHECKS"), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PRINTED_CHECK_ITEMS WHERE PRINTED_CHECK_ID = %1").arg(id)).ToInt(), 2);
 
-    // Stored (status 0): its stored lines, by its own ID.
+    // Stored (status 0): its stored lines, by its own ID; a printed check's reprint follows it.
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET TO_PRINT = 2 WHERE ID = %1").arg(FCheck));
     reg.Refresh();
-    ASSERT_EQ(reg.GetRecordCount(), 1);
+    ASSERT_EQ(reg.GetRecordCount(), 2);
     reg.GoTo(0);
     print = reg.GetCurrentRecord();
     EXPECT_EQ(print->ID, id);
@@ -100,6 +102,65 @@ TEST_F(PrintedCheckRegisterTest, TheComingPrintShowsTheComputedStubAndIsStoredOn
         ADD_FAILURE() << "deleted twice";
     } catch (const lw::Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Delete Printed Check:  stored procedure 'ae_printed_check_delete' error."));
+    }
+}
+
+TEST_F(PrintedCheckRegisterTest, AReprintIsStoredBesideThePrintedCheckAndLeavesItsLines)
+{
+    // Printed once: one stored printed check with its two lines.
+    Variant added;
+    FGateway->ExecProc(QStringLiteral("ae_printed_check_add"), QStringLiteral("check_id; printed_number"), {FCheck, QStringLiteral("301")},
+                       added);
+    const int first = added.ToInt();
+    lw::db::Command add(*FConnection);
+    add.SetCommandText(QStringLiteral("INSERT INTO AE_PRINTED_CHECK_ITEMS (PRINTED_CHECK_ID, INVOICE_NUMBER, AMOUNT_PAID) VALUES (:P, :N, :A)"));
+    for (const char* number : {"B-1", "B-2"}) {
+        add.Params(0).Value = first;
+        add.Params(1).Value = QString::fromLatin1(number);
+        add.Params(2).Value = Money(1);
+        add.Execute();
+    }
+    // "number=amount paid" of a printed check's stored lines.
+    auto lines = [&](int printed) {
+        lw::db::Command read(*FConnection);
+        read.SetCommandText(QStringLiteral("SELECT INVOICE_NUMBER, AMOUNT_PAID FROM AE_PRINTED_CHECK_ITEMS WHERE PRINTED_CHECK_ID = :P ORDER BY ID"));
+        read.Params(0).Value = printed;
+        lw::db::RecordSetPtr set = read.Open();
+        QStringList texts;
+        for (set->First(); !set->Eof(); set->Next())
+            texts << set->Fields(0).Value().ToString() + QLatin1Char('=') + set->Fields(1).Value().ToCurrency().ToString();
+        return texts.join(QLatin1Char(','));
+    };
+    Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET TO_PRINT = 2 WHERE ID = %1").arg(FCheck));
+
+    TAEPrintedCheckRegistry reg(FGateway.get());
+    reg.Filter()->check_id = FCheck;
+    reg.Filter()->SetEnabled(true);
+    reg.Open();
+    ASSERT_EQ(reg.GetRecordCount(), 2);
+    reg.GoTo(0);
+    EXPECT_EQ(reg.GetCurrentRecord()->ID, first);
+    // The coming print comes last, with the stub computed from what the check pays.
+    reg.GoTo(1);
+    TAEPrintedCheckRegistryRecord* reprint = reg.GetCurrentRecord();
+    EXPECT_EQ(reprint->ID, 0);
+    EXPECT_EQ(reprint->PRINTED_STATUS, 1);
+    reprint->PRINTED_NUMBER = QStringLiteral("302");
+    reprint->PRINTED_DATE = FToday;
+    const int second = reprint->Add();
+    reprint->Items()->SaveAll();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Count("AE_PRINTED_CHECKS"), 2);
+    EXPECT_EQ(lines(second), QStringLiteral("B-1=120,B-2=30"));
+    EXPECT_EQ(lines(first), QStringLiteral("B-1=1,B-2=1"));
+
+    // A check not to be printed has no coming print.
+    Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET TO_PRINT = 0 WHERE ID = %1").arg(FCheck));
+    reg.Refresh();
+    EXPECT_EQ(reg.GetRecordCount(), 2);
+    for (int i = 0; i < reg.GetRecordCount(); ++i) {
+        reg.GoTo(i);
+        EXPECT_EQ(reg.GetCurrentRecord()->PRINTED_STATUS, 0);
     }
 }
 

@@ -23,13 +23,13 @@ protected:
 
     int Invoice(int customer, int daysBefore, int amount, const char* number)
     {
-        return Entry(FToday - daysBefore, QStringLiteral("SL"),
+        return Entry(FToday - daysBefore, QStringLiteral("IN"),
                      {{FReceivable, Money(amount), {}, customer}, {FIncome, {}, Money(amount)}}, customer, QStringLiteral("IN"),
                      QLatin1String(number));
     }
     int Payment(int customer, int daysBefore, int amount)
     {
-        return Entry(FToday - daysBefore, QStringLiteral("CR"), {{FBank, Money(amount), {}}, {FReceivable, {}, Money(amount), customer}},
+        return Entry(FToday - daysBefore, QStringLiteral("PR"), {{FBank, Money(amount), {}}, {FReceivable, {}, Money(amount), customer}},
                      customer);
     }
 
@@ -45,8 +45,11 @@ TEST_F(StatementRegisterTest, OpenInvoicesFallIntoTheirAgingBuckets)
     Invoice(FAlder, 120, 400, "INV-120");
     const int paid = Invoice(FAlder, 20, 60, "INV-PAID");
     const int payment = Payment(FAlder, 5, 260);
-    Adjust(1, Money(50), payment, invoice45);
-    Adjust(1, Money(60), payment, paid);
+    // The payment settles two invoices: each invoice is the source, the payment the destination.
+    Adjust(1, Money(50), invoice45, payment);
+    Adjust(1, Money(60), paid, payment);
+    // Interest added to a charge settles nothing.
+    Adjust(5, Money(25), invoice45, Invoice(FAlder, 1, 25, "INT-1"));
     Invoice(FBirch, 10, 999, "OTHER");
 
     TAEStatementOfAccountRegistry reg(FGateway.get());
@@ -59,16 +62,21 @@ TEST_F(StatementRegisterTest, OpenInvoicesFallIntoTheirAgingBuckets)
         int aging;
     };
     QMap<QString, Bucket> rows;
+    Currency charges;
     for (int i = 0; i < reg.GetRecordCount(); ++i) {
         reg.GoTo(i);
         TAEStatementOfAccountRegistryRecord* r = reg.GetCurrentRecord();
         EXPECT_EQ(r->PERSON_NAME, QStringLiteral("Alder Works"));
+        EXPECT_EQ(r->TYPE, r->INVOICE_NUMBER.isEmpty() ? QStringLiteral("Payment") : QStringLiteral("Charge"));
+        if (r->TYPE == QLatin1String("Charge"))
+            charges += r->INVOICE_ARREARS;
         rows.insert(r->INVOICE_NUMBER.isEmpty() ? QStringLiteral("payment") : r->INVOICE_NUMBER,
                     {r->P0_30_ARREARS, r->P31_60_ARREARS, r->P61_90_ARREARS, r->PGREATER_90_ARREARS, r->INVOICE_ARREARS,
                      r->UNAPPLIED_PAYMENTS, r->AGING});
     }
     const Currency zero;
-    ASSERT_EQ(rows.keys(), QStringList({"INV-10", "INV-120", "INV-45", "INV-75", "payment"}));   // the paid invoice is not open
+    ASSERT_EQ(rows.keys(), QStringList({"INT-1", "INV-10", "INV-120", "INV-45", "INV-75", "payment"}));   // the paid invoice is not open
+    EXPECT_EQ(charges, Money(25 + 100 + 150 + 300 + 400));   // the "Charge" rows total what is owed
     struct Expect {
         const char* invoice;
         Bucket bucket;
@@ -103,7 +111,7 @@ TEST_F(StatementRegisterTest, PersonBalancesFollowTheAccountTypeAndTheBalanceFil
     Invoice(FAlder, 10, 100, "A-1");       // Alder owes 100
     Invoice(FBirch, 10, 50, "B-1");
     Payment(FBirch, 5, 80);                // Birch has paid 30 too much
-    Entry(FToday, QStringLiteral("BL"), {{FIncome, Money(70), {}}, {FPayable, {}, Money(70), FVendor}}, FVendor);   // a bill
+    Entry(FToday, QStringLiteral("BE"), {{FIncome, Money(70), {}}, {FPayable, {}, Money(70), FVendor}}, FVendor);   // a bill
     struct Case {
         const char* accountType;
         int balanceFilter;

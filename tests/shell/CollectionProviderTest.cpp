@@ -168,25 +168,10 @@ TEST_F(CollectionProviderTest, BillsAndJournalEntriesAreTheCompanysDocuments)
     EXPECT_EQ(ids(QStringLiteral("classes.CDEBill")).size(), 3);  // every bill, any company
 }
 
-// The report definitions and logo entries stand in here until the report family's classes land.
 TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
 {
-    Exec(QStringLiteral("CREATE TABLE TEST_REPORTS (ID INTEGER PRIMARY KEY, NAME VARCHAR(60), IS_LOGOTYPE INT NOT NULL)"));
-    Exec(QStringLiteral("CREATE TABLE TEST_COMPANY_LOGOS (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT, REPORT_ID INT,"
-                        " IS_SHOWED BIT)"));
-    lw::schema::InsertClasses(*FOwner, {
-        {"CRPTDefinition", "TEST_REPORTS", "Report", "B", "",
-         {{"ObjectID", "ID", "", true}, {"Name", "NAME"}, {"IsLogotype", "IS_LOGOTYPE"}}, {}, {}},
-        {"CDECompanyLogo", "TEST_COMPANY_LOGOS", "Company logo", "B", "",
-         {{"ObjectID", "ID", "", true}, {"CompanyID", "COMPANY_ID"}, {"ReportID", "REPORT_ID"}, {"IsShowed", "IS_SHOWED"}},
-         {{"Report", "CRPTDefinition", "ReportID", "ObjectID", "", "R", ""}}, {}},
-    });
-    Exec(QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, MASTER_FIELD_NAME,"
-                        " DETAIL_FIELD_NAME, REVERSE_LINK_NAME) SELECT 'D', m.ID, 'CompanyLogotypes', d.ID, 'ObjectID',"
-                        " 'CompanyID', 'Company' FROM AE_BS_CLASSES m, AE_BS_CLASSES d"
-                        " WHERE m.NAME = 'CAECompany' AND d.NAME = 'CDECompanyLogo'"));
-    Exec(QStringLiteral("INSERT INTO TEST_REPORTS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
-    Exec(QStringLiteral("INSERT INTO TEST_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
+    Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
+    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
     LogInWithArguments();
 
     // (report id, "IsShowed", stored) of each entry
@@ -203,6 +188,6 @@ TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
         return list;
     };
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 0 new")}));
-    Exec(QStringLiteral("INSERT INTO TEST_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 3, 1)"));
+    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 3, 1)"));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 1 stored")}));
 }

@@ -111,8 +111,8 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
         {"no right", [](ShellTest&) {}, false},
         {"right", [](ShellTest& t) { t.GrantAccounting(); }, true},
         {"no employee", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = 2")); }, false},
-        {"status 1", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = 1 WHERE ID = 2")); }, false},
-        {"status 0", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = 0 WHERE ID = 2")); }, true},
+        {"enabled (1)", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = 1 WHERE ID = 2")); }, true},
+        {"disabled (0)", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = 0 WHERE ID = 2")); }, false},
         {"status Null", [](ShellTest& t) { t.GrantAccounting(); t.Exec(QStringLiteral("UPDATE AE_EMPLOYEES SET STATUS = NULL WHERE ID = 2")); }, true},
         {"IsAllowed answers Null",
          [](ShellTest& t) {

@@ -1,0 +1,342 @@
+#include "DecoratorFixture.h"
+
+#include "controls/EZButtonEdit.h"
+#include "controls/LVEditingHelper.h"
+#include "documents/DecorativeElements.h"
+#include "documents/DocumentDetail.h"
+#include "documents/DocumentDetailsDecorativeElement.h"
+#include "documents/DocumentDetailsDefinition.h"
+#include "documents/DocumentValidator.h"
+#include "documents/DocumentValidatorElement.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EzPropertyPath.h"
+#include "objmodel/ObjectListProvider.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BalloonHint.h"
+#include "platform/ui/FooterBar.h"
+#include "platform/ui/TemplateColor.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+
+// An invoice needs a number and at least one line; a line needs a quantity of
+// at least one (an error) and a price (a warning). Marks what it finds.
+class TLineRulesValidator : public TDocumentValidator {
+public:
+    TLineRulesValidator()
+    {
+        SetDocumentClassName(QStringLiteral("CDEInvoice"));
+        SetDocumentName(QStringLiteral("Invoice"));
+    }
+    int Validate(TEzAggregableObject* invoice) override
+    {
+        int flags = TDocumentValidator::Validate(invoice);
+        const auto add = [&](int kind, const QString& path, const QString& title, TEzAggregableObject* line) {
+            TValidationMessage* m = AddMessage();
+            m->SetKind(kind);
+            m->SetPropertyPath(path);
+            m->SetTitle(title);
+            m->SetText(title + QStringLiteral(" text"));
+            if (line)
+                m->SetObjectReference(line->GetReference());
+            MarkProperty(line ? line : invoice, path, false);
+            flags |= kind == TValidationMessage::mkError ? vfErrors : vfWarnings;
+        };
+        if (GetPropertyByPath(invoice, QStringLiteral("Document.Number"))->GetValue().ToString().isEmpty())
+            add(TValidationMessage::mkError, QStringLiteral("Document.Number"), QStringLiteral("No Number"), nullptr);
+        if (GetPropertyByPath(invoice, QStringLiteral("CustomerAddress"))->GetValue().ToString().isEmpty())
+            add(TValidationMessage::mkWarning, QStringLiteral("CustomerAddress"), QStringLiteral("No Address"), nullptr);
+        TEzAggregableObjectCollection* lines = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
+        if (lines->GetCount() == 0) {
+            TValidationMessage* m = AddMessage();
+            m->SetKind(TValidationMessage::mkError);
+            m->SetPropertyPath(QStringLiteral("Details"));
+            m->SetTitle(QStringLiteral("No Lines"));
+            flags |= vfErrors;
+        }
+        for (int i = 0; i < lines->GetCount(); ++i) {
+            TEzAggregableObject* line = lines->GetItem(i);
+            if (line->GetPropertyByName(QStringLiteral("Quantity"))->GetValue().ToCurrency() < Currency::FromInt(1))
+                add(TValidationMessage::mkError, QStringLiteral("Quantity"), QStringLiteral("Small Quantity"), line);
+            if (line->GetPropertyByName(QStringLiteral("Price"))->GetValue().IsEmptyOrNull())
+                add(TValidationMessage::mkWarning, QStringLiteral("Price"), QStringLiteral("No Price"), line);
+        }
+        return flags;
+    }
+};
+
+class DetailsGrid : public DecoratorTest {
+protected:
+    int Selected() const { return Grid()->EditingHelper()->SelectedRow(); }
+    // Ctrl+key pressed in the focused editor, as the shortcut machinery delivers it.
+    void PressInEditor(QWidget* editor, Qt::Key key)
+    {
+        QKeyEvent override(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+        QApplication::sendEvent(editor, &override);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        if (override.isAccepted())
+            QApplication::sendEvent(editor, &press);
+        RunPosted();
+    }
+    void ChooseTaxCode(int id)
+    {
+        auto* shown = static_cast<TObjectDecorativeElement*>(Shown("TaxCode"));
+        shown->PrepareLookup();
+        TEzAggregableObjectCollection* codes = shown->Edit()->Collection();
+        for (int i = 0; i < codes->GetCount(); ++i)
+            if (codes->GetItem(i)->GetObjectID().ToInt() == id)
+                shown->Edit()->SelectObject(codes->GetItem(i));
+    }
+    QImage GrabRows() const { return Grid()->ListView()->viewport()->grab().toImage(); }
+    QRect Cell(int row, int column) const
+    {
+        return Grid()->ListView()->visualRect(Grid()->ListProvider()->index(row, column));
+    }
+    static int RedPixels(const QImage& image, const QRect& rect)
+    {
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                red += image.pixelColor(x, y) == QColor(Qt::red);
+        return red;
+    }
+};
+
+// Three visible line properties (one computed) and an invisible one.
+QString ThreeColumns()
+{
+    using namespace tpl;
+    return Document(Layout(0, 0, 800, 100, "LT", "Top"), {}, Layout(0, 0, 10, 10, "LT", "Client"),
+                    {Simple("Quantity", "String", 1, Layout(0, 0, 80, 21)),
+                     Expression("Amount", "Quantity * Price", 2, Layout(0, 0, 100, 21)),
+                     Simple("Price", "Money", 3, Layout(0, 0, 100, 21)),
+                     Simple("TaxAmount", "Integer", 4, Layout(0, 0, 60, 21), false),
+                     DetailFooter({Expression("Subtotal", "Sum(Details, 'Quantity * Price')", 1, Layout(0, 0, 100, 18))})},
+                    Layout(0, 0, 800, 60, "LT", "Bottom"), {});
+}
+
+}  // namespace
+
+TEST_F(DetailsGrid, ColumnsComeFromTheVisibleLinePropertiesAndComputedCellsAreGray)
+{
+    RegisterDocumentValidator<TLineRulesValidator>(QStringLiteral("TLineRulesValidator"));
+    Open(StoredInvoice({{"0", "10"}, {"2", "3"}}), ThreeColumns());
+    ASSERT_EQ(Grid()->Definition()->ColumnCount(), 3);
+    EXPECT_EQ(Grid()->ListView()->header()->count(), 3);
+    EXPECT_TRUE(Grid()->Definition()->GetColumn(1)->Calculated());
+    EXPECT_EQ(Grid()->FooterBar()->PanelText(1), QStringLiteral("$6.00"));   // under the second column
+    EXPECT_EQ(Grid()->ListView()->sizeHintForRow(0), 21);
+
+    FDocument->Validate();
+    // The computed value of line 0 carries a mark too: its cell still gets no zigzag.
+    TEzAggregableObject* line = Lines()->GetItem(0);
+    line->GetPropertyByName(QStringLiteral("Amount"))->SetFlags(TDocumentValidator::InvalidMark);
+    Grid()->ListView()->SelectRow(-1);
+    RunPosted();
+    const QImage rows = GrabRows();
+    EXPECT_EQ(rows.pixelColor(Cell(1, 1).center()), lw::ui::TemplateColor(lw::ui::clBtnFace));
+    EXPECT_EQ(rows.pixelColor(Cell(1, 0).topRight() + QPoint(-2, 2)), lw::ui::TemplateColor(lw::ui::clWindow));
+    EXPECT_GT(RedPixels(rows, Cell(0, 0)), 10);    // line 0's quantity is invalid
+    EXPECT_EQ(RedPixels(rows, Cell(0, 1)), 0);     // the computed column never
+    EXPECT_EQ(RedPixels(rows, Cell(1, 0)) + RedPixels(rows, Cell(1, 2)), 0);   // line 1 is clean
+
+    // A failing line shows a balloon per failing field; a clean line none.
+    SelectLine(0);
+    auto balloon = [&](const char* name) {
+        auto* property = static_cast<TDocumentProperty*>(Element(name));
+        return static_cast<TValidatorDecorativeElement*>(FDecorator->Find(property->ValidatorElement()))->Balloon();
+    };
+    EXPECT_EQ(balloon("Quantity")->MessageKind(), lw::ui::BalloonHint::Warning);
+    EXPECT_EQ(balloon("Quantity")->Title(), QStringLiteral("Small Quantity"));
+    EXPECT_TRUE(balloon("Quantity")->isVisible());
+    SelectLine(1);
+    EXPECT_FALSE(balloon("Quantity")->isVisible());
+    EXPECT_FALSE(balloon("Price")->isVisible());
+}
+
+TEST_F(DetailsGrid, HeaderMessagesShowAsBalloonsAndUnderlineTheValue)
+{
+    RegisterDocumentValidator<TLineRulesValidator>(QStringLiteral("TLineRulesValidator"));
+    Open(StoredInvoice({{"1", "10"}}));
+    Control<QLineEdit>("Document.Number")->clear();
+    FDocument->Validate();
+    FDecorator->DisplayAll();
+    auto balloon = [&](const char* name) {
+        auto* property = static_cast<TDocumentProperty*>(Element(name));
+        return static_cast<TValidatorDecorativeElement*>(FDecorator->Find(property->ValidatorElement()))->Balloon();
+    };
+    lw::ui::BalloonHint* number = balloon("Document.Number");
+    EXPECT_TRUE(number->isVisible());
+    EXPECT_EQ(number->MessageKind(), lw::ui::BalloonHint::Warning);   // an error shows the warning icon
+    EXPECT_EQ(number->Title(), QStringLiteral("No Number"));
+    EXPECT_EQ(number->Text(), QStringLiteral("No Number text"));
+    EXPECT_EQ(number->Timer().interval(), 5000);
+    EXPECT_TRUE(Control<QLineEdit>("Document.Number")->font().underline());
+    EXPECT_FALSE(Control<TEZButtonEdit>("Terms")->font().underline());
+    lw::ui::BalloonHint* address = balloon("CustomerAddress");
+    EXPECT_EQ(address->MessageKind(), lw::ui::BalloonHint::Information);   // a warning
+    number->Timer().start(0);   // its time is up
+    RunPosted();
+    EXPECT_FALSE(number->isVisible());
+    EXPECT_TRUE(address->isVisible());   // several at once, each on its own time
+
+    FDecorator->SetReadOnly(true);
+    FDecorator->DisplayAll();
+    for (int i = 0; i < FDecorator->SectionCount(); ++i)
+        EXPECT_FALSE(FDecorator->Section(i)->Control()->isEnabled()) << i;
+}
+
+TEST_F(DetailsGrid, AnAddedLineStaysOnlyWhenSomethingIsChosenInIt)
+{
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    SelectLine(1);
+    QWidget* quantity = Shown("Quantity")->Control();
+    quantity->setFocus();
+    PressInEditor(quantity, Qt::Key_A);   // "Add" from inside an editor
+    ASSERT_EQ(Lines()->GetCount(), 3);
+    EXPECT_EQ(Selected(), 2);
+    // Left without a choice: an edit ends in it, then one in line 1.
+    Grid()->EndEdit(2);
+    SelectLine(1);
+    Grid()->EndEdit(1);
+    EXPECT_EQ(Lines()->GetCount(), 2);
+    EXPECT_EQ(Grid()->PendingLine(), nullptr);
+
+    Grid()->AddAction()->trigger();
+    RunPosted();
+    ASSERT_EQ(Lines()->GetCount(), 3);
+    ChooseTaxCode(3);
+    Grid()->EndEdit(2);
+    // Edits in the stored lines now delete nothing.
+    SelectLine(0);
+    Grid()->EndEdit(0);
+    SelectLine(1);
+    Grid()->EndEdit(1);
+    Grid()->EndEdit(1);
+    EXPECT_EQ(Lines()->GetCount(), 3);
+}
+
+TEST_F(DetailsGrid, EditsInOtherLinesAfterAChoiceDeleteNoStoredLine)
+{
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    TEzAggregableObject* first = Lines()->GetItem(0);
+    TEzAggregableObject* second = Lines()->GetItem(1);
+    SelectLine(1);
+    Grid()->AddAction()->trigger();
+    RunPosted();
+    ChooseTaxCode(3);
+    SelectLine(0);
+    Grid()->EndEdit(0);
+    SelectLine(1);
+    Grid()->EndEdit(1);
+    Grid()->EndEdit(1);
+    ASSERT_EQ(Lines()->GetCount(), 3);
+    EXPECT_EQ(Lines()->GetItem(0), first);
+    EXPECT_EQ(Lines()->GetItem(1), second);
+}
+
+TEST_F(DetailsGrid, ALineAddedToAnEmptyGridStays)
+{
+    Open(StoredInvoice({}));
+    Grid()->AddAction()->trigger();
+    RunPosted();
+    ASSERT_EQ(Lines()->GetCount(), 1);
+    Grid()->EndEdit(0);
+    Grid()->EndEdit(0);
+    EXPECT_EQ(Lines()->GetCount(), 1);
+}
+
+TEST_F(DetailsGrid, DeleteUpdatesTheTotalsAtOnceAndNoElementStaysOnAFreedLine)
+{
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    EXPECT_EQ(FooterText("Document.TotalAmount"), QStringLiteral("$17.32"));
+    SelectLine(1);
+    QWidget* quantity = Shown("Quantity")->Control();
+    quantity->setFocus();
+    PressInEditor(quantity, Qt::Key_D);
+    EXPECT_EQ(Lines()->GetCount(), 1);
+    EXPECT_EQ(FooterText("Document.TotalAmount"), QStringLiteral("$10.82"));   // before any posted update
+
+    // The only line, never stored, deleted: the line elements go back to the blank line.
+    RegisterDocumentValidator<TLineRulesValidator>(QStringLiteral("TLineRulesValidator"));
+    Open(StoredInvoice({}));
+    Grid()->AddAction()->trigger();
+    RunPosted();
+    Grid()->DeleteAction()->trigger();
+    RunPosted();
+    EXPECT_EQ(Lines()->GetCount(), 0);
+    TDocumentDetail* section = FDocument->GetDetail(0);
+    EXPECT_EQ(section->BoundObject(), section->LinePrototype());
+    FDecorator->StoreAll();
+    FDocument->Validate();
+    FDecorator->DisplayAll();
+    auto* details = static_cast<TValidatorDecorativeElement*>(FDecorator->Find(section->ValidatorElement()));
+    EXPECT_EQ(details->Balloon()->Title(), QStringLiteral("No Lines"));
+    EXPECT_TRUE(details->Balloon()->isVisible());
+}
+
+TEST_F(DetailsGrid, HeaderClicksChangeNothing)
+{
+    Open(StoredInvoice({{"2", "10"}, {"1", "3"}}));
+    TEzAggregableObject* first = Lines()->GetItem(0);
+    QHeaderView* header = Grid()->ListView()->header();
+    const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &release);
+    RunPosted();
+    EXPECT_EQ(Grid()->ListProvider()->RowObject(0), first);
+    EXPECT_FALSE(Grid()->Definition()->GetColumn(1)->Sorted());
+}
+
+TEST_F(DetailsGrid, ACellThatCannotBePaintedIsEmptyAndReportedOnce)
+{
+    QStringList reports;
+    auto previous = lw::ui::Application::SetExceptionHandler(
+        [&](const std::exception& e) { reports << QString::fromUtf8(e.what()); });
+    Open(StoredInvoice({{"1", "10"}}), ThreeColumns());
+    Grid()->Definition()->GetColumn(2)->SetObjectProperty(QStringLiteral("NoSuchPrice"));
+    GrabRows();
+    GrabRows();
+    RunPosted();
+    lw::ui::Application::SetExceptionHandler(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("NoSuchPrice"))) << reports[0].toStdString();
+}
+
+TEST_F(DetailsGrid, ATotalWithoutItsColumnFailsWithTheListIndexError)
+{
+    using namespace tpl;
+    const QString xml = Document(
+        Layout(0, 0, 800, 100, "LT", "Top"), {}, Layout(0, 0, 10, 10, "LT", "Client"),
+        {Simple("Quantity", "String", 1, Layout(0, 0, 80, 21)),
+         DetailFooter({Expression("Subtotal", "Sum(Details, 'Quantity * Price')", 1, Layout(0, 0, 100, 18))})},
+        Layout(0, 0, 800, 60, "LT", "Bottom"), {});
+    try {
+        Open(StoredInvoice({{"1", "10"}}), xml);
+        FAIL() << "decorated";
+    } catch (const lw::Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("List index out of bounds (1)"));
+    }
+}
+
+TEST_F(DetailsGrid, ClearingWithAFocusedEditorEndsNoEditOnTheFreedDocument)
+{
+    int endEdits = 0;
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    SelectLine(1);
+    Grid()->EditingHelper()->SetOnEndEdit([&](TLVEditingHelper*, int, QWidget*, int) { ++endEdits; });
+    Shown("Quantity")->Control()->setFocus();
+    ASSERT_TRUE(Shown("Quantity")->Control()->hasFocus());
+    CloseDocument();   // Clear, then the document goes
+    RunPosted();
+    EXPECT_EQ(endEdits, 0);
+    EXPECT_TRUE(FPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+}

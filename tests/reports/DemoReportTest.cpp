@@ -1,0 +1,80 @@
+// The demo database's customer list through its definition, the real runtime and layout.
+#include "ReportsFixture.h"
+
+#include "platform/db/StoredProc.h"
+#include "platform/report/Report.h"
+#include "schema/Schema.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class DemoReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString server = FServerDir.path() + QStringLiteral("/server");
+        lw::schema::CreateDatabase(server, QStringLiteral("Demo"), {true, QStringLiteral("demo-secret")});
+        FConnection = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
+        lw::db::ConnectionParams params;
+        params.Server = server;
+        params.Database = QStringLiteral("Demo");
+        params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
+        params.Password = QStringLiteral("demo-secret");
+        FConnection->Open(params);
+        FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+        FProvider->LoadMetadata();
+        QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_customers_list.rpt"));
+        ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+        FProgramDir.WriteFile(QStringLiteral("Reports/de_customers_list.rpt"), layout.readAll());
+    }
+
+    // The customers' names as the report's pages show them, in page order.
+    QStringList ShownNames(TReportFactory& factory, const QStringList& names)
+    {
+        QStringList shown;
+        for (const auto& page : factory.GetReport()->Pages()->Pages)
+            for (const auto& element : page.Elements)
+                if (names.contains(element.Text))
+                    shown << element.Text;
+        return shown;
+    }
+
+    QTemporaryDir FServerDir;
+    lw::test::TempProgramDir FProgramDir;
+    std::unique_ptr<lw::db::Connection> FConnection;
+    std::unique_ptr<TEZDataProvider> FProvider;
+};
+
+}  // namespace
+
+TEST_F(DemoReport, TheCustomerListShowsAndSortsTheDemoCustomers)
+{
+    auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, FProvider.get());
+    factory->LoadDefinition(QStringLiteral("Customers"), QStringLiteral("de_customers_list"));
+    EXPECT_EQ(factory->Caption(), QStringLiteral("Customer List"));
+    factory->SetApplication(TRDCReportFactory::CreateApplication());
+    factory->SetReportFolder(lw::report::ReportFolder());
+    ASSERT_TRUE(factory->OpenReport());
+
+    Send(*factory, rmPreviewReport);
+    Send(*factory, rmDownloadFinished);
+    const auto rows = static_cast<TRDCReportSource*>(factory->GetSource(0))->Recordset;
+    ASSERT_TRUE(rows);
+    QStringList names;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        names << rows->FieldByName(QStringLiteral("NAME")).AsString();
+    ASSERT_GE(names.size(), 2);
+    EXPECT_EQ(ShownNames(*factory, names), names);
+
+    FConnection->SetTraceEnabled(true);
+    const TReportFieldPtr byName = factory->SortFields().at(0);
+    ASSERT_EQ(byName->Name, QStringLiteral("NAME"));
+    byName->Descending = true;
+    Send(*factory, rmRunReport, nullptr, byName);
+    QStringList reversed = names;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(ShownNames(*factory, names), reversed);
+    EXPECT_TRUE(FConnection->Trace().isEmpty());
+}

@@ -11,6 +11,7 @@
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridModel.h"
+#include "platform/ui/FlatComboBox.h"
 #include "platform/ui/OwnerDataView.h"
 
 #include <QAction>
@@ -199,6 +200,8 @@ TEST_F(LocalizerTest, EachKindOfControlHasItsOwnTextsTranslated)
     auto* combo = add(new QComboBox(&host));
     combo->addItem(QStringLiteral("Cash"), 7);
     combo->addItem(QStringLiteral("Check"), 8);
+    auto* flatCombo = add(new lw::ui::FlatComboBox(&host));
+    flatCombo->addItem(QStringLiteral("Check"));
     auto* objectCombo = add(new TEZButtonEdit(&host));
     objectCombo->addItem(QStringLiteral("Cash"));
     auto* tabs = add(new QTabWidget(&host));
@@ -235,6 +238,7 @@ TEST_F(LocalizerTest, EachKindOfControlHasItsOwnTextsTranslated)
     EXPECT_EQ(combo->itemText(0), QStringLiteral("Bar"));
     EXPECT_EQ(combo->itemData(1).toInt(), 8);
     EXPECT_EQ(combo->itemText(1), QStringLiteral("Scheck"));
+    EXPECT_EQ(flatCombo->itemText(0), QStringLiteral("Scheck"));
     EXPECT_EQ(objectCombo->itemText(0), QStringLiteral("Cash")) << "the object combo is no flat combo box";
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Allgemein"));
     EXPECT_EQ(onPage->text(), QStringLiteral("Kunden"));

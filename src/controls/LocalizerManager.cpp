@@ -505,7 +505,7 @@ void TEzLocalizer::LocalizeComponent(QObject* component, const QString& from, co
         localizer->Localize(component, from, to);
 }
 
-void LocalizeOwnedComponents(QObject* owner)
+void TEzLocalizer::LocalizeOwned(QObject* owner)
 {
     if (!owner)
         return;

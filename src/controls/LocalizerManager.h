@@ -201,6 +201,8 @@ public:
 
     // From the default language to the current one.
     void Localize();
+    // Localize of every localizer the owner holds (the navigator's LocalizeOwnedComponents).
+    static void LocalizeOwned(QObject* owner);
     void LocalizeForm(const QString& from, const QString& to);
 
 private:
@@ -211,6 +213,3 @@ private:
     TEzLocalizerManager* FManager = nullptr;
     TEzLocalizerEvent FOnBeforeLanguageChange, FOnAfterLanguageChange;
 };
-
-// Calls Localize of every TEzLocalizer the window owns.
-void LocalizeOwnedComponents(QObject* owner);

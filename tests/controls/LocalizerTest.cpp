@@ -282,6 +282,18 @@ TEST_F(LocalizerTest, FolderListItemsAreTranslatedOnlyInTheNavigatorWindow)
     EXPECT_EQ(other.findChild<QListWidget*>()->item(0)->text(), QStringLiteral("Customers"));
 }
 
+TEST_F(LocalizerTest, APageEmbeddedLaterIsTranslatedByTheWindowsLocalizers)
+{
+    TEzLocalizerManager& manager = LoadGerman();
+    manager.SetLanguage(German);
+    TfrmLocalizerHost window;
+    (new TEzLocalizer(&window))->SetLocalizerManager(&manager);
+    auto* page = new QWidget(&window);
+    auto* label = new QLabel(QStringLiteral("Customers"), page);
+    TEzLocalizer::LocalizeOwned(&window);
+    EXPECT_EQ(label->text(), QStringLiteral("Kunden"));
+}
+
 TEST_F(LocalizerTest, TheLanguageMenuListsTheLanguagesAndMarksTheCurrentOne)
 {
     FHarness.WriteDictionary(QStringLiteral("b.xml"), QStringLiteral("Français"), {});

@@ -5,7 +5,9 @@
 #include "shell/IPCMessage.h"
 #include "shell/LedgerwickCollectionProvider.h"
 #include "shell/frmEmployeeLogin.h"
+#include "shell/Navigator.h"
 #include "shell/frmMain.h"
+#include "shell/frmNavigator.h"
 #include "shell/frmSplash.h"
 
 #include "controls/WindowFactoryRegistry.h"
@@ -25,6 +27,7 @@
 #include "objmodel/SettingKey.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
+#include "platform/core/Url.h"
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MainWindowRegistry.h"
@@ -35,7 +38,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -518,24 +520,33 @@ bool TManage::CanManage(const QString& className, QString& refusal)
     return FSecurity && FSecurity->IsAllowed(right, QString());
 }
 
-// Until the navigator lands, a page opens in a placeholder document window that shows its address.
+TfrmNavigator* TManage::NewNavigatorWindow()
+{
+    auto* main = qobject_cast<TfrmMain*>(MainForm());
+    if (!main)
+        return nullptr;
+    auto* window = new TfrmNavigator(main);
+    if (QMdiSubWindow* frame = window->SubWindow())
+        main->MdiArea()->setActiveSubWindow(frame);
+    window->raise();
+    return window;
+}
+
 void TManage::OpenPage(const QString& url, bool newWindow)
 {
     qCInfo(lcShell).noquote() << "open page" << url;
     auto* main = qobject_cast<TfrmMain*>(MainForm());
     if (!main)
         return;
-    QLabel* page = nullptr;
+    TfrmNavigator* window = nullptr;
     if (!newWindow)
-        page = qobject_cast<QLabel*>(main->FindMDIChild(QStringLiteral("frmNavigator")));
-    if (!page) {
-        page = new QLabel;
-        page->setObjectName(QStringLiteral("frmNavigator"));
-        page->setAttribute(Qt::WA_DeleteOnClose);
-        main->MdiArea()->addSubWindow(page);
-    }
-    page->setText(url);
-    page->setWindowTitle(url);
-    page->show();
-    page->raise();
+        window = qobject_cast<TfrmNavigator*>(main->FindMDIChild(QStringLiteral("frmNavigator")));
+    if (!window)
+        window = NewNavigatorWindow();
+    window->Navigator()->PendingURL = url;
+    window->Navigator()->Navigate(url);
+    if (QMdiSubWindow* frame = window->SubWindow())
+        main->MdiArea()->setActiveSubWindow(frame);
+    window->raise();
+    window->show();
 }

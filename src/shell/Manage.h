@@ -24,6 +24,7 @@ class TSettingKey;
 class IStateGrid;
 class IStateComboFields;
 class TEzRegistry;
+class TfrmNavigator;
 
 namespace lw::db {
 class Connection;
@@ -112,7 +113,11 @@ public:
 
     // Opening windows.
     void EditObject(const QString& className, TEzAggregableObject* object, Variant& result) override;
+    // Navigates the top-most navigator window to the URL (a new one when there is none or
+    // newWindow is set) and brings it to the front; raises the navigation's error.
     void OpenPage(const QString& url, bool newWindow) override;
+    // A new navigator window in the main window, in front (nullptr without a main window).
+    TfrmNavigator* NewNavigatorWindow();
     TEzAggregableObjectCollection* GetCollection(const QString& name) override;
     // The options window; mode 1 is the company choice of the log-in.
     Variant ShowOptions(int mode);

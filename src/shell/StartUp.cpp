@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "shell/ContentHandler.h"
+#include "shell/ContentNode.h"
 #include "shell/Manage.h"
 #include "shell/frmMain.h"
 
@@ -18,6 +20,9 @@ void RegisterSubsystems()
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
+    // Navigator pages: the content handlers in their fixed order (the report page's
+    // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentNodeClasses();
 }
 
 int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::Driver>()> driverFactory)
@@ -42,5 +47,6 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
     }
     main.reset();
     manage.reset();
+    ClearContentHandlers();
     return code;
 }

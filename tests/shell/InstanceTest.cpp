@@ -1,14 +1,16 @@
 #include "shell/IPCMessage.h"
 #include "shell/Manage.h"
+#include "shell/Navigator.h"
 #include "shell/frmMain.h"
+#include "shell/frmNavigator.h"
 
+#include "platform/core/Url.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,10 +66,13 @@ TEST(InstanceMessages, ShowInAnyCaseOpensThePage)
     page("SHOW", "start page");
     page("Close", "ignored");
     page("show", "second");
+    // The shown main window opened its start page first; each page came in a new window.
     const auto windows = main.MdiArea()->subWindowList();
-    ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(qobject_cast<QLabel*>(windows[0]->widget())->text(), QStringLiteral("start page"));
-    EXPECT_EQ(qobject_cast<QLabel*>(windows[1]->widget())->text(), QStringLiteral("second"));
+    ASSERT_EQ(windows.size(), 3);
+    const auto last = [&](int i) { return qobject_cast<TfrmNavigator*>(windows[i]->widget())->Navigator()->History().last(); };
+    EXPECT_EQ(last(0), TfrmNavigator::StartURL);
+    EXPECT_EQ(last(1), QStringLiteral("start page"));
+    EXPECT_EQ(last(2), QStringLiteral("second"));
     lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "objmodel/EzRegistry.h"
 #include "platform/ui/MainWindowRegistry.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -84,6 +85,8 @@ TEST_F(WindowStateTest, ADocumentWindowTakesTheStoredStateOnlyWhenAlone)
     TfrmMain main;
     lw::ui::MainWindowRegistry::SetMainWindow(&main);
     main.show();
+    main.MdiArea()->closeAllSubWindows();   // the start page's window
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     {
         QWidget form;
         form.setObjectName(QStringLiteral("frmDoc"));

@@ -27,7 +27,7 @@
 
 Q_LOGGING_CATEGORY(lcIpc, "lw.ipc")
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FManage(manage)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Ledgerwick"));
@@ -41,12 +41,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     FIPCConnector->setObjectName(QStringLiteral("IPCConnector"));
     FIPCConnector->SetOnMessageReceipt([this](const QString& text) {
         qCInfo(lcIpc).noquote() << "received" << text;
-        ProcessIPCMessage(FIPCConnector, text);
+        ProcessIPCMessage(FIPCConnector, text, FManage);
     });
     FIPCConnector->SetSocketName(TManage::SocketName);
     CreateLanguage();
-    if (TManage* manage = TManage::Instance())
-        manage->RestoreFormState(this);
+    if (FManage)
+        FManage->RestoreFormState(this);
 }
 
 namespace {
@@ -207,8 +207,8 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (TManage* manage = TManage::Instance())
-        manage->SaveFormState(this);
+    if (FManage)
+        FManage->SaveFormState(this);
     FMdiArea->closeAllSubWindows();
     event->accept();
 }

@@ -13,6 +13,7 @@ class TEzLocalizer;
 class TEzLocalizerManager;
 class TEzLocalizerMenuActionSelector;
 class TIPCConnector;
+class TManage;
 namespace lw::ui {
 class ActionManager;
 }
@@ -27,7 +28,8 @@ class ActionManager;
 class TfrmMain : public QMainWindow, public INavigatorHost {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // manage: the manager the window serves (not owned; nullptr: none).
+    explicit TfrmMain(TManage* manage, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     QMdiArea* MdiArea() const override { return FMdiArea; }
@@ -54,6 +56,7 @@ private:
     void CreateActions();
     void CreateLanguage();
 
+    TManage* FManage;
     QMdiArea* FMdiArea;
     TIPCConnector* FIPCConnector;
     QList<QIcon> FNavigatorImages;

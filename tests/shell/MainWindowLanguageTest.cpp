@@ -86,7 +86,7 @@ protected:
 TEST_F(MainWindowLanguageTest, TheMainWindowOpensInTheStoredLanguage)
 {
     StoreLanguage(German);
-    TfrmMain main;
+    TfrmMain main(nullptr);
     EXPECT_EQ(main.EzLocalizerManager()->CurrentLanguage(), German);
     EXPECT_EQ(main.menuBar()->actions().front()->text(), QStringLiteral("&Ansicht"));
     ASSERT_TRUE(LanguageItem(main));
@@ -100,7 +100,7 @@ TEST_F(MainWindowLanguageTest, TheMainWindowOpensInTheStoredLanguage)
 TEST_F(MainWindowLanguageTest, AChosenLanguageIsStoredWithTheKeyMadeWhenMissing)
 {
     Registry(HKEY_LOCAL_MACHINE).DeleteKey(TManage::InstallKey);
-    TfrmMain main;
+    TfrmMain main(nullptr);
     EXPECT_EQ(main.EzLocalizerManager()->CurrentLanguage(), QStringLiteral("English"));
     EXPECT_EQ(StoredLanguage(), QStringLiteral("(no key)"));
 
@@ -115,7 +115,7 @@ TEST_F(MainWindowLanguageTest, AChosenLanguageIsStoredWithTheKeyMadeWhenMissing)
 TEST_F(MainWindowLanguageTest, AnActivatedWindowGetsItsOwnLocalizerButTheAboutBoxNone)
 {
     StoreLanguage(German);
-    TfrmMain main;
+    TfrmMain main(nullptr);
     main.show();
     auto* probe = new TfrmLanguageProbe;
     QMdiSubWindow* child = main.MdiArea()->addSubWindow(probe);

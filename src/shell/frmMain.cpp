@@ -6,23 +6,30 @@
 #include "shell/Manage.h"
 
 #include "controls/ActionBarEx.h"
+#include "controls/ComponentLocalizerSet.h"
 #include "controls/ImageFactory.h"
 #include "controls/ImageLists.h"
 #include "controls/WindowFactoryRegistry.h"
 #include "controls/XPMenuItemEx.h"
 #include "objmodel/EzAggregableObject.h"
+#include "controls/LocalizerManager.h"
+#include "controls/LocalizerSelector.h"
+#include "controls/XPMenuItemEx.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/ActionBarStyles.h"
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcIpc, "lw.ipc")
 
@@ -43,6 +50,9 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
         ProcessIPCMessage(FIPCConnector, text, FManage);
     });
     FIPCConnector->SetSocketName(TManage::SocketName);
+    CreateLanguage();
+    // After the language's menu bar, which replaces the window's first one.
+    CreateDocumentCommands();
     if (FManage)
         FManage->RestoreFormState(this);
 }
@@ -78,8 +88,74 @@ void TfrmMain::CreateDocumentCommands()
     }
 }
 
+namespace {
+
+const QString LanguageValue = QStringLiteral("Language");
+
+}  // namespace
+
+void TfrmMain::CreateLanguage()
+{
+    auto* menuBar = new TActionMainMenuBarEx(this);
+    menuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
+    setMenuBar(menuBar);
+    lw::ui::ActionBar* bar = FActionManager->AddBar(menuBar);
+    lw::ui::ActionBarItem* view = bar->AddItem();
+    view->SetCaption(QStringLiteral("&View"));
+    view->AddItem()->SetCaption(QStringLiteral("Lan&guage"));
+    bar->RebuildControls();
+
+    FEzLocalizerManager = new TEzLocalizerManager(this);
+    FEzLocalizerManager->setObjectName(QStringLiteral("EzLocalizerManager"));
+    FEzLocalizerManager->SetDefaultLanguage(QStringLiteral("English"));
+    FEzLocalizerManager->SetLanguageXMLPath(QStringLiteral("\\Languages"));
+    FEzLocalizerManager->SetLanguageXMLDesignPath(QStringLiteral("\\bin\\Languages"));
+    FEzLocalizerManager->SetOnCreate([](TEzLocalizerManager* manager) {
+        RegisterProgramLocalizers(*manager);
+        lw::registry::Registry registry(lw::registry::HKEY_LOCAL_MACHINE);
+        if (registry.OpenKey(TManage::InstallKey, false))
+            manager->SetLanguage(registry.ReadString(LanguageValue, QString()));
+    });
+    FEzLocalizerManager->SetOnAfterLanguageChange([](QObject* sender, const QString&, const QString&) {
+        lw::registry::Registry registry(lw::registry::HKEY_LOCAL_MACHINE);
+        registry.OpenKey(TManage::InstallKey, true);
+        registry.WriteString(LanguageValue, static_cast<TEzLocalizerManager*>(sender)->CurrentLanguage());
+    });
+    FEzLocalizer = new TEzLocalizer(this);
+    FEzLocalizer->setObjectName(QStringLiteral("EzLocalizer"));
+    FEzLocalizer->SetLocalizerManager(FEzLocalizerManager);
+    FEzLocalizerMenuActionSelector = new TEzLocalizerMenuActionSelector(this);
+    FEzLocalizerMenuActionSelector->setObjectName(QStringLiteral("EzLocalizerMenuActionSelector"));
+    FEzLocalizerMenuActionSelector->SetLocalizerManager(FEzLocalizerManager);
+    FEzLocalizerMenuActionSelector->SetActionManager(FActionManager.get());
+    // The item is found by its English caption, before the stored language renames it.
+    FEzLocalizerMenuActionSelector->SetManuActionItemCaption(QStringLiteral("Lan&guage"));
+    FEzLocalizerManager->Loaded();
+    FEzLocalizerMenuActionSelector->Rebuild();
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChange(); });
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { ActiveFormChange(); });
+}
+
+void TfrmMain::ActiveFormChange()
+{
+    QWidget* form = QApplication::activeWindow();
+    if (!form || form == this) {
+        QMdiSubWindow* child = FMdiArea->activeSubWindow();
+        form = child ? child->widget() : form;
+    }
+    if (!form || qstrcmp(form->metaObject()->className(), "TfrmAbout") == 0 ||
+        form->findChild<TEzLocalizer*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* localizer = new TEzLocalizer(form);
+    localizer->SetLocalizerManager(FEzLocalizerManager);
+}
+
 TfrmMain::~TfrmMain()
 {
+    // Window changes while the children go must not reach a half-destroyed main window.
+    qApp->disconnect(this);
+    FMdiArea->disconnect(this);
     if (lw::ui::MainWindowRegistry::MainWindow() == this)
         lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
 }
@@ -134,7 +210,6 @@ void TfrmMain::CreateActions()
     FActionManager->SetStyle(lw::ui::ActionBarStyles::Find(QString::fromLatin1(TXPStyleActionBarsEx::StyleName)));
     bar->RebuildControls();
     FClientActionManager = std::make_unique<TClientActionManager>(FActionManager.get());
-    CreateDocumentCommands();
 }
 
 QWidget* TfrmMain::FindMDIChild(const QString& name) const

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "shell/ClientActionManager.h"
+#include "shell/HelpHook.h"
 #include "shell/IPCConnector.h"
 #include "shell/IPCMessage.h"
 #include "shell/Manage.h"
@@ -28,6 +29,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     resize(1024, 720);
     FMdiArea = new QMdiArea(this);
     setCentralWidget(FMdiArea);
+    THelpHook::Install(this);
     FNavigatorImages = imNavigator();
     TImageFactory::Instance().FillImageList(&FNavigatorImages);
     CreateActions();

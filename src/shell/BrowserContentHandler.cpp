@@ -1,7 +1,8 @@
 #include "shell/BrowserContentHandler.h"
 
-#include "platform/help/viewer/HelpViewer.h"
 #include "shell/ContentPane.h"
+
+#include "platform/help/viewer/HelpViewer.h"
 
 #include <QLayout>
 

@@ -1,9 +1,10 @@
 #include "shell/CHMContentHandler.h"
 
-#include "platform/core/Url.h"
-#include "platform/help/viewer/HelpViewer.h"
 #include "shell/ContentPane.h"
 #include "shell/Navigator.h"
+
+#include "platform/core/Url.h"
+#include "platform/help/viewer/HelpViewer.h"
 
 TCHMContentHandler::TCHMContentHandler(TContentPane* pane)
     : TBrowserContentHandler(pane),

@@ -1,10 +1,11 @@
 #include "shell/FPContentHandler.h"
 
+#include "shell/ContentPane.h"
+#include "shell/Navigator.h"
+
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/Url.h"
 #include "platform/help/viewer/HelpViewer.h"
-#include "shell/ContentPane.h"
-#include "shell/Navigator.h"
 
 TFPContentHandler::TFPContentHandler(TContentPane* pane)
     : TBrowserContentHandler(pane),
@@ -24,7 +25,6 @@ void TFPContentHandler::Open()
     Browser()->SetBeforeNavigateEnabled(true);
     QObject::connect(Browser(), &lw::help::HelpViewer::BeforeNavigate, Browser(),
                      [this](const QString& url, bool& cancel) { BeforeNavigate(url, cancel); });
-    FListening = true;
     FActionHandler->Activate();
 }
 
@@ -38,18 +38,13 @@ QString TFPContentHandler::PageAddress(const QString& url)
 
 void TFPContentHandler::Show()
 {
-    if (!Browser())
-        return;
-    // Our own navigation is not the page's: no BeforeNavigate for it.
-    FListening = false;
-    Browser()->Navigate(PageAddress(URL()));
-    FListening = true;
+    // The browser asks BeforeNavigate only for navigations the page starts, not this one.
+    if (Browser())
+        Browser()->Navigate(PageAddress(URL()));
 }
 
 void TFPContentHandler::BeforeNavigate(const QString& url, bool& cancel)
 {
-    if (!FListening)
-        return;
     cancel = true;
     PostNavigate(TNavigator::WM_NAVIGATE_PENDING, url);
 }

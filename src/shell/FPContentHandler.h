@@ -43,5 +43,4 @@ private:
     void BeforeNavigate(const QString& url, bool& cancel);
 
     std::unique_ptr<TFPActionHandler> FActionHandler;
-    bool FListening = false;
 };

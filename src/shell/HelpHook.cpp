@@ -1,5 +1,8 @@
 #include "shell/HelpHook.h"
 
+#include "shell/CHMRootNode.h"
+
+#include "controls/ImageLists.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/help/ChmFile.h"
@@ -7,7 +10,6 @@
 #include "platform/help/viewer/HelpViewer.h"
 #include "platform/ui/HelpHook.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/CHMRootNode.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -68,8 +70,9 @@ TfrmHelp::TfrmHelp(const QString& helpFile, QWidget* parent) : QWidget(parent, Q
 
 void TfrmHelp::AddEntries(QTreeWidgetItem* parent, const std::vector<lw::help::SitemapEntry>& entries)
 {
-    const QIcon book = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon page = style()->standardIcon(QStyle::SP_FileIcon);
+    static const QList<QIcon> images = imNavigator();
+    const QIcon book = images.value(TCHMContentNode::BookImage);
+    const QIcon page = images.value(TCHMContentNode::PageImage);
     for (const lw::help::SitemapEntry& entry : entries) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FContents);
         item->setText(0, entry.Name);

@@ -22,7 +22,7 @@
 
 Q_LOGGING_CATEGORY(lcIpc, "lw.ipc")
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FManage(manage)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Ledgerwick"));
@@ -37,11 +37,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     FIPCConnector->setObjectName(QStringLiteral("IPCConnector"));
     FIPCConnector->SetOnMessageReceipt([this](const QString& text) {
         qCInfo(lcIpc).noquote() << "received" << text;
-        ProcessIPCMessage(FIPCConnector, text);
+        ProcessIPCMessage(FIPCConnector, text, FManage);
     });
     FIPCConnector->SetSocketName(TManage::SocketName);
-    if (TManage* manage = TManage::Instance())
-        manage->RestoreFormState(this);
+    if (FManage)
+        FManage->RestoreFormState(this);
 }
 
 TfrmMain::~TfrmMain()
@@ -136,8 +136,8 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (TManage* manage = TManage::Instance())
-        manage->SaveFormState(this);
+    if (FManage)
+        FManage->SaveFormState(this);
     FMdiArea->closeAllSubWindows();
     event->accept();
 }

@@ -10,6 +10,7 @@
 class QMdiArea;
 class TClientActionManager;
 class TIPCConnector;
+class TManage;
 namespace lw::ui {
 class ActionManager;
 }
@@ -22,7 +23,8 @@ class ActionManager;
 class TfrmMain : public QMainWindow, public INavigatorHost {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // manage: the manager the window serves (not owned; nullptr: none).
+    explicit TfrmMain(TManage* manage, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     QMdiArea* MdiArea() const override { return FMdiArea; }
@@ -41,6 +43,7 @@ protected:
 private:
     void CreateActions();
 
+    TManage* FManage;
     QMdiArea* FMdiArea;
     TIPCConnector* FIPCConnector;
     QList<QIcon> FNavigatorImages;

@@ -27,7 +27,7 @@ protected:
         RegisterContentNodeClasses();
         CopyNavigatorFiles(*FProgramDir);
         LogInWithArguments();
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(nullptr);
         lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
         FMain->show();
     }

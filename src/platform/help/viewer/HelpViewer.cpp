@@ -57,6 +57,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    document()->setDocumentMargin(10);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         Follow(FPendingHref.isEmpty() ? url.toString() : FPendingHref);
     });

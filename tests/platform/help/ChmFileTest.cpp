@@ -1,6 +1,6 @@
-#include "platform/core/Exception.h"
 #include "platform/help/ChmFile.h"
 #include "platform/help/Sitemap.h"
+#include "support/core/Assertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +18,6 @@ QByteArray SourceBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QString Raised(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nothing raised>");
 }
 
 }  // namespace
@@ -50,14 +40,14 @@ TEST(ChmFileTest, EnumeratesTopLevelStreamsAndReadsCompressedOnes)
     EXPECT_EQ(file.Read(QStringLiteral("topics\\\\intro.html")), intro);
     EXPECT_TRUE(file.Contains(QStringLiteral("/images/pic.png")));
     EXPECT_FALSE(file.Contains(QStringLiteral("/images/none.png")));
-    EXPECT_EQ(Raised([&] { file.Read(QStringLiteral("/none.html")); }),
-              QStringLiteral("Cannot read the help file \"%1\": it holds no \"/none.html\"").arg(Fixture));
+    lw::test::ExpectRaised([&] { file.Read(QStringLiteral("/none.html")); },
+                           QStringLiteral("Cannot read the help file \"%1\": it holds no \"/none.html\"").arg(Fixture));
 }
 
 TEST(ChmFileTest, MissingAndDamagedFilesRaiseNamingTheFile)
 {
     const QString missing = QDir::temp().filePath(QStringLiteral("no-such-help.chm"));
-    EXPECT_TRUE(Raised([&] { ChmFile file(missing); }).contains(missing));
+    EXPECT_TRUE(lw::test::RaisedText([&] { ChmFile file(missing); }).contains(missing));
 
     QTemporaryDir dir;
     const QByteArray whole = SourceBytes(Fixture);
@@ -68,7 +58,7 @@ TEST(ChmFileTest, MissingAndDamagedFilesRaiseNamingTheFile)
         ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
         cut.write(whole.left(size));
         cut.close();
-        const QString text = Raised([&] {
+        const QString text = lw::test::RaisedText([&] {
             ChmFile file(path);
             for (const QString& stream : {QStringLiteral("/z.hhc"), QStringLiteral("/topics/intro.html"),
                                           QStringLiteral("/topics/second.html"), QStringLiteral("/images/pic.png"),

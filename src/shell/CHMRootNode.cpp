@@ -43,7 +43,7 @@ void TCHMContentNode::LoadFromElement(const lw::help::SitemapEntry& entry)
     if (entry.HasObject) {
         SetCaption(entry.Name);
         SetName(UrlEncode(entry.Name));
-        if (!entry.Local.isEmpty())
+        if (entry.HasLocal)
             SetResource(QStringLiteral("helpview.chm?url=") +
                         UrlEncode(QStringLiteral("mk:@MSITStore:") + FRoot->HelpFile() + QStringLiteral("::/") + entry.Local));
         SetImageIndex(entry.HasList ? BookImage : PageImage);

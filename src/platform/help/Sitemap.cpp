@@ -42,8 +42,10 @@ void ReadParams(const xmlNode* parent, SitemapEntry& entry)
         const QString name = Attribute(child, "name");
         if (name == QLatin1String("Name"))
             entry.Name = Attribute(child, "value");
-        else if (name == QLatin1String("Local"))
+        else if (name == QLatin1String("Local")) {
             entry.Local = Attribute(child, "value");
+            entry.HasLocal = true;
+        }
         ReadParams(child, entry);
     }
 }

@@ -12,6 +12,7 @@ struct SitemapEntry {
     QString Name;
     QString Local;
     bool HasObject = false;
+    bool HasLocal = false;  // a "Local" param, even an empty one
     bool HasList = false;  // a book: it has a UL, even an empty one
     std::vector<SitemapEntry> Children;
 };

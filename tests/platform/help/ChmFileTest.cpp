@@ -119,7 +119,8 @@ TEST(SitemapTest, NestsLikeABrowser)
     EXPECT_TRUE(entries[0].HasList);
     ASSERT_EQ(entries[0].Children.size(), 2u);
     EXPECT_EQ(entries[0].Children[0].Name, QStringLiteral("Page one"));
-    EXPECT_EQ(entries[0].Children[0].Local, QString());
+    EXPECT_FALSE(entries[0].Children[0].HasLocal);
+    EXPECT_TRUE(entries[0].Children[1].HasLocal);
     EXPECT_EQ(entries[0].Children[1].Local, QStringLiteral("b.html"));
     EXPECT_FALSE(entries[0].Children[1].HasList);
     EXPECT_EQ(entries[1].Name, QStringLiteral("No page"));

@@ -1,8 +1,11 @@
 #include "shell/StartUp.h"
 
+#include "shell/CHMContentHandler.h"
 #include "shell/ContentHandler.h"
 #include "shell/ContentNode.h"
+#include "shell/FPContentHandler.h"
 #include "shell/Manage.h"
+#include "shell/WebContentHandler.h"
 #include "shell/frmMain.h"
 
 #include "controls/XPMenuItemEx.h"
@@ -26,6 +29,10 @@ void RegisterSubsystems()
     RegisterDocumentWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentHandler<TFPContentHandler>(QStringLiteral("TFPContentHandler"), QStringLiteral("acc"), QStringLiteral("fp"));
+    RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("http"), QStringLiteral("@ANY"));
+    RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("file"), QStringLiteral("@ANY"));
+    RegisterContentHandler<TCHMContentHandler>(QStringLiteral("TCHMContentHandler"), QStringLiteral("acc"), QStringLiteral("chm"));
     RegisterContentNodeClasses();
 }
 

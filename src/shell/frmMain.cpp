@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "shell/ClientActionManager.h"
+#include "shell/HelpHook.h"
 #include "shell/IPCConnector.h"
 #include "shell/IPCMessage.h"
 #include "shell/Manage.h"
@@ -40,6 +41,7 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
     resize(1024, 720);
     FMdiArea = new QMdiArea(this);
     setCentralWidget(FMdiArea);
+    THelpHook::Install(this);
     FNavigatorImages = imNavigator();
     TImageFactory::Instance().FillImageList(&FNavigatorImages);
     CreateActions();

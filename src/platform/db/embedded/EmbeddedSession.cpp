@@ -224,7 +224,18 @@ void EmbeddedSession::ThrowSqlite(int rc)
     info.NativeError = sqlite3_extended_errcode(FDb);
     info.Description = QString::fromUtf8(sqlite3_errmsg(FDb));
     switch (rc & 0xff) {
-    case SQLITE_CONSTRAINT: info.SqlState = QStringLiteral("23000"); break;
+    case SQLITE_CONSTRAINT:
+        info.SqlState = QStringLiteral("23000");
+        // The storage rules of CREATE TABLE (SqlRewriter) answer as the server would.
+        if (info.Description.endsWith(QLatin1String(LengthCheckName))) {
+            info.NativeError = NativeErrors::Truncation;
+            info.SqlState = QStringLiteral("22001");
+            info.Description = QStringLiteral("String or binary data would be truncated.");
+        } else if (info.Description.endsWith(QLatin1String(MoneyCheckName))) {
+            info.SqlState = QStringLiteral("22018");
+            info.Description = QStringLiteral("A money column holds an exact amount only (a number with up to four decimals).");
+        }
+        break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: info.SqlState = QStringLiteral("HYT00"); break;
     case SQLITE_ERROR: info.SqlState = QStringLiteral("42000"); break;

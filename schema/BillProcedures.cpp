@@ -22,7 +22,7 @@ const QVector<lw::db::ParamDef> TaskParams()
 // check written when due needs its bank account.
 bool ValidTask(ProcContext& ctx)
 {
-    if (ctx.IsNull("START_DATE") || Text(ctx, "PERIOD_TYPE").isEmpty())
+    if (NoDate(ctx, "START_DATE") || Text(ctx, "PERIOD_TYPE").isEmpty() || !DateInRange(ctx.Param("END_DATE")))
         return false;
     if (!ctx.IsNull("END_DATE") && ctx.Param("END_DATE").ToDate() != 0
         && ctx.Param("END_DATE").ToDate() < ctx.Param("START_DATE").ToDate())

@@ -2,6 +2,7 @@
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
 
 namespace lw::schema::ledger {
 
@@ -80,11 +81,33 @@ Variant InsertEntry(ProcContext& ctx, const Variant& branchId, const Variant& en
     return Variant(int(ctx.LastInsertId()));
 }
 
+namespace {
+
+// The account's balance over its live entries, with the change, still fits in money
+// (every balance query then answers).
+bool BalanceStaysInRange(ProcContext& ctx, const Variant& accountId, Currency change)
+{
+    try {
+        ctx.Scalar(QStringLiteral("SELECT MONEY_SUM(V) AS B FROM (SELECT COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0) AS V"
+                                  " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                  " WHERE l.ACCOUNT_ID = ? AND h.STATUS = 1 UNION ALL SELECT ?)"),
+                   {accountId, RawMoney(change)});
+        return true;
+    } catch (const lw::Exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& accountId, const Variant& description,
                 const Variant& debit, const Variant& credit, const Variant& subaccountId, const Variant& subaccountType,
                 const Variant& effectingAccountId)
 {
     const bool isDebit = !debit.IsEmptyOrNull();
+    const Currency amount = isDebit ? debit.ToCurrency() : credit.ToCurrency();
+    if (!BalanceStaysInRange(ctx, accountId, isDebit ? amount : -amount))
+        ctx.Raise(QStringLiteral("The line would take the balance of account %1 outside the money range.").arg(accountId.ToString()));
     ctx.Execute(QStringLiteral(
                     "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DESCRIPTION, DEBIT, CREDIT, SUBACCOUNT_ID,"
                     " SUBACCOUNT_TYPE, EFFECTING_ACCOUNT_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -245,7 +245,7 @@ void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
                      [](ProcContext& ctx) {
                          ctx.Select(QStringLiteral(
                                         "SELECT a.ACCOUNT_ID AS ACCOUNT_ID, a.ACCOUNT AS ACCOUNT, a.DESCRIPTION AS DESCRIPTION,"
-                                        " CAST(COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
+                                        " CAST(COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
                                         " * (CASE WHEN a.PLUS_SIDE = 'C' THEN -1 ELSE 1 END) AS MONEY) AS BALANCE"
                                         " FROM CHART_OF_ACCOUNTS a"
                                         " LEFT JOIN (AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID AND h.STATUS = 1"

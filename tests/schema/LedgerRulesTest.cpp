@@ -429,6 +429,40 @@ TEST_F(LedgerRulesTest, MoneyColumnsHoldExactAmountsOnly)
               Money("1.2"));
 }
 
+TEST_F(LedgerRulesTest, BalancesNeverOverflowOnStoredLines)
+{
+    const Currency huge = Money("600000000000000");   // 600 trillion, inside the money range
+    const Currency bank = Balance("1010");
+    // Two such lines on one account cancel in the order SQL adds them up: +, +, -, -.
+    const int entry = Entry("1010", "3100", Money("1"));
+    Exec(QStringLiteral("DELETE FROM AE_GJ_LINES WHERE OPERATION_ID = :E"), {entry});
+    for (const char* side : {"DEBIT", "DEBIT", "CREDIT", "CREDIT"})
+        Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, %1) VALUES (:E, :A, :M)").arg(QLatin1String(side)),
+             {entry, Account("1010"), huge});
+    EXPECT_EQ(Balance("1010"), bank);
+    db::StoredProc chart(*FDb);
+    chart.SetProcedureName(QStringLiteral("ae_br_chart_of_accounts"));
+    chart.Refresh();
+    EXPECT_NO_THROW(chart.Open());
+
+    // A line that would take an account's balance outside the money range is refused
+    // with its reason, a draft as much as a posted entry.
+    const int first = Entry("1010", "3100", huge);
+    ASSERT_EQ(Post(first), 1);
+    EXPECT_EQ(Balance("1010"), bank + huge);
+    const int draft = Call(QStringLiteral("ae_gjh_add"), {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(FToday)}}).ToInt();
+    try {
+        Line(draft, "1010", huge, Variant::Null());
+        ADD_FAILURE() << "a balance beyond the money range was stored";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("outside the money range"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Balance("1010"), bank + huge);
+    // Reversed, the account takes it again.
+    ASSERT_GT(Reverse(first), 0);
+    EXPECT_GT(Line(draft, "1010", huge, Variant::Null()), 0);
+}
+
 TEST_F(LedgerRulesTest, VoidingOrReversingTheCheckThatPaidABillOpensTheBill)
 {
     for (const char* action : {"void", "reverse"}) {

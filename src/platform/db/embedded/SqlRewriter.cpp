@@ -27,8 +27,11 @@ bool IsConstraintWord(const SqlToken& t)
 
 // The column's storage rule: a money column holds exact ten-thousandths (integers)
 // only, a text column of a declared length no longer text; empty for other types.
-QString StorageCheck(const QString& column, const QString& type, const QVector<SqlToken>& tokens, int from, int end)
+QString StorageCheck(const QString& name, const QString& type, const QVector<SqlToken>& tokens, int from, int end)
 {
+    // The column quoted ("$ClassName" would read as a parameter bare).
+    const bool quoted = name.startsWith(QLatin1Char('"')) || name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char('`'));
+    const QString column = quoted ? name : QLatin1Char('"') + name + QLatin1Char('"');
     if (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY"))
         return QStringLiteral(" CONSTRAINT %1 CHECK (typeof(%2) IN ('integer', 'null'))").arg(QLatin1String(MoneyCheckName), column);
     if (!IsTextType(type))

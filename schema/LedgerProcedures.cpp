@@ -12,7 +12,7 @@ QString PersonBalanceSql()
                " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                " JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
                " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-               " WHERE h.STATUS = 1 AND p.PERSON_TYPE = ?1 AND (?2 IS NULL OR h.BRANCH_ID = ?2)"
+               " WHERE h.STATUS = 1 AND p.PERSON_TYPE = ?1 AND (?2 IS NULL OR h.BRANCH_ID = ?2) AND (?3 IS NULL OR p.ID = ?3)"
                " AND ((p.PERSON_TYPE = '%1' AND a.TYPE = '%2') OR (p.PERSON_TYPE IN ('%3', '%4') AND a.TYPE = '%5'))"
                " GROUP BY p.ID")
         .arg(QLatin1String(codes::Customer), QLatin1String(codes::Receivable), QLatin1String(codes::Vendor),

@@ -1,6 +1,8 @@
 // Creating a database is all or nothing, even when the process dies on the way: what
 // is left is either nothing (and the next creation succeeds) or a database the demo
 // login opens.
+#include "DemoConnection.h"
+
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace lw::schema {
@@ -33,18 +36,14 @@ protected:
         FFolder = FDir.path() + QStringLiteral("/config/servers/local");
     }
 
+    std::unique_ptr<db::Connection> Connect() { return ConnectAsAdmin(FFolder, QStringLiteral("Demo"), Password); }
+
     // The demo login opens the database and reads its company.
     bool Opens()
     {
         try {
-            db::Connection connection(MakeDriver());
-            db::ConnectionParams params;
-            params.Server = FFolder;
-            params.Database = QStringLiteral("Demo");
-            params.UserName = QString::fromLatin1(DemoLogin);
-            params.Password = QString::fromLatin1(Password);
-            connection.Open(params);
-            db::Command command(connection);
+            const std::unique_ptr<db::Connection> connection = Connect();
+            db::Command command(*connection);
             command.SetCommandText(QStringLiteral("SELECT COUNT(*) FROM COMPANY"));
             db::RecordSetPtr set = command.Open();
             set->First();
@@ -119,15 +118,9 @@ TEST_F(DatabaseCreationTest, FoldersAreOwnerOnlyWhateverTheUmask)
 TEST_F(DatabaseCreationTest, NoStatementReachesAnotherFile)
 {
     CreateDatabase(FFolder, QStringLiteral("Demo"), {true, QString::fromLatin1(Password), {}});
-    db::Connection connection(MakeDriver());
-    db::ConnectionParams params;
-    params.Server = FFolder;
-    params.Database = QStringLiteral("Demo");
-    params.UserName = QString::fromLatin1(DemoLogin);
-    params.Password = QString::fromLatin1(Password);
-    connection.Open(params);
+    const std::unique_ptr<db::Connection> connection = Connect();
     for (const QString& sql : {QStringLiteral("ATTACH DATABASE '%1/logins.lwsys' AS l").arg(FFolder), QStringLiteral("DETACH DATABASE main")}) {
-        db::Command command(connection);
+        db::Command command(*connection);
         command.SetCommandText(sql);
         try {
             command.Execute();

@@ -1,5 +1,7 @@
 // The ledger's state rules through the real procedure calls on the demo database:
 // each refused call answers its code and leaves every ledger table as it was.
+#include "DemoConnection.h"
+
 #include "schema/Ledger.h"
 #include "schema/LedgerCodes.h"
 #include "schema/Schema.h"
@@ -33,13 +35,7 @@ protected:
         ASSERT_TRUE(FDir.isValid());
         FFolder = FDir.path() + QStringLiteral("/server");
         CreateDatabase(FFolder, QStringLiteral("Demo"), {true, QString::fromLatin1(Password)});
-        FDb = std::make_unique<db::Connection>(MakeDriver());
-        db::ConnectionParams params;
-        params.Server = FFolder;
-        params.Database = QStringLiteral("Demo");
-        params.UserName = QString::fromLatin1(DemoLogin);
-        params.Password = QString::fromLatin1(Password);
-        FDb->Open(params);
+        FDb = ConnectAsAdmin(FFolder, QStringLiteral("Demo"), Password);
         FToday = Today();
     }
 

@@ -228,7 +228,10 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
                          const db::ResultTable sources = ctx.Query(QStringLiteral(
                              "SELECT DISTINCT SOURCE_ENTRY_ID FROM AE_ADJUSTMENTS WHERE DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3 AND STATUS = 1"),
                              {deposit});
-                         if (!entry || entry->Voided() || cleared || sources.Rows.isEmpty()) {
+                         bool undepositable = !sources.Rows.isEmpty();
+                         for (const QVector<Variant>& s : sources.Rows)
+                             undepositable = undepositable && StatusOf(ctx, s[0]) == StatusDeposited;
+                         if (!entry || entry->Voided() || cleared || !undepositable) {
                              ctx.SetReturnValue(-1);
                              return;
                          }

@@ -179,11 +179,14 @@ bool InAdjustment(ProcContext& ctx, const Variant& operationId)
 
 bool Pinned(ProcContext& ctx, const Variant& operationId)
 {
+    // An undeposit's correction is pinned too: undoing it would count the deposit twice.
     return ctx.Scalar(QStringLiteral(
                           "SELECT (SELECT COUNT(*) FROM AE_CLEARINGS WHERE OPERATION_ID = ?1 OR RECONCILIATION_ID = ?1)"
                           " + (SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND ADJUSTMENT_TYPE = %1"
-                          " AND (SOURCE_ENTRY_ID = ?1 OR DEST_ENTRY_ID = ?1))")
-                          .arg(codes::DepositAdjustment),
+                          " AND (SOURCE_ENTRY_ID = ?1 OR DEST_ENTRY_ID = ?1))"
+                          " + (SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE ID = ?1 AND OPERATION_TYPE = '%2')")
+                          .arg(codes::DepositAdjustment)
+                          .arg(QLatin1String(codes::Undeposit)),
                       {operationId})
                .ToInt()
         > 0;

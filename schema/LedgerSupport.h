@@ -74,7 +74,8 @@ bool InAdjustment(ProcContext& ctx, const Variant& operationId);
 
 // The ledger's state rules (README.md, "Ledger rules").
 // A deposit link, a clearing mark or a reconciliation's marks pin an entry: it can be
-// neither voided nor reversed until they are undone.
+// neither voided nor reversed until they are undone. An undeposit's correction ("UD")
+// is pinned for good.
 bool Pinned(ProcContext& ctx, const Variant& operationId);
 // Live, and neither reversed nor a reversal: what adjustments may link.
 bool Adjustable(const Entry& entry);

@@ -190,6 +190,15 @@ bool AdjustmentAllowed(ProcContext& ctx)
     if (!source || !dest || source->Id.ToInt() == dest->Id.ToInt() || !ledger::Adjustable(*source) || !ledger::Adjustable(*dest))
         return false;
     const Currency wanted = amount.ToCurrency();
+    // A deposit link goes into a deposit entry, from a check marked deposited (when the
+    // entry is a check's): the mark and the link always come together.
+    if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::DepositAdjustment
+        && (dest->OperationType != QLatin1String(codes::Deposit)
+            || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE OPERATION_ID = ? AND DEPOSITED_DATE IS NULL"),
+                          {source->Id})
+                       .ToInt()
+                > 0))
+        return false;
     if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::InterestAdjustment)
         return wanted <= ledger::OpenAmount(ctx, dest->Id, false, codes::AdjustmentTypesSql());
     return wanted <= ledger::OpenAmount(ctx, source->Id, true, codes::ConsumingAdjustmentsSql())
@@ -276,6 +285,11 @@ void ClearCheck(ProcContext& ctx)
                !ctx.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE ID = ? AND STATUS = 1"), {ctx.Param(name)}).IsEmptyOrNull();
     };
     if (!live("operation_id") || !live("reconciliation_operation_id")) {
+        ctx.SetReturnValue(0);
+        return;
+    }
+    // A deposited entry is cleared through its deposit.
+    if (ledger::StatusOf(ctx, ctx.Param("operation_id")) == ledger::StatusDeposited) {
         ctx.SetReturnValue(0);
         return;
     }

@@ -269,6 +269,42 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
              return [=, this] { return Call(QStringLiteral("ae_br_undeposit_check"), {{"check_id", c}}).ToInt(); };
          },
          -1},
+        {"void the correction that undeposited a check from a posted deposit",
+         [&] {
+             int c = 0;
+             Receive(Money("300"), &c);
+             const int d = Deposit({{c, Money("300")}});
+             Post(d);
+             Call(QStringLiteral("ae_br_undeposit_check"), {{"check_id", c}});
+             const int correction = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'UD'")).ToInt();
+             return [=, this] { return Void(correction); };
+         },
+         -1},
+        {"a deposit link into an entry that is no deposit",
+         [&] {
+             int c = 0;
+             const int e = Receive(Money("300"), &c);
+             Call(QStringLiteral("ae_check_deposit"), {{"CHECK_ID", c}, {"DEPOSITED_DATE", Variant::FromDate(FToday)}});
+             const int journal = Entry("1010", "1050", Money("300"));
+             return [=, this] { return Adjust(codes::DepositAdjustment, Money("300"), e, journal); };
+         },
+         -1},
+        {"a deposit link from a check not marked deposited",
+         [&] {
+             const int e = Receive(Money("300"));
+             const int deposit = Entry("1010", "1050", Money("300"), codes::Deposit);
+             return [=, this] { return Adjust(codes::DepositAdjustment, Money("300"), e, deposit); };
+         },
+         -1},
+        {"clear a deposited payment",
+         [&] {
+             int c = 0;
+             const int e = Receive(Money("300"), &c);
+             Deposit({{c, Money("300")}});
+             const int rec = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+             return [=, this] { return Clear(e, rec); };
+         },
+         0},
         {"undeposit an entry that is no deposit",
          [&] {
              const int e = Entry("1010", "3100", Money("100"));

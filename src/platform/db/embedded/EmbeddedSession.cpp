@@ -284,7 +284,7 @@ void EmbeddedSession::ThrowSqlite(int rc)
             info.Description = QStringLiteral("String or binary data would be truncated.");
         } else if (info.Description.endsWith(QLatin1String(MoneyCheckName))) {
             info.SqlState = QStringLiteral("22018");
-            info.Description = QStringLiteral("A money column holds an exact amount only (a number with up to four decimals).");
+            info.Description = QStringLiteral("A money column stores whole ten-thousandths of the currency unit: write 12.50 as 125000.");
         }
         break;
     case SQLITE_BUSY:

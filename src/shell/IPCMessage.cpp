@@ -2,6 +2,7 @@
 
 #include "shell/Manage.h"
 
+#include "platform/core/Url.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QWidget>
@@ -59,56 +60,6 @@ QString TIPCMessage::Param(const QString& name) const
     return value;
 }
 
-QString UrlEncode(const QString& text)
-{
-    static const char Hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'))
-            out.append(c);
-        else if (b == ' ')
-            out.append('+');
-        else {
-            out.append('%');
-            out.append(Hex[b >> 4]);
-            out.append(Hex[b & 0x0F]);
-        }
-    }
-    return QString::fromLatin1(out);
-}
-
-QString UrlDecode(const QString& text)
-{
-    const QByteArray in = text.toUtf8();
-    QByteArray out;
-    auto hex = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        const char c = in[i];
-        if (c == '+') {
-            out.append(' ');
-        } else if (c == '%') {
-            // The escape takes the two characters after it; a zero or malformed one is dropped.
-            const int hi = i + 1 < in.size() ? hex(in[i + 1]) : -1;
-            const int lo = i + 2 < in.size() ? hex(in[i + 2]) : -1;
-            if (hi >= 0 && lo >= 0 && hi * 16 + lo != 0)
-                out.append(char(hi * 16 + lo));
-            i += 2;
-        } else {
-            out.append(c);
-        }
-    }
-    return QString::fromUtf8(out);
-}
-
 namespace {
 
 void IPCActivateApplication()
@@ -123,7 +74,7 @@ void IPCActivateApplication()
 
 }  // namespace
 
-void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text)
+void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text, TManage* manage)
 {
     TIPCMessage message;
     if (!TIPCMessage::Parse(text, message))
@@ -134,8 +85,8 @@ void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text)
         IPCActivateApplication();
         if (message.Instance == QLatin1String("Page")) {
             const QString url = message.Param(QStringLiteral("URL"));
-            if (!url.isEmpty() && TManage::Instance())
-                TManage::Instance()->OpenPage(UrlDecode(url), true);
+            if (!url.isEmpty() && manage)
+                manage->OpenPage(UrlDecode(url), true);
         }
     }
 }

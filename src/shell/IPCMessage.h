@@ -5,6 +5,7 @@
 #include <QString>
 
 class TIPCConnector;
+class TManage;
 
 // The instance messages: <OstrelMessage sender="S"><command name="N" instance="I">
 // <param name="P" value="V"/></command></OstrelMessage>.
@@ -21,11 +22,6 @@ struct TIPCMessage {
     QString Param(const QString& name) const;
 };
 
-// Letters and digits stay, a blank becomes "+", every other byte "%XX".
-QString UrlEncode(const QString& text);
-// "+" becomes a blank, "%XX" that byte; a zero or malformed escape is dropped.
-QString UrlDecode(const QString& text);
-
 // Runs a received message: "activate" (exact) and "show" (any case) with the instance
 // "Page"; the others come with the registers.
-void ProcessIPCMessage(TIPCConnector* connector, const QString& text);
+void ProcessIPCMessage(TIPCConnector* connector, const QString& text, TManage* manage);

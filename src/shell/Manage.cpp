@@ -5,7 +5,9 @@
 #include "shell/IPCMessage.h"
 #include "shell/LedgerwickCollectionProvider.h"
 #include "shell/frmEmployeeLogin.h"
+#include "shell/Navigator.h"
 #include "shell/frmMain.h"
+#include "shell/frmNavigator.h"
 #include "shell/frmSplash.h"
 
 #include "controls/WindowFactoryRegistry.h"
@@ -25,6 +27,7 @@
 #include "objmodel/SettingKey.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
+#include "platform/core/Url.h"
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MainWindowRegistry.h"
@@ -35,7 +38,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -102,15 +104,7 @@ TManage::~TManage()
     }
     // Whatever the guard left is freed in dependency order.
     FTestRunner.reset();
-    FBusinessRule.reset();
-    FCollectionProvider.reset();
-    FSharedSettings.reset();
-    FUserSettings.reset();
-    FCurrentEmployee.reset();
-    FDataProvider.reset();
-    FSecurity.reset();
-    FGateway.reset();
-    FConnection.reset();
+    FreeLogInObjects();
     FErrorReporter.reset();
     if (IManage* current = Manage(); current == this)
         SetManage(nullptr);
@@ -412,11 +406,16 @@ void TManage::SetSettings(std::unique_ptr<TSettingKey> shared, std::unique_ptr<T
     FUserSettings = std::move(user);
 }
 
-TEzAggregableObjectCollection* TManage::GetCollection(const QString& name)
+IManage::TOwnedCollection TManage::GetCollection(const QString& name)
 {
     if (!FCollectionProvider)
         throw lw::Exception(QStringLiteral("Unknown collection name: %1").arg(name));
-    return FCollectionProvider->GetCollection(name);
+    if (name == QLatin1String("CDECompanyLogo")) {
+        TEzAggregableObjectCollection* logos = nullptr;
+        std::shared_ptr<TEzAggregableObject> company = FCollectionProvider->CompanyLogos(logos);
+        return TOwnedCollection(logos, [company](TEzAggregableObjectCollection*) mutable { company.reset(); });
+    }
+    return TOwnedCollection(FCollectionProvider->GetCollection(name), std::default_delete<TEzAggregableObjectCollection>());
 }
 
 namespace {
@@ -503,6 +502,15 @@ Variant TManage::ShowOptions(int mode)
     return factory(nullptr, nullptr, mode);
 }
 
+QStringList TManage::WindowNames()
+{
+    QStringList names = {QStringLiteral("TfrmDocumentForm"), QStringLiteral("TfrmOptions")};
+    for (const EditorEntry& editor : Editors)
+        if (!names.contains(QLatin1String(editor.Window)))
+            names.append(QString::fromLatin1(editor.Window));
+    return names;
+}
+
 bool TManage::CanManage(const QString& className, QString& refusal)
 {
     QString right;
@@ -518,24 +526,33 @@ bool TManage::CanManage(const QString& className, QString& refusal)
     return FSecurity && FSecurity->IsAllowed(right, QString());
 }
 
-// Until the navigator lands, a page opens in a placeholder document window that shows its address.
+TfrmNavigator* TManage::NewNavigatorWindow()
+{
+    auto* main = qobject_cast<TfrmMain*>(MainForm());
+    if (!main)
+        return nullptr;
+    auto* window = new TfrmNavigator(main);
+    if (QMdiSubWindow* frame = window->SubWindow())
+        main->MdiArea()->setActiveSubWindow(frame);
+    window->raise();
+    return window;
+}
+
 void TManage::OpenPage(const QString& url, bool newWindow)
 {
     qCInfo(lcShell).noquote() << "open page" << url;
     auto* main = qobject_cast<TfrmMain*>(MainForm());
     if (!main)
         return;
-    QLabel* page = nullptr;
+    TfrmNavigator* window = nullptr;
     if (!newWindow)
-        page = qobject_cast<QLabel*>(main->FindMDIChild(QStringLiteral("frmNavigator")));
-    if (!page) {
-        page = new QLabel;
-        page->setObjectName(QStringLiteral("frmNavigator"));
-        page->setAttribute(Qt::WA_DeleteOnClose);
-        main->MdiArea()->addSubWindow(page);
-    }
-    page->setText(url);
-    page->setWindowTitle(url);
-    page->show();
-    page->raise();
+        window = qobject_cast<TfrmNavigator*>(main->FindMDIChild(QStringLiteral("frmNavigator")));
+    if (!window)
+        window = NewNavigatorWindow();
+    window->Navigator()->PendingURL = url;
+    window->Navigator()->Navigate(url);
+    if (QMdiSubWindow* frame = window->SubWindow())
+        main->MdiArea()->setActiveSubWindow(frame);
+    window->raise();
+    window->show();
 }

@@ -24,6 +24,7 @@ class TSettingKey;
 class IStateGrid;
 class IStateComboFields;
 class TEzRegistry;
+class TfrmNavigator;
 
 namespace lw::db {
 class Connection;
@@ -112,10 +113,16 @@ public:
 
     // Opening windows.
     void EditObject(const QString& className, TEzAggregableObject* object, Variant& result) override;
+    // Navigates the top-most navigator window to the URL (a new one when there is none or
+    // newWindow is set) and brings it to the front; raises the navigation's error.
     void OpenPage(const QString& url, bool newWindow) override;
-    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+    // A new navigator window in the main window, in front (nullptr without a main window).
+    TfrmNavigator* NewNavigatorWindow();
+    TOwnedCollection GetCollection(const QString& name) override;
     // The options window; mode 1 is the company choice of the log-in.
     Variant ShowOptions(int mode);
+    // Every window class name the manager opens through the window registry.
+    static QStringList WindowNames();
     bool CanManage(const QString& className, QString& refusal);
 
     // Window state, kept per user in the database-held registry.

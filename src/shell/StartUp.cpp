@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "shell/ContentHandler.h"
+#include "shell/ContentNode.h"
 #include "shell/Manage.h"
 #include "shell/frmMain.h"
 
@@ -12,12 +14,17 @@
 #include <QApplication>
 
 // The subsystems' classes, registered once in a fixed order (no self-registering statics).
+// Windows come next, one Register<Subsystem>Windows() per library in subsystem order:
+// documents, reports, transactions, master data.
 void RegisterSubsystems()
 {
     RegisterDocumentElementClasses();
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
+    // Navigator pages: the content handlers in their fixed order (the report page's
+    // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentNodeClasses();
 }
 
 int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::Driver>()> driverFactory)
@@ -32,7 +39,7 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
     std::unique_ptr<TfrmMain> main;
     if (manage->LogIn()) {
         manage->RunSelfTest();
-        main = std::make_unique<TfrmMain>();
+        main = std::make_unique<TfrmMain>(manage.get());
         lw::ui::MainWindowRegistry::SetMainWindow(main.get());
     }
     int code = 0;
@@ -42,5 +49,6 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
     }
     main.reset();
     manage.reset();
+    ClearContentHandlers();
     return code;
 }

@@ -1,14 +1,16 @@
 #include "shell/IPCMessage.h"
 #include "shell/Manage.h"
+#include "shell/Navigator.h"
 #include "shell/frmMain.h"
+#include "shell/frmNavigator.h"
 
+#include "platform/core/Url.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,22 +54,25 @@ TEST(InstanceMessages, TheXmlFormRoundTrips)
 TEST(InstanceMessages, ShowInAnyCaseOpensThePage)
 {
     TManage manage;
-    TfrmMain main;
+    TfrmMain main(&manage);
     lw::ui::MainWindowRegistry::SetMainWindow(&main);
     auto page = [&](const char* name, const char* url) {
         TIPCMessage m;
         m.Name = QString::fromLatin1(name);
         m.Instance = QStringLiteral("Page");
         m.Params = {{QStringLiteral("URL"), UrlEncode(QString::fromLatin1(url))}};
-        ProcessIPCMessage(main.IPCConnector(), m.ToXml());
+        ProcessIPCMessage(main.IPCConnector(), m.ToXml(), &manage);
     };
     page("SHOW", "start page");
     page("Close", "ignored");
     page("show", "second");
+    // The shown main window opened its start page first; each page came in a new window.
     const auto windows = main.MdiArea()->subWindowList();
-    ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(qobject_cast<QLabel*>(windows[0]->widget())->text(), QStringLiteral("start page"));
-    EXPECT_EQ(qobject_cast<QLabel*>(windows[1]->widget())->text(), QStringLiteral("second"));
+    ASSERT_EQ(windows.size(), 3);
+    const auto last = [&](int i) { return qobject_cast<TfrmNavigator*>(windows[i]->widget())->Navigator()->History().last(); };
+    EXPECT_EQ(last(0), TfrmNavigator::StartURL);
+    EXPECT_EQ(last(1), QStringLiteral("start page"));
+    EXPECT_EQ(last(2), QStringLiteral("second"));
     lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
 }
 

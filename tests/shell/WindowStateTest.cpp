@@ -6,6 +6,7 @@
 #include "objmodel/EzRegistry.h"
 #include "platform/ui/MainWindowRegistry.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -81,9 +82,11 @@ TEST_F(WindowStateTest, AMaximisedWindowKeepsItsLastNormalPlacement)
 
 TEST_F(WindowStateTest, ADocumentWindowTakesTheStoredStateOnlyWhenAlone)
 {
-    TfrmMain main;
+    TfrmMain main(&Manage());
     lw::ui::MainWindowRegistry::SetMainWindow(&main);
     main.show();
+    main.MdiArea()->closeAllSubWindows();   // the start page's window
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     {
         QWidget form;
         form.setObjectName(QStringLiteral("frmDoc"));

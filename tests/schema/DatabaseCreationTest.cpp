@@ -1,8 +1,6 @@
 // Creating a database is all or nothing, even when the process dies on the way: what
 // is left is either nothing (and the next creation succeeds) or a database the demo
 // login opens.
-#include "DemoConnection.h"
-
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -36,7 +34,17 @@ protected:
         FFolder = FDir.path() + QStringLiteral("/config/servers/local");
     }
 
-    std::unique_ptr<db::Connection> Connect() { return ConnectAsAdmin(FFolder, QStringLiteral("Demo"), Password); }
+    std::unique_ptr<db::Connection> Connect()
+    {
+        auto connection = std::make_unique<db::Connection>(MakeDriver());
+        db::ConnectionParams params;
+        params.Server = FFolder;
+        params.Database = QStringLiteral("Demo");
+        params.UserName = QString::fromLatin1(DemoLogin);
+        params.Password = QString::fromLatin1(Password);
+        connection->Open(params);
+        return connection;
+    }
 
     // The demo login opens the database and reads its company.
     bool Opens()

@@ -1,7 +1,5 @@
 // The ledger's state rules through the real procedure calls on the demo database:
-// each refused call answers its code and leaves every ledger table as it was.
-#include "DemoConnection.h"
-
+// each refused call answers its code and leaves every table as it was.
 #include "schema/Ledger.h"
 #include "schema/LedgerCodes.h"
 #include "schema/Schema.h"
@@ -10,8 +8,8 @@
 #include "platform/db/Command.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
+#include "support/db/TestDatabase.h"
 
-#include <QTemporaryDir>
 #include <functional>
 #include <ostream>
 #include <gtest/gtest.h>
@@ -25,24 +23,20 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace lw::schema {
 namespace {
 
-constexpr const char* Password = "ledger-rules-secret";
 using Args = QVector<std::pair<const char*, Variant>>;
 
-class LedgerRulesTest : public ::testing::Test {
+class LedgerRulesTest : public test::DatabaseTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
-        FFolder = FDir.path() + QStringLiteral("/server");
-        CreateDatabase(FFolder, QStringLiteral("Demo"), {true, QString::fromLatin1(Password)});
-        FDb = ConnectAsAdmin(FFolder, QStringLiteral("Demo"), Password);
+        OpenDatabase({.Demo = true});
         FToday = Today();
     }
 
     // Calls a procedure; answers its return value, or the output parameter `output` names.
     Variant Call(const QString& proc, const Args& args, const char* output = nullptr)
     {
-        db::StoredProc call(*FDb);
+        db::StoredProc call(Connection());
         call.SetProcedureName(proc);
         call.Refresh();
         for (const auto& [name, value] : args)
@@ -51,46 +45,6 @@ protected:
             call.ParamByName(QLatin1Char('@') + QLatin1String(output)).Direction = db::ParamDirection::InputOutput;
         call.ExecProc();
         return output ? call.ParamByName(QLatin1Char('@') + QLatin1String(output)).Value : call.ReturnValue();
-    }
-
-    db::RecordSetPtr Open(const QString& sql, const QVector<Variant>& values = {})
-    {
-        db::Command command(*FDb);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        return command.Open();
-    }
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {})
-    {
-        db::RecordSetPtr set = Open(sql, values);
-        set->First();
-        return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-    }
-    void Exec(const QString& sql, const QVector<Variant>& values = {})
-    {
-        db::Command command(*FDb);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        command.Execute();
-    }
-
-    // Every row of every ledger table, in storage order.
-    QString Digest()
-    {
-        QString text;
-        for (const char* table : {"AE_GJ_HEADERS", "AE_GJ_LINES", "AE_ADJUSTMENTS", "AE_CLEARINGS", "AE_CHECK_REGISTER", "AE_BILLS",
-                                  "AE_CHANGE_LOG"}) {
-            text += QLatin1String(table) + QLatin1Char('\n');
-            db::RecordSetPtr set = Open(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
-            for (set->First(); !set->Eof(); set->Next()) {
-                for (int i = 0; i < set->FieldCount(); ++i)
-                    text += set->Fields(i).Value().ToString() + QLatin1Char('|');
-                text += QLatin1Char('\n');
-            }
-        }
-        return text;
     }
 
     int Account(const char* number)
@@ -103,7 +57,7 @@ protected:
     }
     Currency Balance(const char* number)
     {
-        db::StoredProc call(*FDb);
+        db::StoredProc call(Connection());
         call.SetProcedureName(QStringLiteral("ae_chart_of_accounts_getbalance"));
         call.Refresh();
         call.ParamByName(QStringLiteral("@account_id")).Value = Account(number);
@@ -189,7 +143,7 @@ protected:
     int RentCheck() { return Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1001'")).ToInt(); }
     int BillStatus(int bill)
     {
-        db::StoredProc call(*FDb);
+        db::StoredProc call(Connection());
         call.SetProcedureName(QStringLiteral("ae_bill_header_get_by_id"));
         call.Refresh();
         call.ParamByName(QStringLiteral("@ID")).Value = bill;
@@ -200,9 +154,6 @@ protected:
 
     static Currency Money(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
 
-    QTemporaryDir FDir;
-    QString FFolder;
-    std::unique_ptr<db::Connection> FDb;
     TDateTime FToday = 0;
 };
 
@@ -408,12 +359,12 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FDb->BeginTrans();
+        Connection().BeginTrans();
         const std::function<int()> refusedCall = c.arrange();
-        const QString before = Digest();
+        const QString before = Db().Digest();
         EXPECT_EQ(refusedCall(), c.refused);
-        EXPECT_EQ(Digest(), before);
-        FDb->RollbackTrans();
+        EXPECT_EQ(Db().Digest(), before);
+        Connection().RollbackTrans();
     }
 }
 
@@ -425,7 +376,7 @@ TEST_F(LedgerRulesTest, WritersRefuseNoCompanyDatesOutOfRangeAndLongTexts)
                      {"pay_to_the_order_id", Person("V-LANDLD")}, {"entry_date", date}, {"amount", Money("10")}, {"memo", memo}})
             .ToInt();
     };
-    const QString before = Digest();
+    const QString before = Db().Digest();
     EXPECT_EQ(check(Variant::Null(), Variant::FromDate(FToday), QString()), -1);
     EXPECT_EQ(check(1, Variant::FromDate(-700000), QString()), -1);
     EXPECT_EQ(check(1, Variant::FromDate(1e9), QString()), -1);
@@ -436,7 +387,7 @@ TEST_F(LedgerRulesTest, WritersRefuseNoCompanyDatesOutOfRangeAndLongTexts)
     } catch (const db::DatabaseError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("String or binary data would be truncated."));
     }
-    EXPECT_EQ(Digest(), before);
+    EXPECT_EQ(Db().Digest(), before);
     // The edges of the range pass.
     EXPECT_EQ(check(1, Variant::FromDate(-53690), QString(255, QLatin1Char('m'))), 0);
     EXPECT_EQ(check(1, Variant::FromDate(2958465), QString()), 0);
@@ -472,7 +423,7 @@ TEST_F(LedgerRulesTest, BalancesNeverOverflowOnStoredLines)
         Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, %1) VALUES (:E, :A, :M)").arg(QLatin1String(side)),
              {entry, Account("1010"), huge});
     EXPECT_EQ(Balance("1010"), bank);
-    db::StoredProc chart(*FDb);
+    db::StoredProc chart(Connection());
     chart.SetProcedureName(QStringLiteral("ae_br_chart_of_accounts"));
     chart.Refresh();
     EXPECT_NO_THROW(chart.Open());
@@ -499,7 +450,7 @@ TEST_F(LedgerRulesTest, VoidingOrReversingTheCheckThatPaidABillOpensTheBill)
 {
     for (const char* action : {"void", "reverse"}) {
         SCOPED_TRACE(action);
-        FDb->BeginTrans();
+        Connection().BeginTrans();
         const int bill = RentBill();
         ASSERT_EQ(BillStatus(bill), 2);
         ASSERT_EQ(Call(QStringLiteral("ae_bill_header_is_paid"), {{"BILL_ID", bill}}).ToInt(), 1);
@@ -514,7 +465,7 @@ TEST_F(LedgerRulesTest, VoidingOrReversingTheCheckThatPaidABillOpensTheBill)
         // Payables owe the rent again; the books still balance.
         EXPECT_EQ(Balance("2100"), payable + Money("1850"));
         EXPECT_EQ(Call(QStringLiteral("ae_balance_check"), {}).ToInt(), 0);
-        FDb->RollbackTrans();
+        Connection().RollbackTrans();
     }
 }
 
@@ -557,7 +508,7 @@ TEST_F(LedgerRulesTest, UndepositingAfterARefusedReverseKeepsTheMoneyOnce)
 
 TEST_F(LedgerRulesTest, APersonsBalanceCountsTheirOwnAccountsLinesOnly)
 {
-    db::StoredProc call(*FDb);
+    db::StoredProc call(Connection());
     call.SetProcedureName(QStringLiteral("de_person_balance"));
     call.Refresh();
     call.ParamByName(QStringLiteral("@PersonClassName")).Value = QStringLiteral("CDECustomer");

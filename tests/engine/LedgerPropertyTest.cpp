@@ -31,7 +31,7 @@ protected:
 
     Variant Call(const QString& proc, const Args& args, const char* output = nullptr)
     {
-        lw::db::StoredProc call(*FConnection);
+        lw::db::StoredProc call(Connection());
         call.SetProcedureName(proc);
         call.Refresh();
         for (const auto& [name, value] : args)
@@ -114,7 +114,7 @@ protected:
             Currency total;
             for (int c : checks)
                 total = total + Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE ID = :C"), {c}).ToCurrency();
-            FConnection->BeginTrans();
+            Connection().BeginTrans();
             const int deposit = Entry("1010", "1050", total, codes::Deposit);
             bool ok = true;
             for (int c : checks) {
@@ -125,10 +125,10 @@ protected:
                                   deposit) > 0;
             }
             if (!ok) {
-                FConnection->RollbackTrans();
+                Connection().RollbackTrans();
                 return QStringLiteral("deposit (refused, undone)");
             }
-            FConnection->CommitTrans();
+            Connection().CommitTrans();
             Post(deposit);
             return QStringLiteral("deposit of %1 check(s)").arg(checks.size());
         }
@@ -165,7 +165,7 @@ protected:
         case 10: {
             // A reconciliation without a difference clears itself and one entry.
             const int entry = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
-            FConnection->BeginTrans();
+            Connection().BeginTrans();
             const int reconciliation = Entry("1010", "5900", Currency(), codes::BankReconciliation);
             const bool ok = Call(QStringLiteral("ae_br_clear_check"), {{"operation_id", entry}, {"reconciliation_operation_id", reconciliation}})
                                     .ToInt()
@@ -174,10 +174,10 @@ protected:
                            .ToInt()
                        == 1;
             if (!ok) {
-                FConnection->RollbackTrans();
+                Connection().RollbackTrans();
                 return QStringLiteral("reconcile %1 (refused, undone)").arg(entry);
             }
-            FConnection->CommitTrans();
+            Connection().CommitTrans();
             return QStringLiteral("reconcile %1").arg(entry);
         }
         case 11: {
@@ -201,7 +201,7 @@ protected:
                 return QStringLiteral("pay (no bill)");
             const int billEntry = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_BILLS WHERE ID = :B"), {bill}).ToInt();
             const Currency amount = Amount();
-            FConnection->BeginTrans();
+            Connection().BeginTrans();
             const Variant check = Call(QStringLiteral("ae_br_write_check"),
                                        {{"branch_id", 1}, {"type", codes::Vendor}, {"bank_account_id", Account("1010")},
                                         {"account_id", Account("2100")},
@@ -211,10 +211,10 @@ protected:
             const int paid = Adjust(codes::VendorPaymentAdjustment, amount, billEntry,
                                     Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :C"), {check}).ToInt());
             if (paid <= 0) {
-                FConnection->RollbackTrans();
+                Connection().RollbackTrans();
                 return QStringLiteral("pay bill %1 (refused, undone)").arg(bill);
             }
-            FConnection->CommitTrans();
+            Connection().CommitTrans();
             return QStringLiteral("pay bill %1").arg(bill);
         }
         }
@@ -270,7 +270,7 @@ protected:
             return QStringLiteral("ae_balance_check");
         // Each account's balance as the program reads it is the sum of its lines.
         for (auto it = FAccounts.cbegin(); it != FAccounts.cend(); ++it) {
-            lw::db::StoredProc balance(*FConnection);
+            lw::db::StoredProc balance(Connection());
             balance.SetProcedureName(QStringLiteral("ae_chart_of_accounts_getbalance"));
             balance.Refresh();
             balance.ParamByName(QStringLiteral("@account_id")).Value = it.value();
@@ -289,7 +289,7 @@ protected:
         }
         // A bill is paid exactly when its live vendor payments cover it.
         const lw::db::RecordSetPtr bills = [&] {
-            lw::db::Command command(*FConnection);
+            lw::db::Command command(Connection());
             command.SetCommandText(QStringLiteral(
                 "SELECT b.ID, CASE WHEN h.STATUS = 1 AND h.REVERSED_BY IS NULL AND b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0)"
                 " FROM AE_ADJUSTMENTS a WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE = 4) >= b.AMOUNT"
@@ -302,7 +302,7 @@ protected:
                 return QStringLiteral("bill %1 paid or not").arg(bills->Fields(0).Value().ToInt());
         // Each customer's balance is their receivable lines, each vendor's their payable lines.
         for (const auto& [kind, person, type, sign] : {std::tuple{"CDECustomer", "C", "R", 1}, std::tuple{"CDEVendor", "V", "P", -1}}) {
-            lw::db::StoredProc balances(*FConnection);
+            lw::db::StoredProc balances(Connection());
             balances.SetProcedureName(QStringLiteral("de_person_balance"));
             balances.Refresh();
             balances.ParamByName(QStringLiteral("@PersonClassName")).Value = QString::fromLatin1(kind);

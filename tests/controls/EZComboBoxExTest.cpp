@@ -37,16 +37,6 @@ void ShowAccountTree(TEZCustomComboBoxEx& combo)
     s.SetSearchProperty(QStringLiteral("ObjectID"));
 }
 
-QString RaisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
-
 }  // namespace
 
 TEST_F(ComboTest, ComboValuesSelectByKeyAndFireOnlyOnChange)
@@ -180,7 +170,7 @@ TEST_F(ComboTest, SettingsKeepTheirFlagsConsistent)
     };
     for (const Case& c : cases) {
         TEZCollectionSettings settings;
-        EXPECT_EQ(RaisedText([&] { c.set(settings); }), QString::fromUtf8(c.text));
+        EXPECT_EQ(lw::test::RaisedText([&] { c.set(settings); }), QString::fromUtf8(c.text));
     }
 
     TEZCollectionSettings s;
@@ -342,10 +332,10 @@ TEST_F(ComboTest, AFillReadsTheLinkedObjectsOnce)
         TEZComboBoxEx& combo = NewCombo();
         combo.EZCollectionSettings().SetAggregationPaths({QStringLiteral("Person")});
         combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Person.Number"), QStringLiteral("Person.Name")});
-        FConnection->ClearTrace();
-        FConnection->SetTraceEnabled(true);
+        Connection().ClearTrace();
+        Connection().SetTraceEnabled(true);
         combo.SetCollection(vendors.get());
-        FConnection->SetTraceEnabled(false);
+        Connection().SetTraceEnabled(false);
         EXPECT_EQ(combo.count(), FVendors);
         EXPECT_EQ(combo.itemText(FVendors - 1).section(QLatin1Char('\t'), 0, 0), QStringLiteral("V%1").arg(FVendors, 3, 10, QLatin1Char('0')));
         delete &combo;

@@ -171,7 +171,7 @@ TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
         TEZComboBoxEx combo;
         combo.EZCollectionSettings().SetDestroyCollection(true);
         combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Name"), QStringLiteral("Balance")});
-        combo.SetCollection(Manage().GetCollection(name));
+        combo.SetCollection(Manage().GetCollection(name).release());
         const int listed = combo.count();
         combo.ReloadItems(true);
         EXPECT_EQ(combo.count(), listed) << name.toStdString();
@@ -181,7 +181,7 @@ TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
     // A class the provider reads whole is read again.
     TEZComboBoxEx combo;
     combo.EZCollectionSettings().SetDestroyCollection(true);
-    combo.SetCollection(Manage().GetCollection(QStringLiteral("classes.CDECustomer")));
+    combo.SetCollection(Manage().GetCollection(QStringLiteral("classes.CDECustomer")).release());
     Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (13, 1, 'C4', 'Newcomer')"));
     combo.ReloadItems(true);
     EXPECT_EQ(combo.count(), 4);

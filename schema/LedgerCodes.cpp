@@ -103,4 +103,20 @@ QString SettlingAdjustmentsSql()
     return QStringLiteral("%1, %2").arg(CustomerPaymentAdjustment).arg(VendorPaymentAdjustment);
 }
 
+QString ConsumingAdjustmentsSql()
+{
+    return QStringLiteral("%1, %2, %3").arg(CustomerPaymentAdjustment).arg(DepositAdjustment).arg(VendorPaymentAdjustment);
+}
+
+bool KnownAdjustmentType(int type)
+{
+    return type == CustomerPaymentAdjustment || type == DepositAdjustment || type == VendorPaymentAdjustment
+        || type == InterestAdjustment;
+}
+
+QString AdjustmentTypesSql()
+{
+    return ConsumingAdjustmentsSql() + QStringLiteral(", %1").arg(InterestAdjustment);
+}
+
 }  // namespace lw::schema::codes

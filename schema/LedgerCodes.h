@@ -114,6 +114,12 @@ inline constexpr int AdjustmentLive = 1;
 inline constexpr int AdjustmentUnapplied = 0;
 // The types that settle a charge, as an SQL list: "1, 4".
 QString SettlingAdjustmentsSql();
+// The types that take up an amount of both their entries (payments and deposits), as
+// an SQL list: "1, 3, 4"; interest (5) only takes up its interest entry.
+QString ConsumingAdjustmentsSql();
+// Every adjustment type: 1, 3, 4 and 5.
+bool KnownAdjustmentType(int type);
+QString AdjustmentTypesSql();
 
 // ---- entries, checks, statements ----
 inline constexpr int EntryLive = 1;

@@ -22,13 +22,14 @@ public:
         Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (11, 1, 'C2', 'Alder Dental')"));
         Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (12, 2, 'C3', 'Elsewhere')"));
         Exec(QStringLiteral("INSERT INTO V_VENDORS (ID, COMPANY_ID, CODE, NAME) VALUES (20, 1, 'V1', 'Power Co')"));
-        Exec(QStringLiteral("INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) SELECT 'Z', 'Test', 1, 'D'"
-                            " WHERE NOT EXISTS (SELECT 1 FROM ACCOUNT_TYPE WHERE PLUS_SIDE = 'D')"));
-        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE)"
-                            " SELECT '1200', 'Receivables', TYPE, 'D' FROM ACCOUNT_TYPE WHERE PLUS_SIDE = 'D' LIMIT 1"));
+        // A customer's balance is read from receivable ("R") accounts.
+        Exec(QStringLiteral("INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) SELECT 'R', 'Accounts receivable', 1, 'D'"
+                            " WHERE NOT EXISTS (SELECT 1 FROM ACCOUNT_TYPE WHERE TYPE = 'R')"));
+        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES ('1200', 'Receivables', 'R', 'D')"));
         Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, STATUS) VALUES (1, 1, 46000, 1)"));
+        // Money is stored as ten-thousandths: 125.50.
         Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, SUBACCOUNT_ID)"
-                            " SELECT 1, ACCOUNT_ID, 125.5, 11 FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"));
+                            " SELECT 1, ACCOUNT_ID, 1255000, 11 FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"));
         LogInWithArguments();
     }
 

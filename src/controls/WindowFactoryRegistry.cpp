@@ -23,6 +23,12 @@ QHash<QString, WindowEntry>& Windows()
     return factories;
 }
 
+QHash<QString, WindowFactoryRegistry::DocumentFactory>& Documents()
+{
+    static QHash<QString, WindowFactoryRegistry::DocumentFactory> factories;
+    return factories;
+}
+
 }  // namespace
 
 void WindowFactoryRegistry::RegisterModal(const QString& className, ModalFactory factory)
@@ -33,6 +39,16 @@ void WindowFactoryRegistry::RegisterModal(const QString& className, ModalFactory
 void WindowFactoryRegistry::RegisterWindow(const QString& className, WindowFactory factory, int marks)
 {
     Windows().insert(className, {std::move(factory), marks});
+}
+
+void WindowFactoryRegistry::RegisterDocument(const QString& className, DocumentFactory factory)
+{
+    Documents().insert(className, std::move(factory));
+}
+
+WindowFactoryRegistry::DocumentFactory WindowFactoryRegistry::Document(const QString& className)
+{
+    return Documents().value(className);
 }
 
 WindowFactoryRegistry::ModalFactory WindowFactoryRegistry::Modal(const QString& className)
@@ -59,6 +75,7 @@ void WindowFactoryRegistry::Unregister(const QString& className)
 {
     Modals().remove(className);
     Windows().remove(className);
+    Documents().remove(className);
 }
 
 }  // namespace lw::controls

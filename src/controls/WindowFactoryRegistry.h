@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TEzAggregableObject;
@@ -22,6 +23,10 @@ public:
     using ModalFactory = std::function<Variant(QWidget* owner, TEzAggregableObject* object, int mode)>;
     // A window that stays open: made with the owner, not yet shown.
     using WindowFactory = std::function<QWidget*(QWidget* owner)>;
+    // A document window: made for the document class, taking the object over (nullptr:
+    // a new document); it shows itself and frees itself when closed.
+    using DocumentFactory =
+        std::function<QWidget*(const QString& documentClassName, std::unique_ptr<TEzAggregableObject> object)>;
 
     // What a window class is opened as: an MDI child of the main window, a navigator
     // page (".frm" addresses), or both (one entry).
@@ -31,12 +36,14 @@ public:
     static void RegisterWindow(const QString& className, WindowFactory factory, int marks = AsWindow);
     // A page is made with no owner and stays hidden until its page embeds it.
     static void RegisterPage(const QString& className, WindowFactory factory) { RegisterWindow(className, std::move(factory), AsPage); }
+    static void RegisterDocument(const QString& className, DocumentFactory factory);
     // Empty when none is registered.
     static ModalFactory Modal(const QString& className);
     static WindowFactory Window(const QString& className);
     // The page of that class name, looked up without regard to case among the entries
     // marked as pages only; empty when none.
     static WindowFactory Page(const QString& className);
+    static DocumentFactory Document(const QString& className);
     static void Unregister(const QString& className);
 };
 

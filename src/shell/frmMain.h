@@ -9,6 +9,9 @@
 
 class QMdiArea;
 class TClientActionManager;
+class TEzLocalizer;
+class TEzLocalizerManager;
+class TEzLocalizerMenuActionSelector;
 class TIPCConnector;
 class TManage;
 namespace lw::ui {
@@ -17,9 +20,11 @@ class ActionManager;
 
 // The main window as far as the start needs it: an MDI frame whose document windows
 // the manager opens, the receiving end of the instance IPC (socket "Ledgerwick",
-// made with the window), its state kept through the manager, and the host of the
+// made with the window), its state kept through the manager, the host of the
 // navigator windows: the navigation commands on one tool bar, their client action
-// manager and the navigator pictures. Its first show opens the start page.
+// manager and the navigator pictures, and the language: the localizer manager, the
+// "Lan&guage" menu and a localizer for every window activated. Its first show opens
+// the start page.
 class TfrmMain : public QMainWindow, public INavigatorHost {
     Q_OBJECT
 public:
@@ -36,12 +41,29 @@ public:
     // brought to the front; nullptr when none.
     QWidget* FindMDIChild(const QString& name) const;
 
+    // The commands that create a new document of a class, by action name.
+    struct TCreateCommand {
+        const char* Name;
+        const char* Caption;
+        const char* ClassName;
+        bool Vendors;   // in the vendors' menu, else the customers'
+    };
+    static const TCreateCommand CreateCommands[];
+    TEzLocalizerManager* EzLocalizerManager() const { return FEzLocalizerManager; }
+    TEzLocalizer* EzLocalizer() const { return FEzLocalizer; }
+    TEzLocalizerMenuActionSelector* EzLocalizerMenuActionSelector() const { return FEzLocalizerMenuActionSelector; }
+    // The active window (an activated document window included) gets its own
+    // localizer, unless it has one or is the about box.
+    void ActiveFormChange();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void CreateActions();
+    void CreateDocumentCommands();
+    void CreateLanguage();
 
     TManage* FManage;
     QMdiArea* FMdiArea;
@@ -50,4 +72,7 @@ private:
     std::unique_ptr<lw::ui::ActionManager> FActionManager;
     std::unique_ptr<TClientActionManager> FClientActionManager;
     bool FShown = false;
+    TEzLocalizerManager* FEzLocalizerManager;
+    TEzLocalizer* FEzLocalizer;
+    TEzLocalizerMenuActionSelector* FEzLocalizerMenuActionSelector;
 };

@@ -42,6 +42,11 @@ public:
     bool GetStayOpen(const QString&) override { return false; }
     bool SetStayOpen(const QString&, bool) override { return false; }
     void SetPendingLogin(const TPendingLogin&) override {}
+    void SetupGrid(ISortGrid*) override {}
+    void GridTitleClick(ISortGrid&, const QString&) override {}
+    void DrawGridTitle(ISortGrid&, QPainter&, bool&, const QRect&, const TGridTitle&) override {}
+    bool IsLogoShown(const QString&) override { return false; }
+    void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
 
 private:
     bench::Database& FDb;

@@ -47,11 +47,6 @@ public:
     bool IsLogoShown(const QString&) override { return false; }
     void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
     void SetPendingLogin(const TPendingLogin&) override {}
-    void SetupGrid(ISortGrid*) override {}
-    void GridTitleClick(ISortGrid&, const QString&) override {}
-    void DrawGridTitle(ISortGrid&, QPainter&, bool&, const QRect&, const TGridTitle&) override {}
-    bool IsLogoShown(const QString&) override { return false; }
-    void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
 
 private:
     bench::Database& FDb;

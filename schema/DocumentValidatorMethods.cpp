@@ -2,6 +2,7 @@
 // object without a key and never raises for missing data: a missing row counts
 // as nothing (no number taken, no balance, nothing on hand, nothing left).
 #include "schema/DocumentValidatorMethods.h"
+#include "schema/LedgerCodes.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -163,15 +164,17 @@ void RegisterDocumentValidatorProcedures(db::embedded::ProcCatalog& catalog)
                          ctx.SetReturnValue(Number(taken) > 0 ? 0 : 1);
                      });
 
-    // Invoiced less credited, over the customer's documents.
+    // What the customer owes: debit less credit of its lines on receivable accounts
+    // in live entries, so payments and credit memos reduce it and voided entries do not count.
     catalog.Register(QStringLiteral("de_customer_get_open_balance"),
                      {InParam(QStringLiteral("@customer_id"), FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          const Variant balance = ctx.Scalar(
-                             QStringLiteral("SELECT COALESCE(SUM(CASE CLASS_NAME WHEN 'CDECreditMemo' THEN -TOTAL_AMOUNT"
-                                            " ELSE TOTAL_AMOUNT END), 0) FROM DE_DOCUMENTS WHERE PERSON_ID = ?"
-                                            " AND CLASS_NAME IN ('CDEInvoice', 'CDECreditMemo')"),
-                             {ctx.Param(QStringLiteral("customer_id"))});
+                             QStringLiteral("SELECT COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
+                                            " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                            " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
+                                            " WHERE l.SUBACCOUNT_ID = ? AND h.STATUS = ? AND a.TYPE = ?"),
+                             {ctx.Param(QStringLiteral("customer_id")), codes::EntryLive, QString::fromLatin1(codes::Receivable)});
                          // Money columns hold ten-thousandths.
                          ctx.SetReturnValue(Currency::FromRaw(balance.IsEmptyOrNull() ? 0 : balance.ToInt64()));
                      });

@@ -398,6 +398,8 @@ void TLVEditingHelper::FocusCurrentEditor()
     } else {
         FocusListView();
     }
+    // The focus-out of the editor left behind came with the focus change, if at all.
+    FEndedBeforeRowMove = nullptr;
 }
 
 void TLVEditingHelper::SelectLastRowIfNone()
@@ -459,8 +461,10 @@ void TLVEditingHelper::MoveToNextColumn(bool skip)
     if (SelectedRow() < 0)
         return;
     const int next = NextColumn(FCurrentColumn, skip, false);
-    if (next <= FCurrentColumn)
+    if (next <= FCurrentColumn) {
+        EndEditBeforeRowMove();
         MoveDown();
+    }
     SetCurrentColumn(next);
     Post(LVM_FOCUSCURRENTEDITOR);
 }
@@ -468,8 +472,10 @@ void TLVEditingHelper::MoveToNextColumn(bool skip)
 void TLVEditingHelper::MoveToPrevColumn(bool skip)
 {
     const int prev = NextColumn(FCurrentColumn, skip, true);
-    if (prev >= FCurrentColumn)
+    if (prev >= FCurrentColumn) {
+        EndEditBeforeRowMove();
         MoveUp();
+    }
     SetCurrentColumn(prev);
     Post(LVM_FOCUSCURRENTEDITOR);
 }
@@ -531,6 +537,15 @@ void TLVEditingHelper::DeleteRow(int index)
     Post(LVM_UPDATEEDITORS);
 }
 
+void TLVEditingHelper::EndEditBeforeRowMove()
+{
+    TLVEditor* editor = FocusedEditor();
+    if (!editor)
+        return;
+    FireEndEdit(editor);
+    FEndedBeforeRowMove = editor;
+}
+
 void TLVEditingHelper::FireEndEdit(TLVEditor* editor)
 {
     if (!FListView || !FListView->selectionModel() || !FOnEndEdit)
@@ -577,6 +592,10 @@ void TLVEditingHelper::EditorEntered(TLVEditor* editor)
 
 void TLVEditingHelper::EditorExited(TLVEditor* editor)
 {
+    if (editor == FEndedBeforeRowMove) {
+        FEndedBeforeRowMove = nullptr;
+        return;
+    }
     if (!FHiding)
         FireEndEdit(editor);
 }

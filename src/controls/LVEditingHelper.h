@@ -83,6 +83,8 @@ public:
     void EditorEntered(TLVEditor* editor);
     void EditorExited(TLVEditor* editor);
     void FireEndEdit(TLVEditor* editor);
+    // Ends the focused editor's edit on the row it belongs to, before a wrap moves the row.
+    void EndEditBeforeRowMove();
     void Post(unsigned message);
     void Send(unsigned message);
 
@@ -132,4 +134,7 @@ private:
     TLeaveRowEvent FOnLeaveRow;
     QList<QMetaObject::Connection> FConnections;
     bool FHiding = false;
+    // The editor whose end-of-edit went out before a Tab moved the row: its
+    // focus-out, which follows on the new row, must not end the edit again.
+    TLVEditor* FEndedBeforeRowMove = nullptr;
 };

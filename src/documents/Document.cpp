@@ -132,42 +132,12 @@ void TDocument::Clear()
     FHeader->Clear();
 }
 
-namespace {
-
-// An object's save stops at once when the object itself is unchanged, so a
-// stored document whose only change lies in its common record or in a line
-// would lose it: save those parts first. New parts are left to the owner's
-// save, which writes their keys.
-void SaveChangedParts(TEzAggregableObject& object)
-{
-    for (int i = 0; i < object.PropertyCount(); ++i) {
-        TEzPropertyValue* property = object.Property(i);
-        if (property->Kind() == TEzPropertyValue::TKind::Object) {
-            auto* linked = static_cast<TEzAggregableObject*>(property);
-            if (linked->State() == TEzAggregableObject::StateStored)
-                SaveChangedParts(*linked);
-            else if (linked->State() == TEzAggregableObject::StateModified && !linked->GetObjectID().IsEmptyOrNull())
-                linked->Save(0);
-        } else if (property->Kind() == TEzPropertyValue::TKind::Collection) {
-            auto* lines = static_cast<TEzAggregableObjectCollection*>(property);
-            for (int k = 0; k < lines->ItemCount(); ++k)
-                if (lines->Item(k)->State() == TEzAggregableObject::StateStored)
-                    SaveChangedParts(*lines->Item(k));
-            lines->Save(0);
-        }
-    }
-}
-
-}  // namespace
-
 void TDocument::Save()
 {
     if (!FWorkingCopy)
         return;
     FProvider->BeginTrans();
     try {
-        if (FWorkingCopy->State() == TEzAggregableObject::StateStored)
-            SaveChangedParts(*FWorkingCopy);
         FWorkingCopy->Save(0);
         FProvider->CommitTrans();
     } catch (...) {

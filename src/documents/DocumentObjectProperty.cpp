@@ -54,8 +54,12 @@ void TDocumentObjectProperty::Changed(int kind)
             LogDataError(PropertySource(), evaluator->DataError());
         TEzAggregableObject* found = result->Kind() == TEzPropertyValue::TKind::Value ? nullptr : result->GetAsObject();
         TEzAggregableObject* held = Value() ? Value()->GetAsObject() : nullptr;
-        if (found && held)
-            held->SetObjectID(found->GetObjectID());
+        if (found && held) {
+            if (held->GetObjectID().Equals(found->GetObjectID()))
+                held->SetObjectID(found->GetObjectID());   // read again, the key stays
+            else
+                held->SetLinkedObjectID(found->GetObjectID());
+        }
         UpdateViews();
     }
     NotifyDependents(kind);
@@ -94,7 +98,7 @@ void TDocumentObjectProperty::SelectObject(TEzAggregableObject* chosen)
         target = derived;
     }
     if (!held->GetObjectID().Equals(target->GetObjectID())) {
-        held->SetObjectID(target->GetObjectID());
+        held->SetLinkedObjectID(target->GetObjectID());
         NotifyDependents(dckValue);
     }
 }

@@ -21,7 +21,8 @@ public:
     // "Collections.") is obtained once and kept.
     TEzAggregableObjectCollection* GetSourceCollection();
     // Points the held object at the chosen one (or at what SourceObjectProperty
-    // gives for it) and notifies the dependents when it changed.
+    // gives for it), writing its key into the owner, and notifies the dependents
+    // when it changed.
     void SelectObject(TEzAggregableObject* chosen);
 
     const QString& DisplayProperty() const { return FDisplayProperty; }

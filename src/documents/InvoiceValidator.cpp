@@ -17,7 +17,7 @@ int TInvoiceValidator::Validate(TEzAggregableObject* object)
     TValidatorChecks c(*this, object);
     c.SetLines(S("Details"));
     c.RequiredObject(S("Document.Person"), S("Required field"), S("Customer field cannot be blank."));
-    c.Credit();
+    c.Credit(true);
     TEzAggregableObject* source = c.SourceDocument(S("CDESO"));
     if (source)
         c.SourcePerson(source, S("This Customer can not be choosed for the Invoice."));

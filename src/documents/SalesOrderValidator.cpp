@@ -17,7 +17,7 @@ int TSalesOrderValidator::Validate(TEzAggregableObject* object)
     TValidatorChecks c(*this, object);
     c.SetLines(S("Details"));
     c.RequiredObject(S("Document.Person"), S("Required field"), S("Bill to field cannot be blank."));
-    c.Credit();
+    c.Credit(false);
     c.CustomerStatus();
     c.RequiredText(S("CustomerAddress"), S("Required field"), S("You should specify customer address."));
     c.RequiredText(S("ShipToAddress"), S("Required field"), S("You should specify ship to address."));

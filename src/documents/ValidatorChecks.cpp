@@ -208,7 +208,23 @@ void TValidatorChecks::NoLines(const QString& path, const QString& title, const 
         Report(TValidationMessage::mkError, nullptr, path, title, text, nullptr);
 }
 
-void TValidatorChecks::Credit()
+namespace {
+
+// The document's total less its stored total: what saving it adds to a balance
+// that holds the stored document. A new document adds its whole total.
+Variant ChangeOfTotal(TEzAggregableObject* common, const Variant& total)
+{
+    if (!common || common->GetObjectID().IsEmptyOrNull())
+        return total;
+    std::unique_ptr<TEzAggregableObject> stored = TEzAggregableObject::Create(common->Provider(), common->Row()->ClassName());
+    stored->SetObjectID(common->GetObjectID());
+    const Variant storedTotal = stored->GetPropertyByName(QStringLiteral("TotalAmount"))->GetValue();
+    return storedTotal.IsEmptyOrNull() ? total : total - storedTotal;
+}
+
+}  // namespace
+
+void TValidatorChecks::Credit(bool heldWhenStored)
 {
     Clear(FDocument, PersonPath);
     TEzAggregableObject* person = ObjectAt(FDocument, PersonPath);
@@ -225,7 +241,9 @@ void TValidatorChecks::Credit()
     } else if (flag("UseCreditLimit")) {
         const Variant balance =
             customer->CallMethod(QStringLiteral("GetOpenBalance"), QString(), {Variant::Null()})->GetValue();
-        const Variant total = balance + ValueAt(FDocument, QStringLiteral("Document.TotalAmount"));
+        const Variant documentTotal = ValueAt(FDocument, QStringLiteral("Document.TotalAmount"));
+        const Variant total =
+            balance + (heldWhenStored ? ChangeOfTotal(ObjectAt(FDocument, QStringLiteral("Document")), documentTotal) : documentTotal);
         if (Less(ValueAt(customer, QStringLiteral("CreditLimit")), total))
             Report(TValidationMessage::mkError, nullptr, PersonPath, QStringLiteral("Limit succeeded"),
                    QStringLiteral("The Customer's Credit is run out."), FDocument);

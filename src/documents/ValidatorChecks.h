@@ -43,7 +43,9 @@ public:
     void FiscalDate(const QString& companyPath);
     void UniqueNumber(const QString& title, const QString& leadText);
     void NoLines(const QString& path, const QString& title, const QString& text, int minimum = 1);
-    void Credit();
+    // heldWhenStored: the customer's balance already holds the stored document's
+    // total (an invoice posts it), so a stored document adds only the change.
+    void Credit(bool heldWhenStored);
     void CustomerStatus();
     // The source document of a document made from another one, or nullptr when
     // it cannot be reached; then reports "Source document is not found.".

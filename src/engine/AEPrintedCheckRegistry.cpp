@@ -70,6 +70,8 @@ void TAEPrintedCheckItemsRegistryRecord::LoadFromDataSet(lw::db::RecordSet& set)
         return;
     Clear();
     ITEM_ID = Int(set, "ITEM_ID");
+    if (ITEM_ID == 0 && Items()->Owner())
+        ITEM_ID = Items()->Owner()->AddedItemID(Items()->CurrentRow());
     IS_JOIN = Int(set, "IS_JOIN");
     INVOICE_NUMBER = Text(set, "INVOICE_NUMBER");
     INVOICE_DATE = Date(set, "INVOICE_DATE");
@@ -96,6 +98,8 @@ int TAEPrintedCheckItemsRegistryRecord::Add(int printedCheckId)
                                  "adjustment_amount; login_id"),
                   QVector<Variant>{printedCheckId} + LineValues(),
                   QStringLiteral("Add Printed Check Item: stored procedure 'ae_printed_check_item_add' error."));
+    if (Items()->Owner())
+        Items()->Owner()->KeepAddedItemID(Items()->CurrentRow(), ITEM_ID);
     return ITEM_ID;
 }
 
@@ -111,6 +115,8 @@ void TAEPrintedCheckItemsRegistryRecord::Delete()
 {
     Run(Provider(), QStringLiteral("ae_printed_check_item_delete"), QStringLiteral("item_id; login_id"), {ITEM_ID, Provider()->LoginID()},
         QStringLiteral("Delete Printed Check Item: stored procedure 'ae_printed_check_item_delete' error."));
+    if (Items()->Owner())
+        Items()->Owner()->KeepAddedItemID(Items()->CurrentRow(), 0);
 }
 
 TAEPrintedCheckItemsRegistry::TAEPrintedCheckItemsRegistry(TAEDataProvider* provider, TAEPrintedCheckRegistryRecord* owner)
@@ -199,7 +205,10 @@ void TAEPrintedCheckRegistryRecord::LoadFromDataSet(lw::db::RecordSet& set)
     if (Modified)
         return;
     Clear();
+    FLoadedRow = Checks() ? Checks()->CurrentRow() : -1;
     ID = Int(set, "ID");
+    if (ID == 0 && Checks())
+        ID = Checks()->AddedID(FLoadedRow, -1);
     PRINTED_NUMBER = Text(set, "PRINTED_NUMBER");
     PRINTED_DATE = Date(set, "PRINTED_DATE");
     PRINTED_STATUS = Int(set, "PRINTED_STATUS");
@@ -220,6 +229,7 @@ int TAEPrintedCheckRegistryRecord::Add()
     ID = Run(Provider(), QStringLiteral("ae_printed_check_add"), QStringLiteral("check_id; printed_number; printed_date; login_id"),
              {Checks()->Filter()->check_id, PRINTED_NUMBER, Variant::FromDate(PRINTED_DATE), Provider()->LoginID()},
              QStringLiteral("Add Printed Check: stored procedure 'ae_printed_check_add' error."));
+    Checks()->KeepAddedID(FLoadedRow, -1, ID);
     return ID;
 }
 
@@ -238,6 +248,18 @@ void TAEPrintedCheckRegistryRecord::Delete()
 {
     Run(Provider(), QStringLiteral("ae_printed_check_delete"), QStringLiteral("printed_check_id; login_id"), {ID, Provider()->LoginID()},
         QStringLiteral("Delete Printed Check:  stored procedure 'ae_printed_check_delete' error."));
+    Checks()->KeepAddedID(FLoadedRow, -1, 0);
+}
+
+int TAEPrintedCheckRegistryRecord::AddedItemID(int itemRow) const
+{
+    return Checks() ? Checks()->AddedID(FLoadedRow, itemRow) : 0;
+}
+
+void TAEPrintedCheckRegistryRecord::KeepAddedItemID(int itemRow, int id)
+{
+    if (Checks())
+        Checks()->KeepAddedID(FLoadedRow, itemRow, id);
 }
 
 TAEPrintedCheckRegistry::TAEPrintedCheckRegistry(TAEDataProvider* provider)
@@ -252,4 +274,30 @@ TAEPrintedCheckRegistry::TAEPrintedCheckRegistry(TAEDataProvider* provider)
 TAEPrintedCheckRegistry::~TAEPrintedCheckRegistry()
 {
     Close();
+}
+
+int TAEPrintedCheckRegistry::AddedID(int checkRow, int itemRow) const
+{
+    if (checkRow < 0 || FAddedGeneration != Generation())
+        return 0;
+    return FAddedIDs.value({checkRow, itemRow}, 0);
+}
+
+void TAEPrintedCheckRegistry::KeepAddedID(int checkRow, int itemRow, int id)
+{
+    // Rows count only within the result set they were read from.
+    if (FAddedGeneration != Generation()) {
+        FAddedIDs.clear();
+        FAddedGeneration = Generation();
+    }
+    if (checkRow < 0)
+        return;
+    if (id != 0) {
+        FAddedIDs.insert({checkRow, itemRow}, id);
+        return;
+    }
+    FAddedIDs.remove({checkRow, itemRow});
+    if (itemRow < 0)
+        for (auto it = FAddedIDs.begin(); it != FAddedIDs.end();)
+            it = it.key().first == checkRow ? FAddedIDs.erase(it) : std::next(it);
 }

@@ -4,6 +4,8 @@
 #include "engine/AERegestry.h"
 #include "engine/AERegestryRecord.h"
 
+#include <QHash>
+#include <QPair>
 #include <memory>
 
 class TAEPrintedCheckRegistry;
@@ -104,9 +106,14 @@ public:
     void Clear() override;
     void LoadFromDataSet(lw::db::RecordSet& dataSet) override;
 
+    // The id added for the line at that row of the lines loaded with this record; 0 = none.
+    int AddedItemID(int itemRow) const;
+    void KeepAddedItemID(int itemRow, int id);
+
 private:
     TAEPrintedCheckRegistry* Checks() const;
     std::unique_ptr<TAEPrintedCheckItemsRegistry> FItems;
+    int FLoadedRow = -1;   // the register's row this record and its lines were loaded from
 };
 
 // The printed checks of one check.
@@ -122,7 +129,16 @@ public:
     int CurrentPrintingID() const { return FCurrentPrintingID; }
     void SetCurrentPrintingID(int id) { FCurrentPrintingID = id; }
 
+    // The ids answered when a printed check (itemRow -1) or a line of the check at
+    // checkRow was added: the result set still reads 0 for them until it is read
+    // again, and a second save must update them, not add them again. 0 = none.
+    int AddedID(int checkRow, int itemRow) const;
+    // id 0 forgets the row's id; itemRow -1 forgets its lines' ids too.
+    void KeepAddedID(int checkRow, int itemRow, int id);
+
 private:
+    QHash<QPair<int, int>, int> FAddedIDs;
+    uint64_t FAddedGeneration = 0;
     std::unique_ptr<TAEPrintedCheckRegistryFilter> FFilter;
     std::unique_ptr<TAEPrintedCheckRegistryRecord> FRecord;
     int FCurrentPrintingID = 0;

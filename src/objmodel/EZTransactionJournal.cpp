@@ -2,6 +2,7 @@
 
 #include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
 
 TEZTransactionJournal::~TEZTransactionJournal()
 {
@@ -34,6 +35,28 @@ void TEZTransactionJournal::RecordObject(TEzAggregableObject* object, int level)
     ++FLive;
 }
 
+void TEZTransactionJournal::RecordCommitAction(TEzAggregableObjectCollection* collection, int level,
+                                               std::function<void()> action)
+{
+    Entry entry;
+    entry.Level = level;
+    entry.Collection = collection;
+    entry.OnCommit = std::move(action);
+    collection->SetJournal(this);
+    FIndex.insert(collection, int(FEntries.size()));
+    FEntries.push_back(std::move(entry));
+    ++FLive;
+}
+
+const void* TEZTransactionJournal::Who(const Entry& entry)
+{
+    if (entry.Row)
+        return entry.Row;
+    if (entry.Object)
+        return entry.Object;
+    return entry.Collection;
+}
+
 void TEZTransactionJournal::Forget(const void* who)
 {
     const QList<int> positions = FIndex.values(who);
@@ -51,7 +74,7 @@ void TEZTransactionJournal::Drop(Entry& entry)
 {
     entry.Live = false;
     --FLive;
-    const void* who = entry.Row ? static_cast<const void*>(entry.Row) : static_cast<const void*>(entry.Object);
+    const void* who = Who(entry);
     // The object leaves the journal only with its last entry.
     bool more = false;
     for (int position : FIndex.values(who))
@@ -63,14 +86,25 @@ void TEZTransactionJournal::Drop(Entry& entry)
         FIndex.remove(who);
         if (entry.Row)
             entry.Row->SetJournal(nullptr);
-        else
+        else if (entry.Object)
             entry.Object->SetJournal(nullptr);
+        else
+            entry.Collection->SetJournal(nullptr);
     }
 }
 
 void TEZTransactionJournal::Committed(int levelAfter)
 {
     if (levelAfter <= 0) {
+        // One action at a time, each dropped before it runs: an action may free
+        // objects and collections, which then leave the journal themselves.
+        for (size_t i = 0; i < FEntries.size(); ++i) {
+            if (!FEntries[i].Live || !FEntries[i].OnCommit)
+                continue;
+            std::function<void()> action = std::move(FEntries[i].OnCommit);
+            Drop(FEntries[i]);
+            action();
+        }
         for (Entry& entry : FEntries)
             if (entry.Live)
                 Drop(entry);
@@ -94,7 +128,7 @@ void TEZTransactionJournal::RolledBack(int levelAfter)
             continue;
         if (entry.Row)
             entry.Row->RestoreJournalSnapshot(entry.Row_);
-        else
+        else if (entry.Object)
             entry.Object->RestoreJournalState(entry.State);
         Drop(entry);
     }
@@ -113,8 +147,7 @@ void TEZTransactionJournal::Compact()
     FIndex.clear();
     for (Entry& entry : FEntries)
         if (entry.Live) {
-            const void* who = entry.Row ? static_cast<const void*>(entry.Row) : static_cast<const void*>(entry.Object);
-            FIndex.insert(who, int(kept.size()));
+            FIndex.insert(Who(entry), int(kept.size()));
             kept.push_back(std::move(entry));
         }
     FEntries = std::move(kept);

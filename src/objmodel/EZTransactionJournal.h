@@ -5,17 +5,19 @@
 #include <QMultiHash>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 class TEZObject;
 class TEzAggregableObject;
+class TEzAggregableObjectCollection;
 
 // In-memory objects do not roll back with the database. While a transaction is
 // open, every row a save writes is recorded here with the object's state before
 // the write; rolling back a level gives the objects written inside it their
 // previous ObjectID, values and state, so a retry writes again. Committing the
-// outermost level forgets everything. An object freed in between leaves the
-// journal (its destructor calls Forget).
+// outermost level forgets everything, after running the actions that wait for
+// it. An object freed in between leaves the journal (its destructor calls Forget).
 class TEZTransactionJournal {
 public:
     // A row object's state before a write (itself and its parent parts).
@@ -39,6 +41,8 @@ public:
     void RecordRow(TEZObject* row, int level);
     // Records a business object's save state before its row is written.
     void RecordObject(TEzAggregableObject* object, int level);
+    // Runs the action when the outermost level commits; a rollback of the level drops it.
+    void RecordCommitAction(TEzAggregableObjectCollection* collection, int level, std::function<void()> action);
     void Forget(const void* who);
 
     // The connection's level after a commit or rollback.
@@ -52,10 +56,13 @@ private:
         int Level = 0;
         TEZObject* Row = nullptr;
         TEzAggregableObject* Object = nullptr;
+        TEzAggregableObjectCollection* Collection = nullptr;
+        std::function<void()> OnCommit;
         RowSnapshot Row_;
         QString State;
         bool Live = true;
     };
+    static const void* Who(const Entry& entry);
     void Drop(Entry& entry);
     void Compact();
 

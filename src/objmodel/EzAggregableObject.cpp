@@ -241,6 +241,13 @@ void TEzAggregableObject::SetObjectID(const Variant& value)
     FRow->SetObjectIDNoLoad(value);
 }
 
+void TEzAggregableObject::SetLinkedObjectID(const Variant& value)
+{
+    SetObjectID(value);
+    if (TEzAggregableObject* owner = Owner())
+        owner->PropertyChanged(Name(), *this);
+}
+
 void TEzAggregableObject::SetExplicitObjectID(const Variant& value)
 {
     FRow->SetExplicitObjectID(value);
@@ -278,21 +285,33 @@ std::unique_ptr<TEzAggregableObject> TEzAggregableObject::NewClassDispatch()
     return dispatch;
 }
 
+void TEzAggregableObject::SaveLinkedObjects()
+{
+    for (size_t i = 0; i < FProperties.size(); ++i) {
+        TEzPropertyValue* property = FProperties[i].get();
+        if (property->Kind() != TKind::Object)
+            continue;
+        auto* linked = static_cast<TEzAggregableObject*>(property);
+        linked->Save(0);
+        // Only a key that changed is written: writing makes this row modified.
+        const Variant key = linked->GetObjectID();
+        TEZLink* link = FRow->FindMasterLink(linked->Name());
+        const Variant current = link ? GetPropertyByName(link->MasterFieldName())->GetValue() : key;
+        if ((current.IsEmptyOrNull() && key.IsEmptyOrNull()) || current.Equals(key))
+            continue;
+        WriteLinkKey(linked->Name(), key);
+    }
+}
+
 void TEzAggregableObject::DoSave()
 {
-    if (FState == StateStored)
+    // Linked objects first: their keys go into this row. A stored object saves
+    // them too, and its lines below: a change may lie there alone.
+    if (FState != StateDeleted)
+        SaveLinkedObjects();
+    if (FState == StateStored) {
+        SaveCollections();
         return;
-
-    // Linked objects first: their keys go into this row.
-    if (FState != StateDeleted) {
-        for (size_t i = 0; i < FProperties.size(); ++i) {
-            TEzPropertyValue* property = FProperties[i].get();
-            if (property->Kind() != TKind::Object)
-                continue;
-            auto* linked = static_cast<TEzAggregableObject*>(property);
-            linked->Save(0);
-            WriteLinkKey(linked->Name(), linked->GetObjectID());
-        }
     }
 
     if (FState != StateDeleted) {
@@ -318,11 +337,16 @@ void TEzAggregableObject::DoSave()
     }
 }
 
-void TEzAggregableObject::SaveDependents()
+void TEzAggregableObject::SaveCollections()
 {
     for (size_t i = 0; i < FProperties.size(); ++i)
         if (FProperties[i]->Kind() == TKind::Collection)
             static_cast<TEzAggregableObjectCollection*>(FProperties[i].get())->Save(0);
+}
+
+void TEzAggregableObject::SaveDependents()
+{
+    SaveCollections();
 
     if (FState == StateDeleted) {
         std::unique_ptr<TEzAggregableObject> dispatch = NewClassDispatch();

@@ -15,7 +15,9 @@ class TEzAggregableObjectReference;
 // and materialise on first use: plain values for fields, nested objects for
 // master links, collections for detail links, and references. Save runs the
 // save state machine that stores linked objects, the own row, the detail
-// collections, cascading deletes and referenced objects.
+// collections, cascading deletes and referenced objects. A stored object still
+// saves its linked objects and collections, so a change below it is never lost;
+// with nothing changed anywhere below it nothing is sent.
 class TEzAggregableObject : public TEzPropertyValue {
 public:
     static inline const QString StateCreated = QStringLiteral("Created");
@@ -37,6 +39,9 @@ public:
 
     Variant GetObjectID() const;
     void SetObjectID(const Variant& value);
+    // Points this linked object at another row and writes the key into its owner's
+    // master field through the owner's write path, so the owner becomes "Modified".
+    void SetLinkedObjectID(const Variant& value);
     void SetExplicitObjectID(const Variant& value);
     void Refresh();
     void MarkDeleted();
@@ -77,6 +82,9 @@ private:
     void Init();
     void FreeProperties();
     void RecordInJournal();
+    // Saves the linked objects and writes the keys that changed.
+    void SaveLinkedObjects();
+    void SaveCollections();
     // Steps after the own row: detail collections, cascading delete, references.
     void SaveDependents();
     // Writes a key into the property named by the master link's MasterFieldName.

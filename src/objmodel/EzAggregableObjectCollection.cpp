@@ -3,6 +3,7 @@
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EZObject.h"
 #include "objmodel/EZObjectSet.h"
+#include "objmodel/EZTransactionJournal.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectReference.h"
 #include "objmodel/EzPropertyPath.h"
@@ -152,8 +153,17 @@ void TEzAggregableObjectCollection::DeleteAll()
         Delete(0);
 }
 
+void TEzAggregableObjectCollection::LeaveJournal()
+{
+    if (FJournal)
+        FJournal->Forget(this);
+    FJournal = nullptr;
+}
+
 void TEzAggregableObjectCollection::ClearItems()
 {
+    // The removed items a commit would free go now.
+    LeaveJournal();
     FFilteredItems.clear();
     auto drop = [](std::vector<std::unique_ptr<TEzAggregableObject>>& list) {
         std::vector<std::unique_ptr<TEzAggregableObject>> items = std::move(list);
@@ -327,12 +337,42 @@ void TEzAggregableObjectCollection::Assign(const TEzPropertyValue& source)
         AddNew()->Assign(*other.GetItem(i));
 }
 
+void TEzAggregableObjectCollection::DropRemoved(const std::vector<const TEzAggregableObject*>& deleted)
+{
+    std::vector<std::unique_ptr<TEzAggregableObject>> dropped;
+    for (auto it = FRemovedItems.begin(); it != FRemovedItems.end();) {
+        if (std::find(deleted.begin(), deleted.end(), it->get()) != deleted.end()) {
+            dropped.push_back(std::move(*it));
+            it = FRemovedItems.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TEzAggregableObjectCollection::DropDeletedOnCommit()
+{
+    if (FRemovedItems.empty())
+        return;
+    std::vector<const TEzAggregableObject*> deleted;
+    for (const auto& removed : FRemovedItems)
+        deleted.push_back(removed.get());
+    // Until the transaction commits a rollback may bring the rows back: keep the
+    // items so that the next save deletes them again.
+    if (FProvider && FProvider->InTransaction())
+        FProvider->Journal().RecordCommitAction(this, FProvider->TransactionLevel(),
+                                                [this, deleted] { DropRemoved(deleted); });
+    else
+        DropRemoved(deleted);
+}
+
 void TEzAggregableObjectCollection::DoSave()
 {
     for (auto& removed : FRemovedItems) {
         removed->MarkDeleted();
         removed->Save(0);
     }
+    DropDeletedOnCommit();
     if (TEzAggregableObject* owner = Owner()) {
         if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
             const Variant key = owner->Row()->GetFieldValue(link->MasterFieldName());

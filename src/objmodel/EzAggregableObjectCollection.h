@@ -9,11 +9,13 @@
 
 class TEZDataProvider;
 class TEZObject;
+class TEZTransactionJournal;
 
 // Business objects of one class: every row of the class (top-level) or the
 // detail rows of one master object. Loads lazily and completely, keeps a
 // filtered view, sorts by a property path, and saves its items (and deletes
-// the stored ones removed from it) in the master's save.
+// the stored ones removed from it) in the master's save. A removed item is
+// forgotten once its delete is committed.
 class TEzAggregableObjectCollection : public TEzPropertyValue {
 public:
     static std::unique_ptr<TEzAggregableObjectCollection> Create(TEZDataProvider* provider, const QString& className);
@@ -62,10 +64,17 @@ public:
     const Variant& PreloadMark() const { return FPreloadMark; }
     void SetPreloadMark(const Variant& mark) { FPreloadMark = mark; }
 
+    // The transaction journal (see TEZTransactionJournal).
+    void SetJournal(TEZTransactionJournal* journal) { FJournal = journal; }
+
 private:
     void AttachToOwner(TEzAggregableObject* item);
     explicit TEzAggregableObjectCollection(TEzAggregableObject* owner);
     TEzAggregableObject* Append(std::unique_ptr<TEzAggregableObject> item);
+    // Frees the removed items whose delete was sent, now or when the open transaction commits.
+    void DropDeletedOnCommit();
+    void DropRemoved(const std::vector<const TEzAggregableObject*>& deleted);
+    void LeaveJournal();
 
     QString FFilterText;
     bool FDescending = false;
@@ -79,4 +88,5 @@ private:
     std::vector<TEzAggregableObject*> FFilteredItems;
     std::vector<std::unique_ptr<TEzAggregableObject>> FItems;
     Variant FPreloadMark;
+    TEZTransactionJournal* FJournal = nullptr;
 };

@@ -152,12 +152,26 @@ TEST_F(EditableList, RightWrappingPastTheLastCellInsertsButTabLeavesTheGrid)
     EXPECT_EQ(Focus(), Before);
     EXPECT_EQ(Model->rowCount(), 2);
 
-    // Tab inside the grid moves to the next cell, wrapping to the next row.
+    // Tab inside the grid moves to the next cell, wrapping to the next row; the
+    // edit ends on the row it was made in, once.
     ClickCell(0, 2);
+    Log.clear();
     PressKey(Qt::Key_Tab);
     EXPECT_EQ(Helper->SelectedRow(), 1);
     EXPECT_EQ(Helper->CurrentColumn(), 0);
     EXPECT_EQ(Focus(), Edits[0]);
+    EXPECT_EQ(Log, QStringList({"EndEdit(0,edit2,2)", "RowChanged(1)"}));
+    // Shift+Tab wraps back the same way.
+    Log.clear();
+    PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Helper->SelectedRow(), 0);
+    EXPECT_EQ(Helper->CurrentColumn(), 2);
+    EXPECT_EQ(Focus(), Edits[2]);
+    EXPECT_EQ(Log, QStringList({"EndEdit(1,edit0,0)", "RowChanged(0)"}));
+    // Within a row the focus-out ends the edit, as before.
+    Log.clear();
+    PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Log, QStringList({"EndEdit(0,edit2,2)"}));
 
     // Right on the list itself at the last column of the last row inserts.
     ClickCell(1, 2);

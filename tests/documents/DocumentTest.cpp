@@ -229,10 +229,12 @@ TEST_F(DocumentTest, BindingWorksOnACopyOfNewAndStoredInvoices)
               QStringLiteral("INV-9"));
     EXPECT_TRUE(GetPropertyByPath(fresh.get(), QStringLiteral("Document.Number"))->GetValue().IsEmptyOrNull());
     // The lookup of a master link lists every object of the linked class by default.
+    auto* shipVia = static_cast<TDocumentObjectProperty*>(Find(*document, "ShipVia"));
+    EXPECT_FALSE(shipVia->IsNamedCollection());
+    EXPECT_EQ(shipVia->SourceObjectCollection(), QStringLiteral("Classes.CDEShipVia"));
+    // The customer's lookup offers customers only, not every person.
     auto* customer = static_cast<TDocumentObjectProperty*>(Find(*document, "Document.Person"));
-    EXPECT_FALSE(customer->IsNamedCollection());
-    EXPECT_TRUE(customer->SourceObjectCollection().startsWith(QStringLiteral("Classes.")));
-    EXPECT_NE(customer->SourceObjectCollection(), QStringLiteral("Classes."));
+    EXPECT_EQ(customer->SourceObjectCollection(), QStringLiteral("Classes.CDECustomer"));
     auto* terms = static_cast<TDocumentObjectProperty*>(Find(*document, "Terms"));
     EXPECT_TRUE(terms->IsNamedCollection());
     ASSERT_NE(terms->GetSourceCollection(), nullptr);
@@ -268,6 +270,57 @@ TEST_F(DocumentTest, AChangeOnlyInTheCommonRecordOrALineOfAStoredDocumentIsSaved
     EXPECT_EQ(Count("DE_INVOICE_LINES"), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PRICE FROM DE_INVOICE_LINES")).ToCurrency(), Currency::FromInt(30));
     EXPECT_EQ(Count("DE_INVOICES"), 1);
+}
+
+TEST_F(DocumentTest, LookupsChosenOnAStoredInvoiceAreSavedAndOfferTheDocumentsKindOfPerson)
+{
+    Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (NAME, COMPANY_ID) VALUES ('Ada', 1), ('Grace', 1)"));
+    Exec(QStringLiteral("INSERT INTO V_VENDORS (NAME, COMPANY_ID) VALUES ('Birch Supply', 1)"));
+    Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (NAME, COMPANY_ID) VALUES ('Ida', 1)"));
+    const Variant id = StoredInvoice({{2, "10"}});
+    Exec(QStringLiteral("UPDATE DE_DOCUMENTS SET PERSON_ID = (SELECT ID FROM AE_PERSONS WHERE NAME = 'Ada')"));
+    auto invoice = Open(id);
+    auto document = Load(QStringLiteral("invoice.xml"));
+    document->Bind(invoice.get());
+    const auto named = [](TEzAggregableObjectCollection* collection, const QString& property, const QString& text) {
+        for (int i = 0; collection && i < collection->GetCount(); ++i)
+            if (GetPropertyByPath(collection->GetItem(i), property)->GetValue().ToString() == text)
+                return collection->GetItem(i);
+        return static_cast<TEzAggregableObject*>(nullptr);
+    };
+
+    // New terms: the owner's key follows at once (validators and methods read it) and is saved.
+    auto* terms = static_cast<TDocumentObjectProperty*>(Find(*document, "Terms"));
+    TEzAggregableObject* due = named(terms->GetSourceCollection(), QStringLiteral("Description"), QStringLiteral("Due on receipt"));
+    ASSERT_NE(due, nullptr);
+    terms->SelectObject(due);
+    EXPECT_EQ(GetPropertyByPath(document->WorkingCopy(), QStringLiteral("TermsID"))->GetValue(), due->GetObjectID());
+    document->Save();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TERMS_ID FROM DE_INVOICES")), due->GetObjectID());
+
+    // Another customer and an address edit: both are saved.
+    auto* customer = static_cast<TDocumentObjectProperty*>(Find(*document, "Document.Person"));
+    TEzAggregableObjectCollection* customers = customer->GetSourceCollection();
+    ASSERT_NE(customers, nullptr);
+    QStringList offered;
+    for (int i = 0; i < customers->GetCount(); ++i)
+        offered << GetPropertyByPath(customers->GetItem(i), QStringLiteral("Name"))->GetValue().ToString();
+    EXPECT_EQ(offered, QStringList({"Ada", "Grace"}));
+    TEzAggregableObject* grace = named(customers, QStringLiteral("Name"), QStringLiteral("Grace"));
+    customer->SelectObject(grace);
+    Find(*document, "CustomerAddress")->GetValue()->SetValue("7 Elm St");
+    EXPECT_EQ(GetPropertyByPath(document->WorkingCopy(), QStringLiteral("Document.PersonID"))->GetValue(), grace->GetObjectID());
+    document->Save();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PERSON_ID FROM DE_DOCUMENTS")), grace->GetObjectID());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CUSTOMER_ADDRESS FROM DE_INVOICES")).ToString(), QStringLiteral("7 Elm St"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TERMS_ID FROM DE_INVOICES")), due->GetObjectID());
+
+    // A bill's lookup offers vendors.
+    auto bill = Load(QStringLiteral("Bill.xml"));
+    auto fresh = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEBill"));
+    bill->Bind(fresh.get());
+    EXPECT_EQ(static_cast<TDocumentObjectProperty*>(Find(*bill, "Document.Person"))->SourceObjectCollection(),
+              QStringLiteral("Classes.CDEVendor"));
 }
 
 TEST_F(DocumentTest, StoringALineValueRecomputesItsDependentsInRegistrationOrder)

@@ -4,6 +4,8 @@
 #include "documents/DocumentValidatorFactory.h"
 #include "objmodel/EzPropertyPath.h"
 
+#include <optional>
+
 namespace {
 
 struct Kind {
@@ -257,6 +259,67 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
         Run(c);
 }
 
+
+TEST_F(DocumentValidatorsTest, TheCreditLimitHoldsWhatTheCustomerOwesInTheLedger)
+{
+    const QString limit = QStringLiteral("1|Document.Person|Limit succeeded|The Customer's Credit is run out.|-1");
+    const Variant customer = Ids[QStringLiteral("Customer")];
+    const Variant receivable = Ids[QStringLiteral("Receivable")];
+    // An entry of two lines: debit to the first account, credit to the second, each with its person.
+    const auto entry = [&](int status, lw::Currency amount, const Variant& debit, const Variant& debitPerson, const Variant& credit,
+                           const Variant& creditPerson) {
+        const Variant id = Insert(QStringLiteral("AE_GJ_HEADERS"), {QStringLiteral("BRANCH_ID"), QStringLiteral("ENTRY_DATE"), QStringLiteral("STATUS")},
+                                  {Ids[QStringLiteral("Company")], Ids[QStringLiteral("Date")], status});
+        const QStringList columns = {QStringLiteral("OPERATION_ID"), QStringLiteral("ACCOUNT_ID"), QStringLiteral("DEBIT"),
+                                     QStringLiteral("CREDIT"), QStringLiteral("SUBACCOUNT_ID")};
+        Insert(QStringLiteral("AE_GJ_LINES"), columns, {id, debit, amount, Variant::Null(), debitPerson});
+        Insert(QStringLiteral("AE_GJ_LINES"), columns, {id, credit, Variant::Null(), amount, creditPerson});
+    };
+    // A past invoice of 1000, paid in full; the stored invoice (50) owed; a voided
+    // invoice and another customer's invoice.
+    Exec(QStringLiteral("INSERT INTO DE_DOCUMENTS (CLASS_NAME, NUMBER, PERSON_ID, COMPANY_ID, TOTAL_AMOUNT) "
+                        "VALUES ('CDEInvoice', 'IN-0', :P, :C, :T)"),
+         {customer, Ids[QStringLiteral("Company")], Money(1000)});
+    const Variant sales = Ids[QStringLiteral("Sales")];
+    const Variant none = Variant::Null();
+    entry(1, Money(1000), receivable, customer, sales, none);
+    entry(1, Money(1000), Ids[QStringLiteral("Cash")], none, receivable, customer);
+    entry(1, Money(50), receivable, customer, sales, none);
+    entry(0, Money(700), receivable, customer, sales, none);
+    entry(1, Money(900), receivable, Ids[QStringLiteral("OtherCustomer")], sales, none);
+    auto balance = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECustomer"));
+    balance->SetObjectID(customer);
+    EXPECT_EQ(balance->CallMethod(QStringLiteral("GetOpenBalance"), QString(), {Variant::Null()})->GetValue(), Variant(Money(50)));
+
+    struct Case {
+        const char* name;
+        const char* documentClass;
+        const char* documentName;
+        lw::Currency limit;
+        std::optional<lw::Currency> total;   // the document's total changed before the check
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Owed 50, the new order 50: well under 1000, whatever was sold and paid before.
+        {"order after a paid invoice", "CDESO", "SO", Money(1000), std::nullopt, {}},
+        // The stored invoice is in the balance already: saved again it adds nothing.
+        {"stored invoice again", "CDEInvoice", "Invoice", Money(60), std::nullopt, {}},
+        {"stored invoice raised by 20", "CDEInvoice", "Invoice", Money(60), Money(70), {limit}},
+        {"stored invoice raised by 10", "CDEInvoice", "Invoice", Money(60), Money(60), {}},
+        // An order never reaches the ledger: all of it counts.
+        {"stored order", "CDESO", "SO", Money(60), std::nullopt, {limit}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = :L WHERE ID = :ID"), {c.limit, customer});
+        auto document = Load(QString::fromLatin1(c.documentClass), QString::fromLatin1(c.documentName));
+        if (c.total)
+            GetPropertyByPath(document.get(), QStringLiteral("Document.TotalAmount"))->SetValue(*c.total);
+        TDocumentValidator* validator = Validator(c.documentClass);
+        EXPECT_EQ(validator->Validate(document.get()), c.expected.isEmpty() ? 1 : 3);
+        EXPECT_EQ(Messages(*validator, document.get(), QStringLiteral("Details")), c.expected);
+    }
+}
 
 TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
 {

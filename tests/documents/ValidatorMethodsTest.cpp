@@ -35,12 +35,20 @@ TEST_F(ValidatorMethodsTest, AnswersFollowTheStoredRows)
     for (const Variant& passed : {Variant(), Variant(0), Variant(500)})
         EXPECT_EQ(Call(stock.get(), "GetQtyOnHand", QStringLiteral("QtyOnHand"), {passed}), Variant(100.0));
 
-    // Open balance: invoices less credit memos of the customer (50 - 50).
+    // Open balance: what the customer owes on receivable accounts in the ledger, not
+    // what its documents add up to (an invoice and a credit memo of 50 here).
     auto customer = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECustomer"));
     customer->SetObjectID(Ids[QStringLiteral("Customer")]);
     EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(lw::Currency()));
     Exec(QStringLiteral("UPDATE DE_DOCUMENTS SET TOTAL_AMOUNT = 0 WHERE ID = :ID"), {Ids[QStringLiteral("CreditMemoDocument")]});
-    EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(Money(50)));
+    EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(lw::Currency()));
+    const Variant entry = Insert(QStringLiteral("AE_GJ_HEADERS"), {QStringLiteral("BRANCH_ID"), QStringLiteral("ENTRY_DATE")},
+                                 {Ids[QStringLiteral("Company")], Ids[QStringLiteral("Date")]});
+    const QStringList line = {QStringLiteral("OPERATION_ID"), QStringLiteral("ACCOUNT_ID"), QStringLiteral("DEBIT"),
+                              QStringLiteral("CREDIT"), QStringLiteral("SUBACCOUNT_ID")};
+    Insert(QStringLiteral("AE_GJ_LINES"), line, {entry, Ids[QStringLiteral("Receivable")], Money(80), Variant::Null(), customer->GetObjectID()});
+    Insert(QStringLiteral("AE_GJ_LINES"), line, {entry, Ids[QStringLiteral("Sales")], Variant::Null(), Money(80), customer->GetObjectID()});
+    EXPECT_EQ(Call(customer.get(), "GetOpenBalance", QString(), {Variant::Null()}), Variant(Money(80)));
 
     // A number is unique without the document's own row.
     auto document = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEDocument"));

@@ -105,6 +105,50 @@ TEST_F(PrintedCheckRegisterTest, TheComingPrintShowsTheComputedStubAndIsStoredOn
     }
 }
 
+TEST_F(PrintedCheckRegisterTest, SavingTwiceWithoutARefreshStoresTheCheckAndItsLinesOnce)
+{
+    TAEPrintedCheckRegistry reg(FGateway.get());
+    reg.Filter()->check_id = FCheck;
+    reg.Filter()->SetEnabled(true);
+    reg.Open();
+    // The window's save: the printed check of the row, added or updated, then its lines.
+    const auto save = [&](const QString& number) {
+        reg.GoTo(0);
+        TAEPrintedCheckRegistryRecord* print = reg.GetCurrentRecord();
+        print->PRINTED_NUMBER = number;
+        print->PRINTED_DATE = FToday;
+        if (print->ID == 0)
+            print->Add();
+        else
+            print->Update();
+        print->Items()->SaveAll();
+        return print->ID;
+    };
+    const int id = save(QStringLiteral("301"));
+    EXPECT_EQ(save(QStringLiteral("301-A")), id);
+    EXPECT_EQ(save(QStringLiteral("301-B")), id);
+    EXPECT_EQ(Count("AE_PRINTED_CHECKS"), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PRINTED_NUMBER FROM AE_PRINTED_CHECKS")).ToString(), QStringLiteral("301-B"));
+    EXPECT_EQ(Count("AE_PRINTED_CHECK_ITEMS"), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PRINTED_CHECK_ITEMS WHERE PRINTED_CHECK_ID = %1").arg(id)).ToInt(), 2);
+
+    // Read again, the rows carry their stored ids; the ids kept for the old rows are gone.
+    Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET TO_PRINT = 0 WHERE ID = %1").arg(FCheck));
+    reg.Refresh();
+    ASSERT_EQ(reg.GetRecordCount(), 1);
+    EXPECT_EQ(save(QStringLiteral("301-C")), id);
+    EXPECT_EQ(Count("AE_PRINTED_CHECKS"), 1);
+    EXPECT_EQ(Count("AE_PRINTED_CHECK_ITEMS"), 2);
+
+    // Deleted, the check is added anew by the next save.
+    reg.GetCurrentRecord()->Delete();
+    Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET TO_PRINT = 1 WHERE ID = %1").arg(FCheck));
+    reg.Refresh();
+    EXPECT_NE(save(QStringLiteral("301-D")), id);
+    EXPECT_EQ(Count("AE_PRINTED_CHECKS"), 1);
+    EXPECT_EQ(Count("AE_PRINTED_CHECK_ITEMS"), 2);
+}
+
 TEST_F(PrintedCheckRegisterTest, AReprintIsStoredBesideThePrintedCheckAndLeavesItsLines)
 {
     // Printed once: one stored printed check with its two lines.

@@ -7,6 +7,8 @@
 #include "objmodel/EzPropertyPath.h"
 #include "platform/core/Exception.h"
 
+#include <functional>
+
 namespace {
 
 std::unique_ptr<TEzAggregableObject> NewObject(TEZDataProvider* provider, const char* className)
@@ -89,12 +91,100 @@ TEST_F(BusinessObjectTest, LineAddedToAStoredInvoiceIsSavedWithItsKeyAlone)
 {
     auto invoice = NewObject(Provider(), "CTestInvoice");
     invoice->SetObjectID(StoredInvoice());
-    Set(*invoice, "Number", QStringLiteral("INV-1a"));
     TEzAggregableObject* line = Lines(*invoice)->AddNew();
     EXPECT_EQ(line->State(), TEzAggregableObject::StateModified);
+    EXPECT_EQ(invoice->State(), TEzAggregableObject::StateStored);   // the header is untouched
+    StartTrace();
     invoice->Save(0);
+    EXPECT_EQ(TracedTexts().size(), 1);
+    EXPECT_EQ(CountTexts(QStringLiteral("INSERT TEST_INVOICE_LINES")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TEST_INVOICE_LINES WHERE INVOICE_ID = :ID"),
                      {invoice->GetObjectID()}).ToInt(), 3);
+
+    // With the header changed as well, both are written.
+    Set(*invoice, "Number", QStringLiteral("INV-1a"));
+    Lines(*invoice)->AddNew();
+    invoice->Save(0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM TEST_INVOICE_LINES WHERE INVOICE_ID = :ID"),
+                     {invoice->GetObjectID()}).ToInt(), 4);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NUMBER FROM TEST_INVOICES WHERE ID = :ID"), {invoice->GetObjectID()}).ToString(),
+              QStringLiteral("INV-1a"));
+}
+
+TEST_F(BusinessObjectTest, StoredObjectSavesWhatChangedBelowItAndNothingElse)
+{
+    const int id = StoredInvoice();
+    struct Case {
+        const char* name;
+        std::function<void(TEzAggregableObject&)> change;
+        QStringList sent;   // statement prefixes, in order
+    };
+    const Case cases[] = {
+        {"nothing changed, parts read", [](TEzAggregableObject& i) { Get(i, "Note.Text"); Get(*Lines(i)->GetItem(1), "Quantity"); }, {}},
+        {"the note's text", [](TEzAggregableObject& i) { Set(i, "Note.Text", QStringLiteral("call first")); },
+         {"UPDATE TEST_INVOICE_NOTES"}},
+        {"a line's quantity", [](TEzAggregableObject& i) { Set(*Lines(i)->GetItem(1), "Quantity", 5.0); },
+         {"UPDATE TEST_INVOICE_LINES"}},
+        // A linked object pointed at another row: its key goes into the stored row.
+        {"another note", [](TEzAggregableObject& i) { i.GetPropertyByName(QStringLiteral("Note"))->GetAsObject()->SetObjectID(99); },
+         {"UPDATE TEST_INVOICES"}},
+    };
+    Exec(QStringLiteral("INSERT INTO TEST_INVOICE_NOTES (ID, NOTE_TEXT) VALUES (99, 'other')"));
+    for (const Case& c : cases) {
+        auto invoice = NewObject(Provider(), "CTestInvoice");
+        invoice->SetObjectID(id);
+        c.change(*invoice);
+        StartTrace();
+        invoice->Save(0);
+        QStringList sent = TracedTexts();
+        for (QString& text : sent)
+            text = text.section(QLatin1Char(' '), 0, 1);
+        EXPECT_EQ(sent, c.sent) << c.name;
+        EXPECT_EQ(invoice->State(), TEzAggregableObject::StateStored) << c.name;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_TEXT FROM TEST_INVOICE_NOTES WHERE ID <> 99")).ToString(), QStringLiteral("call first"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT QUANTITY FROM TEST_INVOICE_LINES WHERE LINE_NO = 2")).ToDouble(), 5.0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NOTE_ID FROM TEST_INVOICES WHERE ID = :ID"), {id}).ToInt(), 99);
+
+    // A note added to a stored invoice that had none is inserted and its key written.
+    Exec(QStringLiteral("UPDATE TEST_INVOICES SET NOTE_ID = NULL"));
+    auto invoice = NewObject(Provider(), "CTestInvoice");
+    invoice->SetObjectID(id);
+    Set(*invoice, "Note.Text", QStringLiteral("new note"));
+    invoice->Save(0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT n.NOTE_TEXT FROM TEST_INVOICES i JOIN TEST_INVOICE_NOTES n ON n.ID = i.NOTE_ID")).ToString(),
+              QStringLiteral("new note"));
+}
+
+TEST_F(BusinessObjectTest, RemovedLineIsDeletedOnceItsTransactionCommits)
+{
+    auto invoice = NewObject(Provider(), "CTestInvoice");
+    invoice->SetObjectID(StoredInvoice());
+    Lines(*invoice)->Delete(0);
+    StartTrace();
+    // Rolled back: the row is back, so the next save deletes it again.
+    Provider()->BeginTrans();
+    invoice->Save(0);
+    Provider()->RollbackTrans();
+    EXPECT_EQ(Count("TEST_INVOICE_LINES"), 2);
+    EXPECT_EQ(Lines(*invoice)->RemovedCount(), 1);
+    Provider()->BeginTrans();
+    invoice->Save(0);
+    EXPECT_EQ(Lines(*invoice)->RemovedCount(), 1);   // not yet committed
+    Provider()->CommitTrans();
+    EXPECT_EQ(Lines(*invoice)->RemovedCount(), 0);
+    invoice->Save(0);
+    EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 2);
+    EXPECT_EQ(Count("TEST_INVOICE_LINES"), 1);
+
+    // Outside a transaction the delete is committed at once.
+    Lines(*invoice)->Delete(0);
+    invoice->Save(0);
+    invoice->Save(0);
+    EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 3);
+    EXPECT_EQ(Lines(*invoice)->RemovedCount(), 0);
+    EXPECT_EQ(Count("TEST_INVOICE_LINES"), 0);
+    EXPECT_EQ(Provider()->Journal().Count(), 0);
 }
 
 TEST_F(BusinessObjectTest, LinkedObjectIsSavedFirstAndItsKeyWritten)

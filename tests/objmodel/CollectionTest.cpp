@@ -154,19 +154,20 @@ TEST_F(CollectionTest, DeleteSaveInsertSaveKeepsTheNewRow)
     TEzAggregableObjectCollection& lines = Lines();
     lines.Delete(0);
     StartTrace();
-    FInvoice->Save(0);   // "Stored" master: stops at once
-    EXPECT_EQ(CountTexts(QStringLiteral("DELETE")), 0);
-    lines.Save(0);
+    FInvoice->Save(0);   // a "Stored" master still saves its lines
     EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 1);
     EXPECT_EQ(StoredLines(), 2);
+    lines.Save(0);
+    EXPECT_EQ(CountTexts(QStringLiteral("DELETE")), 1);   // committed: the removed item is gone
+    EXPECT_EQ(lines.RemovedCount(), 0);
 
     TEzAggregableObject* added = lines.AddNew();
     added->GetPropertyByName(QStringLiteral("Description"))->SetValue(QStringLiteral("Washers"));
     lines.Save(0);
     EXPECT_EQ(StoredLines(), 3);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT INVOICE_ID FROM TEST_INVOICE_LINES WHERE DESCRIPTION = 'Washers'")).ToInt(), 10);
-    // The removed item's DELETE went again and removed nothing: keys are never reused.
-    EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 2);
+    // The removed item's DELETE is not sent again.
+    EXPECT_EQ(CountTexts(QStringLiteral("DELETE TEST_INVOICE_LINES")), 1);
     EXPECT_EQ(lines.GetCount(), 3);
 }
 

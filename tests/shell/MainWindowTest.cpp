@@ -11,6 +11,8 @@
 #include "shell/frmNavigator.h"
 
 #include "controls/ActionBarEx.h"
+#include "objmodel/EzRegistry.h"
+#include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ActionManager.h"
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMdiArea>
@@ -342,4 +345,31 @@ TEST_F(MainWindowLogTest, TheWebCommandsHandTheSiteAddressToTheShell)
     FMain->FindAction(QStringLiteral("aOnlineSupportForums"))->Execute();
     TfrmMain::SetShellOpen(previous);
     EXPECT_EQ(opened, (QStringList{"https://www.example.com/LW/", "https://www.example.com/forums.aspx"}));
+}
+
+TEST_F(MainWindowLogTest, TheFiscalYearPanelShowsTheActiveYearAndStaysEmptyWithoutOne)
+{
+    const auto used = [this](bool inUse) {
+        TEzRegistry registry(Manage().DataProvider());
+        registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
+        registry.OpenKey(TManage::InstallKey + QStringLiteral("\\Settings\\Companies\\Harbor Lane Consulting\\Fiscal Years"),
+                         true);
+        registry.WriteValue(QStringLiteral("Used in system"), inUse);
+    };
+    // In use with no active year: the procedure answers no dates, and nothing raises.
+    used(true);
+    Manage().UpdateStatusBar();
+    EXPECT_EQ(Panel(4), QString());
+
+    const QDate jan1(2026, 1, 1), dec31(2026, 12, 31);
+    Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, IS_ACTIVE) VALUES (1, :S, :E, 1)"),
+         {Variant::FromDate(lw::DateToSerial(jan1)), Variant::FromDate(lw::DateToSerial(dec31))});
+    Manage().UpdateStatusBar();
+    const QLocale locale;
+    EXPECT_EQ(Panel(4), QStringLiteral("Current Fiscal Year : ") + locale.toString(jan1, QLocale::ShortFormat) +
+                            QStringLiteral(" - ") + locale.toString(dec31, QLocale::ShortFormat));
+    used(false);
+    Manage().UpdateStatusBar();
+    EXPECT_EQ(Panel(4), QString());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }

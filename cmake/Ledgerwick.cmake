@@ -1,8 +1,10 @@
 # Each src folder is one static library. Its headers are reachable only as
 # "platform/core/Variant.h"-style paths through a per-target include root, so a target sees
-# the headers of what it links and nothing else.
+# the headers of what it links and nothing else. PUBLIC: what the library's own headers
+# include (its users see it too); PRIVATE: what only its sources use. LINK is PUBLIC.
 function(lw_library name dir)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;PUBLIC;PRIVATE" ${ARGN})
+  list(APPEND ARG_PUBLIC ${ARG_LINK})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
@@ -23,10 +25,10 @@ function(lw_library name dir)
     file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     target_sources(${name} PRIVATE ${hdrs})
     target_include_directories(${name} PUBLIC ${root})
-    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     target_include_directories(${name} INTERFACE ${root})
-    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
   endif()
 endfunction()
 

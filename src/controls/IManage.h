@@ -4,6 +4,7 @@
 #include "platform/core/Variant.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -22,9 +23,12 @@ public:
     // saved object's id, Null when the editor was not closed with OK.
     virtual void EditObject(const QString& className, TEzAggregableObject* object, Variant& result) = 0;
     virtual void OpenPage(const QString& url, bool newWindow) = 0;
-    // A freshly built collection of that name; the caller owns it, except the collection
-    // "CDECompanyLogo", which belongs to its company object.
-    virtual TEzAggregableObjectCollection* GetCollection(const QString& name) = 0;
+    // A collection with what keeps it alive: the collection itself, or for "CDECompanyLogo"
+    // the company object whose list it is.
+    using TOwnedCollection =
+        std::unique_ptr<TEzAggregableObjectCollection, std::function<void(TEzAggregableObjectCollection*)>>;
+    // A freshly built collection of that name, owned by the caller.
+    virtual TOwnedCollection GetCollection(const QString& name) = 0;
     virtual TEzAggregableObject* CurrentEmployee() const = 0;
 
     virtual void NextNumber(const QString& className, int& number, QString& text) = 0;

@@ -15,6 +15,7 @@
 #include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/ScopedTransaction.h"
 #include "platform/core/Exception.h"
 
 #include <QHash>
@@ -136,14 +137,9 @@ void TDocument::Save()
 {
     if (!FWorkingCopy)
         return;
-    FProvider->BeginTrans();
-    try {
-        FWorkingCopy->Save(0);
-        FProvider->CommitTrans();
-    } catch (...) {
-        FProvider->RollbackTrans();
-        throw;
-    }
+    ScopedTransaction transaction(*FProvider);
+    FWorkingCopy->Save(0);
+    transaction.Commit();
 }
 
 void TDocument::ChangedAllSections(int kind)

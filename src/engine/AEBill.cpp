@@ -74,23 +74,18 @@ void TAEBill::AddBill()
 
 void TAEBill::AddExpenseItem(int accountId, const Variant& description, Currency amount) const
 {
-    const Variant result = Exec(QStringLiteral("ae_bill_expense_item_add"), QStringLiteral("BILL_ID; ACCOUNT_ID; AMOUNT; DESCRIPTION"),
-                                {ObjectID(), accountId, amount, description});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("Add Bill: stored procedure 'ae_bill_expense_item_add' error."));
+    ExecOrRaise(QStringLiteral("Add Bill"), QStringLiteral("ae_bill_expense_item_add"), QStringLiteral("BILL_ID; ACCOUNT_ID; AMOUNT; DESCRIPTION"),
+                {ObjectID(), accountId, amount, description});
 }
 
 void TAEBill::WriteBillOpen()
 {
     NeedPerson(QStringLiteral("WriteBillOpen"));
     TAEDataProvider& gateway = Gateway();
-    const Variant result = Exec(
-        QStringLiteral("ae_br_bill_open"),
+    const Variant result = ExecOrRaise(QStringLiteral("WriteBillOpen"), QStringLiteral("ae_br_bill_open"),
         QStringLiteral("branch_id; login_id; bill_id; bill_number; person_id; person_type;reference_no; entry_date; amount; memo"),
         {gateway.BranchID(), gateway.LoginID(), ObjectID(), Number(), Person()->ObjectID(), Person()->TypeCode(), FReferenceNo,
          Variant::FromDate(FEntryDate), FAmount, FDescription});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("WriteBillOpen: stored procedure 'ae_br_bill_open' error."));
     FOperationID = result.ToInt();
 }
 
@@ -99,15 +94,12 @@ void TAEBill::WriteBillDetail(const TAEEntryLine& line) const
     if (line.WithPerson)
         NeedPerson(QStringLiteral("WriteBillDetail"));
     TAEDataProvider& gateway = Gateway();
-    const Variant result = Exec(
-        QStringLiteral("ae_br_bill_detail"),
+    ExecOrRaise(QStringLiteral("WriteBillDetail"), QStringLiteral("ae_br_bill_detail"),
         QStringLiteral("branch_id; login_id; operation_id; person_id; person_type;plus_side; account_id; eff_account_id; amount;"
                        " description"),
         {gateway.BranchID(), gateway.LoginID(), FOperationID, line.WithPerson ? Variant(Person()->ObjectID()) : Variant::Null(),
          line.WithPerson ? Variant(Person()->TypeCode()) : Variant::Null(), QString(QChar::fromLatin1(char(line.PlusSide))),
          line.AccountID, line.EffectingAccountID, line.Amount, line.Description});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("WriteBillDetail: stored procedure 'ae_br_bill_detail' error."));
 }
 
 lw::db::RecordSetPtr TAEBill::OpenExpenseItems() const
@@ -117,10 +109,8 @@ lw::db::RecordSetPtr TAEBill::OpenExpenseItems() const
 
 void TAEBill::UpdateBill() const
 {
-    const Variant result = Exec(QStringLiteral("ae_bill_header_update"), QStringLiteral("BILL_ID; NUMBER; ENTRY_DATE"),
-                                {ObjectID(), Number(), Variant::FromDate(FEntryDate)});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("Update Bill: stored procedure 'ae_bill_header_update' error."));
+    ExecOrRaise(QStringLiteral("Update Bill"), QStringLiteral("ae_bill_header_update"), QStringLiteral("BILL_ID; NUMBER; ENTRY_DATE"),
+                {ObjectID(), Number(), Variant::FromDate(FEntryDate)});
 }
 
 bool TAEBill::IsPaid() const
@@ -131,10 +121,8 @@ bool TAEBill::IsPaid() const
 
 void TAEBill::LinkSchedule(const TAEScheduledTask& task) const
 {
-    const Variant result =
-        Exec(QStringLiteral("ae_bill_header_set_schedule"), QStringLiteral("BILL_ID; TASK_ID"), {ObjectID(), task.ObjectID()});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("stored procedure 'ae_bill_header_set_schedule' error."));
+    ExecOrRaise(QString(), QStringLiteral("ae_bill_header_set_schedule"), QStringLiteral("BILL_ID; TASK_ID"),
+                {ObjectID(), task.ObjectID()});
 }
 
 void TAEBill::SetSchedule(TAEScheduledTask* task) const

@@ -114,14 +114,11 @@ void TAECheck::WriteCheck()
 {
     CheckLinks(QStringLiteral("WriteCheck"), true);
     TAEDataProvider& gateway = Gateway();
-    const Variant result = Exec(
-        QStringLiteral("ae_br_write_check"),
+    ExecOrRaise(QStringLiteral("WriteCheck"), QStringLiteral("ae_br_write_check"),
         QStringLiteral("branch_id; login_id; type; bank_account_id; account_id; pay_to_the_order_id;check_number; to_print;"
                        " reference_no; entry_date; amount; memo"),
         {gateway.BranchID(), gateway.LoginID(), FOrigin->TypeCode(), FBankAccount->ObjectID(), FOrigin->Account()->ObjectID(),
          FOrigin->ObjectID(), Number(), FToPrint, FReferenceNo, Variant::FromDate(FEntryDate), FAmount, FDescription});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("WriteCheck: stored procedure 'ae_br_write_check' error."));
     SetObjectID(gateway.GetOutputParam(QStringLiteral("check_register_id")).ToString());
 }
 
@@ -129,14 +126,11 @@ void TAECheck::ReceiveCheck()
 {
     CheckLinks(QStringLiteral("ReceiveCheck"), true);
     TAEDataProvider& gateway = Gateway();
-    const Variant result = Exec(
-        QStringLiteral("ae_br_receive_payments"),
+    ExecOrRaise(QStringLiteral("ReceiveCheck"), QStringLiteral("ae_br_receive_payments"),
         QStringLiteral("CHECK_NUMBER; REFERENCE_NO; TO_PRINT;LOGIN_ID; BRANCH_ID; ENTRY_DATE; DESCRIPTION; PAYER_ID; PAYER_TYPE;"
                        " AMOUNT;PAYER_ACCOUNT_ID; EFFECTING_ACCOUNT"),
         {Number(), FReferenceNo, FToPrint, gateway.LoginID(), BranchID(), Variant::FromDate(FEntryDate), FDescription,
          FOrigin->ObjectID(), FOrigin->TypeCode(), FAmount, FOrigin->Account()->ObjectID(), FBankAccount->ObjectID()});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("ReceiveCheck: stored procedure 'ae_br_receive_payments' error."));
     SetObjectID(gateway.GetOutputParam(QStringLiteral("check_register_id")).ToString());
 }
 
@@ -144,14 +138,11 @@ void TAECheck::WriteCheckOpen()
 {
     CheckLinks(QStringLiteral("WriteCheck"), false);
     TAEDataProvider& gateway = Gateway();
-    const Variant result = Exec(
-        QStringLiteral("ae_br_write_check_ep_open"),
+    const Variant result = ExecOrRaise(QStringLiteral("WriteCheck"), QStringLiteral("ae_br_write_check_ep_open"),
         QStringLiteral("branch_id; login_id; type; pay_to_the_order_id;check_number; to_print; reference_no; entry_date; amount;"
                        " memo"),
         {gateway.BranchID(), gateway.LoginID(), FOrigin->TypeCode(), FOrigin->ObjectID(), Number(), FToPrint, FReferenceNo,
          Variant::FromDate(FEntryDate), FAmount, FDescription});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("WriteCheck: stored procedure 'ae_br_write_check_ep_open' error."));
     FOperationID = result.ToInt();
 }
 
@@ -160,15 +151,12 @@ void TAECheck::WriteCheckDetail(const TAEEntryLine& line)
     if (!FOrigin)
         throw lw::Exception(QStringLiteral("WriteCheck: Origin is not properly initialized."));
     TAEDataProvider& gateway = Gateway();
-    const Variant result = Exec(
-        QStringLiteral("ae_br_write_check_ep_detail"),
+    ExecOrRaise(QStringLiteral("WriteCheck"), QStringLiteral("ae_br_write_check_ep_detail"),
         QStringLiteral("branch_id; login_id; operation_id; type; pay_to_the_order_id;plus_side; account_id; eff_account_id; amount;"
                        " description"),
         {gateway.BranchID(), gateway.LoginID(), FOperationID, line.WithPerson ? Variant(FOrigin->TypeCode()) : Variant::Null(),
          line.WithPerson ? Variant(FOrigin->ObjectID()) : Variant::Null(), QString(QChar::fromLatin1(char(line.PlusSide))),
          line.AccountID, line.EffectingAccountID, line.Amount, line.Description});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("WriteCheck: stored procedure 'ae_br_write_check_ep_detail' error."));
 }
 
 lw::db::RecordSetPtr TAECheck::OpenWriteCheckEntries() const
@@ -178,21 +166,17 @@ lw::db::RecordSetPtr TAECheck::OpenWriteCheckEntries() const
 
 void TAECheck::EditCheck() const
 {
-    const Variant result = Exec(QStringLiteral("ae_check_register_update"),
-                                QStringLiteral("CHECK_ID; CHECK_NUMBER; REFERENCE_NO; ENTRY_DATE; MEMO; TO_PRINT"),
-                                {ObjectID(), Number(), FReferenceNo, Variant::FromDate(FEntryDate), FDescription, FToPrint});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("Edit Check: stored procedure 'ae_check_register_update' error."));
+    ExecOrRaise(QStringLiteral("Edit Check"), QStringLiteral("ae_check_register_update"),
+                QStringLiteral("CHECK_ID; CHECK_NUMBER; REFERENCE_NO; ENTRY_DATE; MEMO; TO_PRINT"),
+                {ObjectID(), Number(), FReferenceNo, Variant::FromDate(FEntryDate), FDescription, FToPrint});
 }
 
 void TAECheck::Deposit(lw::TDateTime date) const
 {
     if (ObjectID().isEmpty())
         throw lw::Exception(QStringLiteral("Deposit: cannot deposit unexisted check."));
-    const Variant result =
-        Exec(QStringLiteral("ae_check_deposit"), QStringLiteral("CHECK_ID; DEPOSITED_DATE;"), {ObjectID(), Variant::FromDate(date)});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("Deposit: stored procedure 'ae_check_deposit' error."));
+    ExecOrRaise(QStringLiteral("Deposit"), QStringLiteral("ae_check_deposit"), QStringLiteral("CHECK_ID; DEPOSITED_DATE;"),
+                {ObjectID(), Variant::FromDate(date)});
 }
 
 void TAECheck::VoidCheck() const

@@ -9,6 +9,7 @@
 #include "engine/AECheckRegistry.h"
 #include "engine/AEDataProvider.h"
 #include "engine/AEOperation.h"
+#include "objmodel/ScopedTransaction.h"
 
 #include <memory>
 #include <vector>
@@ -63,83 +64,74 @@ void TAECheckRegistry::Deposit(TAEAccount* depositAccount, TAECheckRegistry& reg
     if (!depositAccount || depositAccount->ObjectID().isEmpty())
         throw lw::Exception(QStringLiteral("Deposit: the deposit account is not properly initialized."));
     const BranchRestorer restore(gateway);
-    gateway.BeginTrans();
-    try {
-        std::vector<DepositGroup> groups;
-        std::unique_ptr<TAECheck> check;
-        auto groupOf = [&](const QString& branch, const QString& account) -> DepositGroup* {
-            for (DepositGroup& g : groups)
-                if (g.Branch == branch && g.CheckAccount->ObjectID() == account)
-                    return &g;
-            return nullptr;
-        };
-        const int count = registry.GetRecordCount();
+    // A failed rollback is not reported: the error that stopped the deposit is.
+    ScopedTransaction transaction(gateway);
+    std::vector<DepositGroup> groups;
+    std::unique_ptr<TAECheck> check;
+    auto groupOf = [&](const QString& branch, const QString& account) -> DepositGroup* {
+        for (DepositGroup& g : groups)
+            if (g.Branch == branch && g.CheckAccount->ObjectID() == account)
+                return &g;
+        return nullptr;
+    };
+    const int count = registry.GetRecordCount();
+    for (int i = 0; i < count; ++i) {
+        registry.GoTo(i);
+        TAECheckRegistryRecord* row = registry.GetCurrentRecord();
+        if (!row->IsSelected())
+            continue;
+        std::unique_ptr<TAEAccount> account = CheckAccount(&gateway, *row, check);
+        const Currency amount = row->DEPOSITS.IsEmptyOrNull() ? Currency() : row->DEPOSITS.ToCurrency();
+        if (DepositGroup* group = groupOf(row->BranchID(), account->ObjectID())) {
+            TAETransaction* credit = group->Entry->Transactions().Items(0);
+            TAETransaction* debit = group->Entry->Transactions().Items(1);
+            credit->SetCredit(credit->Credit().ToCurrency() + amount);
+            debit->SetDebit(debit->Debit().ToCurrency() + amount);
+            continue;
+        }
+        DepositGroup group{row->BranchID(), std::move(account), std::make_unique<TAEOperation>(&gateway)};
+        TAEOperation& entry = *group.Entry;
+        entry.SetEntryDate(depositDate);
+        entry.SetDescription(memo);
+        entry.SetOperationType(QStringLiteral("DT"));
+        entry.SetBranchID(row->BranchID());
+        TAETransaction* credit = entry.Transactions().Add();
+        credit->SetAccount(group.CheckAccount.get());
+        credit->SetEffectingAccount(depositAccount);
+        credit->SetCredit(amount);
+        credit->SetDebit(Variant::Null());
+        credit->SetDescription(QStringLiteral("Check deposit"));
+        TAETransaction* debit = entry.Transactions().Add();
+        debit->SetAccount(depositAccount);
+        debit->SetEffectingAccount(group.CheckAccount.get());
+        debit->SetDebit(amount);
+        debit->SetCredit(Variant::Null());
+        debit->SetDescription(QStringLiteral("Check deposit"));
+        groups.push_back(std::move(group));
+    }
+    for (DepositGroup& group : groups) {
+        gateway.SetBranchID(group.Branch);
+        group.Entry->WriteOperation();
         for (int i = 0; i < count; ++i) {
             registry.GoTo(i);
             TAECheckRegistryRecord* row = registry.GetCurrentRecord();
-            if (!row->IsSelected())
+            if (!row->IsSelected() || row->BranchID() != group.Branch)
                 continue;
-            std::unique_ptr<TAEAccount> account = CheckAccount(&gateway, *row, check);
-            const Currency amount = row->DEPOSITS.IsEmptyOrNull() ? Currency() : row->DEPOSITS.ToCurrency();
-            if (DepositGroup* group = groupOf(row->BranchID(), account->ObjectID())) {
-                TAETransaction* credit = group->Entry->Transactions().Items(0);
-                TAETransaction* debit = group->Entry->Transactions().Items(1);
-                credit->SetCredit(credit->Credit().ToCurrency() + amount);
-                debit->SetDebit(debit->Debit().ToCurrency() + amount);
+            const QString rowBranch = row->BranchID();
+            const QString operation = row->OPERATION_ID;
+            const Variant deposits = row->DEPOSITS;
+            const std::unique_ptr<TAEAccount> account = CheckAccount(&gateway, *row, check);
+            if (account->ObjectID() != group.CheckAccount->ObjectID())
                 continue;
-            }
-            DepositGroup group{row->BranchID(), std::move(account), std::make_unique<TAEOperation>(&gateway)};
-            TAEOperation& entry = *group.Entry;
-            entry.SetEntryDate(depositDate);
-            entry.SetDescription(memo);
-            entry.SetOperationType(QStringLiteral("DT"));
-            entry.SetBranchID(row->BranchID());
-            TAETransaction* credit = entry.Transactions().Add();
-            credit->SetAccount(group.CheckAccount.get());
-            credit->SetEffectingAccount(depositAccount);
-            credit->SetCredit(amount);
-            credit->SetDebit(Variant::Null());
-            credit->SetDescription(QStringLiteral("Check deposit"));
-            TAETransaction* debit = entry.Transactions().Add();
-            debit->SetAccount(depositAccount);
-            debit->SetEffectingAccount(group.CheckAccount.get());
-            debit->SetDebit(amount);
-            debit->SetCredit(Variant::Null());
-            debit->SetDescription(QStringLiteral("Check deposit"));
-            groups.push_back(std::move(group));
+            if (check)
+                check->Deposit(depositDate);
+            gateway.SetBranchID(rowBranch);
+            TAEOperation source(&gateway);
+            source.SetObjectID(operation);
+            TAEAdjustment::Adjust(&source, group.Entry.get(), deposits.IsEmptyOrNull() ? Currency() : deposits.ToCurrency(), 3, 0);
         }
-        for (DepositGroup& group : groups) {
-            gateway.SetBranchID(group.Branch);
-            group.Entry->WriteOperation();
-            for (int i = 0; i < count; ++i) {
-                registry.GoTo(i);
-                TAECheckRegistryRecord* row = registry.GetCurrentRecord();
-                if (!row->IsSelected() || row->BranchID() != group.Branch)
-                    continue;
-                const QString rowBranch = row->BranchID();
-                const QString operation = row->OPERATION_ID;
-                const Variant deposits = row->DEPOSITS;
-                const std::unique_ptr<TAEAccount> account = CheckAccount(&gateway, *row, check);
-                if (account->ObjectID() != group.CheckAccount->ObjectID())
-                    continue;
-                if (check)
-                    check->Deposit(depositDate);
-                gateway.SetBranchID(rowBranch);
-                TAEOperation source(&gateway);
-                source.SetObjectID(operation);
-                TAEAdjustment::Adjust(&source, group.Entry.get(), deposits.IsEmptyOrNull() ? Currency() : deposits.ToCurrency(), 3, 0);
-            }
-        }
-        gateway.CommitTrans();
-    } catch (...) {
-        // Rolled back only while the transaction is still open; the first error is the one reported.
-        try {
-            if (gateway.InTransaction())
-                gateway.RollbackTrans();
-        } catch (...) {
-        }
-        throw;
     }
+    transaction.Commit();
 }
 
 void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccount, Currency difference, const TAECheckRegistries& registries)
@@ -147,7 +139,7 @@ void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccou
     if (registries.empty() || !registries.front())
         throw lw::Exception(QStringLiteral("Reconcile: registers are not properly initialized."));
     TAEDataProvider& gateway = *registries.front()->Provider();
-    gateway.BeginTrans();
+    ScopedTransaction transaction(gateway);
     try {
         TAEOperation entry(&gateway);
         entry.SetEntryDate(lw::Now());
@@ -185,10 +177,9 @@ void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccou
         TAECheckRegistryRecord self(registries.front());
         self.OPERATION_ID = entry.ObjectID();
         self.ReconcileCheck(entry);
-        gateway.CommitTrans();
+        transaction.Commit();
     } catch (...) {
-        if (gateway.InTransaction())
-            gateway.RollbackTrans();
+        transaction.Rollback();   // a failed rollback is reported instead
         throw;
     }
 }

@@ -38,6 +38,19 @@ Variant TAEObject::Exec(const QString& procName, const QString& paramNames, cons
     return result;
 }
 
+Variant TAEObject::ExecOrRaise(const QString& operation, const QString& procName, const QString& paramNames,
+                               const QVector<Variant>& values, const QString& refusal) const
+{
+    const Variant result = Exec(procName, paramNames, values);
+    if (result.IsEmptyOrNull() || result.ToInt() == -1) {
+        if (!refusal.isEmpty())
+            throw lw::Exception(refusal);
+        const QString text = QStringLiteral("stored procedure '%1' error.").arg(procName);
+        throw lw::Exception(operation.isEmpty() ? text : operation + QStringLiteral(": ") + text);
+    }
+    return result;
+}
+
 lw::db::RecordSetPtr TAEObject::Open(const QString& procName, const QString& paramNames, const QVector<Variant>& values) const
 {
     lw::db::RecordSetPtr set;

@@ -77,6 +77,11 @@ protected:
     TAEDataProvider& Gateway() const;
     // Runs a procedure through the gateway and answers its return value.
     Variant Exec(const QString& procName, const QString& paramNames, const QVector<Variant>& values) const;
+    // Exec that raises "<operation>: stored procedure '<procName>' error." ("stored procedure
+    // '<procName>' error." without an operation, or the refusal text when given) when the
+    // procedure answers Null or -1.
+    Variant ExecOrRaise(const QString& operation, const QString& procName, const QString& paramNames,
+                        const QVector<Variant>& values, const QString& refusal = QString()) const;
     lw::db::RecordSetPtr Open(const QString& procName, const QString& paramNames, const QVector<Variant>& values) const;
     // A column of the row as the kinds read it.
     static Variant Column(const lw::db::RecordSet& dataSet, const char* name);

@@ -1,6 +1,7 @@
 #include "engine/AEOperation.h"
 
 #include "engine/AEDataProvider.h"
+#include "objmodel/ScopedTransaction.h"
 
 namespace {
 
@@ -112,34 +113,20 @@ void TAEOperation::WriteOperation()
         throw lw::Exception(
             QStringLiteral("TAEOperation: WriteOperation: Cannot post transaction to database because of incorrect balance."));
     TAEDataProvider& gateway = Gateway();
-    const bool own = !gateway.InTransaction();
     const QString previousId = ObjectID();
-    bool open = false;
-    auto fail = [&](const QString& message) {
-        StoreObjectID(previousId);
-        if (own && open) {
-            open = false;
-            gateway.RollbackTrans();
-        }
-        throw lw::Exception(message);
-    };
-    if (own) {
-        gateway.BeginTrans();
-        open = true;
-    }
+    // Joins the caller's transaction; a failed rollback of its own is reported instead.
+    ScopedTransaction transaction(gateway, ScopedTransaction::Mode::BeginUnlessOpen);
     try {
         const TAESourceItem* source = Source();
         const TAEPerson* person = Subaccount();
-        const Variant header = Exec(
-            QStringLiteral("ae_gjh_add"),
+        const Variant header = ExecOrRaise(QString(), QStringLiteral("ae_gjh_add"),
             QStringLiteral("BRANCH_ID; ENTRY_DATE; DESCRIPTION; AUTOMATIC; POSTED_DATE; SOURCE_ID; SOURCE_TYPE; SOURCE_NUMBER;"
                            " OPERATION_TYPE; AMOUNT; SUBACCOUNT_ID; SUBACCOUNT_TYPE; STATUS; LOGIN_ID; PROC_NAME"),
             {gateway.BranchID(), Variant::FromDate(FEntryDate), FDescription, 1, Variant::Null(), IdOrNull(source),
              source ? Variant(source->TypeCode()) : Variant::Null(), source ? Variant(source->Number()) : Variant::Null(),
              FOperationType, GetDebitTotal(), IdOrNull(person), person ? Variant(person->TypeCode()) : Variant::Null(), 1,
-             gateway.LoginID(), QStringLiteral("ae_gjh_add")});
-        if (header.IsEmptyOrNull() || header.ToInt() == -1)
-            fail(QStringLiteral("TAEOperation: WriteOperation: Can't insert transaction header element"));
+             gateway.LoginID(), QStringLiteral("ae_gjh_add")},
+            QStringLiteral("TAEOperation: WriteOperation: Can't insert transaction header element"));
         StoreObjectID(header.ToString());
         for (int i = 0; i < FTransactions.Count(); ++i) {
             const TAETransaction* line = FTransactions.Items(i);
@@ -153,18 +140,12 @@ void TAEOperation::WriteOperation()
                       IdOrNull(line->EffectingAccount()), 1, gateway.LoginID(), QStringLiteral("ae_gjd_add")});
             // An entry is never left with lines missing.
             if (!answer.IsEmptyOrNull() && answer.ToInt() == -1)
-                fail(QStringLiteral("TAEOperation: WriteOperation: stored procedure 'ae_gjd_add' error."));
+                throw lw::Exception(QStringLiteral("TAEOperation: WriteOperation: stored procedure 'ae_gjd_add' error."));
         }
-        if (own) {
-            open = false;
-            gateway.CommitTrans();
-        }
+        transaction.Commit();
     } catch (...) {
         StoreObjectID(previousId);
-        if (own && open) {
-            open = false;
-            gateway.RollbackTrans();
-        }
+        transaction.Rollback();
         throw;
     }
 }

@@ -47,17 +47,14 @@ void TAEScheduledTask::AddTask()
 
 void TAEScheduledTask::UpdateTask() const
 {
-    const Variant result = Exec(QStringLiteral("ae_scheduled_task_update"),
-                                QStringLiteral("TASK_ID; DESCRIPTION; START_DATE; END_DATE; PERIOD_TYPE;PERIOD_NUMBERS;"
-                                               " PERIOD_EVERY; WRITE_CHECK; BANK_ACCOUNT_ID"),
-                                QVector<Variant>{ObjectID()} + Values());
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("Update Scheduled Task: stored procedure 'ae_scheduled_task_update' error."));
+    ExecOrRaise(QStringLiteral("Update Scheduled Task"), QStringLiteral("ae_scheduled_task_update"),
+                QStringLiteral("TASK_ID; DESCRIPTION; START_DATE; END_DATE; PERIOD_TYPE;PERIOD_NUMBERS;"
+                               " PERIOD_EVERY; WRITE_CHECK; BANK_ACCOUNT_ID"),
+                QVector<Variant>{ObjectID()} + Values());
 }
 
 void TAEScheduledTask::DeleteTask() const
 {
-    const Variant result = Exec(QStringLiteral("ae_scheduled_task_delete"), QStringLiteral("TASK_ID"), {ObjectID()});
-    if (result.IsEmptyOrNull() || result.ToInt() == -1)
-        throw lw::Exception(QStringLiteral("Delete Scheduled Task: stored procedure 'ae_scheduled_task_delete' error."));
+    ExecOrRaise(QStringLiteral("Delete Scheduled Task"), QStringLiteral("ae_scheduled_task_delete"), QStringLiteral("TASK_ID"),
+                {ObjectID()});
 }

@@ -1,5 +1,6 @@
 #include "errorreport/FEZERSettingsConfigurator.h"
 
+#include "errorreport/ErrorReportSettings.h"
 #include "errorreport/LinkLabel.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -332,53 +333,37 @@ void TFEZERSettingsConfigurator::Refuse(const QString& text, QWidget* focus)
         focus->setFocus();
 }
 
-bool TFEZERSettingsConfigurator::CheckGeneral()
+TErrorReportSettings TFEZERSettingsConfigurator::Values() const
 {
-    edtCustMail->setText(edMailFrom->text());
-    const QString mode = SelectedMode();
-    if (mode.isEmpty()) {
-        Refuse("You should select mode of sending report", nullptr);
-        return false;
-    }
-    if (mode == "file" && edErrDir->text().isEmpty()) {
-        Refuse("You should select directory for saving reports", edErrDir);
-        return false;
-    }
-    if (mode == "mail") {
-        if (edMailTo->text().isEmpty() || edMailFrom->text().isEmpty() || edMailHost->text().isEmpty() ||
-            edMailPort->text().isEmpty()) {
-            Refuse("You should set mail parameters", edMailFrom);
-            return false;
-        }
-        if (edMailPass->text() != edMailPass2->text()) {
-            edMailPass->clear();
-            edMailPass2->clear();
-            Refuse("The passwords you've entered didn't match", edMailPass);
-            return false;
-        }
-        if (cbAuthentication->isChecked() && (edMailName->text().isEmpty() || edMailPass->text().isEmpty())) {
-            Refuse("You should set mail authentication parameters", edMailName);
-            return false;
-        }
-        bool ok = false;
-        edMailPort->text().trimmed().toInt(&ok);
-        if (!ok) {
-            Refuse("The SMTP Port value must be a number", edMailPort);
-            return false;
-        }
-    }
-    if (mode == "web" && edWebHost->text().isEmpty()) {
-        Refuse("You should set web parameters", edWebHost);
-        return false;
-    }
-    return true;
+    TErrorReportSettings s;
+    s.Mode = SelectedMode();
+    s.ErrorDir = edErrDir->text();
+    s.MailFrom = edMailFrom->text();
+    s.MailTo = edMailTo->text();
+    s.MailHost = edMailHost->text();
+    s.MailPort = edMailPort->text();
+    s.Authentication = cbAuthentication->isChecked();
+    s.MailName = edMailName->text();
+    s.MailPass = edMailPass->text();
+    s.MailPass2 = edMailPass2->text();
+    s.WebHost = edWebHost->text();
+    return s;
 }
 
 void TFEZERSettingsConfigurator::OkClicked()
 {
-    if (FPage == CustomerPage)
+    if (FPage == CustomerPage) {
         edMailFrom->setText(edtCustMail->text());
-    else if (!CheckGeneral())
-        return;
+    } else {
+        edtCustMail->setText(edMailFrom->text());
+        if (const auto refusal = CheckGeneral(Values())) {
+            if (refusal->ClearPasswords) {
+                edMailPass->clear();
+                edMailPass2->clear();
+            }
+            Refuse(refusal->Text, refusal->Focus ? findChild<QWidget*>(QLatin1String(refusal->Focus)) : nullptr);
+            return;
+        }
+    }
     accept();
 }

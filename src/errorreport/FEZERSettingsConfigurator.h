@@ -13,6 +13,7 @@ class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class TLinkLabel;
+struct TErrorReportSettings;
 
 // "Error Reporter Settings": the customer's data on one page, the general
 // options and the sender's parameters on the other; one page is shown.
@@ -85,7 +86,8 @@ protected:
 
 private:
     void OkClicked();
-    bool CheckGeneral();
+    // The general page's values, for CheckGeneral.
+    TErrorReportSettings Values() const;
     void Refuse(const QString& text, QWidget* focus);
     void EnableAuthentication();
     void ShowModePage();

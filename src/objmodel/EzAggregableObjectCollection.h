@@ -63,6 +63,10 @@ public:
     TEzAggregableObject* Item(int index) const { return FItems.at(size_t(index)).get(); }
     const Variant& PreloadMark() const { return FPreloadMark; }
     void SetPreloadMark(const Variant& mark) { FPreloadMark = mark; }
+    // False for a collection its maker put together (copies, computed values, a
+    // selection of rows): Load would replace it with every row of the class.
+    bool Reloadable() const { return FReloadable; }
+    void SetReloadable(bool value) { FReloadable = value; }
 
     // The transaction journal (see TEZTransactionJournal).
     void SetJournal(TEZTransactionJournal* journal) { FJournal = journal; }
@@ -88,5 +92,6 @@ private:
     std::vector<TEzAggregableObject*> FFilteredItems;
     std::vector<std::unique_ptr<TEzAggregableObject>> FItems;
     Variant FPreloadMark;
+    bool FReloadable = true;
     TEZTransactionJournal* FJournal = nullptr;
 };

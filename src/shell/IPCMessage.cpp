@@ -74,7 +74,7 @@ void IPCActivateApplication()
 
 }  // namespace
 
-void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text)
+void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text, TManage* manage)
 {
     TIPCMessage message;
     if (!TIPCMessage::Parse(text, message))
@@ -85,8 +85,8 @@ void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text)
         IPCActivateApplication();
         if (message.Instance == QLatin1String("Page")) {
             const QString url = message.Param(QStringLiteral("URL"));
-            if (!url.isEmpty() && TManage::Instance())
-                TManage::Instance()->OpenPage(UrlDecode(url), true);
+            if (!url.isEmpty() && manage)
+                manage->OpenPage(UrlDecode(url), true);
         }
     }
 }

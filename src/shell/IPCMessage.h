@@ -5,6 +5,7 @@
 #include <QString>
 
 class TIPCConnector;
+class TManage;
 
 // The instance messages: <OstrelMessage sender="S"><command name="N" instance="I">
 // <param name="P" value="V"/></command></OstrelMessage>.
@@ -23,4 +24,4 @@ struct TIPCMessage {
 
 // Runs a received message: "activate" (exact) and "show" (any case) with the instance
 // "Page"; the others come with the registers.
-void ProcessIPCMessage(TIPCConnector* connector, const QString& text);
+void ProcessIPCMessage(TIPCConnector* connector, const QString& text, TManage* manage);

@@ -199,16 +199,19 @@ Variant TLedgerwickCollectionProvider::EmployeeCompanyId() const
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::NewResult(const QString& className)
 {
-    return TEzAggregableObjectCollection::Create(Provider(), className);
+    auto result = TEzAggregableObjectCollection::Create(Provider(), className);
+    result->SetReloadable(false);   // built here: a reload by class would lose what this provider chose
+    return result;
 }
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::AllOf(const QString& className, bool active)
 {
-    auto result = NewResult(className);
     if (!active) {
-        result->Load();
-        return result;
+        auto all = TEzAggregableObjectCollection::Create(Provider(), className);
+        all->Load();
+        return all;
     }
+    auto result = NewResult(className);
     auto set = TEZObjectSet::Create(Provider(), className);
     AddRows(*result, *set, IsActiveRow);
     return result;
@@ -452,8 +455,15 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
 
 TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCompanyLogos()
 {
+    TEzAggregableObjectCollection* logos = nullptr;
+    FLogoOwners.push_back(CompanyLogos(logos));
+    return logos;
+}
+
+std::unique_ptr<TEzAggregableObject> TLedgerwickCollectionProvider::CompanyLogos(TEzAggregableObjectCollection*& logos)
+{
     auto company = CompanyObject();
-    TEzAggregableObjectCollection* logos = Detail(*company, QStringLiteral("CompanyLogotypes"));
+    logos = Detail(*company, QStringLiteral("CompanyLogotypes"));
     auto reports = AllOf(QStringLiteral("CRPTDefinition"));
     reports->SetFilter(QStringLiteral("IsLogotype=1"));
     QSet<QString> shown;
@@ -471,6 +481,5 @@ TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCompanyLogos()
         AddCopy(*logos, *logo);
         shown.insert(IdText(reportId));
     }
-    FLogoOwners.push_back(std::move(company));
-    return logos;
+    return company;
 }

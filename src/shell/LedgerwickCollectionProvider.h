@@ -40,7 +40,9 @@ public:
     std::unique_ptr<TEzAggregableObjectCollection> GetBranchInventory();
     std::unique_ptr<TEzAggregableObjectCollection> GetItemInfos(bool active);
     std::unique_ptr<TEzAggregableObjectCollection> GetInventoryControlJournal();
-    TEzAggregableObjectCollection* GetCompanyLogos();
+    TEzAggregableObjectCollection* GetCompanyLogos();   // kept alive by this provider
+    // The company's logo list (logos) and the company object that owns it.
+    std::unique_ptr<TEzAggregableObject> CompanyLogos(TEzAggregableObjectCollection*& logos);
 
 private:
     std::unique_ptr<TEzAggregableObject> CompanyObject();

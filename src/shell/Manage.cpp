@@ -104,15 +104,7 @@ TManage::~TManage()
     }
     // Whatever the guard left is freed in dependency order.
     FTestRunner.reset();
-    FBusinessRule.reset();
-    FCollectionProvider.reset();
-    FSharedSettings.reset();
-    FUserSettings.reset();
-    FCurrentEmployee.reset();
-    FDataProvider.reset();
-    FSecurity.reset();
-    FGateway.reset();
-    FConnection.reset();
+    FreeLogInObjects();
     FErrorReporter.reset();
     if (IManage* current = Manage(); current == this)
         SetManage(nullptr);
@@ -414,11 +406,16 @@ void TManage::SetSettings(std::unique_ptr<TSettingKey> shared, std::unique_ptr<T
     FUserSettings = std::move(user);
 }
 
-TEzAggregableObjectCollection* TManage::GetCollection(const QString& name)
+IManage::TOwnedCollection TManage::GetCollection(const QString& name)
 {
     if (!FCollectionProvider)
         throw lw::Exception(QStringLiteral("Unknown collection name: %1").arg(name));
-    return FCollectionProvider->GetCollection(name);
+    if (name == QLatin1String("CDECompanyLogo")) {
+        TEzAggregableObjectCollection* logos = nullptr;
+        std::shared_ptr<TEzAggregableObject> company = FCollectionProvider->CompanyLogos(logos);
+        return TOwnedCollection(logos, [company](TEzAggregableObjectCollection*) mutable { company.reset(); });
+    }
+    return TOwnedCollection(FCollectionProvider->GetCollection(name), std::default_delete<TEzAggregableObjectCollection>());
 }
 
 namespace {
@@ -503,6 +500,15 @@ Variant TManage::ShowOptions(int mode)
     if (!factory)
         return Variant::Null();
     return factory(nullptr, nullptr, mode);
+}
+
+QStringList TManage::WindowNames()
+{
+    QStringList names = {QStringLiteral("TfrmDocumentForm"), QStringLiteral("TfrmOptions")};
+    for (const EditorEntry& editor : Editors)
+        if (!names.contains(QLatin1String(editor.Window)))
+            names.append(QString::fromLatin1(editor.Window));
+    return names;
 }
 
 bool TManage::CanManage(const QString& className, QString& refusal)

@@ -122,9 +122,11 @@ public:
     void OpenPage(const QString& url, bool newWindow) override;
     // A new navigator window in the main window, in front (nullptr without a main window).
     TfrmNavigator* NewNavigatorWindow();
-    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+    TOwnedCollection GetCollection(const QString& name) override;
     // The options window; mode 1 is the company choice of the log-in.
     Variant ShowOptions(int mode);
+    // Every window class name the manager opens through the window registry.
+    static QStringList WindowNames();
     bool CanManage(const QString& className, QString& refusal);
 
     void UpdateStatusBar() override;

@@ -14,6 +14,8 @@
 #include <QApplication>
 
 // The subsystems' classes, registered once in a fixed order (no self-registering statics).
+// Windows come next, one Register<Subsystem>Windows() per library in subsystem order:
+// documents, reports, transactions, master data.
 void RegisterSubsystems()
 {
     RegisterDocumentElementClasses();
@@ -37,7 +39,7 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
     std::unique_ptr<TfrmMain> main;
     if (manage->LogIn()) {
         manage->RunSelfTest();
-        main = std::make_unique<TfrmMain>();
+        main = std::make_unique<TfrmMain>(manage.get());
         lw::ui::MainWindowRegistry::SetMainWindow(main.get());
     }
     int code = 0;

@@ -103,7 +103,7 @@ void TStatusBar::SetPanelText(int index, const QString& text)
     FPanels.at(index)->setText(text);
 }
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FManage(manage)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Ledgerwick"));
@@ -116,9 +116,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolBars();
     BindCommands();
-    if (TManage* manage = TManage::Instance())
+    if (TManage* manage = Manager())
         manage->RestoreFormState(this);
-    if (TManage* manage = TManage::Instance()) {
+    if (TManage* manage = Manager()) {
         TTestRunner* runner = manage->TestRunner();
         if (runner && runner->FailedTest()) {
             FBarTestMessage->SetPanelText(0, QStringLiteral(" Warning: ") + runner->FailedTest()->FailedMessage()->Text());
@@ -152,7 +152,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     FIPCConnector->setObjectName(QStringLiteral("IPCConnector"));
     FIPCConnector->SetOnMessageReceipt([this](const QString& text) {
         qCInfo(lcIpc).noquote() << "received" << text;
-        ProcessIPCMessage(FIPCConnector, text);
+        ProcessIPCMessage(FIPCConnector, text, Manager());
     });
     FIPCConnector->SetSocketName(TManage::SocketName);
 }
@@ -291,6 +291,11 @@ void TfrmMain::CreateReportPanel()
     FPnlReport->hide();
 }
 
+TManage* TfrmMain::Manager() const
+{
+    return FManage ? FManage : TManage::Instance();
+}
+
 Action* TfrmMain::FindAction(const QString& name) const
 {
     return FActionManager->FindAction(name);
@@ -343,7 +348,7 @@ QWidget* TfrmMain::FindMDIChild(const QString& name) const
 
 void TfrmMain::ApplyRights()
 {
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     TAEApplicationSecurity* security = manage ? manage->Security() : nullptr;
     const auto allowed = [security](const char* right) {
         return security && security->IsAllowed(QLatin1String(right));
@@ -378,7 +383,7 @@ void TfrmMain::HideDoubleSeparators()
 
 void TfrmMain::UpdateStatusBar()
 {
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     if (!manage || !manage->Gateway())
         return;
     QString name;
@@ -402,7 +407,7 @@ void TfrmMain::FormShow()
 {
     UpdateStatusBar();
     HideDoubleSeparators();
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     if (manage) {
         const QStringList& arguments = manage->Arguments();
         const QString start =
@@ -427,7 +432,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (TManage* manage = TManage::Instance())
+    if (TManage* manage = Manager())
         manage->SaveFormState(this);
     CloseAll();
     for (QMdiSubWindow* sub : FMdiArea->subWindowList())
@@ -442,7 +447,7 @@ bool TfrmMain::event(QEvent* event)
         return true;
     }
     if (WindowMessageEvent::As(event, WM_NEW_NAVIGATOR)) {
-        if (TManage* manage = TManage::Instance())
+        if (TManage* manage = Manager())
             manage->NewNavigatorWindow();
         return true;
     }
@@ -682,7 +687,7 @@ void TfrmMain::LogOff()
     CloseAll();
     ReduceMenus();
     FLoggedOff = true;
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     if (manage) {
         manage->SetLoggedOff(true);
         manage->LogOff();
@@ -693,7 +698,7 @@ void TfrmMain::LogOff()
 
 void TfrmMain::LogOn()
 {
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     if (!manage || !manage->LogOn())
         return;
     FLoggedOff = false;

@@ -21,6 +21,7 @@ class TActionMainMenuBarEx;
 class TActionToolBarEx;
 class TClientActionManager;
 class TIPCConnector;
+class TManage;
 namespace lw::ui {
 class Action;
 class ActionBar;
@@ -56,7 +57,8 @@ public:
     // Menu contexts: the last top-level menu opened.
     enum TMenuContext { mcNone = 0, mcVendors = 1, mcCustomers = 2 };
 
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // manage: the manager the window serves (not owned; nullptr: the process's one, if any).
+    explicit TfrmMain(TManage* manage, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     QMdiArea* MdiArea() const override { return FMdiArea; }
@@ -117,6 +119,7 @@ private slots:
 
 private:
     static TShellOpen& ShellOpenSeam();
+    TManage* Manager() const;
     void ConnectMenus();
     void CreateFrame();
     void CreateActions();
@@ -140,6 +143,7 @@ private:
     void ChildFormMessage(quintptr handle);
     void ShowWindowListMenu(const QPoint& position);
 
+    TManage* FManage;
     QMdiArea* FMdiArea = nullptr;
     TIPCConnector* FIPCConnector = nullptr;
     QList<QIcon> FNavigatorImages;

@@ -510,7 +510,7 @@ void TfrmMain::CreateToolBars()
 
 void TfrmMain::OpenNewPage(const QString& url)
 {
-    if (TManage* manage = TManage::Instance())
+    if (TManage* manage = Manager())
         manage->OpenPage(url, true);
 }
 
@@ -570,7 +570,7 @@ void TfrmMain::BindCommands()
 
 void TfrmMain::NewObjectExecute(Action* action)
 {
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     if (!manage)
         return;
     const QString className = action->Name().mid(5);
@@ -584,7 +584,7 @@ void TfrmMain::NewObjectExecute(Action* action)
 
 void TfrmMain::BackupRestoreExecute()
 {
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     if (!manage || manage->UserName().toLower() != QLatin1String("sa")) {
         lw::ui::MessageBox::Show(
             QString(), QStringLiteral("You have no access to backup and restore functions! Contact your system administrator"),
@@ -604,7 +604,7 @@ void TfrmMain::FiscalPeriodExecute()
 
 void TfrmMain::OptionsExecute()
 {
-    if (TManage* manage = TManage::Instance())
+    if (TManage* manage = Manager())
         manage->ShowOptions(0);
     UpdateStatusBar();
 }
@@ -638,7 +638,7 @@ void TfrmMain::OpenWebPage(const QString& path)
 void TfrmMain::BuildReportMenu()
 {
     ActionBarItem* reports = TopMenu(QStringLiteral("&Reports"));
-    TManage* manage = TManage::Instance();
+    TManage* manage = Manager();
     if (!manage || !manage->DataProvider())
         return;
     int packages = 0;

@@ -5,6 +5,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/RecordSet.h"
 
+#include "support/core/Assertions.h"
+
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -36,16 +38,6 @@ protected:
         TDBCheckBoxedGrid::DrawColumnCell(painter, option, row, column);
     }
 };
-
-QString Raised(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
 
 void AppendBill(MemTable& table, const QString& number, int amount)
 {
@@ -215,8 +207,8 @@ TEST(CheckBoxedGridRecords, RecordsAddedWithoutRebuildRaiseAndPaintUnchecked)
     AppendBill(*table, QStringLiteral("B-5"), 5);
 
     table->SetRecNo(5);
-    EXPECT_EQ(Raised([&] { grid.GetCheckState(); }), QStringLiteral("List index out of bounds (4)"));
-    EXPECT_EQ(Raised([&] { grid.SetCheckState(true); }), QStringLiteral("List index out of bounds (4)"));
+    EXPECT_EQ(lw::test::RaisedText([&] { grid.GetCheckState(); }), QStringLiteral("List index out of bounds (4)"));
+    EXPECT_EQ(lw::test::RaisedText([&] { grid.SetCheckState(true); }), QStringLiteral("List index out of bounds (4)"));
 
     // The new rows are painted with the empty box; the old ones stay checked.
     grid.setCurrentIndex(grid.model()->index(0, 1));

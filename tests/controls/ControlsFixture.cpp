@@ -1,169 +1,112 @@
 #include "ControlsFixture.h"
 
 #include "objmodel/EzAggregableObjectCollection.h"
-#include "platform/db/Command.h"
 #include "schema/ClassMetadata.h"
 #include "schema/Schema.h"
 
-const char* const ListDefinitionXml = R"xml(<?xml version="1.0"?>
-<ENTITY Type="Object">
-  <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
-    <ENTITY Type="Object" ClassName="CObjectRepresentation">
-      <ENTITY Type="Simple" Name="ClassName" Value="CAECompany"/>
-      <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
-      <ENTITYSET Type="ObjectSet" Name="PropertiesInfo" ClassName="CPropertiesInfo">
-        <ENTITY Type="Object" ClassName="CPropertiesInfo"><ENTITY Type="Simple" Name="PrmStr" Value="Name"/></ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-    <ENTITY Type="Object" ClassName="CObjectRepresentation">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
-      <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
-      <ENTITYSET Type="ObjectSet" Name="PropertiesInfo" ClassName="CPropertiesInfo">
-        <ENTITY Type="Object" ClassName="CPropertiesInfo"><ENTITY Type="Simple" Name="PrmStr" Value="Name"/></ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-  </ENTITYSET>
-  <ENTITY Type="Object" Name="ObjectListDefinition" ClassName="CObjectListDefinition">
-    <ENTITY Type="Object" Name="CDECustomer" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
-      <ENTITY Type="Simple" Name="FormCaption" Value="Customers"/>
-      <ENTITY Type="Simple" Name="ClassDescription" Value="Customer"/>
-      <ENTITY Type="Simple" Name="EditableList" Value="0"/>
-      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
-      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
-      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Name"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Name"/>
-          <ENTITY Type="Simple" Name="Width" Value="400"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-    <ENTITY Type="Object" Name="Customers" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
-      <ENTITY Type="Simple" Name="FormCaption" Value="Customers"/>
-      <ENTITY Type="Simple" Name="ClassDescription" Value="Customer"/>
-      <ENTITY Type="Simple" Name="EditableList" Value="1"/>
-      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
-      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="2"/>
-      <ENTITYSET Type="ObjectSet" Name="AggregationInfos" ClassName="CAggregationInfo">
-        <ENTITY Type="Object" ClassName="CAggregationInfo"><ENTITY Type="Simple" Name="Path" Value="Company"/></ENTITY>
-      </ENTITYSET>
-      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Name"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Name"/>
-          <ENTITY Type="Simple" Name="Width" Value="400"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Phone"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Phone"/>
-          <ENTITY Type="Simple" Name="Width" Value="120"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="1"/>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Company"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Company"/>
-          <ENTITY Type="Simple" Name="Width" Value="100"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-      </ENTITYSET>
-      <ENTITYSET Type="ObjectSet" Name="MenuActionsInfos" ClassName="CMenuActionsInfo">
-        <ENTITY Type="Object" ClassName="CMenuActionsInfo">
-          <ENTITY Type="Simple" Name="Caption" Value="Statement"/>
-          <ENTITY Type="Simple" Name="ImageIndex" Value="3"/>
-          <ENTITY Type="Simple" Name="MethodName" Value="OpenStatement"/>
-          <ENTITY Type="Simple" Name="MethodType" Value="1"/>
-          <ENTITYSET Type="ObjectSet" Name="ParamInfos" ClassName="CParamsInfo">
-            <ENTITY Type="Object" ClassName="CParamsInfo">
-              <ENTITY Type="Simple" Name="ParamName" Value="Mode"/>
-              <ENTITY Type="Simple" Name="ParamType" Value="Integer"/>
-              <ENTITY Type="Simple" Name="ParamValue" Value="7"/>
-            </ENTITY>
-            <ENTITY Type="Object" ClassName="CParamsInfo">
-              <ENTITY Type="Simple" Name="ParamType" Value="String"/>
-            </ENTITY>
-          </ENTITYSET>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CMenuActionsInfo">
-          <ENTITY Type="Simple" Name="Caption" Value="New invoice"/>
-          <ENTITY Type="Simple" Name="ImageIndex" Value="-1"/>
-          <ENTITY Type="Simple" Name="MethodName" Value="NewInvoice"/>
-          <ENTITY Type="Simple" Name="MethodType" Value="2"/>
-        </ENTITY>
-      </ENTITYSET>
-      <ENTITYSET Type="ObjectSet" Name="MenuReportsInfos" ClassName="CMenuReportsInfo">
-        <ENTITY Type="Object" ClassName="CMenuReportsInfo">
-          <ENTITY Type="Simple" Name="Caption" Value="Customer list"/>
-          <ENTITY Type="Simple" Name="ImageIndex" Value="0"/>
-          <ENTITY Type="Simple" Name="MethodName" Value="CustomerList"/>
-          <ENTITY Type="Simple" Name="MethodType" Value="5"/>
-        </ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-    <ENTITY Type="Object" Name="Accounts" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CTestAccount"/>
-      <ENTITY Type="Simple" Name="FormCaption" Value="Chart of accounts"/>
-      <ENTITY Type="Simple" Name="ClassDescription" Value="Account"/>
-      <ENTITY Type="Simple" Name="EditableList" Value="0"/>
-      <ENTITY Type="Simple" Name="MayBeInactives" Value="1"/>
-      <ENTITY Type="Simple" Name="ChildLinkName" Value="Children"/>
-      <ENTITY Type="Simple" Name="SelfLinkFieldName" Value="Parent"/>
-      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
-      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Account"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Name"/>
-          <ENTITY Type="Simple" Name="Width" Value="200"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Number"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Number"/>
-          <ENTITY Type="Simple" Name="Width" Value="80"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-    <ENTITY Type="Object" Name="NoCaption" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
-    </ENTITY>
-    <ENTITY Type="Object" Name="BadWidth" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
-      <ENTITY Type="Simple" Name="FormCaption" Value="Customers"/>
-      <ENTITY Type="Simple" Name="ClassDescription" Value="Customer"/>
-      <ENTITY Type="Simple" Name="EditableList" Value="1"/>
-      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
-      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
-      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Name"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Name"/>
-          <ENTITY Type="Simple" Name="Width" Value="wide"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-  </ENTITY>
-</ENTITY>
-)xml";
+namespace {
+
+// Builders of the list-definition XML (ENTITY elements of the objects' XML form).
+QString Simple(const char* name, const QString& value)
+{
+    return QStringLiteral("<ENTITY Type=\"Simple\" Name=\"%1\" Value=\"%2\"/>").arg(QLatin1String(name), value);
+}
+
+QString Object(const char* className, const QStringList& body, const char* name = nullptr)
+{
+    const QString named = name ? QStringLiteral(" Name=\"%1\"").arg(QLatin1String(name)) : QString();
+    return QStringLiteral("<ENTITY Type=\"Object\"%1 ClassName=\"%2\">%3</ENTITY>")
+        .arg(named, QLatin1String(className), body.join(QString()));
+}
+
+QString Set(const char* name, const char* className, const QStringList& items)
+{
+    return QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"%1\" ClassName=\"%2\">%3</ENTITYSET>")
+        .arg(QLatin1String(name), QLatin1String(className), items.join(QString()));
+}
+
+QString Column(const char* caption, const char* property, const char* width, bool autoSize)
+{
+    return Object("CColumnDefinition", {Simple("Caption", QLatin1String(caption)), Simple("ObjectProperty", QLatin1String(property)),
+                                        Simple("Width", QLatin1String(width)), Simple("AutoSize", autoSize ? "1" : "0")});
+}
+
+QString Representation(const char* className)
+{
+    return Object("CObjectRepresentation",
+                  {Simple("ClassName", QLatin1String(className)), Simple("FmtStr", "%s"),
+                   Set("PropertiesInfo", "CPropertiesInfo", {Object("CPropertiesInfo", {Simple("PrmStr", "Name")})})});
+}
+
+// A list: its class, caption, description, flags and what else it holds (columns, menus, ...).
+QString List(const char* name, const char* className, const char* caption, const char* description, const char* editable,
+             const char* inactives, const char* release, const QStringList& more)
+{
+    return Object("COLProviderData",
+                  QStringList{Simple("ClassName", QLatin1String(className)), Simple("FormCaption", QLatin1String(caption)),
+                              Simple("ClassDescription", QLatin1String(description)), Simple("EditableList", QLatin1String(editable)),
+                              Simple("MayBeInactives", QLatin1String(inactives)), Simple("ReleaseBeforeDelete", QLatin1String(release))}
+                      + more,
+                  name);
+}
+
+QString Menu(const char* caption, const char* image, const char* method, const char* type, const QStringList& params = {})
+{
+    QStringList body = {Simple("Caption", QLatin1String(caption)), Simple("ImageIndex", QLatin1String(image)),
+                        Simple("MethodName", QLatin1String(method)), Simple("MethodType", QLatin1String(type))};
+    if (!params.isEmpty())
+        body << Set("ParamInfos", "CParamsInfo", params);
+    return body.join(QString());
+}
+
+}  // namespace
+
+QByteArray ListDefinitionXml()
+{
+    const QString customerName = Column("Name", "Name", "400", false);
+    const QString lists = Object(
+        "CObjectListDefinition",
+        {
+            List("CDECustomer", "CDECustomer", "Customers", "Customer", "0", "0", "0", {Set("Columns", "CColumnDefinition", {customerName})}),
+            List("Customers", "CDECustomer", "Customers", "Customer", "1", "0", "2",
+                 {Set("AggregationInfos", "CAggregationInfo", {Object("CAggregationInfo", {Simple("Path", "Company")})}),
+                  Set("Columns", "CColumnDefinition",
+                      {customerName, Column("Phone", "Phone", "120", true), Column("Company", "Company", "100", false)}),
+                  Set("MenuActionsInfos", "CMenuActionsInfo",
+                      {Object("CMenuActionsInfo",
+                              {Menu("Statement", "3", "OpenStatement", "1",
+                                    {Object("CParamsInfo", {Simple("ParamName", "Mode"), Simple("ParamType", "Integer"),
+                                                            Simple("ParamValue", "7")}),
+                                     Object("CParamsInfo", {Simple("ParamType", "String")})})}),
+                       Object("CMenuActionsInfo", {Menu("New invoice", "-1", "NewInvoice", "2")})}),
+                  Set("MenuReportsInfos", "CMenuReportsInfo",
+                      {Object("CMenuReportsInfo", {Menu("Customer list", "0", "CustomerList", "5")})})}),
+            List("Accounts", "CTestAccount", "Chart of accounts", "Account", "0", "1", "0",
+                 {Simple("ChildLinkName", "Children"), Simple("SelfLinkFieldName", "Parent"),
+                  Set("Columns", "CColumnDefinition",
+                      {Column("Account", "Name", "200", false), Column("Number", "Number", "80", false)})}),
+            Object("COLProviderData", {Simple("ClassName", "CDECustomer")}, "NoCaption"),
+            List("BadWidth", "CDECustomer", "Customers", "Customer", "1", "0", "0",
+                 {Set("Columns", "CColumnDefinition", {Column("Name", "Name", "wide", false)})}),
+        },
+        "ObjectListDefinition");
+    const QString representations =
+        Set("ObjectRepresentation", "CObjectRepresentation", {Representation("CAECompany"), Representation("CDECustomer")});
+    return (QStringLiteral("<?xml version=\"1.0\"?>\n<ENTITY Type=\"Object\">") + representations + lists
+            + QStringLiteral("</ENTITY>\n"))
+        .toUtf8();
+}
 
 void ControlsTest::SetUp()
 {
     FProgramDir = std::make_unique<lw::test::TempProgramDir>();
-    FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), QByteArray(ListDefinitionXml));
+    FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), ListDefinitionXml());
 
-    FConnection = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-    lw::db::ConnectionParams params;
-    params.Database = QStringLiteral(":memory:");
-    FConnection->Open(params);
-    lw::schema::CreateTables(*FConnection);
+    OpenDatabase();
 
     Exec(QStringLiteral("CREATE TABLE TEST_ACCOUNTS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NUMBER VARCHAR(10), "
                         "NAME VARCHAR(50), PARENT_ID INT)"));
-    lw::schema::InsertClasses(*FConnection,
+    lw::schema::InsertClasses(Connection(),
                               {{"CTestAccount", "TEST_ACCOUNTS", "Account", "B", "",
                                 {{"ObjectID", "ID", "", true},
                                  {"Number", "NUMBER", "", false},
@@ -181,23 +124,15 @@ void ControlsTest::SetUp()
                         "('Zephyr Cafe', '555-0103', 1, 'C', 1), ('Abcott Farms', '555-0104', 1, 'C', 1), "
                         "('Dunmore Inn', '555-0105', 1, 'C', 1)"));
 
-    FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+    FProvider = std::make_unique<TEZDataProvider>(Connection());
     FProvider->LoadMetadata();
-    FProvider->LoadRepresentations(QString::fromUtf8(ListDefinitionXml));
+    FProvider->LoadRepresentations(QString::fromUtf8(ListDefinitionXml()));
 }
 
 void ControlsTest::TearDown()
 {
     FProvider.reset();
-    FConnection.reset();
     FProgramDir.reset();
-}
-
-void ControlsTest::Exec(const QString& sql)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    command.Execute();
 }
 
 std::unique_ptr<TEzAggregableObjectCollection> ControlsTest::LoadAll(const QString& className)
@@ -209,5 +144,5 @@ std::unique_ptr<TEzAggregableObjectCollection> ControlsTest::LoadAll(const QStri
 
 int ControlsTest::TracedCalls() const
 {
-    return int(FConnection->Trace().size());
+    return int(Connection().Trace().size());
 }

@@ -2,20 +2,14 @@
 
 #include "objmodel/EZDataProvider.h"
 #include "platform/db/Connection.h"
+#include "support/core/Assertions.h"
 #include "support/core/TempProgramDir.h"
+#include "support/db/TestDatabase.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 class TEzAggregableObjectCollection;
 
@@ -24,7 +18,7 @@ class TEzAggregableObjectCollection;
 // stand-in account class's "Parent" and "Children" links) with an action menu and
 // a report menu, "CDECustomer" (the lookup's: one column of Width 400), and a
 // few broken ones; customers are represented by their names.
-extern const char* const ListDefinitionXml;
+QByteArray ListDefinitionXml();
 
 // A private in-memory database with the schema, one company with five demo
 // customers, and a small chart of accounts (a stand-in class "CTestAccount" of
@@ -34,19 +28,16 @@ extern const char* const ListDefinitionXml;
 //       1110 Petty cash
 //     1200 Receivables
 // The program folder holds ListDefinitionXml.
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     TEZDataProvider* Provider() { return FProvider.get(); }
-    lw::db::Connection& Connection() { return *FConnection; }
-    void Exec(const QString& sql);
     std::unique_ptr<TEzAggregableObjectCollection> LoadAll(const QString& className);
     // Database calls traced since the last ClearTrace.
     int TracedCalls() const;
 
     std::unique_ptr<lw::test::TempProgramDir> FProgramDir;
-    std::unique_ptr<lw::db::Connection> FConnection;
     std::unique_ptr<TEZDataProvider> FProvider;
 };

@@ -8,10 +8,11 @@
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/DateTime.h"
-#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ModalRunner.h"
 #include "schema/Schema.h"
+#include "support/core/Assertions.h"
+#include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QDialog>
@@ -40,20 +41,12 @@ public:
 
 // The demo database in memory, connected as its administrator; the host is
 // "ledgerwick-accounts-3" at 10.0.0.7.
-class EditHistoryTest : public ::testing::Test {
+class EditHistoryTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override
     {
-        FConnection = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        lw::db::ConnectionParams params;
-        params.Database = QStringLiteral(":memory:");
-        params.UserName = QStringLiteral("admin");
-        FConnection->Open(params);
-        FConnection->BeginTrans();
-        lw::schema::CreateTables(*FConnection);
-        lw::schema::AddDemoData(*FConnection);
-        FConnection->CommitTrans();
-        FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+        OpenDatabase({.Demo = true, .Login = QStringLiteral("admin")});
+        FProvider = std::make_unique<TEZDataProvider>(Connection());
         FProvider->LoadMetadata();
         FPreviousLookup = SetHostLookup({[] { return QStringLiteral("ledgerwick-accounts-3"); },
                                          [](const QString&) { return std::array<uint8_t, 4>{10, 0, 0, 7}; }});
@@ -63,19 +56,8 @@ protected:
         SetHostLookup(FPreviousLookup);
         TEditHistoryObjects::Free();
         FProvider.reset();
-        FConnection.reset();
     }
 
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {})
-    {
-        lw::db::Command command(*FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        lw::db::RecordSetPtr set = command.Open();
-        set->First();
-        return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-    }
     std::unique_ptr<TEzAggregableObject> Customer(const QString& code)
     {
         auto customer = TEzAggregableObject::Create(FProvider.get(), QStringLiteral("CDECustomer"));
@@ -110,14 +92,13 @@ protected:
     int CacheClassReads() const
     {
         int reads = 0;
-        for (const lw::db::TraceEntry& entry : FConnection->Trace())
+        for (const lw::db::TraceEntry& entry : Connection().Trace())
             for (const Variant& value : entry.Values)
                 if (value.ToString() == QLatin1String("CDEEvent") || value.ToString() == QLatin1String("CSEEmployee"))
                     ++reads;
         return reads;
     }
 
-    std::unique_ptr<lw::db::Connection> FConnection;
     std::unique_ptr<TEZDataProvider> FProvider;
     THostLookup FPreviousLookup;
 };
@@ -232,14 +213,14 @@ TEST_F(EditHistoryTest, TheButtonIsDisabledUntilAnEditIsRecordedAndFitsItsCaptio
 TEST_F(EditHistoryTest, NestedButtonsTakeTheCachedObjectsUntilTheCacheOwnerIsGone)
 {
     auto customer = Customer(QStringLiteral("C-CEDAR"));
-    FConnection->SetTraceEnabled(true);
+    Connection().SetTraceEnabled(true);
     int outerReads = 0;
     int innerReads = 0;
     Edit(*customer, [&](TestEditor& outer) {
         EXPECT_TRUE(outer.Button->CacheOwner());
         outerReads = CacheClassReads();
         ASSERT_NE(TEditHistoryObjects::Instance(), nullptr);
-        FConnection->ClearTrace();
+        Connection().ClearTrace();
         Edit(*customer, [&](TestEditor& inner) {
             innerReads = CacheClassReads();
             inner.reject();
@@ -250,14 +231,14 @@ TEST_F(EditHistoryTest, NestedButtonsTakeTheCachedObjectsUntilTheCacheOwnerIsGon
     EXPECT_EQ(innerReads, outerReads - 2);
     EXPECT_EQ(TEditHistoryObjects::Instance(), nullptr);
 
-    FConnection->ClearTrace();
+    Connection().ClearTrace();
     Edit(*customer, [](TestEditor& editor) { editor.reject(); });
     EXPECT_EQ(CacheClassReads(), outerReads);
 }
 
 TEST_F(EditHistoryTest, ALoginWithoutAnEmployeeRecordsNoEmployee)
 {
-    FConnection->SetTraceEnabled(false);
+    Connection().SetTraceEnabled(false);
     auto customer = Customer(QStringLiteral("C-DOGWD"));
     {
         QDialog form;

@@ -3,21 +3,13 @@
 #include "objmodel/CollectionProvider.h"
 #include "objmodel/EZDataProvider.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
+#include "support/core/Assertions.h"
+#include "support/db/TestDatabase.h"
 
 #include <QString>
 #include <QVector>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 class TEzAggregableObjectCollection;
 
@@ -34,18 +26,12 @@ private:
 
 // A private in-memory accounting database with its class metadata, and a
 // provider with the metadata loaded.
-class DocumentsTest : public ::testing::Test {
+class DocumentsTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    lw::db::Connection& Connection() { return *FConnection; }
     TEZDataProvider* Provider() { return FProvider.get(); }
 
-    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
-
-    std::shared_ptr<lw::db::embedded::EmbeddedDriver> FDriver;
-    std::unique_ptr<lw::db::Connection> FConnection;
     std::unique_ptr<TEZDataProvider> FProvider;
 };

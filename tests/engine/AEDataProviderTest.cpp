@@ -1,12 +1,11 @@
+#include "EngineFixture.h"
+
 #include "engine/AEDPErrorControl.h"
 #include "engine/AEDataProvider.h"
 #include "platform/core/Exception.h"
-#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"
-#include "schema/Schema.h"
 #include "support/core/TestScreenServices.h"
 
 #include <QFile>
@@ -66,32 +65,13 @@ void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
 }
 
 // The demo database with the tests' procedures, connected as its admin, and a gateway on it.
-class AEDataProviderTest : public ::testing::Test {
+class AEDataProviderTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
-        const QString folder = FDir.path() + QStringLiteral("/server");
-        lw::schema::CreateDatabase(folder, QStringLiteral("Books"), {true, QStringLiteral("admin-secret")});
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
-        RegisterTestProcedures(*catalog);
-        FConnection = std::make_unique<lw::db::Connection>(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
-        lw::db::ConnectionParams params;
-        params.Server = folder;
-        params.Database = QStringLiteral("Books");
-        params.UserName = QStringLiteral("admin");
-        params.Password = QStringLiteral("admin-secret");
-        FConnection->Open(params);
-        FPrevious = lw::SetScreenServices(&FScreen);
-        FGateway = std::make_unique<TAEDataProvider>(*FConnection);
-    }
-
-    void TearDown() override
-    {
-        FGateway.reset();
-        lw::SetScreenServices(FPrevious);
-        FConnection.reset();
+        FKeepDemoJournal = true;
+        FExtraProcedures = RegisterTestProcedures;
+        EngineTest::SetUp();
     }
 
     // What test_gw_echo received through ExecProc.
@@ -117,12 +97,6 @@ protected:
     }
 
     QTemporaryDir FDir;
-    std::unique_ptr<lw::db::Connection> FConnection;
-    lw::test::ScriptedBoxes FBoxes;
-    lw::test::TerminateRecorder FTerminations;
-    lw::test::TestScreenServices FScreen{FBoxes, FTerminations};
-    lw::ScreenServices* FPrevious = nullptr;
-    std::unique_ptr<TAEDataProvider> FGateway;
 };
 
 TEST_F(AEDataProviderTest, StartsOnCompanyOneWithEveryReactionOff)
@@ -272,9 +246,9 @@ TEST_F(AEDataProviderTest, ErrorControlLogsErrorsAndEmptiesTheErrorList)
     control->SetLogFile(logName);
     Variant result;
     EXPECT_THROW(FGateway->ExecProc(QStringLiteral("test_gw_fail"), QString(), {}, result), lw::db::DatabaseError);
-    EXPECT_FALSE(FConnection->Errors().isEmpty());
+    EXPECT_FALSE(Connection().Errors().isEmpty());
     control->CheckErrors();
-    EXPECT_TRUE(FConnection->Errors().isEmpty());
+    EXPECT_TRUE(Connection().Errors().isEmpty());
     control->SetLogFile(QString());
     EXPECT_FALSE(control->LogOpen());
     EXPECT_EQ(reported, (std::vector<int>{lw::db::NativeErrors::RaisedByProcedure, lw::db::NativeErrors::RaisedByProcedure}));
@@ -299,9 +273,7 @@ TEST_F(AEDataProviderTest, LooksUpTheLoggedInEmployeeAndTheCurrentCompany)
     FGateway->GetEmployeeName(name);
     EXPECT_EQ(name, QStringLiteral("Dana Whitfield"));
 
-    lw::db::Command company(*FConnection);
-    company.SetCommandText(QStringLiteral("SELECT ID FROM COMPANY WHERE NAME = 'Harbor Lane Consulting'"));
-    FGateway->SetBranchID(company.Open()->Fields(0).AsString());
+    FGateway->SetBranchID(Scalar(QStringLiteral("SELECT ID FROM COMPANY WHERE NAME = 'Harbor Lane Consulting'")).ToString());
     FGateway->GetCompanyName(name);
     EXPECT_EQ(name, QStringLiteral("Harbor Lane Consulting"));
     FGateway->SetBranchID(QStringLiteral("999"));
@@ -319,7 +291,7 @@ TEST_F(AEDataProviderTest, TransactionsAreTheConnections)
     };
     FGateway->BeginTrans();
     EXPECT_TRUE(FGateway->InTransaction());
-    EXPECT_TRUE(FConnection->InTransaction());
+    EXPECT_TRUE(Connection().InTransaction());
     EXPECT_GT(openKey(1), 0);
     FGateway->RollbackTrans();
     EXPECT_FALSE(FGateway->InTransaction());

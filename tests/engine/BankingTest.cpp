@@ -104,12 +104,8 @@ TEST_F(BankingTest, AFailedDepositIsRolledBackAndReportedWithItsOwnError)
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = %1 WHERE ID = %2").arg(FToday).arg(late));
     FGateway->SetBranchID(QStringLiteral("1"));
     auto bank = AccountObject(FBank);
-    try {
-        TAECheckRegistry::Deposit(bank.get(), *reg, FToday, QStringLiteral("memo"));
-        ADD_FAILURE() << "a refused deposit passed";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Deposit: stored procedure 'ae_check_deposit' error."));
-    }
+    lw::test::ExpectRaised([&] { TAECheckRegistry::Deposit(bank.get(), *reg, FToday, QStringLiteral("memo")); },
+                           QStringLiteral("Deposit: stored procedure 'ae_check_deposit' error."));
     EXPECT_FALSE(FGateway->InTransaction());
     EXPECT_EQ(FGateway->BranchID(), QStringLiteral("1"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 0);
@@ -120,12 +116,8 @@ TEST_F(BankingTest, AFailedDepositIsRolledBackAndReportedWithItsOwnError)
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = NULL WHERE ID = %1").arg(late));
     auto again = Undeposited();
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET BANK_ACCOUNT = NULL WHERE ID = %1").arg(late));
-    try {
-        TAECheckRegistry::Deposit(bank.get(), *again, FToday, QStringLiteral("memo"));
-        ADD_FAILURE() << "a check without an account was deposited";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Deposit: check '502' has no account to deposit from."));
-    }
+    lw::test::ExpectRaised([&] { TAECheckRegistry::Deposit(bank.get(), *again, FToday, QStringLiteral("memo")); },
+                           QStringLiteral("Deposit: check '502' has no account to deposit from."));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 0);
     EXPECT_FALSE(FGateway->InTransaction());
 
@@ -177,23 +169,15 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     deposits.Refresh();
     ASSERT_EQ(payments.GetRecordCount(), 1);
     Clear(CheckOperation(open), ra);
-    try {
-        TAECheckRegistry::Reconcile(bank.get(), equity.get(), Money(0), {&payments, &deposits});
-        ADD_FAILURE() << "reconciled a row cleared elsewhere";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("ReconcileCheck: stored procedure 'ae_br_clear_check' error."));
-    }
+    lw::test::ExpectRaised([&] { TAECheckRegistry::Reconcile(bank.get(), equity.get(), Money(0), {&payments, &deposits}); },
+                           QStringLiteral("ReconcileCheck: stored procedure 'ae_br_clear_check' error."));
     EXPECT_FALSE(FGateway->InTransaction());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'RA'")), 1);
 
     // A row without an entry cannot be cleared.
     TAECheckRegistryRecord empty(&payments);
-    try {
-        empty.ReconcileCheck(TAEOperation(FGateway.get()));
-        ADD_FAILURE() << "an unfilled record was reconciled";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Reconcile: record is not filled."));
-    }
+    lw::test::ExpectRaised([&] { empty.ReconcileCheck(TAEOperation(FGateway.get())); },
+                           QStringLiteral("Reconcile: record is not filled."));
 }
 
 TEST_F(BankingTest, AdjustmentsAreAppliedListedAndUnappliedOnce)
@@ -208,12 +192,8 @@ TEST_F(BankingTest, AdjustmentsAreAppliedListedAndUnappliedOnce)
     TAEAdjustment::Adjust(&source, &destination, Money(60), 1, FToday);
     EXPECT_TRUE(source.Loaded());
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT COALESCE(SOURCE_ID, DEST_ID, SOURCE_TYPE, DEST_TYPE) FROM AE_ADJUSTMENTS")).IsEmptyOrNull());
-    try {
-        TAEAdjustment::Adjust(&source, &destination, Money(0), 1, FToday);
-        ADD_FAILURE() << "a zero adjustment was added";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("TAEAdjustment: Adjust: stored procedure 'ae_adjustment_add' error."));
-    }
+    lw::test::ExpectRaised([&] { TAEAdjustment::Adjust(&source, &destination, Money(0), 1, FToday); },
+                           QStringLiteral("TAEAdjustment: Adjust: stored procedure 'ae_adjustment_add' error."));
     EXPECT_THROW(TAEAdjustment::Adjust(nullptr, &destination, Money(1), 1, 0), lw::Exception);
 
     TAEAdjustmentRegistry reg(FGateway.get());
@@ -228,12 +208,8 @@ TEST_F(BankingTest, AdjustmentsAreAppliedListedAndUnappliedOnce)
     TAEAdjustment adjustment(FGateway.get());
     adjustment.SetObjectID(reg.GetCurrentRecord()->ObjectID());
     adjustment.UnApply();
-    try {
-        adjustment.UnApply();   // answered 0 the second time
-        ADD_FAILURE() << "unapplied twice";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("TAEAdjustment: UnApply: stored procedure 'ae_adjustment_unapply' error."));
-    }
+    lw::test::ExpectRaised([&] { adjustment.UnApply(); },   // answered 0 the second time
+                           QStringLiteral("TAEAdjustment: UnApply: stored procedure 'ae_adjustment_unapply' error."));
     reg.Refresh();
     EXPECT_EQ(reg.GetRecordCount(), 0);
 }

@@ -31,7 +31,6 @@ protected:
     {
         return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Number"), {number});
     }
-    int Count(const QString& table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).ToInt(); }
 
     std::unique_ptr<TEzAggregableObject> Person(const Variant& id)
     {
@@ -108,13 +107,12 @@ TEST_F(BusinessRuleTest, RulesAreFoundByTheirExactName)
 {
     const char* const wrong[] = {"opening_balance", "Opening Balance", ""};
     for (const char* name : wrong) {
-        try {
-            FRules->AddOperation(QLatin1String(name), 1, QString(), FEquity, FReceivable, nullptr, Variant::Null(),
-                                 Variant::Null(), Variant::Null());
-            ADD_FAILURE() << name;
-        } catch (const lw::Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Cannot find bussiness rule '%1'").arg(QLatin1String(name)));
-        }
+        lw::test::ExpectRaised(
+            [&] {
+                FRules->AddOperation(QLatin1String(name), 1, QString(), FEquity, FReceivable, nullptr, Variant::Null(),
+                                     Variant::Null(), Variant::Null());
+            },
+            QStringLiteral("Cannot find bussiness rule '%1'").arg(QLatin1String(name)));
         EXPECT_EQ(FRules->CurrentRule(), nullptr);
     }
 }
@@ -122,12 +120,8 @@ TEST_F(BusinessRuleTest, RulesAreFoundByTheirExactName)
 TEST_F(BusinessRuleTest, PostingWithoutARuleRaisesInsteadOfCrashing)
 {
     auto expectUninitialised = [&] {
-        try {
-            FRules->PostOperation(nullptr, lw::Today());
-            ADD_FAILURE() << "posted without a rule";
-        } catch (const lw::Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("TAEBusinessRule: PostOperation: business rule is not properly initialized."));
-        }
+        lw::test::ExpectRaised([&] { FRules->PostOperation(nullptr, lw::Today()); },
+                               QStringLiteral("TAEBusinessRule: PostOperation: business rule is not properly initialized."));
     };
     expectUninitialised();
     // A failed search after a good one leaves no rule either.

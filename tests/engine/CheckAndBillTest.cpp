@@ -8,15 +8,7 @@
 
 namespace {
 
-QString RaisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
+using lw::test::RaisedText;
 
 class CheckAndBillTest : public EngineTest {
 protected:

@@ -1,27 +1,10 @@
 #include "EngineFixture.h"
 
-#include "platform/db/Command.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
-#include "schema/Schema.h"
-
 void EngineTest::SetUp()
 {
-    ASSERT_TRUE(FDir.isValid());
-    const QString folder = FDir.path() + QStringLiteral("/server");
-    lw::schema::CreateDatabase(folder, QStringLiteral("Books"), {true, QStringLiteral("admin-secret")});
-    auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-    lw::schema::RegisterProcedures(*catalog);
-    if (FExtraProcedures)
-        FExtraProcedures(*catalog);
-    FConnection = std::make_unique<lw::db::Connection>(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
-    lw::db::ConnectionParams params;
-    params.Server = folder;
-    params.Database = QStringLiteral("Books");
-    params.UserName = QStringLiteral("admin");
-    params.Password = QStringLiteral("admin-secret");
-    FConnection->Open(params);
+    OpenDatabase({.Demo = true, .InMemory = false, .ExtraProcedures = FExtraProcedures});
     FPrevious = lw::SetScreenServices(&FScreen);
-    FGateway = std::make_unique<TAEDataProvider>(*FConnection);
+    FGateway = std::make_unique<TAEDataProvider>(Connection());
     if (!FKeepDemoJournal)
         for (const char* table : {"AE_CHANGE_LOG", "AE_CLEARINGS", "AE_ADJUSTMENTS", "AE_CHECK_REGISTER", "AE_BILL_EXPENSE_ITEMS",
                                   "AE_BILLS", "AE_SCHEDULED_TASKS", "AE_GJ_LINES", "AE_GJ_HEADERS"})
@@ -32,27 +15,6 @@ void EngineTest::TearDown()
 {
     FGateway.reset();
     lw::SetScreenServices(FPrevious);
-    FConnection.reset();
-}
-
-Variant EngineTest::Scalar(const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    lw::db::RecordSetPtr set = command.Open();
-    set->First();
-    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-}
-
-void EngineTest::Exec(const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    command.Execute();
 }
 
 QString EngineTest::AccountId(const char* number)

@@ -4,25 +4,18 @@
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/ProcCatalog.h"
+#include "support/core/Assertions.h"
 #include "support/core/ScriptedBoxes.h"
 #include "support/core/TerminateRecorder.h"
 #include "support/core/TestScreenServices.h"
+#include "support/db/TestDatabase.h"
 
-#include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The demo database, connected as its admin, with a gateway on it. Tests may add
 // procedures of their own (stand-ins that fail on purpose) before SetUp connects.
-class EngineTest : public ::testing::Test {
+class EngineTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -34,17 +27,12 @@ protected:
     std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
 
     TAEDataProvider& Gateway() { return *FGateway; }
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
-    void Exec(const QString& sql, const QVector<Variant>& values = {});
-    int Count(const QString& table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).ToInt(); }
     QString AccountId(const char* number);   // the id of an account of the demo chart by its number
     QString PersonId(const char* code);      // the id of a demo person by its code
     // The ledger's invariants: every posted entry balances and the trial balance of
     // the posted entries is exactly zero; every entry has at least two lines.
     void ExpectLedgerSound();
 
-    QTemporaryDir FDir;
-    std::unique_ptr<lw::db::Connection> FConnection;
     lw::test::ScriptedBoxes FBoxes;
     lw::test::TerminateRecorder FTerminations;
     lw::test::TestScreenServices FScreen{FBoxes, FTerminations};

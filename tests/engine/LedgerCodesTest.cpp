@@ -21,7 +21,7 @@ protected:
     {
         FKeepDemoJournal = true;
         EngineTest::SetUp();
-        FModel = std::make_unique<TEZDataProvider>(*FConnection);
+        FModel = std::make_unique<TEZDataProvider>(Connection());
         FModel->LoadMetadata();
     }
     void TearDown() override
@@ -45,7 +45,7 @@ protected:
 
     Variant Call(const QString& proc, const QVector<std::pair<QString, Variant>>& values, const QString& output = QString())
     {
-        lw::db::StoredProc call(*FConnection);
+        lw::db::StoredProc call(Connection());
         call.SetProcedureName(proc);
         call.Refresh();
         for (const auto& [name, value] : values)
@@ -203,7 +203,7 @@ TEST_F(LedgerCodesTest, BillsPaidByChecksAreSettledForStatusStatementAndAging)
     const Variant rent = Scalar(QStringLiteral("SELECT ID FROM AE_BILLS WHERE NUMBER = 'RP-0301'"));
     const Variant supplies = Scalar(QStringLiteral("SELECT ID FROM AE_BILLS WHERE NUMBER = 'NW-88412'"));
     auto status = [&](const Variant& bill) {
-        lw::db::StoredProc proc(*FConnection);
+        lw::db::StoredProc proc(Connection());
         proc.SetProcedureName(QStringLiteral("ae_bill_header_get_by_id"));
         proc.Refresh();
         proc.ParamByName(QStringLiteral("@ID")).Value = bill;
@@ -216,7 +216,7 @@ TEST_F(LedgerCodesTest, BillsPaidByChecksAreSettledForStatusStatementAndAging)
     EXPECT_EQ(Call(QStringLiteral("ae_bill_header_is_paid"), {{"BILL_ID", supplies}}).ToInt(), 0);
 
     // The vendors' statement: the open bill only, as a charge; the check is fully applied.
-    lw::db::StoredProc statement(*FConnection);
+    lw::db::StoredProc statement(Connection());
     statement.SetProcedureName(QStringLiteral("ae_statement_of_account_for_vendor"));
     statement.Refresh();
     statement.ParamByName(QStringLiteral("@persons")).Value = QStringLiteral("ALL");
@@ -240,7 +240,7 @@ TEST_F(LedgerCodesTest, PayablesAgingListsVendorsOrPayeesByTheKindSent)
     Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", entry}, {"ACCT_ID", AccountId("5300")}, {"DEBIT_AMT", Currency::FromInt(90)},
                                         {"LOGIN_ID", 1}});
     auto kinds = [&](const char* personType) {
-        lw::db::StoredProc proc(*FConnection);
+        lw::db::StoredProc proc(Connection());
         proc.SetProcedureName(QStringLiteral("de_report_ap_aging_summary"));
         proc.Refresh();
         proc.ParamByName(QStringLiteral("@person_type")).Value = QString::fromLatin1(personType);

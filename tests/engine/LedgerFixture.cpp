@@ -26,7 +26,7 @@ void LedgerFixture::SetUp()
 
 int LedgerFixture::Account(const QString& number, const QString& type)
 {
-    lw::db::Command command(*FConnection);
+    lw::db::Command command(Connection());
     // The account takes its type's plus side.
     command.SetCommandText(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE)"
                                           " SELECT :Account, :Description, TYPE, PLUS_SIDE FROM ACCOUNT_TYPE WHERE TYPE = :Type"));
@@ -39,7 +39,7 @@ int LedgerFixture::Account(const QString& number, const QString& type)
 
 int LedgerFixture::Person(const QString& type, const QString& name, int account)
 {
-    lw::db::Command command(*FConnection);
+    lw::db::Command command(Connection());
     command.SetCommandText(QStringLiteral("INSERT INTO AE_PERSONS (PERSON_TYPE, CODE, NAME, ACCOUNT_ID, COMPANY_ID)"
                                           " VALUES (:Type, :Code, :Name, :Account, 1)"));
     command.Params(0).Value = type;
@@ -55,7 +55,7 @@ int LedgerFixture::Entry(lw::TDateTime date, const QString& operationType, const
 {
     const QString personType =
         person ? Scalar(QStringLiteral("SELECT PERSON_TYPE FROM AE_PERSONS WHERE ID = %1").arg(person)).ToString() : QString();
-    lw::db::Command header(*FConnection);
+    lw::db::Command header(Connection());
     header.SetCommandText(QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION, SOURCE_TYPE, SOURCE_NUMBER,"
                                          " OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE, STATUS)"
                                          " VALUES (:Branch, :Date, :Description, :SourceType, :SourceNumber, :Type, :Person, :PersonType, 1)"));
@@ -69,7 +69,7 @@ int LedgerFixture::Entry(lw::TDateTime date, const QString& operationType, const
     header.Params(7).Value = OrNull(personType);
     header.Execute();
     const int id = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS")).ToInt();
-    lw::db::Command line(*FConnection);
+    lw::db::Command line(Connection());
     line.SetCommandText(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT, SUBACCOUNT_ID)"
                                        " VALUES (:Operation, :Account, :Debit, :Credit, :Person)"));
     for (const Line& l : lines) {
@@ -93,7 +93,7 @@ int LedgerFixture::Check(char kind, const QString& number, int bank, int effecti
     const int operation = Entry(date, paid ? QStringLiteral("PY") : QStringLiteral("PR"),
                                 {{debited, amount, {}, person}, {credited, {}, amount, person}}, person, QStringLiteral("CR"), number,
                                 branch);
-    lw::db::Command command(*FConnection);
+    lw::db::Command command(Connection());
     command.SetCommandText(QStringLiteral("INSERT INTO AE_CHECK_REGISTER (BRANCH_ID, KIND, CHECK_NUMBER, TYPE, SUBACCOUNT_ID, BANK_ACCOUNT,"
                                           " EFFECTING_ACCOUNT, ENTRY_DATE, AMOUNT, DESCRIPTION, TO_PRINT, OPERATION_ID)"
                                           " VALUES (:Branch, :Kind, :Number, :Type, :Person, :Bank, :Effecting, :Date, :Amount, :Memo,"
@@ -122,7 +122,7 @@ int LedgerFixture::CheckOperation(int check)
 
 int LedgerFixture::Adjust(int type, Currency amount, int source, int destination)
 {
-    lw::db::Command command(*FConnection);
+    lw::db::Command command(Connection());
     command.SetCommandText(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID,"
                                           " ENTRY_DATE, STATUS) VALUES (1, :Type, :Amount, :Source, :Dest, 0, 1)"));
     command.Params(0).Value = type;

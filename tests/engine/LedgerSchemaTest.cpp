@@ -32,7 +32,7 @@ TEST_F(LedgerSchemaTest, OneSetOfPersonsServesEveryReader)
         if (c.legacy) {
             EXPECT_EQ(Count(QString::fromLatin1(c.legacy)), inView) << c.legacy;
         }
-        lw::db::StoredProc proc(*FConnection);
+        lw::db::StoredProc proc(Connection());
         proc.SetProcedureName(QStringLiteral("ae_bs_GetObjectDataSet"));
         proc.Refresh();
         proc.ParamByName(QStringLiteral("@Class_Name")).Value = QString::fromLatin1(c.className);

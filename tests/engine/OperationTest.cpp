@@ -7,15 +7,7 @@
 
 namespace {
 
-QString RaisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
+using lw::test::RaisedText;
 
 class OperationTest : public EngineTest {
 protected:
@@ -248,6 +240,26 @@ TEST_F(OperationTest, LoadedEntryOwnsItsSourceAndPersonAndCopiesThem)
     billEntry.SetSource(&bill);
     TAEOperation target(&Gateway());
     EXPECT_EQ(RaisedText([&] { target.Assign(billEntry); }), QStringLiteral("Abstract Error"));
+}
+
+// The second line's procedure fails as a server would mid-way.
+class FailingLineTest : public OperationTest {
+protected:
+    void SetUp() override
+    {
+        FExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) { lw::test::FailAtCall(catalog, QStringLiteral("ae_gjd_add"), 2); };
+        OperationTest::SetUp();
+    }
+};
+
+TEST_F(FailingLineTest, AnEntryWhoseLineFailsLeavesNothingAndKeepsNoId)
+{
+    auto entry = Entry("1500", "1010", "100.00", "100.00");
+    const QString before = Db().Digest();
+    EXPECT_TRUE(RaisedText([&] { entry->WriteOperation(); }).contains(QLatin1String("ae_gjd_add: failed on purpose")));
+    EXPECT_FALSE(Gateway().InTransaction());
+    EXPECT_TRUE(entry->ObjectID().isEmpty());
+    EXPECT_EQ(Db().Digest(), before);
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ protected:
         Adjust(4, Money(30), bill2, CheckOperation(FCheck));
     }
 
-    int Count(const char* table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).ToInt(); }
 
     int FCheck = 0;
 };
@@ -97,12 +96,8 @@ TEST_F(PrintedCheckRegisterTest, TheComingPrintShowsTheComputedStubAndIsStoredOn
     print->Delete();
     EXPECT_EQ(Count("AE_PRINTED_CHECKS"), 0);
     EXPECT_EQ(Count("AE_PRINTED_CHECK_ITEMS"), 0);
-    try {
-        print->Delete();
-        ADD_FAILURE() << "deleted twice";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Delete Printed Check:  stored procedure 'ae_printed_check_delete' error."));
-    }
+    lw::test::ExpectRaised([&] { print->Delete(); },
+                           QStringLiteral("Delete Printed Check:  stored procedure 'ae_printed_check_delete' error."));
 }
 
 TEST_F(PrintedCheckRegisterTest, SavingTwiceWithoutARefreshStoresTheCheckAndItsLinesOnce)
@@ -156,7 +151,7 @@ TEST_F(PrintedCheckRegisterTest, AReprintIsStoredBesideThePrintedCheckAndLeavesI
     FGateway->ExecProc(QStringLiteral("ae_printed_check_add"), QStringLiteral("check_id; printed_number"), {FCheck, QStringLiteral("301")},
                        added);
     const int first = added.ToInt();
-    lw::db::Command add(*FConnection);
+    lw::db::Command add(Connection());
     add.SetCommandText(QStringLiteral("INSERT INTO AE_PRINTED_CHECK_ITEMS (PRINTED_CHECK_ID, INVOICE_NUMBER, AMOUNT_PAID) VALUES (:P, :N, :A)"));
     for (const char* number : {"B-1", "B-2"}) {
         add.Params(0).Value = first;
@@ -166,7 +161,7 @@ TEST_F(PrintedCheckRegisterTest, AReprintIsStoredBesideThePrintedCheckAndLeavesI
     }
     // "number=amount paid" of a printed check's stored lines.
     auto lines = [&](int printed) {
-        lw::db::Command read(*FConnection);
+        lw::db::Command read(Connection());
         read.SetCommandText(QStringLiteral("SELECT INVOICE_NUMBER, AMOUNT_PAID FROM AE_PRINTED_CHECK_ITEMS WHERE PRINTED_CHECK_ID = :P ORDER BY ID"));
         read.Params(0).Value = printed;
         lw::db::RecordSetPtr set = read.Open();
@@ -247,12 +242,8 @@ TEST_F(PrintedCheckZeroUpdateTest, AnUpdateAnsweredWithZeroKeepsTheIdSoTheNextSa
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PRINTED_CHECK_ITEMS WHERE PRINTED_CHECK_ID = %1").arg(id)).ToInt(), 2);
     // An unknown printed check cannot be updated: -1 raises the failure's text.
     print->ID = 9999;
-    try {
-        print->Update();
-        ADD_FAILURE() << "updated an unknown printed check";
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Update Printed Check: stored procedure 'ae_printed_check_update' error."));
-    }
+    lw::test::ExpectRaised([&] { print->Update(); },
+                           QStringLiteral("Update Printed Check: stored procedure 'ae_printed_check_update' error."));
     EXPECT_EQ(print->ID, 9999);
 }
 

@@ -3,18 +3,17 @@
 #include "engine/AEDataProvider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/ProcCatalog.h"
+#include "support/core/Assertions.h"
 #include "support/core/ScriptedBoxes.h"
 #include "support/core/TerminateRecorder.h"
 #include "support/core/TestScreenServices.h"
+#include "support/db/TestDatabase.h"
 
-#include <QTemporaryDir>
-#include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 
 // A fresh demo database with the schema's procedures plus the ones a test adds,
 // connected as its admin, with a business gateway on it.
-class RegisterFixture : public ::testing::Test {
+class RegisterFixture : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -24,12 +23,6 @@ protected:
     // Test procedures are registered before the connection opens.
     virtual void RegisterTestProcedures(lw::db::embedded::ProcCatalog&) {}
 
-    // SQL on the same connection (and so inside the gateway's transaction).
-    void Exec(const QString& sql);
-    Variant Scalar(const QString& sql);
-
-    QTemporaryDir FDir;
-    std::unique_ptr<lw::db::Connection> FConnection;
     lw::test::ScriptedBoxes FBoxes;
     lw::test::TerminateRecorder FTerminations;
     lw::test::TestScreenServices FScreen{FBoxes, FTerminations};

@@ -11,15 +11,7 @@ namespace {
 
 class TypedObjectTest : public EngineTest {};
 
-QString RaisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
+using lw::test::RaisedText;
 
 TEST_F(TypedObjectTest, GatewayMakesPersonsAndSourceItemsByExactTrimmedCode)
 {

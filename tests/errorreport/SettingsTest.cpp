@@ -5,6 +5,7 @@
 #include "errorreport/FEZERSettingsConfigurator.h"
 #include "errorreport/LinkLabel.h"
 #include "platform/core/ProgramInfo.h"
+#include "support/core/Assertions.h"
 #include "platform/registry/ConfigDir.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
@@ -131,12 +132,7 @@ TEST_F(ReporterTest, StorageWithoutAPathRefuses)
     for (const auto& op : {std::function<void()>([&] { storage.CheckVersion(); }),
                            std::function<void()>([&] { storage.Load(); }),
                            std::function<void()>([&] { storage.Save(); })}) {
-        try {
-            op();
-            ADD_FAILURE() << "no exception";
-        } catch (const lw::Exception& e) {
-            EXPECT_EQ(e.Message(), "Unknown path to ErrorReporter settings");
-        }
+        lw::test::ExpectRaised([&] { op(); }, "Unknown path to ErrorReporter settings");
     }
 }
 

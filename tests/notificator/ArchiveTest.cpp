@@ -2,6 +2,7 @@
 
 #include "notificator/ZLBArchive.h"
 #include "platform/core/Exception.h"
+#include "support/core/Assertions.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,15 +44,6 @@ QByteArray LiteralArchive()
     return bytes;
 }
 
-QString FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 QByteArray ReadAll(const QString& path)
 {
@@ -97,11 +89,12 @@ TEST_F(ArchiveTest, AnyChangedByteBeforeTheTrailerIsCorruption)
         QByteArray bad = good;
         bad[at] = char(bad[at] ^ 0x20);
         TZLBArchive archive;
-        EXPECT_EQ(FailureOf([&] { archive.OpenFromStream(bad); }), QStringLiteral("The archive file appears to be corrupted")) << at;
+        EXPECT_EQ(lw::test::RaisedText([&] { archive.OpenFromStream(bad); }), QStringLiteral("The archive file appears to be corrupted"))
+            << at;
         EXPECT_TRUE(archive.ArchiveName().isEmpty());
     }
     TZLBArchive archive;
-    EXPECT_EQ(FailureOf([&] { archive.OpenFromStream(QByteArray(20, '\0')); }),
+    EXPECT_EQ(lw::test::RaisedText([&] { archive.OpenFromStream(QByteArray(20, '\0')); }),
               QStringLiteral("The archive file appears to be corrupted"));
 }
 
@@ -147,7 +140,7 @@ TEST_F(ArchiveTest, WrongFileCrcIsCaughtOnlyWithCheckCRC)
     TZLBArchive strict;
     strict.SetCheckCRC(true);
     strict.OpenFromStream(bytes);
-    EXPECT_EQ(FailureOf([&] { strict.ExtractAll(other.path()); }), QStringLiteral("File (0) is corrupt"));
+    EXPECT_EQ(lw::test::RaisedText([&] { strict.ExtractAll(other.path()); }), QStringLiteral("File (0) is corrupt"));
     EXPECT_FALSE(QFile::exists(other.path() + QStringLiteral("/f.txt")));   // nothing half-checked is left
 }
 
@@ -156,7 +149,7 @@ TEST_F(ArchiveTest, ShortEntriesAreCorruptAndLongOnesAreCutAtTheirSize)
     TZLBArchive archive;
     // Declares 50 bytes but inflates to 20.
     archive.OpenFromStream(TestArchive{{{"ok", "fine", true}, {"short", "ledger ledger ledger", false, {}, 50}}}.Build());
-    EXPECT_EQ(FailureOf([&] { archive.ExtractAll(Dir()); }), QStringLiteral("File (1) is corrupt"));
+    EXPECT_EQ(lw::test::RaisedText([&] { archive.ExtractAll(Dir()); }), QStringLiteral("File (1) is corrupt"));
     EXPECT_FALSE(QFile::exists(Dir() + QStringLiteral("/short")));
 
     // Declares 6 bytes of a stream that inflates to 20: never more than declared is written.
@@ -167,7 +160,7 @@ TEST_F(ArchiveTest, ShortEntriesAreCorruptAndLongOnesAreCutAtTheirSize)
 
     TZLBArchive garbage;
     garbage.OpenFromStream(TestArchive{{{"junk", "abc", false, {}, {}, {}, {}, QByteArray("not zlib")}}}.Build());
-    EXPECT_EQ(FailureOf([&] { garbage.ExtractAll(Dir()); }), QStringLiteral("File (0) is corrupt"));
+    EXPECT_EQ(lw::test::RaisedText([&] { garbage.ExtractAll(Dir()); }), QStringLiteral("File (0) is corrupt"));
 }
 
 TEST_F(ArchiveTest, UnsafeNamesAndOutOfRangeFieldsAreRefused)
@@ -197,9 +190,10 @@ TEST_F(ArchiveTest, UnsafeNamesAndOutOfRangeFieldsAreRefused)
     };
     for (const Case& c : cases) {
         TZLBArchive archive;
-        EXPECT_EQ(FailureOf([&] { archive.OpenFromStream(c.archive.Build()); }), QStringLiteral("Unable to read archive file list"))
+        EXPECT_EQ(lw::test::RaisedText([&] { archive.OpenFromStream(c.archive.Build()); }),
+                  QStringLiteral("Unable to read archive file list"))
             << c.what;
-        EXPECT_EQ(FailureOf([&] { archive.GetEntryCount(); }), QStringLiteral("No archive is currently open")) << c.what;
+        EXPECT_EQ(lw::test::RaisedText([&] { archive.GetEntryCount(); }), QStringLiteral("No archive is currently open")) << c.what;
     }
     EXPECT_TRUE(QDir(Dir()).isEmpty());
 }
@@ -216,22 +210,22 @@ TEST_F(ArchiveTest, PathsAreConfinedWhenExtractingWithThem)
         TZLBArchive bad;
         bad.SetExtractWithPath(true);
         bad.OpenFromStream(TestArchive{{{"b.rpt", "B", true, path}}}.Build());
-        EXPECT_EQ(FailureOf([&] { bad.ExtractAll(Dir()); }), QStringLiteral("Unable to create destination path")) << path;
+        EXPECT_EQ(lw::test::RaisedText([&] { bad.ExtractAll(Dir()); }), QStringLiteral("Unable to create destination path")) << path;
     }
 }
 
 TEST_F(ArchiveTest, EntryIndexAndOpenStateAreChecked)
 {
     TZLBArchive archive;
-    EXPECT_EQ(FailureOf([&] { archive.GetEntryCount(); }), QStringLiteral("No archive is currently open"));
-    EXPECT_EQ(FailureOf([&] { archive.ExtractAll(Dir()); }), QStringLiteral("No archive is currently open"));
+    EXPECT_EQ(lw::test::RaisedText([&] { archive.GetEntryCount(); }), QStringLiteral("No archive is currently open"));
+    EXPECT_EQ(lw::test::RaisedText([&] { archive.ExtractAll(Dir()); }), QStringLiteral("No archive is currently open"));
     archive.OpenFromStream(LiteralArchive());
     TZLBEntry entry;
-    EXPECT_EQ(FailureOf([&] { archive.GetEntry(-1, entry); }), QStringLiteral("Index out of bounds"));
-    EXPECT_EQ(FailureOf([&] { archive.GetEntry(2, entry); }), QStringLiteral("Index out of bounds"));
+    EXPECT_EQ(lw::test::RaisedText([&] { archive.GetEntry(-1, entry); }), QStringLiteral("Index out of bounds"));
+    EXPECT_EQ(lw::test::RaisedText([&] { archive.GetEntry(2, entry); }), QStringLiteral("Index out of bounds"));
     archive.CloseArchive();
     EXPECT_TRUE(archive.ArchiveName().isEmpty());
-    EXPECT_EQ(FailureOf([&] { archive.GetEntryCount(); }), QStringLiteral("No archive is currently open"));
+    EXPECT_EQ(lw::test::RaisedText([&] { archive.GetEntryCount(); }), QStringLiteral("No archive is currently open"));
 }
 
 TEST_F(ArchiveTest, NamesAreReadAsWindows1252AndReplaceIsAsked)

@@ -3,10 +3,8 @@
 #include "notificator/NotificatorEngine.h"
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzRegistry.h"
-#include "platform/db/Command.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
-#include "schema/Schema.h"
 
 #include <QFile>
 
@@ -34,17 +32,12 @@ void NotificatorTest::SetUp()
 void NotificatorTest::TearDown()
 {
     n::SetLogSink(FPreviousSink);
-    FConnection.reset();
     ClearServiceRegistry();
 }
 
 void NotificatorTest::OpenDatabase(bool withVersionKey, const TVersionInfo& version)
 {
-    FConnection = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-    lw::db::ConnectionParams params;
-    params.Database = QStringLiteral(":memory:");
-    FConnection->Open(params);
-    lw::schema::CreateTables(*FConnection);
+    DatabaseTest::OpenDatabase();
     if (withVersionKey) {
         const QString key = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version");
         WriteServerValue(key, QStringLiteral("Major"), version.Major);
@@ -56,7 +49,7 @@ void NotificatorTest::OpenDatabase(bool withVersionKey, const TVersionInfo& vers
 
 std::optional<TVersionInfo> NotificatorTest::RecordedVersion()
 {
-    TEZDataProvider provider(*FConnection);
+    TEZDataProvider provider(Connection());
     TEzRegistry registry(&provider);
     registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
     if (!registry.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version"), false))
@@ -71,7 +64,7 @@ std::optional<TVersionInfo> NotificatorTest::RecordedVersion()
 
 void NotificatorTest::WriteServerValue(const QString& key, const QString& name, const Variant& value)
 {
-    TEZDataProvider provider(*FConnection);
+    TEZDataProvider provider(Connection());
     TEzRegistry registry(&provider);
     registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
     registry.OpenKey(key, true);
@@ -80,7 +73,7 @@ void NotificatorTest::WriteServerValue(const QString& key, const QString& name, 
 
 Variant NotificatorTest::ReadServerValue(const QString& key, const QString& name)
 {
-    TEZDataProvider provider(*FConnection);
+    TEZDataProvider provider(Connection());
     TEzRegistry registry(&provider);
     registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
     Variant value = Variant::Null();
@@ -92,21 +85,6 @@ Variant NotificatorTest::ReadServerValue(const QString& key, const QString& name
 bool NotificatorTest::TableExists(const QString& table)
 {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(table)).ToInt() == 1;
-}
-
-int64_t NotificatorTest::Exec(const QString& sql)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    return command.Execute();
-}
-
-Variant NotificatorTest::Scalar(const QString& sql)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    lw::db::RecordSetPtr set = command.Open();
-    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
 }
 
 QStringList NotificatorTest::Logged(n::LogLevel level) const

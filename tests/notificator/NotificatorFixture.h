@@ -5,6 +5,8 @@
 #include "news/VersionInfo.h"
 #include "notificator/ServiceLog.h"
 #include "platform/db/Connection.h"
+#include "support/core/Assertions.h"
+#include "support/db/TestDatabase.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,8 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
 
@@ -22,22 +22,19 @@ class TEZDataProvider;
 // A fresh in-memory accounting database (optionally with the recorded version key),
 // a private "LW Directory", a cleaned "Web Notificator" key and the service log
 // captured for the test.
-class NotificatorTest : public ::testing::Test {
+class NotificatorTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Makes the database; withVersionKey writes "Settings\Version" as version.
     void OpenDatabase(bool withVersionKey, const TVersionInfo& version = TVersionInfo(1, 0, 0, 0));
-    lw::db::Connection& Connection() { return *FConnection; }
 
     std::optional<TVersionInfo> RecordedVersion();   // nullopt when the key is missing
     // A value of the database-held registry under HKEY_SERVER.
     void WriteServerValue(const QString& key, const QString& name, const Variant& value);
     Variant ReadServerValue(const QString& key, const QString& name);
     bool TableExists(const QString& table);
-    int64_t Exec(const QString& sql);
-    Variant Scalar(const QString& sql);
 
     QString LWDirectory() const { return FLWDir.path(); }
     QString Scratch() const { return FScratch.path(); }
@@ -50,7 +47,6 @@ protected:
     QString WritePackage(const QString& path, const QByteArray& bytes) const;
 
 private:
-    std::unique_ptr<lw::db::Connection> FConnection;
     QTemporaryDir FLWDir;
     QTemporaryDir FScratch;
     QList<QPair<lw::notificator::LogLevel, QString>> FLog;

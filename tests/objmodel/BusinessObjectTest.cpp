@@ -49,11 +49,6 @@ protected:
         Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Brindle')"));
     }
 
-    int Count(const char* table)
-    {
-        return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table)).ToInt();
-    }
-
     // A stored invoice with two lines and a note, made with plain SQL.
     int StoredInvoice()
     {

@@ -2,12 +2,11 @@
 #include "objmodel/EzRegistry.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
-#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/Schema.h"
+#include "support/db/TestDatabase.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,38 +25,23 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
-        FFolder = FDir.path() + QStringLiteral("/server");
-        lw::schema::CreateDatabase(FFolder, QStringLiteral("Books"), {true, QStringLiteral("admin-secret")});
-        EmbeddedServer::SetLogin(FFolder, QStringLiteral("clerk"), QStringLiteral("clerk-secret"));
-        FAdmin = Connect(QStringLiteral("admin"), QStringLiteral("admin-secret"));
+        FDb = std::make_unique<lw::test::TestDatabase>(lw::test::TestDatabase::Options{.Demo = true, .InMemory = false});
+        EmbeddedServer::SetLogin(FDb->Folder(), QStringLiteral("clerk"), QStringLiteral("clerk-secret"));
+        FAdmin = Connect(QStringLiteral("admin"), QString::fromLatin1(lw::test::TestDatabase::Password));
         FClerk = Connect(QStringLiteral("clerk"), QStringLiteral("clerk-secret"));
     }
 
     Session Connect(const QString& login, const QString& password)
     {
         Session s;
-        s.Connection = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        lw::db::ConnectionParams params;
-        params.Server = FFolder;
-        params.Database = QStringLiteral("Books");
-        params.UserName = login;
-        params.Password = password;
-        s.Connection->Open(params);
+        s.Connection = FDb->Connect(login, password);
         s.Provider = std::make_unique<TEZDataProvider>(*s.Connection);
         return s;
     }
 
-    int KeyRows()
-    {
-        lw::db::Command count(*FAdmin.Connection);
-        count.SetCommandText(QStringLiteral("SELECT COUNT(*) FROM AE_RG_KEYS"));
-        lw::db::RecordSetPtr set = count.Open();
-        return set->Fields(0).AsInteger();
-    }
+    int KeyRows() { return lw::test::Scalar(*FAdmin.Connection, QStringLiteral("SELECT COUNT(*) FROM AE_RG_KEYS")).ToInt(); }
 
-    QTemporaryDir FDir;
-    QString FFolder;
+    std::unique_ptr<lw::test::TestDatabase> FDb;
     Session FAdmin;
     Session FClerk;
 };

@@ -62,12 +62,8 @@ TEST_F(FilterEvaluate, EvaluationErrors)
     TEzAggregableObject* a = nodes->GetItem(0);
     TFilterParser parser;
     parser.Parse(QStringLiteral("Nope = 1"));
-    try {
-        parser.Condition()->Evaluate(a);
-        ADD_FAILURE();
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Object Property \"Nope\", Class \"CTestNode\""));
-    }
+    lw::test::ExpectRaised([&] { parser.Condition()->Evaluate(a); },
+                           QStringLiteral("Invalid Object Property \"Nope\", Class \"CTestNode\""));
     // A field without a value never equals an integer.
     parser.Parse(QStringLiteral("Memo = 0"));
     EXPECT_FALSE(parser.Condition()->Evaluate(nodes->GetItem(1)));

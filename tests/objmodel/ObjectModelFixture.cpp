@@ -46,16 +46,8 @@ void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
 
 void ObjectModelTest::SetUp()
 {
-    FCatalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-    lw::schema::RegisterProcedures(*FCatalog);
-    RegisterTestProcedures(*FCatalog);
-    FDriver = std::make_shared<lw::db::embedded::EmbeddedDriver>(FCatalog);
-    FConnection = std::make_unique<lw::db::Connection>(FDriver);
-    lw::db::ConnectionParams params;
-    params.Database = QStringLiteral(":memory:");
-    FConnection->Open(params);
-    lw::schema::CreateTables(*FConnection);
-    lw::schema::AddSampleInvoiceClasses(*FConnection);
+    OpenDatabase({.ExtraProcedures = RegisterTestProcedures});
+    lw::schema::AddSampleInvoiceClasses(Connection());
 
     // A method of the company whose first parameter is the company's own key.
     Exec(QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT ID, 'Describe', "
@@ -65,47 +57,26 @@ void ObjectModelTest::SetUp()
     Exec(QStringLiteral("INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD) "
                         "SELECT ID, 2, 'Label', 'label', NULL FROM AE_BS_METHODS WHERE NAME = 'Describe'"));
 
-    FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+    FProvider = std::make_unique<TEZDataProvider>(Connection());
     FProvider->LoadMetadata();
 }
 
 void ObjectModelTest::TearDown()
 {
     FProvider.reset();
-    FConnection.reset();
-}
-
-int64_t ObjectModelTest::Exec(const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    return command.Execute();
-}
-
-Variant ObjectModelTest::Scalar(const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    lw::db::RecordSetPtr set = command.Open();
-    set->First();
-    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
 }
 
 void ObjectModelTest::StartTrace()
 {
-    FConnection->ClearTrace();
-    FConnection->SetTraceEnabled(true);
+    Connection().ClearTrace();
+    Connection().SetTraceEnabled(true);
 }
 
 QStringList ObjectModelTest::TracedTexts() const
 {
     QStringList texts;
     // The tests' own checking SELECTs are left out.
-    for (const lw::db::TraceEntry& e : FConnection->Trace())
+    for (const lw::db::TraceEntry& e : Connection().Trace())
         if (!e.Text.isEmpty() && !e.Text.startsWith(QLatin1String("SELECT")))
             texts.append(e.Text);
     return texts;
@@ -121,7 +92,7 @@ int ObjectModelTest::CountTexts(const QString& prefix) const
 
 const lw::db::TraceEntry* ObjectModelTest::LastProcCall() const
 {
-    const QVector<lw::db::TraceEntry>& trace = FConnection->Trace();
+    const QVector<lw::db::TraceEntry>& trace = Connection().Trace();
     for (int i = trace.size() - 1; i >= 0; --i)
         if (!trace[i].ProcName.isEmpty())
             return &trace[i];
@@ -131,7 +102,7 @@ const lw::db::TraceEntry* ObjectModelTest::LastProcCall() const
 QStringList ObjectModelTest::TracedProcs() const
 {
     QStringList procs;
-    for (const lw::db::TraceEntry& e : FConnection->Trace())
+    for (const lw::db::TraceEntry& e : Connection().Trace())
         if (!e.ProcName.isEmpty())
             procs.append(e.ProcName);
     return procs;

@@ -81,12 +81,8 @@ TEST_F(RepresentObjects, FaultsWhileRepresenting)
 
     TObjectRepresentator wrongPath;
     wrongPath.Load(Definitions({{"CTestNode", "%s", {"Nope"}}}));
-    try {
-        wrongPath.Representation(a.get());
-        ADD_FAILURE();
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Invalid Object Property \"Nope\", Class \"CTestNode\""));
-    }
+    lw::test::ExpectRaised([&] { wrongPath.Representation(a.get()); },
+                           QStringLiteral("Invalid Object Property \"Nope\", Class \"CTestNode\""));
 
     TObjectRepresentator wrongFormat;
     wrongFormat.Load(Definitions({{"CTestNode", "%d", {"Name"}}}));
@@ -101,13 +97,8 @@ TEST_F(RepresentObjects, FaultsWhileRepresenting)
     Exec(QStringLiteral("UPDATE TEST_NODES SET PARENT_ID = 3 WHERE NAME = 'A'"));
     auto cyclic = TEzAggregableObject::Create(Provider(), QStringLiteral("CTestNode"));
     cyclic->SetObjectID(Variant(NodeId(QStringLiteral("A11"))));
-    try {
-        withParent.Representation(cyclic.get());
-        ADD_FAILURE();
-    } catch (const lw::Exception& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("Object representation of class \"CTestNode\" with ObjectID 3 refers back to itself"));
-    }
+    lw::test::ExpectRaised([&] { withParent.Representation(cyclic.get()); },
+                           QStringLiteral("Object representation of class \"CTestNode\" with ObjectID 3 refers back to itself"));
 }
 
 TEST_F(RepresentObjects, ProviderLoadsTheDefinitionsAndPathsShowLinkedObjectsByThem)

@@ -1,5 +1,6 @@
 #include "objmodel/ObjectRepresentator.h"
 #include "platform/core/Exception.h"
+#include "support/core/Assertions.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,9 @@ TEST(Representation, DefinitionsWithoutTheSetAreRefused)
                             "<ENTITY Type=\"Object\"><ENTITYSET Type=\"ObjectSet\" Name=\"ObjectRepresentation\" "
                             "ClassName=\"Other\"/></ENTITY>"}) {
         TObjectRepresentator representator;
-        try {
-            representator.Load(QString::fromUtf8(xml));
-            ADD_FAILURE() << xml;
-        } catch (const lw::Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Root Object Definition Element not found.")) << xml;
-        }
+        SCOPED_TRACE(xml);
+        lw::test::ExpectRaised([&] { representator.Load(QString::fromUtf8(xml)); },
+                               QStringLiteral("Root Object Definition Element not found."));
     }
 }
 

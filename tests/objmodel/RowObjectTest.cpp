@@ -4,19 +4,11 @@
 #include "schema/ClassMetadata.h"
 #include "objmodel/EZObjectSet.h"
 #include "platform/core/Exception.h"
+#include "support/core/Assertions.h"
 #include "platform/db/StoredProc.h"
 
 namespace {
 
-QString MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 }  // namespace
 
@@ -187,18 +179,18 @@ TEST_F(RowObjectTest, ClassMethodTakesObjectFieldOverCallerValue)
     // A parameter the caller does not name goes as Null.
     row->CallMethod(QStringLiteral("Describe"), QString(), {}, result);
     EXPECT_EQ(result.ToInt(), 7000);
-    EXPECT_EQ(MessageOf([&] { row->CallMethod(QStringLiteral("Vanish"), QString(), {}, result); }),
+    EXPECT_EQ(lw::test::RaisedText([&] { row->CallMethod(QStringLiteral("Vanish"), QString(), {}, result); }),
               QStringLiteral("Method 'CAECompany.Vanish' not found"));
 }
 
 TEST_F(RowObjectTest, ErrorTexts)
 {
-    EXPECT_EQ(MessageOf([&] { TEZObject::Create(Provider(), QStringLiteral("CNoSuch")); }),
+    EXPECT_EQ(lw::test::RaisedText([&] { TEZObject::Create(Provider(), QStringLiteral("CNoSuch")); }),
               QStringLiteral("'CNoSuch' is not valid class name"));
     auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
-    EXPECT_EQ(MessageOf([&] { row->GetFieldValue(QStringLiteral("Colour")); }),
+    EXPECT_EQ(lw::test::RaisedText([&] { row->GetFieldValue(QStringLiteral("Colour")); }),
               QStringLiteral("Object property 'Colour' not found in Class 'CAECompany' "));
-    EXPECT_EQ(MessageOf([&] { row->SetFieldValue(QStringLiteral("Colour"), 1); }),
+    EXPECT_EQ(lw::test::RaisedText([&] { row->SetFieldValue(QStringLiteral("Colour"), 1); }),
               QStringLiteral("Object property 'Colour' not found in Class 'CAECompany' "));
 }
 

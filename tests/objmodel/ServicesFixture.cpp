@@ -64,7 +64,7 @@ QStringList ServicesTest::Texts(TEzAggregableObjectCollection& collection, const
 int ServicesTest::ClassReads(const QString& className) const
 {
     int n = 0;
-    for (const lw::db::TraceEntry& e : FConnection->Trace()) {
+    for (const lw::db::TraceEntry& e : Connection().Trace()) {
         if (e.ProcName.compare(QLatin1String("ae_bs_GetObjectDataSet"), Qt::CaseInsensitive) != 0)
             continue;
         for (int i = 0; i < e.Names.size() && i < e.Values.size(); ++i)

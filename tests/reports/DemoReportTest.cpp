@@ -6,24 +6,15 @@
 #include "schema/Schema.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
-class DemoReport : public ::testing::Test {
+class DemoReport : public lw::test::DatabaseTest {
 protected:
     void SetUp() override
     {
-        const QString server = FServerDir.path() + QStringLiteral("/server");
-        lw::schema::CreateDatabase(server, QStringLiteral("Demo"), {true, QStringLiteral("demo-secret")});
-        FConnection = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        lw::db::ConnectionParams params;
-        params.Server = server;
-        params.Database = QStringLiteral("Demo");
-        params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
-        params.Password = QStringLiteral("demo-secret");
-        FConnection->Open(params);
-        FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+        OpenDatabase({.Demo = true, .InMemory = false, .Database = QStringLiteral("Demo")});
+        FProvider = std::make_unique<TEZDataProvider>(Connection());
         FProvider->LoadMetadata();
         QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_customers_list.rpt"));
         ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
@@ -41,9 +32,7 @@ protected:
         return shown;
     }
 
-    QTemporaryDir FServerDir;
     lw::test::TempProgramDir FProgramDir;
-    std::unique_ptr<lw::db::Connection> FConnection;
     std::unique_ptr<TEZDataProvider> FProvider;
 };
 
@@ -68,7 +57,7 @@ TEST_F(DemoReport, TheCustomerListShowsAndSortsTheDemoCustomers)
     ASSERT_GE(names.size(), 2);
     EXPECT_EQ(ShownNames(*factory, names), names);
 
-    FConnection->SetTraceEnabled(true);
+    Connection().SetTraceEnabled(true);
     const TReportFieldPtr byName = factory->SortFields().at(0);
     ASSERT_EQ(byName->Name, QStringLiteral("NAME"));
     byName->Descending = true;
@@ -76,5 +65,5 @@ TEST_F(DemoReport, TheCustomerListShowsAndSortsTheDemoCustomers)
     QStringList reversed = names;
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(ShownNames(*factory, names), reversed);
-    EXPECT_TRUE(FConnection->Trace().isEmpty());
+    EXPECT_TRUE(Connection().Trace().isEmpty());
 }

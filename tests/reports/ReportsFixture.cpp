@@ -1,8 +1,6 @@
 #include "ReportsFixture.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/Command.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/report/Report.h"
 #include "schema/ClassMetadata.h"
@@ -153,52 +151,37 @@ void ReportsTest::SetUp()
 {
     FailingCalls() = 0;
     FProgramDir = std::make_unique<lw::test::TempProgramDir>();
-    auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-    lw::schema::RegisterProcedures(*catalog);
-    RegisterTestProcedures(*catalog);
-    FConnection = std::make_unique<lw::db::Connection>(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
-    lw::db::ConnectionParams params;
-    params.Database = QStringLiteral(":memory:");
-    FConnection->Open(params);
-    lw::schema::CreateTables(*FConnection);
+    OpenDatabase({.ExtraProcedures = RegisterTestProcedures});
     Exec(QStringLiteral("CREATE TABLE TEST_ROWS (ID INTEGER PRIMARY KEY, NAME VARCHAR(40), AMOUNT MONEY)"));
     Exec(QStringLiteral("INSERT INTO TEST_ROWS (ID, NAME, AMOUNT) VALUES (1, 'Birch', 20), (2, 'Alder', 30), (3, 'Cedar', 10)"));
     lw::schema::InsertReportDefinitions(
-        *FConnection,
+        Connection(),
         {{"Test", "rows_report", "Rows", {{"DateFrom", "Date from", 2}, {"CompanyID", "Company", 1}},
           {{"rpt_test_rows", {"CompanyID", "Kind", "DateFrom"}, {{"NAME", "Name", true}, {"AMOUNT", "Amount", true}, {"ID", "Id", false}}},
            {"rpt_test_none", {"CompanyID"}, {}}}},
          {"Test", "fail_report", "Fails", {}, {{"rpt_test_fail", {"CompanyID"}, {{"NAME", "Name", true}}}}}});
-    FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+    FProvider = std::make_unique<TEZDataProvider>(Connection());
     FProvider->LoadMetadata();
-    FConnection->SetTraceEnabled(true);
+    Connection().SetTraceEnabled(true);
 }
 
 void ReportsTest::TearDown()
 {
     FProvider.reset();
-    FConnection.reset();
     FProgramDir.reset();
-}
-
-void ReportsTest::Exec(const QString& sql)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    command.Execute();
 }
 
 int ReportsTest::ProcCalls(const QString& proc) const
 {
     int calls = 0;
-    for (const auto& entry : FConnection->Trace())
+    for (const auto& entry : Connection().Trace())
         calls += entry.ProcName.compare(proc, Qt::CaseInsensitive) == 0 ? 1 : 0;
     return calls;
 }
 
 QStringList ReportsTest::LastProcNames(const QString& proc) const
 {
-    const auto& trace = FConnection->Trace();
+    const auto& trace = Connection().Trace();
     for (auto it = trace.rbegin(); it != trace.rend(); ++it)
         if (it->ProcName.compare(proc, Qt::CaseInsensitive) == 0)
             return it->Names;
@@ -207,7 +190,7 @@ QStringList ReportsTest::LastProcNames(const QString& proc) const
 
 QVector<Variant> ReportsTest::LastProcValues(const QString& proc) const
 {
-    const auto& trace = FConnection->Trace();
+    const auto& trace = Connection().Trace();
     for (auto it = trace.rbegin(); it != trace.rend(); ++it)
         if (it->ProcName.compare(proc, Qt::CaseInsensitive) == 0)
             return it->Values;

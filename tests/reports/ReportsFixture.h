@@ -8,18 +8,12 @@
 #include "platform/report/Application.h"
 #include "reports/EzRDCReportFactory.h"
 #include "schema/ReportDefinitions.h"
+#include "support/core/Assertions.h"
 #include "support/core/TempProgramDir.h"
+#include "support/db/TestDatabase.h"
 
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 // What the recording runtime does and what it saw.
 struct RuntimeScript {
@@ -45,7 +39,7 @@ lw::report::ApplicationPtr RecordingApplication(std::shared_ptr<RuntimeScript> s
 //     "rpt_test_rows" with CompanyID, Kind, DateFrom and fields NAME, AMOUNT (sortable), ID;
 //     source 2 "rpt_test_none" with CompanyID.
 //   "fail_report": one source "rpt_test_fail".
-class ReportsTest : public ::testing::Test {
+class ReportsTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -53,8 +47,6 @@ protected:
     static int& FailingCalls();
 
     TEZDataProvider* Provider() { return FProvider.get(); }
-    lw::db::Connection& Connection() { return *FConnection; }
-    void Exec(const QString& sql);
     // Calls of that procedure in the statement trace.
     int ProcCalls(const QString& proc) const;
     // The parameter names sent with the last call of the procedure.
@@ -66,7 +58,6 @@ protected:
 
     std::shared_ptr<RuntimeScript> FRuntime = std::make_shared<RuntimeScript>();
     std::unique_ptr<lw::test::TempProgramDir> FProgramDir;
-    std::unique_ptr<lw::db::Connection> FConnection;
     std::unique_ptr<TEZDataProvider> FProvider;
 };
 

@@ -1,12 +1,11 @@
 #include "schema/Schema.h"
 
 #include "platform/core/ProgramInfo.h"
-#include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
+#include "support/db/TestDatabase.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace lw::schema {
@@ -20,32 +19,13 @@ class SchemaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
-        FFolder = FDir.path() + QStringLiteral("/server");
-        CreateDatabase(FFolder, QStringLiteral("Demo"), {true, QString::fromLatin1(AdminPassword)});
-        FAdmin = Connect(QString::fromLatin1(DemoLogin), QString::fromLatin1(AdminPassword));
+        FDb = std::make_unique<test::TestDatabase>(test::TestDatabase::Options{
+            .Demo = true, .InMemory = false, .Database = QStringLiteral("Demo"), .LoginPassword = QString::fromLatin1(AdminPassword)});
+        FFolder = FDb->Folder();
+        FAdmin = &FDb->Connection();
     }
 
-    std::unique_ptr<db::Connection> Connect(const QString& login, const QString& password)
-    {
-        auto connection = std::make_unique<db::Connection>(MakeDriver());
-        db::ConnectionParams params;
-        params.Server = FFolder;
-        params.Database = QStringLiteral("Demo");
-        params.UserName = login;
-        params.Password = password;
-        connection->Open(params);
-        return connection;
-    }
-
-    Variant Scalar(const QString& sql, db::Connection* on = nullptr)
-    {
-        db::Command command(on ? *on : *FAdmin);
-        command.SetCommandText(sql);
-        db::RecordSetPtr set = command.Open();
-        set->First();
-        return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-    }
+    std::unique_ptr<db::Connection> Connect(const QString& login, const QString& password) { return FDb->Connect(login, password); }
 
     // Calls a procedure with "name=value" pairs; answers the return value.
     Variant Call(const QString& proc, const QVector<std::pair<const char*, Variant>>& args, db::Connection* on = nullptr,
@@ -64,14 +44,14 @@ protected:
         return call.ReturnValue();
     }
 
-    QTemporaryDir FDir;
+    std::unique_ptr<test::TestDatabase> FDb;
     QString FFolder;
-    std::unique_ptr<db::Connection> FAdmin;
+    db::Connection* FAdmin = nullptr;
 };
 
 TEST_F(SchemaTest, DemoDatabaseHoldsTheProductRowVersionAndCompany)
 {
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT TAG_VALUE FROM SYS_APPLICATION_INFO WHERE TAG_NAME = 'PRODUCT_NAME'")).ToString(),
+    EXPECT_EQ(test::Scalar(*FAdmin, QStringLiteral("SELECT TAG_VALUE FROM SYS_APPLICATION_INFO WHERE TAG_NAME = 'PRODUCT_NAME'")).ToString(),
               QStringLiteral("Ledgerwick"));
     struct Case { const char* sql; int atLeast; };
     const Case cases[] = {
@@ -82,8 +62,8 @@ TEST_F(SchemaTest, DemoDatabaseHoldsTheProductRowVersionAndCompany)
         {"SELECT COUNT(*) FROM EMPLOYEE WHERE LOGIN_NAME = 'ADMIN' AND IS_ADMIN = 1", 1},
     };
     for (const Case& c : cases)
-        EXPECT_GE(Scalar(QString::fromLatin1(c.sql)).ToInt(), c.atLeast) << c.sql;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CREDIT_LIMIT FROM CUSTOMER WHERE ACCOUNT = 'C-ALDER'")).ToCurrency(), Currency::FromInt(5000));
+        EXPECT_GE(test::Scalar(*FAdmin, QString::fromLatin1(c.sql)).ToInt(), c.atLeast) << c.sql;
+    EXPECT_EQ(test::Scalar(*FAdmin, QStringLiteral("SELECT CREDIT_LIMIT FROM CUSTOMER WHERE ACCOUNT = 'C-ALDER'")).ToCurrency(), Currency::FromInt(5000));
 
     const Variant key = Call(QStringLiteral("ae_rg_RegOpenKey"),
                              {{"strRootKey", "HKEY_SERVER"}, {"strKey", "SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version"}});
@@ -109,8 +89,8 @@ TEST_F(SchemaTest, CreationRefusesWhatItCannotDoSafely)
     params.UserName = QString::fromLatin1(DemoLogin);
     params.Password = QString::fromLatin1(AdminPassword);
     plain.Open(params);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SYS_APPLICATION_INFO"), &plain).ToInt(), 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER"), &plain).ToInt(), 0);
+    EXPECT_EQ(test::Scalar(plain, QStringLiteral("SELECT COUNT(*) FROM SYS_APPLICATION_INFO")).ToInt(), 1);
+    EXPECT_EQ(test::Scalar(plain, QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")).ToInt(), 0);
 }
 
 TEST_F(SchemaTest, RegistryKeysAndValues)
@@ -159,7 +139,7 @@ TEST_F(SchemaTest, RegistryKeysAndValues)
     EXPECT_EQ(open("Test\\Renamed\\B", -1), b);
     Call(QStringLiteral("ae_rg_RegDeleteKey"), {{"strRootKey", root}, {"strKey", "Test\\Renamed"}});
     EXPECT_EQ(open("Test\\Renamed", -1), -1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_RG_VALUES WHERE KEY_ID = %1").arg(b)).ToInt(), 0);
+    EXPECT_EQ(test::Scalar(*FAdmin, QStringLiteral("SELECT COUNT(*) FROM AE_RG_VALUES WHERE KEY_ID = %1").arg(b)).ToInt(), 0);
     EXPECT_GT(open("Test", -1), 0);
 }
 
@@ -172,7 +152,7 @@ TEST_F(SchemaTest, CurrentUserKeysBelongToTheirLogin)
                     {{"strRootKey", "HKEY_CURRENT_USER"}, {"strKey", "SOFTWARE\\Windows\\Grid"}, {"CanCreate", canCreate}}, on)
             .ToInt();
     };
-    const int mine = openOn(FAdmin.get(), 1);
+    const int mine = openOn(FAdmin, 1);
     Call(QStringLiteral("ae_rg_RegWriteValue"), {{"KeyID", mine}, {"Name", "Width"}, {"Value", 300}});
     EXPECT_EQ(openOn(clerk.get(), -1), -1);
     const int theirs = openOn(clerk.get(), 1);

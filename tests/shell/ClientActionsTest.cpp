@@ -78,15 +78,7 @@ struct FailingStyle : QProxyStyle {
     bool Fail = false;
 };
 
-QString RaisedText(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
+using lw::test::RaisedText;
 
 // The main window's commands as far as the binding goes: tbStandart ("New" with Tag
 // 4096, Print, Refresh, Back), tbView (Refresh again, hidden items for Export and

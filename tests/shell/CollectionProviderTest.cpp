@@ -2,6 +2,8 @@
 
 #include "shell/LedgerwickCollectionProvider.h"
 
+#include "controls/EZComboBoxEx.h"
+
 #include "engine/AEDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -30,10 +32,7 @@ public:
         LogInWithArguments();
     }
 
-    std::unique_ptr<TEzAggregableObjectCollection> Get(const QString& name)
-    {
-        return std::unique_ptr<TEzAggregableObjectCollection>(Manage().GetCollection(name));
-    }
+    IManage::TOwnedCollection Get(const QString& name) { return Manage().GetCollection(name); }
 };
 
 TEST_F(CollectionProviderTest, CustomersOfTheCompanyWithBalances)
@@ -55,12 +54,7 @@ TEST_F(CollectionProviderTest, CustomersOfTheCompanyWithBalances)
 TEST_F(CollectionProviderTest, NamesAreDispatchedByPrefixAndTable)
 {
     auto expectUnknown = [&](const QString& name) {
-        try {
-            Get(name);
-            ADD_FAILURE() << "no error for " << name.toStdString();
-        } catch (const lw::Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Unknown collection name: %1").arg(name));
-        }
+        lw::test::ExpectRaised([&] { Get(name); }, QStringLiteral("Unknown collection name: %1").arg(name));
     };
     expectUnknown(QStringLiteral("collections.customers"));
     expectUnknown(QStringLiteral("collections.Nothing"));
@@ -168,6 +162,30 @@ TEST_F(CollectionProviderTest, BillsAndJournalEntriesAreTheCompanysDocuments)
     EXPECT_EQ(ids(QStringLiteral("classes.CDEBill")).size(), 3);  // every bill, any company
 }
 
+TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
+{
+    // Re-read by class, the list would become every customer, the other company's
+    // included, and lose the computed balances.
+    for (const QString& name : {QStringLiteral("collections.Customers"), QStringLiteral("CDECustomer")}) {
+        TEZComboBoxEx combo;
+        combo.EZCollectionSettings().SetDestroyCollection(true);
+        combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Name"), QStringLiteral("Balance")});
+        combo.SetCollection(Manage().GetCollection(name).release());
+        const int listed = combo.count();
+        combo.ReloadItems(true);
+        EXPECT_EQ(combo.count(), listed) << name.toStdString();
+        if (name.startsWith(QLatin1String("collections")))
+            EXPECT_TRUE(combo.findText(QStringLiteral("Alder Dental\t$125.50")) >= 0) << combo.itemText(0).toStdString();
+    }
+    // A class the provider reads whole is read again.
+    TEZComboBoxEx combo;
+    combo.EZCollectionSettings().SetDestroyCollection(true);
+    combo.SetCollection(Manage().GetCollection(QStringLiteral("classes.CDECustomer")).release());
+    Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (13, 1, 'C4', 'Newcomer')"));
+    combo.ReloadItems(true);
+    EXPECT_EQ(combo.count(), 4);
+}
+
 TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
 {
     Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
@@ -177,7 +195,7 @@ TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
     // (report id, "IsShowed", stored) of each entry
     auto entries = [&] {
         QStringList list;
-        TEzAggregableObjectCollection* logos = Manage().GetCollection(QStringLiteral("CDECompanyLogo"));
+        const auto logos = Manage().GetCollection(QStringLiteral("CDECompanyLogo"));
         for (int i = 0; i < logos->GetCount(); ++i) {
             TEzAggregableObject* logo = logos->GetItem(i);
             EXPECT_EQ(logo->GetPropertyByName(QStringLiteral("CompanyID"))->GetValue().ToInt(), 1);

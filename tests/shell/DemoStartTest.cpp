@@ -73,8 +73,7 @@ TEST(DemoStart, TheDemoUserReachesTheMainWindowAndShutDownStoresTheUserKey)
         if (seen.LoaderObjects) {
             seen.BranchID = manage->Gateway()->BranchID();
             seen.Employee = manage->CurrentEmployee()->GetPropertyByName(QStringLiteral("LoginName"))->GetAsString();
-            std::unique_ptr<TEzAggregableObjectCollection> customers(
-                manage->GetCollection(QStringLiteral("collections.Customers")));
+            const auto customers = manage->GetCollection(QStringLiteral("collections.Customers"));
             seen.Customers = customers->GetCount();
             manage->Gateway()->SetShowGroup(true);
         }

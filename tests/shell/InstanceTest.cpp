@@ -54,14 +54,14 @@ TEST(InstanceMessages, TheXmlFormRoundTrips)
 TEST(InstanceMessages, ShowInAnyCaseOpensThePage)
 {
     TManage manage;
-    TfrmMain main;
+    TfrmMain main(&manage);
     lw::ui::MainWindowRegistry::SetMainWindow(&main);
     auto page = [&](const char* name, const char* url) {
         TIPCMessage m;
         m.Name = QString::fromLatin1(name);
         m.Instance = QStringLiteral("Page");
         m.Params = {{QStringLiteral("URL"), UrlEncode(QString::fromLatin1(url))}};
-        ProcessIPCMessage(main.IPCConnector(), m.ToXml());
+        ProcessIPCMessage(main.IPCConnector(), m.ToXml(), &manage);
     };
     page("SHOW", "start page");
     page("Close", "ignored");

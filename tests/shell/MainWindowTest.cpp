@@ -229,7 +229,7 @@ protected:
         RegisterContentNodeClasses();
         CopyNavigatorFiles(*FProgramDir);
         LogInWithArguments();
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(&Manage());
         lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
         FMain->show();
         QCoreApplication::processEvents();

@@ -29,7 +29,7 @@ protected:
         RegisterContentNodeClasses();
         CopyNavigatorFiles(*FProgramDir);
         LogInWithArguments();
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(nullptr);
         lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
         FMain->show();
     }
@@ -152,7 +152,7 @@ TEST_F(NavigatorDatabaseTest, TheReportMenuOffersTheUsedCatalogueAndOpensAReport
         lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
         FMain.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FMain = std::make_unique<TfrmMain>();
+        FMain = std::make_unique<TfrmMain>(nullptr);
         lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
     };
     const int more = Package(QStringLiteral("A/P & More"));

@@ -50,7 +50,7 @@ void NavigatorTest::SetUp()
     FProgramDir = std::make_unique<lw::test::TempProgramDir>();
     CopyNavigatorFiles(*FProgramDir);
     lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
-    FMain = std::make_unique<TfrmMain>();
+    FMain = std::make_unique<TfrmMain>(nullptr);
     FMain->resize(1000, 700);
     FMain->show();
 }

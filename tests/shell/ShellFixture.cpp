@@ -2,7 +2,6 @@
 
 #include "schema/Schema.h"
 
-#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
@@ -27,18 +26,11 @@ const char* const ListDefinitions = R"xml(<ENTITY Type="Object">
   </ENTITYSET>
 </ENTITY>)xml";
 
-// The schema's procedures and one of the tests' own.
-std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+// A class method of the tests' own that answers nothing.
+void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
 {
-    static const auto catalog = [] {
-        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*built);
-        // A class method that answers nothing.
-        built->Register(QStringLiteral("test_answer_null"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
-                        [](ProcContext& ctx) { ctx.SetReturnValue(Variant::Null()); });
-        return built;
-    }();
-    return catalog;
+    catalog.Register(QStringLiteral("test_answer_null"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) { ctx.SetReturnValue(Variant::Null()); });
 }
 
 int gDatabaseCounter = 0;
@@ -47,20 +39,20 @@ int gDatabaseCounter = 0;
 
 void ShellTest::SetUp()
 {
-    FServerFolder = EmbeddedServer::FolderOf(QStringLiteral("shelltest"));
-    EmbeddedServer::CreateServer(FServerFolder);
-    FDatabase = QStringLiteral("Shell%1").arg(++gDatabaseCounter);
-    EmbeddedServer::CreateDatabase(FServerFolder, FDatabase);
+    FreshDatabase();
+}
 
-    auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog());
-    driver->SetTrustedOwner(true);
-    FOwner = std::make_unique<lw::db::Connection>(driver);
-    lw::db::ConnectionParams params;
-    params.Server = FServerFolder;
-    params.Database = FDatabase;
-    params.UserName = Login;
-    FOwner->Open(params);
-    lw::schema::CreateTables(*FOwner);
+void ShellTest::FreshDatabase()
+{
+    FManage.reset();
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FProgramDir.reset();
+    OpenDatabase({.InMemory = false,
+                  .Server = QStringLiteral("shelltest"),
+                  .Database = QStringLiteral("Shell%1").arg(++gDatabaseCounter),
+                  .Login = Login,
+                  .LoginPassword = Password,
+                  .ExtraProcedures = RegisterTestProcedures});
 
     Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Harbor Lane Consulting')"));
     // Employee 1 holds every right: the test's login maps to employee 2, working in company 1.
@@ -68,13 +60,12 @@ void ShellTest::SetUp()
     Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = 1 WHERE ID = 1"));
     Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (2, 'Clerk', :Login, 1)"), {Login});
     Exec(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES (:Login, 2)"), {Login});
-    EmbeddedServer::SetLogin(FServerFolder, Login, Password);
 
     lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
     machine.DeleteKey(TManage::InstallKey);
     machine.OpenKey(TManage::InstallKey, true);
     machine.WriteString(QStringLiteral("SQL Server Machine Name"), QStringLiteral("shelltest"));
-    machine.WriteString(QStringLiteral("Database Name"), FDatabase);
+    machine.WriteString(QStringLiteral("Database Name"), Db().DatabaseName());
     machine.WriteString(QStringLiteral("User Name"), Login);
 
     FProgramDir = std::make_unique<lw::test::TempProgramDir>();
@@ -85,7 +76,6 @@ void ShellTest::TearDown()
 {
     FManage.reset();
     lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-    FOwner.reset();
     FProgramDir.reset();
 }
 
@@ -93,7 +83,7 @@ TManage& ShellTest::Manage()
 {
     if (!FManage) {
         FManage = std::make_unique<TManage>();
-        FManage->SetDriverFactory([] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); });
+        FManage->SetDriverFactory([catalog = Db().Catalog()] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
     }
     return *FManage;
 }
@@ -105,43 +95,16 @@ void ShellTest::LogInWithArguments()
     ASSERT_TRUE(Manage().LogIn());
 }
 
-int64_t ShellTest::Exec(const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(*FOwner);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    return command.Execute();
-}
-
-Variant ShellTest::Scalar(const QString& sql, const QVector<Variant>& values)
-{
-    return Scalar(*FOwner, sql, values);
-}
-
-Variant ShellTest::Scalar(lw::db::Connection& connection, const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    lw::db::RecordSetPtr set = command.Open();
-    if (!set || set->IsEmpty())
-        return Variant::Null();
-    set->First();
-    return set->Fields(0).Value();
-}
-
 Variant ShellTest::RegistryValue(const QString& root, const QString& path, const QString& name)
 {
-    return RegistryValue(*FOwner, root, path, name);
+    return RegistryValue(Connection(), root, path, name);
 }
 
 Variant ShellTest::RegistryValue(lw::db::Connection& connection, const QString& root, const QString& path,
                                  const QString& name)
 {
     auto Scalar = [&connection](const QString& sql, const QVector<Variant>& values) {
-        return ShellTest::Scalar(connection, sql, values);
+        return lw::test::Scalar(connection, sql, values);
     };
     // Walk the key names from the root; the values keep their written type through the procedure.
     Variant key = Scalar(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = :Root"), {root});

@@ -6,7 +6,6 @@
 #include "shell/frmEmployeeLogin.h"
 #include "shell/frmSplash.h"
 
-#include "controls/WindowFactoryRegistry.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/DocumentValidator.h"
 #include "engine/AEDataProvider.h"
@@ -15,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
+#include "support/ui/ScopedWindowFactory.h"
 
 #include <QFile>
 #include <QLabel>
@@ -123,8 +123,7 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TearDown();
-        SetUp();
+        FreshDatabase();
         c.Arrange(*this);
         Manage().SetArguments({Login, Password});
         EXPECT_EQ(Manage().LogIn(), c.Allowed);
@@ -142,7 +141,7 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
 TEST_F(ShellTest, EmployeeOneNeedsNoRight)
 {
     // Employee 1 is the administrator login's alone: log in as it.
-    EmbeddedServer::SetLogin(FServerFolder, QStringLiteral("admin"), Password);
+    EmbeddedServer::SetLogin(Db().Folder(), QStringLiteral("admin"), Password);
     Manage().SetArguments({QStringLiteral("admin"), Password});
     EXPECT_TRUE(Manage().LogIn());
     EXPECT_TRUE(Boxes().Shown().empty());
@@ -150,7 +149,7 @@ TEST_F(ShellTest, EmployeeOneNeedsNoRight)
 
 TEST_F(ShellTest, EmployeeOneStillNeedsItsIsAllowedAnswer)
 {
-    EmbeddedServer::SetLogin(FServerFolder, QStringLiteral("admin"), Password);
+    EmbeddedServer::SetLogin(Db().Folder(), QStringLiteral("admin"), Password);
     Exec(QStringLiteral("UPDATE AE_BS_METHODS SET DB_NAME = 'test_answer_null' WHERE NAME = 'IsAllowed'"));
     Manage().SetArguments({QStringLiteral("admin"), Password});
     EXPECT_FALSE(Manage().LogIn());
@@ -162,11 +161,12 @@ TEST_F(ShellTest, NoCompanyAndNoneCreatedEndsTheProgram)
     GrantAccounting();
     Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = NULL"));
     Exec(QStringLiteral("DELETE FROM COMPANY"));
-    WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmCompany"),
-                                         [](QWidget*, TEzAggregableObject*, int) { return Variant::Null(); });
-    Manage().SetArguments({Login, Password});
-    EXPECT_THROW(Manage().LogIn(), TerminateCalled);
-    WindowFactoryRegistry::Unregister(QStringLiteral("TfrmCompany"));
+    {
+        const lw::test::ScopedModalFactory company(QStringLiteral("TfrmCompany"),
+                                                   [](QWidget*, TEzAggregableObject*, int) { return Variant::Null(); });
+        Manage().SetArguments({Login, Password});
+        EXPECT_THROW(Manage().LogIn(), TerminateCalled);
+    }
     ASSERT_EQ(Boxes().Shown().size(), 2u);
     EXPECT_EQ(Boxes().Shown()[0].Text, QStringLiteral("There are no companies. You should create at least one company."));
     EXPECT_EQ(Boxes().Shown()[1].Text, QStringLiteral("You should create at least one company. Program will be closed."));
@@ -189,14 +189,15 @@ TEST_F(ShellTest, TheNewCompanyBecomesTheEmployeesCompany)
     GrantAccounting();
     Exec(QStringLiteral("UPDATE AE_PERSONS SET COMPANY_ID = NULL"));
     Exec(QStringLiteral("DELETE FROM COMPANY"));
-    WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmCompany"), [this](QWidget*, TEzAggregableObject* object, int) {
-        EXPECT_EQ(object, nullptr);
-        Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('New Co')"));
-        return Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY"));
-    });
-    Manage().SetArguments({Login, Password});
-    EXPECT_TRUE(Manage().LogIn());
-    WindowFactoryRegistry::Unregister(QStringLiteral("TfrmCompany"));
+    {
+        const lw::test::ScopedModalFactory company(QStringLiteral("TfrmCompany"), [this](QWidget*, TEzAggregableObject* object, int) {
+            EXPECT_EQ(object, nullptr);
+            Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('New Co')"));
+            return Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY"));
+        });
+        Manage().SetArguments({Login, Password});
+        EXPECT_TRUE(Manage().LogIn());
+    }
     const Variant newId = Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY"));
     EXPECT_EQ(Manage().Gateway()->BranchID(), newId.ToString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COMPANY_ID FROM AE_PERSONS WHERE ID = 2")).ToString(), newId.ToString());
@@ -208,15 +209,16 @@ TEST_F(ShellTest, AnEmployeeWithoutCompanyChoosesOneFirst)
     GrantAccounting();
     SetEmployeeCompany(Variant::Null());
     int shownMode = -1;
-    WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [&](QWidget*, TEzAggregableObject*, int mode) {
-        shownMode = mode;
-        TEzAggregableObject& employee = *TManage::Instance()->CurrentEmployee();
-        employee.GetPropertyByName(TManage::BranchField(employee))->SetValue(1);
-        return Variant(1);
-    });
-    Manage().SetArguments({Login, Password});
-    EXPECT_TRUE(Manage().LogIn());
-    WindowFactoryRegistry::Unregister(QStringLiteral("TfrmOptions"));
+    {
+        const lw::test::ScopedModalFactory options(QStringLiteral("TfrmOptions"), [&](QWidget*, TEzAggregableObject*, int mode) {
+            shownMode = mode;
+            TEzAggregableObject& employee = *TManage::Instance()->CurrentEmployee();
+            employee.GetPropertyByName(TManage::BranchField(employee))->SetValue(1);
+            return Variant(1);
+        });
+        Manage().SetArguments({Login, Password});
+        EXPECT_TRUE(Manage().LogIn());
+    }
     EXPECT_EQ(shownMode, 1);
     EXPECT_EQ(Manage().Gateway()->BranchID(), QStringLiteral("1"));
 }
@@ -248,7 +250,7 @@ TEST_F(ShellTest, APendingOwnLoginChangeIsStoredAtShutDown)
     Manage().SetPendingLogin({Login, Login, Password, QStringLiteral(" n3w-pass "), false});
     FManage.reset();
     EXPECT_TRUE(Boxes().Shown().empty());
-    EXPECT_TRUE(EmbeddedServer::VerifyLogin(FServerFolder, Login, QStringLiteral("n3w-pass")));
+    EXPECT_TRUE(EmbeddedServer::VerifyLogin(Db().Folder(), Login, QStringLiteral("n3w-pass")));
 }
 
 TEST_F(ShellTest, AFailedPendingLoginChangeIsShownAtShutDown)
@@ -259,7 +261,7 @@ TEST_F(ShellTest, AFailedPendingLoginChangeIsShownAtShutDown)
     ASSERT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Warning"));
     EXPECT_TRUE(Boxes().Last().Text.contains(QStringLiteral("old password")));
-    EXPECT_TRUE(EmbeddedServer::VerifyLogin(FServerFolder, Login, Password));
+    EXPECT_TRUE(EmbeddedServer::VerifyLogin(Db().Folder(), Login, Password));
 }
 
 TEST_F(ShellTest, LogOffStoresThePendingChangeAndKeepsTheConnection)
@@ -298,6 +300,27 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
                                        "TReturnPOReceiptValidator", "TReturnSOValidator", "TCreditMemoValidator",
                                        "TBillValidator"}));
     EXPECT_EQ(DocumentElementClassNames().size(), 8);
+    UnregisterDocumentValidators();
+}
+
+// The windows the manager opens that no library builds yet. A library that registers
+// one takes its name off this list (the test fails until it does).
+const QStringList PendingWindows = {
+    "TfrmDocumentForm", "TfrmOptions",  "TfrmVendor", "TfrmCustomer", "TfrmTaxJuris",      "TfrmLocation",
+    "TfrmTerms",        "TfrmShipVia",  "TfrmCountry", "TfrmPayee",   "TfrmUOM",           "TfrmCustomerClass",
+    "TfrmItem",         "TfrmCompany",  "TfrmEmployee", "TfrmAccount", "TfrmSalesTaxCode",
+};
+
+TEST(StartUpRegistration, EveryWindowTheManagerOpensIsRegisteredUnlessPending)
+{
+    RegisterSubsystems();
+    const QStringList names = TManage::WindowNames();
+    for (const QString& name : names) {
+        const bool registered = WindowFactoryRegistry::Modal(name) || WindowFactoryRegistry::Window(name);
+        EXPECT_EQ(registered, !PendingWindows.contains(name)) << name.toStdString();
+    }
+    for (const QString& name : PendingWindows)
+        EXPECT_TRUE(names.contains(name)) << "not a window the manager opens: " << name.toStdString();
     UnregisterDocumentValidators();
 }
 

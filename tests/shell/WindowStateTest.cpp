@@ -82,7 +82,7 @@ TEST_F(WindowStateTest, AMaximisedWindowKeepsItsLastNormalPlacement)
 
 TEST_F(WindowStateTest, ADocumentWindowTakesTheStoredStateOnlyWhenAlone)
 {
-    TfrmMain main;
+    TfrmMain main(&Manage());
     lw::ui::MainWindowRegistry::SetMainWindow(&main);
     main.show();
     main.MdiArea()->closeAllSubWindows();   // the start page's window

@@ -84,6 +84,9 @@ public:
     // Hands an exception nobody caught to the program's exception handler.
     virtual void HandleException(const std::exception& e) = 0;
 
+    // The short warning sound of a refused action; silent unless the screen has one.
+    virtual void Beep() {}
+
     // Ends the program at once: the message, then the exit code. Never returns.
     [[noreturn]] void Terminate(const QString& message, int exitCode);
 

@@ -49,6 +49,31 @@ void WidgetScreenServices::HandleException(const std::exception& e)
     Application::HandleException(e);
 }
 
+namespace {
+
+WidgetScreenServices::Beeper& CurrentBeeper()
+{
+    static WidgetScreenServices::Beeper beeper;
+    return beeper;
+}
+
+}  // namespace
+
+void WidgetScreenServices::Beep()
+{
+    if (const Beeper& beeper = CurrentBeeper())
+        beeper();
+    else
+        QApplication::beep();
+}
+
+WidgetScreenServices::Beeper WidgetScreenServices::SetBeeper(Beeper beeper)
+{
+    Beeper previous = std::move(CurrentBeeper());
+    CurrentBeeper() = std::move(beeper);
+    return previous;
+}
+
 void WidgetScreenServices::DoTerminate(const QString& message, int exitCode)
 {
     lw::ui::Terminate(message, exitCode);

@@ -2,6 +2,8 @@
 
 #include "platform/core/ScreenServices.h"
 
+#include <functional>
+
 namespace lw::ui {
 
 // The screen services of the widget program: boxes through MessageBox, the busy cursor
@@ -15,6 +17,11 @@ public:
     qintptr SendMessage(unsigned msg, quintptr wParam, qintptr lParam) override;
     void PostMessage(unsigned msg, quintptr wParam, qintptr lParam) override;
     void HandleException(const std::exception& e) override;
+    void Beep() override;
+
+    using Beeper = std::function<void()>;
+    // Replaces the sound (empty: the platform's beep); answers the previous one.
+    static Beeper SetBeeper(Beeper beeper);
 
     int CursorId() const { return FCursorId; }
 

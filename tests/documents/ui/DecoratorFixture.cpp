@@ -11,7 +11,6 @@
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzPropertyPath.h"
 #include "platform/core/Exception.h"
-#include "platform/db/Command.h"
 #include "schema/Documents.h"
 #include "schema/Schema.h"
 
@@ -133,17 +132,12 @@ TEzAggregableObjectCollection* TDecoratorCollections::GetCollection(const QStrin
 void DecoratorTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    FDriver = lw::schema::MakeDriver();
-    FConnection = std::make_unique<lw::db::Connection>(FDriver);
-    lw::db::ConnectionParams params;
-    params.Database = QStringLiteral(":memory:");
-    FConnection->Open(params);
-    lw::schema::CreateTables(*FConnection);
-    FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+    OpenDatabase();
+    FProvider = std::make_unique<TEZDataProvider>(Connection());
     FProvider->LoadMetadata();
     RegisterDocumentElementClasses();
     UnregisterDocumentValidators();
-    lw::schema::AddDocumentDemoData(*FConnection);
+    lw::schema::AddDocumentDemoData(Connection());
     Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Harbor Lane')"));
     FCollections = std::make_unique<TDecoratorCollections>(Provider());
     Provider()->SetCollectionProvider(FCollections.get());
@@ -165,7 +159,6 @@ void DecoratorTest::TearDown()
     Provider()->SetCollectionProvider(nullptr);
     FCollections.reset();
     FProvider.reset();
-    FConnection.reset();
 }
 
 void DecoratorTest::CloseDocument()
@@ -174,26 +167,6 @@ void DecoratorTest::CloseDocument()
         FDecorator->Clear();
     FDocument.reset();
     FInvoice.reset();
-}
-
-int64_t DecoratorTest::Exec(const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    return command.Execute();
-}
-
-Variant DecoratorTest::Scalar(const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(*FConnection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    lw::db::RecordSetPtr set = command.Open();
-    set->First();
-    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
 }
 
 Variant DecoratorTest::StoredInvoice(const QVector<std::pair<const char*, const char*>>& lines)

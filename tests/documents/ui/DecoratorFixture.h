@@ -7,7 +7,8 @@
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
+#include "support/core/Assertions.h"
+#include "support/db/TestDatabase.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,15 +49,12 @@ QString Document(const QString& headerLayout, const QStringList& header, const Q
 // The demo database with its document classes, a shown host panel of
 // 800 x 520 and a decorator over it; invoices are stored and opened through
 // the real data layer.
-class DecoratorTest : public ::testing::Test {
+class DecoratorTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
     TEZDataProvider* Provider() { return FProvider.get(); }
-    lw::db::Connection& Connection() { return *FConnection; }
 
     // A stored invoice: number INV-1, terms 3, lines of (quantity, price) with tax code 1 and their amounts.
     Variant StoredInvoice(const QVector<std::pair<const char*, const char*>>& lines);
@@ -78,8 +76,6 @@ protected:
     // Runs posted events (the editing controller posts its updates).
     static void RunPosted();
 
-    std::shared_ptr<lw::db::embedded::EmbeddedDriver> FDriver;
-    std::unique_ptr<lw::db::Connection> FConnection;
     std::unique_ptr<TEZDataProvider> FProvider;
     std::unique_ptr<TDecoratorCollections> FCollections;
     std::unique_ptr<QWidget> FHost;

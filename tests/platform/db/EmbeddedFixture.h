@@ -6,6 +6,7 @@
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcCatalog.h"
+#include "support/db/TestDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,31 +47,6 @@ protected:
         params.Password = password;
         connection->Open(params);
         return connection;
-    }
-
-    int64_t Exec(const QString& sql, const QVector<Variant>& values = {}, Connection* on = nullptr)
-    {
-        Command command(on ? *on : *FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        return command.Execute();
-    }
-
-    RecordSetPtr Open(const QString& sql, const QVector<Variant>& values = {}, Connection* on = nullptr)
-    {
-        Command command(on ? *on : *FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        return command.Open();
-    }
-
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {}, Connection* on = nullptr)
-    {
-        RecordSetPtr set = Open(sql, values, on);
-        set->First();
-        return set->Eof() ? Variant::Null() : set->Fields(0).Value();
     }
 
     QTemporaryDir FDir;

@@ -8,7 +8,7 @@ protected:
     void SetUp() override
     {
         EmbeddedFixture::SetUp();
-        Exec(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
+        lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
     }
 
     StoredProc& Proc(const QString& name)
@@ -134,11 +134,11 @@ TEST_F(ProcedureTest, NoReturnValueAnswersZero)
 
 TEST_F(ProcedureTest, RaisingHalfWayLeavesNoneOfItsWrites)
 {
-    Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('kept')"));
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('kept')"));
     for (const bool inCallersTransaction : {false, true}) {
         if (inCallersTransaction) {
             FConnection->BeginTrans();
-            Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('callers')"));
+            lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('callers')"));
         }
         StoredProc& proc = Proc(QStringLiteral("test_write_then_raise"));
         proc.ParamByName("@Name").Value = "lost";
@@ -152,9 +152,9 @@ TEST_F(ProcedureTest, RaisingHalfWayLeavesNoneOfItsWrites)
         EXPECT_EQ(FConnection->InTransaction(), inCallersTransaction);
         if (inCallersTransaction)
             FConnection->CommitTrans();
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE NAME LIKE '%changed' OR NAME = 'lost'")).ToInt(), 0);
+        EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE NAME LIKE '%changed' OR NAME = 'lost'")).ToInt(), 0);
     }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS")).ToInt(), 2);   // 'kept' and the caller's own row
+    EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT COUNT(*) FROM ITEMS")).ToInt(), 2);   // 'kept' and the caller's own row
 }
 
 TEST_F(ProcedureTest, ContextKnowsTheLoginAndKeepsStatePerConnection)
@@ -194,11 +194,11 @@ TEST_F(ProcedureTest, ListenersAndTraceSeeEveryExecution)
     FConnection->AddListener(&listener);
     FConnection->SetTraceEnabled(true);
     FConnection->BeginTrans();
-    Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (:Name)"), {"a"});
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (:Name)"), {"a"});
     StoredProc& proc = Proc(QStringLiteral("test_info"));
     proc.ExecProc();
     EXPECT_EQ(proc.ParamByName("@Done").Value.ToString(), QStringLiteral("True"));
-    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)")), DatabaseError);
+    EXPECT_THROW(lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO NO_TABLE VALUES (1)")), DatabaseError);
     FConnection->RollbackTrans();
     FConnection->RemoveListener(&listener);
 

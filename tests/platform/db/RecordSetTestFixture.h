@@ -2,16 +2,14 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/db/RecordSet.h"
+#include "support/core/Assertions.h"
 
 #include <QDate>
 #include <QStringList>
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+
 
 namespace lw::db::testing {
 

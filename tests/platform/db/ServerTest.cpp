@@ -57,14 +57,13 @@ TEST_F(ServerTest, MissingDatabaseOrBadNamesAreRefused)
 
 TEST_F(ServerTest, TwoProcessesWriteTheSameDatabase)
 {
-    Exec(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, WRITER INT, N INT, AMOUNT MONEY)"));
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, WRITER INT, N INT, AMOUNT MONEY)"));
     constexpr int RowsPerWriter = 150;
     auto write = [&](int writer, Connection& connection) {
         for (int i = 0; i < RowsPerWriter; ++i) {
             connection.BeginTrans();
-            Exec(QStringLiteral("INSERT ITEMS (WRITER, N, AMOUNT) VALUES (:W, :N, :A)"), {writer, i, Currency::FromString("0.01")},
-                 &connection);
-            const Variant count = Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE WRITER = :W"), {writer}, &connection);
+            lw::test::Exec(connection, QStringLiteral("INSERT ITEMS (WRITER, N, AMOUNT) VALUES (:W, :N, :A)"), {writer, i, Currency::FromString("0.01")});
+            const Variant count = lw::test::Scalar(connection, QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE WRITER = :W"), {writer});
             if (count.ToInt() != i + 1)
                 throw DatabaseError(QStringLiteral("lost a row"));
             connection.CommitTrans();
@@ -90,9 +89,9 @@ TEST_F(ServerTest, TwoProcessesWriteTheSameDatabase)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS"), {}, mine.get()).ToInt(), 2 * RowsPerWriter);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM ITEMS"), {}, mine.get()).ToCurrency(), Currency::FromInt(3));
-    EXPECT_EQ(Scalar(QStringLiteral("PRAGMA integrity_check"), {}, mine.get()).ToString(), QStringLiteral("ok"));
+    EXPECT_EQ(lw::test::Scalar(*mine, QStringLiteral("SELECT COUNT(*) FROM ITEMS"), {}).ToInt(), 2 * RowsPerWriter);
+    EXPECT_EQ(lw::test::Scalar(*mine, QStringLiteral("SELECT SUM(AMOUNT) FROM ITEMS"), {}).ToCurrency(), Currency::FromInt(3));
+    EXPECT_EQ(lw::test::Scalar(*mine, QStringLiteral("PRAGMA integrity_check"), {}).ToString(), QStringLiteral("ok"));
 }
 
 }  // namespace

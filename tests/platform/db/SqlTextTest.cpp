@@ -74,23 +74,22 @@ class SqlTextTest : public EmbeddedFixture {};
 
 TEST_F(SqlTextTest, UpdateWithObjectIdTwiceBindsTwoValues)
 {
-    Exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))"));
-    Exec(QStringLiteral("INSERT T (ID, NAME) VALUES (:ID, :NAME)"), {7, "old"});
-    const int64_t changed = Exec(QStringLiteral("UPDATE T SET ID=:ObjectID ,NAME=:NAME WHERE ID=:ObjectID"), {9, "new", 7});
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME VARCHAR(20))"));
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT T (ID, NAME) VALUES (:ID, :NAME)"), {7, "old"});
+    const int64_t changed = lw::test::Exec(*FConnection, QStringLiteral("UPDATE T SET ID=:ObjectID ,NAME=:NAME WHERE ID=:ObjectID"), {9, "new", 7});
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 9")).ToString(), QStringLiteral("new"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = 7")).ToInt(), 0);
+    EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT NAME FROM T WHERE ID = 9")).ToString(), QStringLiteral("new"));
+    EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT COUNT(*) FROM T WHERE ID = 7")).ToInt(), 0);
 }
 
 TEST_F(SqlTextTest, FieldNamedDollarClassNameInserts)
 {
-    Exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, [$ClassName] VARCHAR(40), Cls$Name VARCHAR(40))"));
-    RecordSetPtr identity = Open(QStringLiteral("INSERT T  (  $ClassName,  Cls$Name)  VALUES (  :$ClassName,  :Cls$Name)  "
-                                                "SELECT cast(@@identity as int) AS 'IDENTITY'"),
-                                 {"CDECustomer", "x"});
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, [$ClassName] VARCHAR(40), Cls$Name VARCHAR(40))"));
+    RecordSetPtr identity = lw::test::Open(*FConnection, QStringLiteral("INSERT T  (  $ClassName,  Cls$Name)  VALUES (  :$ClassName,  :Cls$Name)  "
+                                                "SELECT cast(@@identity as int) AS 'IDENTITY'"), {"CDECustomer", "x"});
     identity->First();
     EXPECT_EQ(identity->FieldByName("IDENTITY").AsInteger(), 1);
-    RecordSetPtr set = Open(QStringLiteral("SELECT * FROM T"));
+    RecordSetPtr set = lw::test::Open(*FConnection, QStringLiteral("SELECT * FROM T"));
     set->First();
     EXPECT_EQ(set->FieldByName("$ClassName").AsString(), QStringLiteral("CDECustomer"));
     EXPECT_EQ(set->FieldByName("Cls$Name").AsString(), QStringLiteral("x"));
@@ -98,18 +97,18 @@ TEST_F(SqlTextTest, FieldNamedDollarClassNameInserts)
 
 TEST_F(SqlTextTest, GeneratedInsertAnswersItsIdentityAlsoThroughAView)
 {
-    Exec(QStringLiteral("CREATE TABLE PARENT (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
-    Exec(QStringLiteral("CREATE TABLE CHILD (ID INTEGER PRIMARY KEY REFERENCES PARENT(ID), EXTRA VARCHAR(40))"));
-    Exec(QStringLiteral("CREATE TABLE OTHER (ID INTEGER PRIMARY KEY AUTOINCREMENT, X INT)"));
-    Exec(QStringLiteral("CREATE VIEW BOTH_V AS SELECT P.ID, P.NAME, C.EXTRA FROM PARENT P JOIN CHILD C ON C.ID = P.ID"));
-    Exec(QStringLiteral("CREATE TRIGGER BOTH_V_INSERT INSTEAD OF INSERT ON BOTH_V BEGIN"
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE PARENT (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE CHILD (ID INTEGER PRIMARY KEY REFERENCES PARENT(ID), EXTRA VARCHAR(40))"));
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE OTHER (ID INTEGER PRIMARY KEY AUTOINCREMENT, X INT)"));
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE VIEW BOTH_V AS SELECT P.ID, P.NAME, C.EXTRA FROM PARENT P JOIN CHILD C ON C.ID = P.ID"));
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TRIGGER BOTH_V_INSERT INSTEAD OF INSERT ON BOTH_V BEGIN"
                         " INSERT INTO PARENT (NAME) VALUES (new.NAME);"
                         " INSERT INTO CHILD (ID, EXTRA) VALUES (last_insert_rowid(), new.EXTRA); END"));
     // Rows that move the keys apart, so a stale identity would show.
     for (int i = 0; i < 5; ++i)
-        Exec(QStringLiteral("INSERT OTHER (X) VALUES (:X)"), {i});
-    Exec(QStringLiteral("INSERT INTO PARENT (NAME) VALUES ('first')"));
-    Exec(QStringLiteral("INSERT INTO CHILD (ID, EXTRA) VALUES (1, 'x')"));
+        lw::test::Exec(*FConnection, QStringLiteral("INSERT OTHER (X) VALUES (:X)"), {i});
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO PARENT (NAME) VALUES ('first')"));
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO CHILD (ID, EXTRA) VALUES (1, 'x')"));
 
     struct Case { const char* table; const char* columns; int expectedId; };
     const Case cases[] = {
@@ -130,16 +129,16 @@ TEST_F(SqlTextTest, GeneratedInsertAnswersItsIdentityAlsoThroughAView)
             values << Variant(QStringLiteral("v%1").arg(i));
         if (QLatin1String(c.table) == QLatin1String("OTHER"))
             values = {42};
-        RecordSetPtr set = Open(text, values);
+        RecordSetPtr set = lw::test::Open(*FConnection, text, values);
         set->First();
         EXPECT_EQ(set->FieldByName("IDENTITY").AsInteger(), c.expectedId) << text.toStdString();
     }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT EXTRA FROM BOTH_V WHERE ID = 3")).ToString(), QStringLiteral("v1"));
+    EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT EXTRA FROM BOTH_V WHERE ID = 3")).ToString(), QStringLiteral("v1"));
 }
 
 TEST_F(SqlTextTest, UnassignedValueForAPlaceholderRaises)
 {
-    Exec(QStringLiteral("CREATE TABLE T (ID INT)"));
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE T (ID INT)"));
     Command command(*FConnection);
     command.SetCommandText(QStringLiteral("INSERT T (ID) VALUES (:ID)"));
     EXPECT_THROW(command.Execute(), DatabaseError);
@@ -149,14 +148,14 @@ TEST_F(SqlTextTest, UnassignedValueForAPlaceholderRaises)
 
 TEST_F(SqlTextTest, DeleteWithoutFromAndRowsAffected)
 {
-    Exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(20))"));
+    lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(20))"));
     for (const char* name : {"a", "b", "c"})
-        Exec(QStringLiteral("INSERT T (NAME) VALUES (:N)"), {name});
-    EXPECT_EQ(Exec(QStringLiteral("DELETE T WHERE ID=:ObjectID"), {2}), 1);
-    EXPECT_EQ(Exec(QStringLiteral("DELETE T WHERE ID=:ObjectID"), {2}), 0);
+        lw::test::Exec(*FConnection, QStringLiteral("INSERT T (NAME) VALUES (:N)"), {name});
+    EXPECT_EQ(lw::test::Exec(*FConnection, QStringLiteral("DELETE T WHERE ID=:ObjectID"), {2}), 1);
+    EXPECT_EQ(lw::test::Exec(*FConnection, QStringLiteral("DELETE T WHERE ID=:ObjectID"), {2}), 0);
     // keys are never reused
-    Exec(QStringLiteral("DELETE T WHERE ID=:ObjectID"), {3});
-    RecordSetPtr id = Open(QStringLiteral("INSERT T (NAME) VALUES (:N) SELECT cast(@@identity as int) AS 'IDENTITY'"), {"d"});
+    lw::test::Exec(*FConnection, QStringLiteral("DELETE T WHERE ID=:ObjectID"), {3});
+    RecordSetPtr id = lw::test::Open(*FConnection, QStringLiteral("INSERT T (NAME) VALUES (:N) SELECT cast(@@identity as int) AS 'IDENTITY'"), {"d"});
     id->First();
     EXPECT_EQ(id->Fields(0).AsInteger(), 4);
 }

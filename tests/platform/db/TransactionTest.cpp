@@ -8,12 +8,12 @@ protected:
     void SetUp() override
     {
         EmbeddedFixture::SetUp();
-        Exec(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
+        lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
     }
     QString Names()
     {
         QStringList names;
-        RecordSetPtr set = Open(QStringLiteral("SELECT NAME FROM ITEMS ORDER BY NAME"));
+        RecordSetPtr set = lw::test::Open(*FConnection, QStringLiteral("SELECT NAME FROM ITEMS ORDER BY NAME"));
         for (set->First(); !set->Eof(); set->Next())
             names << set->Fields(0).AsString();
         return names.join(QLatin1Char(','));
@@ -32,7 +32,7 @@ TEST_F(TransactionTest, NestedLevelsKeepOrUndoOnlyTheirOwnWork)
         {{"A", "B", "X", "R"}, "A"},
     };
     for (const Case& c : cases) {
-        Exec(QStringLiteral("DELETE ITEMS"));
+        lw::test::Exec(*FConnection, QStringLiteral("DELETE ITEMS"));
         int expectedLevel = 0;
         for (const QString& step : c.steps) {
             if (step == QLatin1String("B")) {
@@ -44,7 +44,7 @@ TEST_F(TransactionTest, NestedLevelsKeepOrUndoOnlyTheirOwnWork)
                 FConnection->RollbackTrans();
                 --expectedLevel;
             } else {
-                Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (:Name)"), {step});
+                lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (:Name)"), {step});
             }
             EXPECT_EQ(FConnection->InTransaction(), expectedLevel > 0);
             EXPECT_EQ(FConnection->TransLevel(), expectedLevel);
@@ -56,7 +56,7 @@ TEST_F(TransactionTest, NestedLevelsKeepOrUndoOnlyTheirOwnWork)
 TEST_F(TransactionTest, CloseRollsBackAndCommitWithoutTransactionFails)
 {
     FConnection->BeginTrans();
-    Exec(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('gone')"));
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('gone')"));
     FConnection->Close();
     FConnection = OpenConnection();
     EXPECT_EQ(Names(), QString());

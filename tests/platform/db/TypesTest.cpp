@@ -8,7 +8,7 @@ protected:
     void SetUp() override
     {
         EmbeddedFixture::SetUp();
-        Exec(QStringLiteral("CREATE TABLE ENTRIES (ID INTEGER PRIMARY KEY AUTOINCREMENT, AMOUNT MONEY, RATE DECIMAL(19,4),"
+        lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE ENTRIES (ID INTEGER PRIMARY KEY AUTOINCREMENT, AMOUNT MONEY, RATE DECIMAL(19,4),"
                             " POSTED BIT, ENTRY_DATE DATETIME, QTY INT, NAME VARCHAR(40), NOTE TEXT)"));
     }
 };
@@ -18,14 +18,14 @@ TEST_F(TypesTest, TenMoneyValuesOfTenCentsSumToExactlyOne)
     // The same amount given as Currency, as a double and as text: all stored exactly.
     const Variant amounts[] = {Variant(Currency::FromString("0.10")), Variant(0.1), Variant("0.10")};
     for (int i = 0; i < 10; ++i)
-        Exec(QStringLiteral("INSERT ENTRIES (AMOUNT, POSTED) VALUES (:AMOUNT, :POSTED)"), {amounts[i % 3], true});
+        lw::test::Exec(*FConnection, QStringLiteral("INSERT ENTRIES (AMOUNT, POSTED) VALUES (:AMOUNT, :POSTED)"), {amounts[i % 3], true});
 
-    const Variant total = Scalar(QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM ENTRIES"));
+    const Variant total = lw::test::Scalar(*FConnection, QStringLiteral("SELECT SUM(AMOUNT) AS TOTAL FROM ENTRIES"));
     EXPECT_EQ(total.Type(), VarType::Currency);
     EXPECT_EQ(total.ToCurrency(), Currency::FromInt(1));
     EXPECT_EQ(total.ToCurrency().ToFixed(4), QStringLiteral("1.0000"));
 
-    RecordSetPtr set = Open(QStringLiteral("SELECT AMOUNT, POSTED FROM ENTRIES WHERE AMOUNT = :A"), {Variant(0.1)});
+    RecordSetPtr set = lw::test::Open(*FConnection, QStringLiteral("SELECT AMOUNT, POSTED FROM ENTRIES WHERE AMOUNT = :A"), {Variant(0.1)});
     EXPECT_EQ(set->RecordCount(), 10);
     set->First();
     EXPECT_EQ(set->FieldByName("AMOUNT").Type(), FieldType::Currency);
@@ -37,10 +37,9 @@ TEST_F(TypesTest, TenMoneyValuesOfTenCentsSumToExactlyOne)
 TEST_F(TypesTest, DeclaredTypesGiveFieldTypesAndValues)
 {
     const TDateTime day = DateToSerial(QDate(2024, 2, 29));
-    Exec(QStringLiteral("INSERT ENTRIES (AMOUNT, RATE, POSTED, ENTRY_DATE, QTY, NAME, NOTE)"
-                        " VALUES (:A, :R, :P, :D, :Q, :N, :T)"),
-         {Currency::FromString("-12.3456"), 5, false, Variant::FromDate(day), 3, "Ann", "memo"});
-    RecordSetPtr set = Open(QStringLiteral("SELECT * FROM ENTRIES"));
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT ENTRIES (AMOUNT, RATE, POSTED, ENTRY_DATE, QTY, NAME, NOTE)"
+                        " VALUES (:A, :R, :P, :D, :Q, :N, :T)"), {Currency::FromString("-12.3456"), 5, false, Variant::FromDate(day), 3, "Ann", "memo"});
+    RecordSetPtr set = lw::test::Open(*FConnection, QStringLiteral("SELECT * FROM ENTRIES"));
     set->First();
     struct Case { const char* field; FieldType type; VarType value; const char* text; };
     const Case cases[] = {
@@ -63,14 +62,14 @@ TEST_F(TypesTest, DeclaredTypesGiveFieldTypesAndValues)
     EXPECT_EQ(set->FieldByName("ENTRY_DATE").AsDateTime(), day);
     EXPECT_EQ(set->FieldByName("NAME").Size(), 40);
     // Money is stored as ten-thousandths, never as a floating value.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT typeof(AMOUNT) || ' ' || AMOUNT FROM ENTRIES")).ToString(),
+    EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT typeof(AMOUNT) || ' ' || AMOUNT FROM ENTRIES")).ToString(),
               QStringLiteral("integer -123456"));
 }
 
 TEST_F(TypesTest, TextComparesWithoutRegardToCase)
 {
     for (const char* name : {"Alder", "birch", "CEDAR"})
-        Exec(QStringLiteral("INSERT ENTRIES (NAME) VALUES (:N)"), {name});
+        lw::test::Exec(*FConnection, QStringLiteral("INSERT ENTRIES (NAME) VALUES (:N)"), {name});
     struct Case { const char* where; QVector<Variant> values; int count; };
     const Case cases[] = {
         {"NAME = :N", {"alder"}, 1},
@@ -80,10 +79,10 @@ TEST_F(TypesTest, TextComparesWithoutRegardToCase)
         {"NAME > 'b'", {}, 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ENTRIES WHERE ") + QString::fromLatin1(c.where), c.values).ToInt(),
+        EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT COUNT(*) FROM ENTRIES WHERE ") + QString::fromLatin1(c.where), c.values).ToInt(),
                   c.count)
             << c.where;
-    RecordSetPtr set = Open(QStringLiteral("SELECT NAME FROM ENTRIES ORDER BY NAME"));
+    RecordSetPtr set = lw::test::Open(*FConnection, QStringLiteral("SELECT NAME FROM ENTRIES ORDER BY NAME"));
     set->First();
     EXPECT_EQ(set->Fields(0).AsString(), QStringLiteral("Alder"));
     set->Next();

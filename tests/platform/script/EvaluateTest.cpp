@@ -1,8 +1,8 @@
 #include "platform/script/Interpreter.h"
 
-#include <gtest/gtest.h>
+#include "support/core/Assertions.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include <gtest/gtest.h>
 
 #include <QHash>
 #include <functional>

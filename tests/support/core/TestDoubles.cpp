@@ -9,6 +9,7 @@ namespace {
 struct Doubles {
     ScriptedBoxes Boxes;
     TerminateRecorder Terminations;
+    int Beeps = 0;
     std::unique_ptr<TestScreenServices> Screen;
 };
 
@@ -30,6 +31,11 @@ ScriptedBoxes& Boxes()
 TerminateRecorder& Terminations()
 {
     return Current()->Terminations;
+}
+
+int& Beeps()
+{
+    return Current()->Beeps;
 }
 
 TestScreenServices& HeadlessScreen()

@@ -11,6 +11,8 @@ namespace lw::test {
 // The current test's doubles, fresh for every test.
 ScriptedBoxes& Boxes();
 TerminateRecorder& Terminations();
+// Beeps of the screen services during the current test.
+int& Beeps();
 // The screen services of a headless test (fails the test in a widget test, which
 // uses the real widget services).
 TestScreenServices& HeadlessScreen();

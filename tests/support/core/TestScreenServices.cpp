@@ -1,5 +1,7 @@
 #include "support/core/TestScreenServices.h"
 
+#include "support/core/TestDoubles.h"
+
 namespace lw::test {
 
 TestScreenServices::TestScreenServices(ScriptedBoxes& boxes, TerminateRecorder& terminations)
@@ -32,6 +34,11 @@ void TestScreenServices::HandleException(const std::exception& e)
 {
     if (!dynamic_cast<const EAbort*>(&e))
         FExceptions.push_back(ExceptionMessage(e));
+}
+
+void TestScreenServices::Beep()
+{
+    ++Beeps();
 }
 
 void TestScreenServices::DoTerminate(const QString& message, int exitCode)

@@ -27,6 +27,7 @@ public:
     qintptr SendMessage(unsigned msg, quintptr wParam, qintptr lParam) override;
     void PostMessage(unsigned msg, quintptr wParam, qintptr lParam) override;
     void HandleException(const std::exception& e) override;
+    void Beep() override;   // counted in Beeps()
 
     const std::vector<int>& Cursors() const { return FCursors; }
     const std::vector<WindowMessage>& Messages() const { return FMessages; }

@@ -35,6 +35,7 @@ void WidgetTestDoubles::OnTestStart(const ::testing::TestInfo&)
     FPreviousRunner = ui::ModalRunner::SetRunner([](QDialog& dialog) { return Dialogs().Exec(dialog); });
     FPreviousTerminate = ui::SetTerminateHandler(
         [](const QString& message, int exitCode) { Terminations().Terminate(message, exitCode); });
+    FPreviousBeeper = ui::WidgetScreenServices::SetBeeper([] { ++Beeps(); });
     // The standard handler (an error box, so a stray exception shows up as a recorded box).
     FPreviousExceptionHandler = ui::Application::SetExceptionHandler({});
 }
@@ -48,6 +49,7 @@ void WidgetTestDoubles::OnTestEnd(const ::testing::TestInfo&)
     ui::ModalRunner::SetRunner(std::move(FPreviousRunner));
     ui::SetTerminateHandler(std::move(FPreviousTerminate));
     ui::Application::SetExceptionHandler(std::move(FPreviousExceptionHandler));
+    ui::WidgetScreenServices::SetBeeper(std::move(FPreviousBeeper));
     Screen().SetCursor(ScreenServices::crDefault);
     // Widgets a test handed to deleteLater go now, not in a later test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -26,6 +26,7 @@ private:
     ui::ModalRunner::Runner FPreviousRunner;
     ui::TerminateHandler FPreviousTerminate;
     ExceptionHandler FPreviousExceptionHandler;
+    std::function<void()> FPreviousBeeper;
 };
 
 }  // namespace lw::test

@@ -1,0 +1,534 @@
+#include "controls/EZCustomComboBoxEx.h"
+
+#include "controls/fEZLookup.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EzObjectAggregator.h"
+#include "objmodel/EzPropertyPath.h"
+#include "objmodel/EzTreeContainer.h"
+#include "objmodel/EzTreeIterator.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/TemplateColor.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+
+namespace {
+
+constexpr int ZeroColumnAdvance = 130;
+
+// Draws the box's items the box's way.
+class TEZComboItemDelegate : public QStyledItemDelegate {
+public:
+    explicit TEZComboItemDelegate(TEZCustomComboBoxEx* combo) : QStyledItemDelegate(combo), FCombo(combo) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FCombo->DrawItem(*painter, index.row(), option.rect, option.state & QStyle::State_Selected);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return {FCombo->ColumnsWidth(), FCombo->ItemHeight()};
+    }
+
+private:
+    TEZCustomComboBoxEx* FCombo;
+};
+
+// Adjacent tabs get a blank between them; missing columns are added as blanks.
+QString ExtraItemText(QString text, int columns)
+{
+    while (text.contains(QLatin1String("\t\t")))
+        text.replace(QLatin1String("\t\t"), QLatin1String("\t \t"));
+    for (int present = int(text.count(QLatin1Char('\t'))) + 1; present < columns; ++present)
+        text += QLatin1String("\t ");
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+// A column's text: the property's display text on one line, without tabs.
+QString ColumnText(TEzAggregableObject* object, const QString& path)
+{
+    QString text;
+    TEzPropertyValue* value = GetPropertyByPath(object, path);
+    if (value && value->Kind() == TEzPropertyValue::TKind::Value)
+        text = value->GetAsString();   // raw, so a multi-line text is cut at its first line end
+    else
+        GetPropertyTextByPath(object, path, text);
+    text.remove(QLatin1Char('\t'));
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    if (lineEnd >= 0)
+        text.truncate(lineEnd);
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+}  // namespace
+
+TEZCustomComboBoxEx::TEZCustomComboBoxEx(QWidget* parent)
+    : lw::ui::FlatComboBox(parent), FExtraColor(lw::ui::clWindowText)
+{
+    // A plain list of texts: thousands of items are set in one go.
+    FItemTexts = new QStringListModel(this);
+    setModel(FItemTexts);
+    setItemDelegate(new TEZComboItemDelegate(this));
+    connect(this, &QComboBox::activated, this, &TEZCustomComboBoxEx::UserPicked);
+}
+
+TEZCustomComboBoxEx::~TEZCustomComboBoxEx()
+{
+    // The records point into the collection and the iterator: they go first.
+    ClearItemRecords();
+    FIterator.reset();
+}
+
+void TEZCustomComboBoxEx::SetCollection(TEzAggregableObjectCollection* collection)
+{
+    if (collection != FCollection) {
+        ClearItemRecords();
+        clear();
+        FIterator.reset();
+        if (FOwnedCollection.get() != collection)
+            FOwnedCollection.reset();
+    }
+    FCollection = collection;
+    if (collection && FSettings.DestroyCollection() && FOwnedCollection.get() != collection)
+        FOwnedCollection.reset(collection);
+    ReloadItems(true);
+    MoveToSelectableItem();
+}
+
+void TEZCustomComboBoxEx::ReloadItems(bool full)
+{
+    if (!FCollection) {
+        FillItems();
+        return;
+    }
+    // A detail collection and one its maker put together are never re-read: Load
+    // would free what the master and other boxes hold, or give every row of the class.
+    const bool reread = full && FSettings.FullDataRefresh() && !FCollection->Owner() && FCollection->Reloadable();
+    const auto aggregatePaths = [this](TEzObjectAggregator& aggregator) {
+        for (const QString& path : FSettings.AggregationPaths())
+            if (!path.trimmed().isEmpty())
+                aggregator.Aggregate(path.trimmed(), false);
+    };
+    const bool descending = FSettings.SortDirection() == TEZCollectionSettings::sd_DESCENDING;
+    if (FSettings.ShowAsTree()) {
+        ClearItemRecords();
+        FIterator.reset();
+        FCollection->ClearFilter();
+        if (reread)
+            FCollection->Load();
+        if (FSettings.Filtered())
+            FCollection->SetFilter(FSettings.TreeSelfRefLink() + QStringLiteral(" IS Nothing AND ( ") +
+                                   FSettings.FilterStr() + QLatin1Char(')'));
+        else if (FSettings.FilterRoot())
+            FCollection->SetFilter(FSettings.TreeSelfRefLink() + QStringLiteral(" IS Nothing"));
+        {
+            TEzObjectAggregator aggregator(FCollection, FCollection->Provider());
+            aggregatePaths(aggregator);
+            aggregator.Aggregate(FSettings.TreeChildLink(), true);
+        }
+        if (FSettings.Sorted())
+            FCollection->Sort(FSettings.SortProperty(), descending);
+        FIterator = std::make_unique<TEzTreeIterator>(FCollection, FSettings.TreeChildLink());
+        FIterator->Build();
+    } else {
+        ClearItemRecords();
+        FIterator.reset();
+        FCollection->ClearFilter();
+        if (reread)
+            FCollection->Load();
+        if (!FSettings.AggregationPaths().isEmpty()) {
+            TEzObjectAggregator aggregator(FCollection, FCollection->Provider());
+            aggregatePaths(aggregator);
+        }
+        if (FSettings.Filtered())
+            FCollection->SetFilter(FSettings.FilterStr());
+        if (FSettings.Sorted())
+            FCollection->Sort(FSettings.SortProperty(), descending);
+    }
+    FillItems();
+}
+
+void TEZCustomComboBoxEx::ClearItemRecords()
+{
+    FItemRecords.clear();
+}
+
+int TEZCustomComboBoxEx::ExtraCount() const
+{
+    return int(FExtraItems.size());
+}
+
+int TEZCustomComboBoxEx::TextWidth(const QString& text) const
+{
+    return fontMetrics().horizontalAdvance(text);
+}
+
+QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object) const
+{
+    const QStringList& properties = FSettings.DisplayProperties();
+    if (properties.isEmpty())
+        return GetRepresentation(object);
+    QString text;
+    for (int j = 0; j < properties.size(); ++j) {
+        if (j > 0)
+            text += QLatin1Char('\t');
+        text += ColumnText(object, properties.at(j));
+    }
+    return text;
+}
+
+quint32 TEZCustomComboBoxEx::ObjectItemColor(TEzAggregableObject* object) const
+{
+    if (!FSettings.ColorProperty().isEmpty()) {
+        QString key;
+        GetPropertyTextByPath(object, FSettings.ColorProperty(), key);
+        for (const auto& [text, color] : FColorMap)
+            if (text.compare(key, Qt::CaseInsensitive) == 0)
+                return color;
+    }
+    return lw::ui::clWindowText;
+}
+
+void TEZCustomComboBoxEx::FillItems()
+{
+    ClearItemRecords();
+    clear();
+    FColumnWidths.fill(0, FSettings.DisplayProperties().size());
+    FMaxTextWidth = -1;
+    QStringList texts;
+    // Every built item is added, also when building the next one fails.
+    const auto add = [&](const QString& text, const TEZItemEx& record) {
+        texts << text;
+        FItemRecords.push_back(record);
+    };
+    const auto commit = [&] {
+        blockSignals(true);
+        FItemTexts->setStringList(texts);
+        setCurrentIndex(-1);
+        blockSignals(false);
+        for (int i = 0; i < count(); ++i)
+            MeasureColumns(i);
+    };
+    try {
+        const int columns = int(FSettings.DisplayProperties().size());
+        for (int i = 0; i < FExtraItems.size(); ++i) {
+            TEZItemEx record;
+            record.Color = i < FExtraColors.size() ? FExtraColors.at(i) : FExtraColor;
+            add(ExtraItemText(FExtraItems.at(i), columns), record);
+        }
+        if (FCollection && FIterator) {
+            for (int i = 0; i < FIterator->GetCount(); ++i) {
+                TEzTreeContainer* node = FIterator->GetItem(i);
+                TEZItemEx record{node->Level() - 1, 0, node->Object(), node};
+                const QString text = i == 0 && FSettings.OverrideRoot() ? FSettings.ExtraRoot()
+                                                                       : ObjectItemText(node->Object());
+                record.Color = ObjectItemColor(node->Object());
+                add(text, record);
+            }
+        } else if (FCollection) {
+            for (int i = 0; i < FCollection->GetCount(); ++i) {
+                TEzAggregableObject* object = FCollection->GetItem(i);
+                TEZItemEx record{0, ObjectItemColor(object), object, nullptr};
+                add(ObjectItemText(object), record);
+            }
+        }
+    } catch (const std::exception& e) {
+        commit();
+        lw::ui::MessageBox::Show(QStringLiteral("Error"), QStringLiteral("Error occured:\r\n") + lw::ExceptionMessage(e),
+                                 lw::mtError, lw::mbOK, std::nullopt, this);
+        return;
+    }
+    commit();
+    FColumnsWidth = 0;
+    for (int width : FColumnWidths)
+        FColumnsWidth += width;
+    if (FColumnWidths.isEmpty())
+        FColumnsWidth = MaxTextWidth();
+    UpdateDropDownWidth();
+}
+
+int TEZCustomComboBoxEx::MaxTextWidth() const
+{
+    if (FMaxTextWidth < 0) {
+        FMaxTextWidth = 0;
+        for (const QString& text : FItemTexts->stringList())
+            FMaxTextWidth = std::max(FMaxTextWidth, TextWidth(QString(text).remove(QLatin1Char('\t'))));
+    }
+    return FMaxTextWidth;
+}
+
+void TEZCustomComboBoxEx::MeasureColumns(int index)
+{
+    if (index < 0)
+        index = count() - 1;
+    if (index < 0 || index >= count())
+        return;
+    const QStringList parts = itemText(index).split(QLatin1Char('\t'));
+    const bool tree = FSettings.ShowAsTree();
+    const int level = size_t(index) < FItemRecords.size() ? FItemRecords[size_t(index)].Level : 0;
+    for (int i = 0; i < FColumnWidths.size(); ++i) {
+        int w = TextWidth(i < parts.size() ? parts.at(i) : QString());
+        w += tree ? TreeImage().width() + level * FSettings.TreeLevelShift() + 2 : 2;
+        const int c = i == 0 ? w + 10 : w + 12;
+        if (FColumnWidths[i] < c)
+            FColumnWidths[i] = c;
+    }
+}
+
+void TEZCustomComboBoxEx::UpdateDropDownWidth()
+{
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (FDisplayMethod == dmDelimiter)
+        FDropDownWidth = TextWidth(FDelimiter) * (int(FSettings.DisplayProperties().size()) - 1) + MaxTextWidth() +
+                         scrollBar + 6;
+    else
+        FDropDownWidth = FColumnsWidth + scrollBar;
+    view()->setMinimumWidth(FDropDownWidth);
+}
+
+void TEZCustomComboBoxEx::SetDisplayMethod(TDisplayMode mode)
+{
+    FDisplayMethod = mode;
+    if (count() > 0)
+        UpdateDropDownWidth();
+    update();
+}
+
+void TEZCustomComboBoxEx::showPopup()
+{
+    UpdateDropDownWidth();
+    FlatComboBox::showPopup();
+}
+
+void TEZCustomComboBoxEx::SelectionChanged()
+{
+    FLastIndex = currentIndex();
+    emit Changed();
+}
+
+TEzAggregableObject* TEZCustomComboBoxEx::GetSelectedObject() const
+{
+    const int index = currentIndex();
+    return index >= 0 && size_t(index) < FItemRecords.size() ? FItemRecords[size_t(index)].Item : nullptr;
+}
+
+void TEZCustomComboBoxEx::SelectObject(TEzAggregableObject* object)
+{
+    int found = -1;
+    if (object) {
+        for (size_t i = 0; i < FItemRecords.size() && found < 0; ++i)
+            if (FItemRecords[i].Item == object)
+                found = int(i);
+        if (found < 0)
+            return;
+    }
+    if (found == currentIndex())
+        return;
+    setCurrentIndex(found);
+    SelectionChanged();
+}
+
+bool TEZCustomComboBoxEx::CanSelectItem(int index) const
+{
+    if (FSettings.CanSelectGroup() || index >= int(FItemRecords.size()) - 1 || index < 0)
+        return true;
+    return FItemRecords[size_t(index)].Level >= FItemRecords[size_t(index) + 1].Level;
+}
+
+void TEZCustomComboBoxEx::MoveToSelectableItem()
+{
+    const int selected = currentIndex();
+    if (selected < 0)
+        return;
+    int index = selected;
+    while (!CanSelectItem(index))
+        ++index;
+    if (index != selected)
+        setCurrentIndex(index);
+}
+
+void TEZCustomComboBoxEx::UserPicked(int index)
+{
+    if (FReadOnly)
+        setCurrentIndex(FLastIndex);
+    else
+        FLastIndex = index;
+    MoveToSelectableItem();
+    emit Changed();
+}
+
+bool TEZCustomComboBoxEx::ShowLookup()
+{
+    if (FLookupForm)
+        return lw::ui::ModalRunner::Exec(*FLookupForm) == QDialog::Accepted;
+    // Without objects there is nothing to look up.
+    if (!FCollection)
+        return false;
+    TfrmEZLookup lookup(this);
+    return lw::ui::ModalRunner::Exec(lookup) == QDialog::Accepted;
+}
+
+void TEZCustomComboBoxEx::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        ShowLookup();
+        event->accept();
+        return;
+    }
+    FlatComboBox::keyPressEvent(event);
+}
+
+const QPixmap& TEZCustomComboBoxEx::TreeImage()
+{
+    static const QPixmap image(QStringLiteral(":/ledgerwick/controls/DEFICON"));
+    return image;
+}
+
+int TEZCustomComboBoxEx::ItemHeight() const
+{
+    return std::max(fontMetrics().height() + 4, TreeImage().height() + 2);
+}
+
+QColor TEZCustomComboBoxEx::ItemTextColor(int index, bool selected) const
+{
+    if (!isEnabled() || !CanSelectItem(index))
+        return palette().color(QPalette::Disabled, QPalette::Text);
+    if (selected)
+        return palette().color(QPalette::HighlightedText);
+    if (FUseCustomColors && index >= 0 && size_t(index) < FItemRecords.size())
+        return lw::ui::TemplateColor(FItemRecords[size_t(index)].Color, palette());
+    return palette().color(QPalette::Text);
+}
+
+QVector<int> TEZCustomComboBoxEx::ColumnTextLefts(int index, int left) const
+{
+    const bool tree = FSettings.ShowAsTree();
+    const bool objectItem = index >= 0 && size_t(index) < FItemRecords.size() && FItemRecords[size_t(index)].Item;
+    const int level = objectItem ? FItemRecords[size_t(index)].Level : 0;
+    const int parts = int(itemText(index).count(QLatin1Char('\t'))) + 1;
+    QVector<int> lefts;
+    int x = left;
+    int offset = tree ? TreeImage().width() + 2 : 2;
+    for (int i = 0; i < parts; ++i) {
+        lefts << (i == 0 && tree && objectItem ? x + level * FSettings.TreeLevelShift() + offset : x + offset);
+        offset = 4;
+        if (!FColumnWidths.isEmpty()) {
+            const int width = i < FColumnWidths.size() ? FColumnWidths.at(i) : 0;
+            x += width > 0 ? width : ZeroColumnAdvance;
+        }
+    }
+    return lefts;
+}
+
+QString TEZCustomComboBoxEx::DelimitedText(int index) const
+{
+    QString text = index >= 0 && index < count() ? itemText(index) : QString();
+    if (QString(text).remove(QLatin1Char('\t')).trimmed().isEmpty())
+        return QString();
+    if (FSettings.ShowAsTree()) {
+        qsizetype blanks = 0;
+        while (blanks < text.size() && text.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        text.remove(0, blanks);
+    }
+    return text.replace(QLatin1Char('\t'), FDelimiter);
+}
+
+void TEZCustomComboBoxEx::DrawItem(QPainter& painter, int index, const QRect& rect, bool selected) const
+{
+    if (FOnDrawItem) {
+        FOnDrawItem(painter, index, rect, selected);
+        return;
+    }
+    painter.save();
+    painter.fillRect(rect, palette().color(selected ? QPalette::Highlight : QPalette::Base));
+    painter.setPen(ItemTextColor(index, selected));
+    painter.setFont(font());
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (FDisplayMethod == dmDelimiter) {
+        painter.drawText(rect.adjusted(2, 0, 0, 0), flags, DelimitedText(index));
+        painter.restore();
+        return;
+    }
+    const QStringList parts = itemText(index).split(QLatin1Char('\t'));
+    const QVector<int> lefts = ColumnTextLefts(index, rect.left());
+    const bool tree = FSettings.ShowAsTree();
+    const bool objectItem = size_t(index) < FItemRecords.size() && FItemRecords[size_t(index)].Item;
+    const int level = objectItem ? FItemRecords[size_t(index)].Level : 0;
+    const QColor textColor = painter.pen().color();
+    int x = rect.left();
+    for (int i = 0; i < parts.size(); ++i) {
+        painter.setPen(textColor);
+        const int textLeft = lefts.value(i, x + 4);
+        painter.drawText(QRect(textLeft, rect.top(), std::max(0, rect.right() - textLeft), rect.height()), flags,
+                         parts.at(i));
+        if (i == 0 && tree && objectItem)
+            painter.drawPixmap(rect.left() + 2 + level * FSettings.TreeLevelShift(), rect.top(), TreeImage());
+        if (!FColumnWidths.isEmpty()) {
+            const int width = i < FColumnWidths.size() ? FColumnWidths.at(i) : 0;
+            x += width > 0 ? width : ZeroColumnAdvance;
+        }
+        if (FDisplayMethod != dmNonborderedColumns) {
+            painter.setPen(palette().color(QPalette::Mid));
+            if (i + 1 < parts.size())
+                painter.drawLine(x, rect.top(), x, rect.bottom());
+            if (FDisplayMethod == dmCells)
+                painter.drawLine(rect.left(), rect.bottom(), rect.right() - 1, rect.bottom());
+        }
+    }
+    painter.restore();
+}
+
+void TEZCustomComboBoxEx::paintEvent(QPaintEvent*)
+{
+    // The edit part shows the selected item in the delimited form.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = DelimitedText(currentIndex());
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void SetComboValue(TEZCustomComboBoxEx* combo, const Variant& value)
+{
+    const QString& path = combo->EZCollectionSettings().SearchProperty();
+    if (path.isEmpty())
+        return;
+    const int before = combo->currentIndex();
+    if (value.IsEmptyOrNull() || value.ToString().isEmpty()) {
+        combo->setCurrentIndex(-1);
+    } else {
+        for (int i = int(combo->ExtraItems().size()); i < combo->ItemRecordCount(); ++i) {
+            TEzAggregableObject* object = combo->GetItemRecord(i).Item;
+            TEzPropertyValue* key = object ? GetPropertyByPath(object, path) : nullptr;
+            if (key && key->GetValue().Equals(value)) {
+                combo->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    if (combo->currentIndex() != before)
+        combo->SelectionChanged();
+    if (combo->currentIndex() >= 0 && !combo->CanSelectItem(combo->currentIndex()))
+        combo->setCurrentIndex(-1);
+}
+
+Variant GetComboValue(const TEZCustomComboBoxEx* combo)
+{
+    const QString& path = combo->EZCollectionSettings().SearchProperty();
+    TEzAggregableObject* object = combo->GetSelectedObject();
+    if (path.isEmpty() || !object)
+        return Variant::Null();
+    TEzPropertyValue* key = GetPropertyByPath(object, path);
+    return key ? key->GetValue() : Variant::Null();
+}

@@ -1,0 +1,171 @@
+#include "support/db/TestDatabase.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/Command.h"
+#include "platform/db/StoredProc.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/embedded/ProcContext.h"
+#include "schema/Schema.h"
+
+#include <QCryptographicHash>
+#include <QStringList>
+#include <algorithm>
+
+namespace lw::test {
+
+using db::embedded::EmbeddedServer;
+
+int64_t Exec(db::Connection& connection, const QString& sql, const QVector<Variant>& values)
+{
+    db::Command command(connection);
+    command.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        command.Params(i).Value = values[i];
+    return command.Execute();
+}
+
+db::RecordSetPtr Open(db::Connection& connection, const QString& sql, const QVector<Variant>& values)
+{
+    db::Command command(connection);
+    command.SetCommandText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        command.Params(i).Value = values[i];
+    return command.Open();
+}
+
+Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Variant>& values)
+{
+    db::RecordSetPtr set = Open(connection, sql, values);
+    if (!set || set->IsEmpty())
+        return Variant::Null();
+    set->First();
+    return set->Fields(0).Value();
+}
+
+void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n)
+{
+    const db::embedded::ProcDef* real = catalog.Find(procedure);
+    if (!real)
+        throw Exception(QStringLiteral("FailAtCall: no procedure '%1'").arg(procedure));
+    auto calls = std::make_shared<int>(0);
+    catalog.Register(real->Name, real->Params, [run = real->Run, calls, n, procedure](db::embedded::ProcContext& ctx) {
+        if (++*calls == n)
+            throw Exception(procedure + QStringLiteral(": failed on purpose"));
+        run(ctx);
+    });
+}
+
+TestDatabase::TestDatabase(Options options) : FOptions(std::move(options))
+{
+    FCatalog = std::make_shared<db::embedded::ProcCatalog>();
+    schema::RegisterProcedures(*FCatalog);
+    if (FOptions.ExtraProcedures)
+        FOptions.ExtraProcedures(*FCatalog);
+    FDriver = std::make_shared<db::embedded::EmbeddedDriver>(FCatalog);
+    FConnection = std::make_unique<db::Connection>(FDriver);
+    if (FOptions.InMemory) {
+        db::ConnectionParams params;
+        params.Database = QStringLiteral(":memory:");
+        params.UserName = FOptions.Login;
+        FConnection->Open(params);
+        FConnection->BeginTrans();
+        schema::CreateTables(*FConnection);
+        if (FOptions.Demo)
+            schema::AddDemoData(*FConnection);
+        FConnection->CommitTrans();
+        return;
+    }
+    if (FOptions.Server.isEmpty()) {
+        FDir = std::make_unique<QTemporaryDir>();
+        if (!FDir->isValid())
+            throw Exception(QStringLiteral("TestDatabase: no temporary folder"));
+        FFolder = FDir->path() + QStringLiteral("/server");
+    } else {
+        FFolder = EmbeddedServer::FolderOf(FOptions.Server);
+    }
+    EmbeddedServer::CreateServer(FFolder);
+    if (FOptions.Login.isEmpty())
+        FOptions.Login = FOptions.Demo ? QString::fromLatin1(schema::DemoLogin) : QStringLiteral("tester");
+    schema::CreateDatabase(FFolder, FOptions.Database, {FOptions.Demo, FOptions.LoginPassword});
+    EmbeddedServer::SetLogin(FFolder, FOptions.Login, FOptions.LoginPassword);
+    FConnection = Connect(FOptions.Login, FOptions.LoginPassword);
+}
+
+TestDatabase::~TestDatabase() = default;
+
+std::unique_ptr<db::Connection> TestDatabase::Connect(const QString& login, const QString& password) const
+{
+    auto connection = std::make_unique<db::Connection>(FDriver);
+    db::ConnectionParams params;
+    params.Server = FFolder;
+    params.Database = FOptions.Database;
+    params.UserName = login;
+    params.Password = password;
+    connection->Open(params);
+    return connection;
+}
+
+int64_t TestDatabase::Exec(const QString& sql, const QVector<Variant>& values)
+{
+    return test::Exec(*FConnection, sql, values);
+}
+
+db::RecordSetPtr TestDatabase::Open(const QString& sql, const QVector<Variant>& values)
+{
+    return test::Open(*FConnection, sql, values);
+}
+
+Variant TestDatabase::Scalar(const QString& sql, const QVector<Variant>& values)
+{
+    return test::Scalar(*FConnection, sql, values);
+}
+
+int TestDatabase::Count(const QString& table)
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).ToInt();
+}
+
+Variant TestDatabase::Call(const QString& proc, std::initializer_list<std::pair<QString, Variant>> params)
+{
+    db::StoredProc call(*FConnection);
+    call.SetProcedureName(proc);
+    call.Refresh();
+    for (const auto& [name, value] : params)
+        call.ParamByName(name).Value = value;
+    call.ExecProc();
+    return call.ReturnValue();
+}
+
+QString TestDatabase::Digest()
+{
+    QStringList tables;
+    for (db::RecordSetPtr set = Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                    " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+         !set->Eof(); set->Next())
+        tables.append(set->Fields(0).Value().ToString());
+    QStringList lines;
+    for (const QString& table : tables) {
+        QStringList rows;
+        for (db::RecordSetPtr set = Open(QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
+            QStringList values;
+            for (int i = 0; i < set->FieldCount(); ++i) {
+                const Variant value = set->Fields(i).Value();
+                values.append(value.IsNull() ? QStringLiteral("<null>") : value.ToString());
+            }
+            rows.append(values.join(QLatin1Char('|')));
+        }
+        std::sort(rows.begin(), rows.end());
+        const QByteArray hash = QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
+        lines.append(QStringLiteral("%1 %2 %3").arg(table).arg(rows.size()).arg(QString::fromLatin1(hash)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+TestDatabase& DatabaseTest::OpenDatabase(TestDatabase::Options options)
+{
+    FDb.reset();
+    FDb = std::make_unique<TestDatabase>(std::move(options));
+    return *FDb;
+}
+
+}  // namespace lw::test

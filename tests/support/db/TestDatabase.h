@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/ProcCatalog.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVector>
+#include <functional>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace lw::test {
+
+// SQL on any connection; ":Name" placeholders bind the values by position.
+int64_t Exec(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
+db::RecordSetPtr Open(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
+// The first column of the first row; Null when there is no row.
+Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
+
+// Registers `procedure` again so that its n-th call (counting from 1) raises
+// "<procedure>: failed on purpose" and every other call runs the real one.
+void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n);
+
+// The password of the logins a TestDatabase makes.
+inline constexpr const char* TestPassword = "test-database-secret";
+
+// How a TestDatabase is made.
+struct TestDatabaseOptions {
+    bool Demo = false;        // the demo company and its "admin" login; else the empty schema
+    bool InMemory = true;     // else a database file in a server folder
+    QString Server;           // a named server's folder instead of a temporary one (folder databases)
+    QString Database = QStringLiteral("Books");
+    QString Login;            // the login connected; folder databases make it ("admin" with Demo, else "tester")
+    QString LoginPassword = QString::fromLatin1(TestPassword);
+    // Procedures of the test's own, registered after the schema's (a name may replace one).
+    std::function<void(db::embedded::ProcCatalog&)> ExtraProcedures;
+};
+
+// A fresh database with the accounting schema, connected as its owner.
+class TestDatabase {
+public:
+    static constexpr const char* Password = TestPassword;
+
+    using Options = TestDatabaseOptions;
+
+    explicit TestDatabase(Options options = {});
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    db::Connection& Connection() { return *FConnection; }
+    // The driver and catalogue the connection uses, for further connections.
+    std::shared_ptr<db::embedded::EmbeddedDriver> Driver() const { return FDriver; }
+    std::shared_ptr<db::embedded::ProcCatalog> Catalog() const { return FCatalog; }
+    QString Folder() const { return FFolder; }          // empty in memory
+    QString DatabaseName() const { return FOptions.Database; }
+    QString Login() const { return FOptions.Login; }
+    // Another connection to the folder database as the login.
+    std::unique_ptr<db::Connection> Connect(const QString& login, const QString& password) const;
+
+    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
+    db::RecordSetPtr Open(const QString& sql, const QVector<Variant>& values = {});
+    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
+    int Count(const QString& table);
+    // Calls a procedure through the program's call path; answers its return value.
+    Variant Call(const QString& proc, std::initializer_list<std::pair<QString, Variant>> params = {});
+    // Every table's row count and a hash of its rows, one line a table: equal digests
+    // mean nothing changed.
+    QString Digest();
+
+private:
+    Options FOptions;
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString FFolder;
+    std::shared_ptr<db::embedded::ProcCatalog> FCatalog;
+    std::shared_ptr<db::embedded::EmbeddedDriver> FDriver;
+    std::unique_ptr<db::Connection> FConnection;
+};
+
+// A test with a database made in SetUp (or later through OpenDatabase) and SQL on it.
+// The database closes after the fixture's own members are gone (objects that hold
+// the connection first).
+class DatabaseTest : public ::testing::Test {
+public:
+    // Makes a fresh database, replacing the one before.
+    TestDatabase& OpenDatabase(TestDatabase::Options options = {});
+    TestDatabase& Db() { return *FDb; }
+    db::Connection& Connection() const { return FDb->Connection(); }
+
+    int64_t Exec(const QString& sql, const QVector<Variant>& values = {}) { return FDb->Exec(sql, values); }
+    Variant Scalar(const QString& sql, const QVector<Variant>& values = {}) { return FDb->Scalar(sql, values); }
+    int Count(const QString& table) { return FDb->Count(table); }
+
+protected:
+    std::unique_ptr<TestDatabase> FDb;
+};
+
+}  // namespace lw::test

@@ -70,7 +70,7 @@ void ComboTest::SetUp()
     ControlsTest::SetUp();
     Exec(QStringLiteral("CREATE TABLE TEST_PERSONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NUMBER VARCHAR(10), NAME VARCHAR(50))"));
     Exec(QStringLiteral("CREATE TABLE TEST_VENDORS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PERSON_ID INT)"));
-    lw::schema::InsertClasses(*FConnection,
+    lw::schema::InsertClasses(Connection(),
                               {{"CTestPerson", "TEST_PERSONS", "Person", "B", "",
                                 {{"ObjectID", "ID", "", true}, {"Number", "NUMBER", "", false}, {"Name", "NAME", "", false}},
                                 {},
@@ -89,11 +89,11 @@ void ComboTest::SetUp()
                         "(105, NULL, '2000', 'Liabilities', 'Z', 'D', 1), (106, 105, '2100', 'Payables', 'Z', 'D', 1), "
                         "(107, NULL, '9000', 'Closed', 'Z', 'D', 0)"));
 
-    QString xml = QString::fromUtf8(ListDefinitionXml);
+    QString xml = QString::fromUtf8(ListDefinitionXml());
     xml.insert(xml.lastIndexOf(QLatin1String("  </ENTITY>\n</ENTITY>")), QString::fromUtf8(ComboListDefinitions));
     FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), xml.toUtf8());
     // The new classes need the metadata read again.
-    FProvider = std::make_unique<TEZDataProvider>(*FConnection);
+    FProvider = std::make_unique<TEZDataProvider>(Connection());
     FProvider->LoadMetadata();
     FProvider->LoadRepresentations(xml);
 }
@@ -107,7 +107,7 @@ void ComboTest::TearDown()
 void ComboTest::AddVendors(int count)
 {
     static const char* const First[] = {"Abbot Supply", "Crabtree Tools", "Babel Paper"};
-    lw::db::Command command(*FConnection);
+    lw::db::Command command(Connection());
     for (int i = 0; i < count; ++i) {
         ++FVendors;
         const QString name = FVendors <= 3 ? QString::fromUtf8(First[FVendors - 1])

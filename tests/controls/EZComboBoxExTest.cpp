@@ -342,10 +342,10 @@ TEST_F(ComboTest, AFillReadsTheLinkedObjectsOnce)
         TEZComboBoxEx& combo = NewCombo();
         combo.EZCollectionSettings().SetAggregationPaths({QStringLiteral("Person")});
         combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Person.Number"), QStringLiteral("Person.Name")});
-        FConnection->ClearTrace();
-        FConnection->SetTraceEnabled(true);
+        Connection().ClearTrace();
+        Connection().SetTraceEnabled(true);
         combo.SetCollection(vendors.get());
-        FConnection->SetTraceEnabled(false);
+        Connection().SetTraceEnabled(false);
         EXPECT_EQ(combo.count(), FVendors);
         EXPECT_EQ(combo.itemText(FVendors - 1).section(QLatin1Char('\t'), 0, 0), QStringLiteral("V%1").arg(FVendors, 3, 10, QLatin1Char('0')));
         delete &combo;

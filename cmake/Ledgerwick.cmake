@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Precompile.cmake)
+
 # Each src folder is one static library. Its headers are reachable only as
 # "platform/core/Variant.h"-style paths through a per-target include root, so a target sees
 # the headers of what it links and nothing else. PUBLIC: what the library's own headers
@@ -26,6 +28,7 @@ function(lw_library name dir)
     target_sources(${name} PRIVATE ${hdrs})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    lw_precompile(${name})
   else()
     target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
@@ -47,6 +50,7 @@ function(lw_test name dir)
     set(test_main lw_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINK} ${test_main} GTest::gtest GTest::gmock)
+  lw_precompile(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
 endfunction()

@@ -56,7 +56,7 @@ void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
                          // A WITH statement's columns carry no declared type: the sum comes as stored ten-thousandths.
                          const Variant raw = ctx.Scalar(
                              QString::fromLatin1(AccountTree)
-                                 + QStringLiteral("SELECT COALESCE(SUM(l.DEBIT), 0) - COALESCE(SUM(l.CREDIT), 0) AS B"
+                                 + QStringLiteral("SELECT COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) AS B"
                                                   " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                                                   " WHERE l.ACCOUNT_ID IN (SELECT ID FROM tree) AND h.STATUS = 1 AND h.ENTRY_DATE < ?"),
                              {account, Variant::FromDate(end)});
@@ -85,7 +85,7 @@ void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
                          const bool group = !ctx.IsNull("show_group") && ctx.Param("show_group").ToInt() != 0;
                          const Currency difference =
                              ctx.Scalar(QStringLiteral(
-                                            "SELECT CAST(COALESCE(SUM(l.DEBIT), 0) - COALESCE(SUM(l.CREDIT), 0) AS MONEY) AS B"
+                                            "SELECT CAST(COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) AS MONEY) AS B"
                                             " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                                             " JOIN AE_CLEARINGS c ON c.OPERATION_ID = h.ID"
                                             " WHERE l.ACCOUNT_ID = ? AND h.STATUS = 1 AND (? = 1 OR h.BRANCH_ID = ?)"),

@@ -22,7 +22,7 @@ const QVector<lw::db::ParamDef> TaskParams()
 // check written when due needs its bank account.
 bool ValidTask(ProcContext& ctx)
 {
-    if (ctx.IsNull("START_DATE") || Text(ctx, "PERIOD_TYPE").isEmpty())
+    if (NoDate(ctx, "START_DATE") || Text(ctx, "PERIOD_TYPE").isEmpty() || !DateInRange(ctx.Param("END_DATE")))
         return false;
     if (!ctx.IsNull("END_DATE") && ctx.Param("END_DATE").ToDate() != 0
         && ctx.Param("END_DATE").ToDate() < ctx.Param("START_DATE").ToDate())
@@ -62,6 +62,17 @@ std::optional<Entry> BillEntry(ProcContext& ctx, const Variant& billId)
     return entry;
 }
 
+// A bill's STATUS over AE_BILLS b LEFT JOIN AE_GJ_HEADERS h (its entry): 0 no entry
+// yet, 3 its entry voided or reversed, 2 paid (the live vendor payments settling the
+// entry, as their source, cover the bill's amount), else 1 open.
+QString BillStatusSql()
+{
+    return QStringLiteral("CASE WHEN h.ID IS NULL THEN 0 WHEN h.STATUS = 0 OR h.REVERSED_BY IS NOT NULL THEN 3"
+                          " WHEN b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a"
+                          " WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE = %1) >= b.AMOUNT THEN 2 ELSE 1 END")
+        .arg(codes::VendorPaymentAdjustment);
+}
+
 }  // namespace
 
 void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
@@ -73,11 +84,9 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                          ctx.Select(QStringLiteral(
                                         "SELECT b.ID, b.BRANCH_ID, b.NUMBER, b.PERSON_TYPE, b.PERSON_ID, b.PERSON_ACCOUNT_ID,"
                                         " b.ENTRY_DATE, b.AMOUNT, b.REFERENCE_NO, b.TERM_ID, b.DESCRIPTION, b.TASK_ID, b.OPERATION_ID,"
-                                        " CASE WHEN h.ID IS NULL THEN 0 WHEN h.STATUS = 0 THEN 3"
-                                        " WHEN b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a"
-                                        " WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE IN (%1)) >= b.AMOUNT THEN 2 ELSE 1 END AS STATUS"
+                                        " %1 AS STATUS"
                                         " FROM AE_BILLS b LEFT JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID WHERE b.ID = ?")
-                                        .arg(codes::SettlingAdjustmentsSql()),
+                                        .arg(BillStatusSql()),
                                     {ctx.Param("ID")});
                      });
 
@@ -93,7 +102,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
         [](ProcContext& ctx) {
             const QString type = Text(ctx, "PERSON_TYPE");
             if ((type != QLatin1String("V") && type != QLatin1String("O")) || PersonType(ctx, ctx.Param("PERSON_ID")) != type
-                || !AccountExists(ctx, ctx.Param("PERSON_ACCOUNT_ID")) || NoDate(ctx, "ENTRY_DATE")
+                || !AccountExists(ctx, ctx.Param("PERSON_ACCOUNT_ID")) || NoDate(ctx, "ENTRY_DATE") || !KnownCompany(ctx, "BRANCH_ID")
                 || (!ctx.IsNull("AMOUNT") && ctx.Param("AMOUNT").ToCurrency() < Currency())
                 || (!ctx.IsNull("TASK_ID") && !TaskExists(ctx, ctx.Param("TASK_ID")))) {
                 ctx.SetReturnValue(-1);
@@ -118,7 +127,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                          const Variant bill = ctx.Param("BILL_ID");
                          const std::optional<Entry> entry = BillExists(ctx, bill) ? BillEntry(ctx, bill) : std::nullopt;
                          if (!BillExists(ctx, bill) || (entry && entry->Posted()) || !AccountExists(ctx, ctx.Param("ACCOUNT_ID"))
-                             || ctx.IsNull("AMOUNT")) {
+                             || ctx.IsNull("AMOUNT") || ctx.Param("AMOUNT").ToCurrency() < Currency()) {
                              ctx.SetReturnValue(-1);
                              return;
                          }
@@ -149,7 +158,7 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
         [](ProcContext& ctx) {
             const Variant bill = ctx.Param("bill_id");
             const QString type = Text(ctx, "person_type");
-            if (!BillExists(ctx, bill) || BillEntry(ctx, bill) || NoDate(ctx, "entry_date")
+            if (!BillExists(ctx, bill) || BillEntry(ctx, bill) || NoDate(ctx, "entry_date") || !KnownCompany(ctx, "branch_id")
                 || (!ctx.IsNull("person_id") && (PersonType(ctx, ctx.Param("person_id")) != type
                                                  || (type != QLatin1String("V") && type != QLatin1String("O"))))) {
                 ctx.SetReturnValue(-1);
@@ -199,23 +208,14 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
                          ctx.SetReturnValue(0);
                      });
 
-    // 1 when the payments applied to the bill's entry cover its amount, else 0.
+    // 1 when the bill is paid (STATUS 2 of ae_bill_header_get_by_id), else 0.
     catalog.Register(QStringLiteral("ae_bill_header_is_paid"), {InParam("@BILL_ID", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
-                         const std::optional<Entry> entry = BillEntry(ctx, ctx.Param("BILL_ID"));
-                         if (!entry) {
-                             ctx.SetReturnValue(0);
-                             return;
-                         }
-                         const Currency amount =
-                             ctx.Scalar(QStringLiteral("SELECT AMOUNT FROM AE_BILLS WHERE ID = ?"), {ctx.Param("BILL_ID")}).ToCurrency();
-                         const Currency applied =
-                             ctx.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(AMOUNT), 0) AS MONEY) AS A FROM AE_ADJUSTMENTS"
-                                                       " WHERE SOURCE_ENTRY_ID = ? AND STATUS = 1 AND ADJUSTMENT_TYPE IN (%1)")
-                                            .arg(codes::SettlingAdjustmentsSql()),
-                                        {entry->Id})
-                                 .ToCurrency();
-                         ctx.SetReturnValue(amount > Currency() && applied >= amount ? 1 : 0);
+                         const Variant status = ctx.Scalar(
+                             QStringLiteral("SELECT %1 FROM AE_BILLS b LEFT JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID"
+                                            " WHERE b.ID = ?").arg(BillStatusSql()),
+                             {ctx.Param("BILL_ID")});
+                         ctx.SetReturnValue(!status.IsEmptyOrNull() && status.ToInt() == 2 ? 1 : 0);
                      });
 
     catalog.Register(QStringLiteral("ae_bill_header_set_schedule"),

@@ -90,7 +90,7 @@ int AddDetailLine(ProcContext& ctx, const Variant& personId, const Variant& pers
     const std::optional<Entry> entry = FindEntry(ctx, op);
     const QString side = Text(ctx, "plus_side").toUpper();
     const QString type = personType.IsEmptyOrNull() ? QString() : personType.ToString().trimmed();
-    if (!entry || entry->Voided() || entry->Posted() || (side != QLatin1String("D") && side != QLatin1String("C"))
+    if (!entry || !Adjustable(*entry) || entry->Posted() || (side != QLatin1String("D") && side != QLatin1String("C"))
         || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount"))
         || (!ctx.IsNull("eff_account_id") && !AccountExists(ctx, ctx.Param("eff_account_id")))
         || (!personId.IsEmptyOrNull() && PersonType(ctx, personId) != type))
@@ -133,6 +133,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
             const QString type = Text(ctx, "type");
             ctx.SetParam("check_register_id", Variant::Null());
             if (type.isEmpty() || PersonType(ctx, person) != type || !IsBankAccount(ctx, ctx.Param("bank_account_id"))
+                || !KnownCompany(ctx, "branch_id")
                 || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
                 || !ValidToPrint(ctx.Param("to_print"))) {
                 ctx.SetReturnValue(-1);
@@ -171,7 +172,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
             const QString type = Text(ctx, "PAYER_TYPE");
             const Variant into = ctx.Param("EFFECTING_ACCOUNT");
             ctx.SetParam("check_register_id", Variant::Null());
-            if (type.isEmpty() || PersonType(ctx, payer) != type || !AccountExists(ctx, into)
+            if (type.isEmpty() || PersonType(ctx, payer) != type || !AccountExists(ctx, into) || !KnownCompany(ctx, "BRANCH_ID")
                 || !AccountExists(ctx, ctx.Param("PAYER_ACCOUNT_ID")) || !PositiveAmount(ctx.Param("AMOUNT"))
                 || NoDate(ctx, "ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))) {
                 ctx.SetReturnValue(-1);
@@ -205,6 +206,7 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
             const Variant person = ctx.Param("pay_to_the_order_id");
             const QString type = Text(ctx, "type");
             if (type.isEmpty() || PersonType(ctx, person) != type || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
+                || !KnownCompany(ctx, "branch_id")
                 || !ValidToPrint(ctx.Param("to_print"))) {
                 ctx.SetReturnValue(-1);
                 return;

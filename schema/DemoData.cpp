@@ -1,4 +1,5 @@
 // The demo company: everything a new user sees in the demo database, in one place.
+#include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
 #include "schema/Ledger.h"
@@ -34,6 +35,9 @@ void AddDemoData(db::Connection& connection)
     AddSecurityDemoData(connection);
     AddDocumentDemoData(connection);
     AddValidatorDemoData(connection);
+    AddDocumentGenerators(connection, QStringLiteral("Harbor Lane Consulting"));
+    // The sales order and the invoice made from it are approved: the invoice is on the books.
+    ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001")});
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
 }

@@ -1,5 +1,6 @@
 // The demo company's document reference data: units, tax codes, terms, ship-via
 // methods, tax jurisdictions, journal operations and items with their units.
+#include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 
 #include "platform/db/Command.h"
@@ -40,6 +41,7 @@ void AddDocumentDemoData(db::Connection& connection)
         command.SetCommandText(QString::fromLatin1(sql));
         command.Execute();
     }
+    AddDocumentTypeDemoData(connection);
 }
 
 }  // namespace lw::schema

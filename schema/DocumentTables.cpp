@@ -235,6 +235,11 @@ QVector<TableDef> Definitions()
     QVector<TableDef> defs = {
         // Reference data of documents.
         {"CDEDocStatus", "DE_DOC_STATUSES", "Document status", {Key, {"Description", nullptr, "VARCHAR(40) NOT NULL"}}, {}, {}},
+        // What a document class allows: approving on save, re-opening, being made without a source.
+        {"CDEDocType", "DE_DOC_TYPES", "Document type",
+         {Key, {"DocClassName", nullptr, "VARCHAR(40) NOT NULL"}, {"AutoCommit", nullptr, "BIT NOT NULL DEFAULT 0"},
+          {"AllowUncommit", nullptr, "BIT NOT NULL DEFAULT 0"}, {"Independent", nullptr, "BIT NOT NULL DEFAULT 1"}},
+         {}, {}},
         {"CDETerms", "DE_TERMS", "Terms",
          {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"DaysToPay", nullptr, "INT NOT NULL DEFAULT 0"}}, {}, {}},
         {"CDEShipVia", "DE_SHIP_VIA", "Ship via", {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}}, {}, {}},

@@ -2,6 +2,7 @@
 // object without a key and never raises for missing data: a missing row counts
 // as nothing (no number taken, no balance, nothing on hand, nothing left).
 #include "schema/DocumentValidatorMethods.h"
+#include "schema/Ledger.h"
 #include "schema/LedgerCodes.h"
 
 #include "platform/db/Command.h"
@@ -164,17 +165,17 @@ void RegisterDocumentValidatorProcedures(db::embedded::ProcCatalog& catalog)
                          ctx.SetReturnValue(Number(taken) > 0 ? 0 : 1);
                      });
 
-    // What the customer owes: debit less credit of its lines on receivable accounts
-    // in live entries, so payments and credit memos reduce it and voided entries do not count.
+    // What the customer owes: their balance on receivable accounts (PersonBalanceSql),
+    // so payments and credit memos reduce it and voided entries do not count.
     catalog.Register(QStringLiteral("de_customer_get_open_balance"),
                      {InParam(QStringLiteral("@customer_id"), FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
-                         const Variant balance = ctx.Scalar(
-                             QStringLiteral("SELECT COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
-                                            " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                            " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-                                            " WHERE l.SUBACCOUNT_ID = ? AND h.STATUS = ? AND a.TYPE = ?"),
-                             {ctx.Param(QStringLiteral("customer_id")), codes::EntryLive, QString::fromLatin1(codes::Receivable)});
+                         const Variant customer = ctx.Param(QStringLiteral("customer_id"));
+                         const Variant balance =
+                             customer.IsEmptyOrNull()
+                                 ? Variant::Null()
+                                 : ctx.Scalar(QStringLiteral("SELECT BALANCE FROM (%1)").arg(PersonBalanceSql()),
+                                              {QString::fromLatin1(codes::Customer), Variant::Null(), customer});
                          // Money columns hold ten-thousandths.
                          ctx.SetReturnValue(Currency::FromRaw(balance.IsEmptyOrNull() ? 0 : balance.ToInt64()));
                      });

@@ -67,8 +67,7 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
          InParam("@LOGIN_ID", FieldType::Integer, Variant::Null()), InParam("@PROC_NAME", FieldType::String, Variant::Null())},
         [](ProcContext& ctx) {
             const Variant branch = ctx.Param("BRANCH_ID");
-            if (NoDate(ctx, "ENTRY_DATE") || branch.IsEmptyOrNull()
-                || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = ?"), {branch}).ToInt() == 0) {
+            if (NoDate(ctx, "ENTRY_DATE") || !KnownCompany(ctx, "BRANCH_ID")) {
                 ctx.SetReturnValue(-1);
                 return;
             }
@@ -92,7 +91,7 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
         });
 
     // A line of an unposted, live entry: a debit when DEBIT_AMT is given, else a
-    // credit; -1 for a line without an amount or a known account.
+    // credit; -1 for a line without an amount, with both or a negative one, or without a known account.
     catalog.Register(
         QStringLiteral("ae_gjd_add"),
         {InParam("@OPERATION_ID", FieldType::Integer, Variant::Null()), InParam("@ACCT_ID", FieldType::Integer, Variant::Null()),
@@ -108,8 +107,13 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
             const QString subType = Text(ctx, "SUBACCOUNT_TYPE");
             const bool personOk = ctx.IsNull("SUBACCOUNT_ID") || PersonType(ctx, ctx.Param("SUBACCOUNT_ID")) == subType;
             const bool effectingOk = ctx.IsNull("EFFECTING_ACCT") || AccountExists(ctx, ctx.Param("EFFECTING_ACCT"));
-            if (!entry || entry->Voided() || entry->Posted() || !AccountExists(ctx, ctx.Param("ACCT_ID")) || !personOk
-                || !effectingOk || (ctx.IsNull("DEBIT_AMT") && ctx.IsNull("CREDIT_AMT"))) {
+            // One side per line, never negative; a zero line is allowed (a reconciliation
+            // without a difference). A reversed entry or a reversal mirrors its pair and takes no line.
+            const bool debit = !ctx.IsNull("DEBIT_AMT");
+            const bool credit = !ctx.IsNull("CREDIT_AMT");
+            const Currency amount = debit ? ctx.Param("DEBIT_AMT").ToCurrency() : credit ? ctx.Param("CREDIT_AMT").ToCurrency() : Currency();
+            if (!entry || !Adjustable(*entry) || entry->Posted() || !AccountExists(ctx, ctx.Param("ACCT_ID")) || !personOk
+                || !effectingOk || debit == credit || amount < Currency()) {
                 ctx.SetReturnValue(-1);
                 return;
             }
@@ -224,7 +228,10 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
                          const db::ResultTable sources = ctx.Query(QStringLiteral(
                              "SELECT DISTINCT SOURCE_ENTRY_ID FROM AE_ADJUSTMENTS WHERE DEST_ENTRY_ID = ? AND ADJUSTMENT_TYPE = 3 AND STATUS = 1"),
                              {deposit});
-                         if (!entry || entry->Voided() || cleared || sources.Rows.isEmpty()) {
+                         bool undepositable = !sources.Rows.isEmpty();
+                         for (const QVector<Variant>& s : sources.Rows)
+                             undepositable = undepositable && StatusOf(ctx, s[0]) == StatusDeposited;
+                         if (!entry || entry->Voided() || cleared || !undepositable) {
                              ctx.SetReturnValue(-1);
                              return;
                          }

@@ -22,6 +22,13 @@ void AddLedgerDemoData(lw::db::Connection& connection);
 // unposted entries, a payment received and deposited, a vendor and an employee
 // check, bills with a schedule.
 void AddLedgerDemoJournal(lw::db::Connection& connection);
+// A person's balance from the ledger, one rule for every reader: a line belongs to its
+// own person, else to its entry's; a customer's balance is debit minus credit of their
+// live lines on receivable ("R") accounts, a vendor's or payee's credit minus debit on
+// payable ("P") accounts; employees carry none. A SELECT of PERSON_ID and BALANCE (as
+// stored ten-thousandths) for the persons of type ?1, of company ?2 (all when Null),
+// the person ?3 only unless it is Null.
+QString PersonBalanceSql();
 // The ledger's stored procedures (LedgerProcedures.cpp and its companions).
 void RegisterLedgerProcedures(lw::db::embedded::ProcCatalog& catalog);
 

@@ -63,6 +63,9 @@ const CodeRow SourceTypeRows[] = {
     {ReceiptSource, "Receipt"},
     {JournalEntrySource, "Journal Entry"},
     {PurchaseOrderSource, "Purchase Order"},
+    {CreditMemoSource, "Credit Memo"},
+    {ReturnReceiptSource, "Return PO Receipt"},
+    {BillDocumentSource, "Bill Document"},
     // These open the ledger at their entry.
     {"CC", "CC"},
     {"CS", "CS"},
@@ -98,6 +101,22 @@ QString SourceTypeNameSql(const QString& column)
 QString SettlingAdjustmentsSql()
 {
     return QStringLiteral("%1, %2").arg(CustomerPaymentAdjustment).arg(VendorPaymentAdjustment);
+}
+
+QString ConsumingAdjustmentsSql()
+{
+    return QStringLiteral("%1, %2, %3").arg(CustomerPaymentAdjustment).arg(DepositAdjustment).arg(VendorPaymentAdjustment);
+}
+
+bool KnownAdjustmentType(int type)
+{
+    return type == CustomerPaymentAdjustment || type == DepositAdjustment || type == VendorPaymentAdjustment
+        || type == InterestAdjustment;
+}
+
+QString AdjustmentTypesSql()
+{
+    return ConsumingAdjustmentsSql() + QStringLiteral(", %1").arg(InterestAdjustment);
 }
 
 }  // namespace lw::schema::codes

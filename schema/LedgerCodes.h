@@ -83,6 +83,10 @@ inline constexpr char InvoiceSource[] = "IN";
 inline constexpr char ReceiptSource[] = "RC";
 inline constexpr char JournalEntrySource[] = "JR";
 inline constexpr char PurchaseOrderSource[] = "PO";
+// Approved documents that post with a source type of their own (the document window opens them).
+inline constexpr char CreditMemoSource[] = "CM";
+inline constexpr char ReturnReceiptSource[] = "RR";
+inline constexpr char BillDocumentSource[] = "BL";
 std::span<const CodeRow> SourceTypes();
 
 // A SQL CASE naming the code held by `column` after a table above (the code
@@ -110,6 +114,12 @@ inline constexpr int AdjustmentLive = 1;
 inline constexpr int AdjustmentUnapplied = 0;
 // The types that settle a charge, as an SQL list: "1, 4".
 QString SettlingAdjustmentsSql();
+// The types that take up an amount of both their entries (payments and deposits), as
+// an SQL list: "1, 3, 4"; interest (5) only takes up its interest entry.
+QString ConsumingAdjustmentsSql();
+// Every adjustment type: 1, 3, 4 and 5.
+bool KnownAdjustmentType(int type);
+QString AdjustmentTypesSql();
 
 // ---- entries, checks, statements ----
 inline constexpr int EntryLive = 1;

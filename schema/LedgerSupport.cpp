@@ -2,6 +2,7 @@
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
 
 namespace lw::schema::ledger {
 
@@ -44,7 +45,21 @@ QString PersonType(ProcContext& ctx, const Variant& id)
 bool NoDate(ProcContext& ctx, const char* name)
 {
     const Variant v = ctx.Param(QLatin1String(name));
-    return v.IsEmptyOrNull() || v.ToDate() == 0;
+    return v.IsEmptyOrNull() || v.ToDate() == 0 || !DateInRange(v);
+}
+
+bool DateInRange(const Variant& date)
+{
+    // Day serials of 01/01/1753 and of the end of 12/31/9999.
+    constexpr double First = -53690;
+    constexpr double Last = 2958466;
+    return date.IsEmptyOrNull() || (date.ToDate() >= First && date.ToDate() < Last);
+}
+
+bool KnownCompany(ProcContext& ctx, const char* name)
+{
+    const Variant id = ctx.Param(QLatin1String(name));
+    return !id.IsEmptyOrNull() && ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = ?"), {id}).ToInt() > 0;
 }
 
 QString Text(ProcContext& ctx, const char* name)
@@ -66,11 +81,33 @@ Variant InsertEntry(ProcContext& ctx, const Variant& branchId, const Variant& en
     return Variant(int(ctx.LastInsertId()));
 }
 
+namespace {
+
+// The account's balance over its live entries, with the change, still fits in money
+// (every balance query then answers).
+bool BalanceStaysInRange(ProcContext& ctx, const Variant& accountId, Currency change)
+{
+    try {
+        ctx.Scalar(QStringLiteral("SELECT MONEY_SUM(V) AS B FROM (SELECT COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0) AS V"
+                                  " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                  " WHERE l.ACCOUNT_ID = ? AND h.STATUS = 1 UNION ALL SELECT ?)"),
+                   {accountId, RawMoney(change)});
+        return true;
+    } catch (const lw::Exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& accountId, const Variant& description,
                 const Variant& debit, const Variant& credit, const Variant& subaccountId, const Variant& subaccountType,
                 const Variant& effectingAccountId)
 {
     const bool isDebit = !debit.IsEmptyOrNull();
+    const Currency amount = isDebit ? debit.ToCurrency() : credit.ToCurrency();
+    if (!BalanceStaysInRange(ctx, accountId, isDebit ? amount : -amount))
+        ctx.Raise(QStringLiteral("The line would take the balance of account %1 outside the money range.").arg(accountId.ToString()));
     ctx.Execute(QStringLiteral(
                     "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DESCRIPTION, DEBIT, CREDIT, SUBACCOUNT_ID,"
                     " SUBACCOUNT_TYPE, EFFECTING_ACCOUNT_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -140,11 +177,58 @@ bool InAdjustment(ProcContext& ctx, const Variant& operationId)
         > 0;
 }
 
+bool Pinned(ProcContext& ctx, const Variant& operationId)
+{
+    // An undeposit's correction is pinned too: undoing it would count the deposit twice.
+    return ctx.Scalar(QStringLiteral(
+                          "SELECT (SELECT COUNT(*) FROM AE_CLEARINGS WHERE OPERATION_ID = ?1 OR RECONCILIATION_ID = ?1)"
+                          " + (SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND ADJUSTMENT_TYPE = %1"
+                          " AND (SOURCE_ENTRY_ID = ?1 OR DEST_ENTRY_ID = ?1))"
+                          " + (SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE ID = ?1 AND OPERATION_TYPE = '%2')")
+                          .arg(codes::DepositAdjustment)
+                          .arg(QLatin1String(codes::Undeposit)),
+                      {operationId})
+               .ToInt()
+        > 0;
+}
+
+bool Adjustable(const Entry& entry)
+{
+    return !entry.Voided() && entry.ReversedBy.IsEmptyOrNull() && entry.ReversalOf.IsEmptyOrNull();
+}
+
+Currency OpenAmount(ProcContext& ctx, const Variant& operationId, bool asSource, const QString& typesSql)
+{
+    return ctx.Scalar(QStringLiteral(
+                          "SELECT CAST((SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES WHERE OPERATION_ID = ?1)"
+                          " - (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1"
+                          " AND ADJUSTMENT_TYPE IN (%1) AND %2 = ?1) AS MONEY) AS A")
+                          .arg(typesSql, asSource ? QStringLiteral("SOURCE_ENTRY_ID") : QStringLiteral("DEST_ENTRY_ID")),
+                      {operationId})
+        .ToCurrency();
+}
+
+namespace {
+
+// Voiding or reversing an entry opens again what it paid or what paid it.
+void UnapplyPayments(ProcContext& ctx, const Variant& operationId)
+{
+    ctx.Execute(QStringLiteral("UPDATE AE_ADJUSTMENTS SET STATUS = 0 WHERE STATUS = 1 AND ADJUSTMENT_TYPE IN (%1, %2, %3)"
+                               " AND (SOURCE_ENTRY_ID = ?1 OR DEST_ENTRY_ID = ?1)")
+                    .arg(codes::CustomerPaymentAdjustment)
+                    .arg(codes::VendorPaymentAdjustment)
+                    .arg(codes::InterestAdjustment),
+                {operationId});
+}
+
+}  // namespace
+
 bool VoidEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName)
 {
     const std::optional<Entry> entry = FindEntry(ctx, operationId);
-    if (!entry || entry->Voided() || StatusOf(ctx, operationId) != StatusNone || InAdjustment(ctx, operationId))
+    if (!entry || !Adjustable(*entry) || Pinned(ctx, operationId))
         return false;
+    UnapplyPayments(ctx, operationId);
     ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET STATUS = 0 WHERE ID = ?"), {operationId});
     Log(ctx, operationId, QStringLiteral("Void"), loginId, QStringLiteral("Entry voided"), procName);
     return true;
@@ -153,12 +237,13 @@ bool VoidEntry(ProcContext& ctx, const Variant& operationId, const Variant& logi
 Variant ReverseEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName)
 {
     const std::optional<Entry> entry = FindEntry(ctx, operationId);
-    if (!entry || entry->Voided() || !entry->ReversalOf.IsEmptyOrNull())
+    if (!entry || entry->Voided())
         return -1;
     if (!entry->ReversedBy.IsEmptyOrNull())
         return -2;
-    if (StatusOf(ctx, operationId) != StatusNone)
+    if (Pinned(ctx, operationId))
         return -1;
+    UnapplyPayments(ctx, operationId);
     const db::ResultTable header = ctx.Query(QStringLiteral(
         "SELECT BRANCH_ID, DESCRIPTION, SOURCE_ID, SOURCE_TYPE, SOURCE_NUMBER, OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE"
         " FROM AE_GJ_HEADERS WHERE ID = ?"), {operationId});

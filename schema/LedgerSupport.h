@@ -47,7 +47,7 @@ std::optional<Entry> FindEntry(ProcContext& ctx, const Variant& id);
 bool AccountExists(ProcContext& ctx, const Variant& id);
 // The person's type code ("C", "V", "E", "O"), empty when there is no such person.
 QString PersonType(ProcContext& ctx, const Variant& id);
-// No date: Null or the empty date 0.
+// No date: Null, the empty date 0, or a date outside the database's range.
 bool NoDate(ProcContext& ctx, const char* name);
 // A value of a parameter as text, trimmed; empty for Null.
 QString Text(ProcContext& ctx, const char* name);
@@ -72,11 +72,28 @@ void Log(ProcContext& ctx, const Variant& operationId, const QString& action, co
 EntryStatus StatusOf(ProcContext& ctx, const Variant& operationId, Variant* depositOperationId = nullptr);
 bool InAdjustment(ProcContext& ctx, const Variant& operationId);
 
-// Voids an entry that is live: STATUS 0. Answers false (nothing written) when the
-// entry is missing, already voided, deposited, cleared or used in an adjustment.
+// The ledger's state rules (README.md, "Ledger rules").
+// A deposit link, a clearing mark or a reconciliation's marks pin an entry: it can be
+// neither voided nor reversed until they are undone. An undeposit's correction ("UD")
+// is pinned for good.
+bool Pinned(ProcContext& ctx, const Variant& operationId);
+// Live, and neither reversed nor a reversal: what adjustments may link.
+bool Adjustable(const Entry& entry);
+// What is still open of an entry's total (the sum of its debits) on one side: less the
+// live adjustments of the given types (an SQL list) that name it on that side.
+Currency OpenAmount(ProcContext& ctx, const Variant& operationId, bool asSource, const QString& typesSql);
+// The company named by a parameter exists.
+bool KnownCompany(ProcContext& ctx, const char* name);
+// A date in the database's range, 01/01/1753 to 12/31/9999 (a Null passes).
+bool DateInRange(const Variant& date);
+
+// Voids a live entry: STATUS 0, its payment links (types 1, 4, 5) unapplied. Answers
+// false (nothing written) when the entry is missing, voided, reversed, a reversal or pinned.
 bool VoidEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
-// Writes the reversing entry of a live entry (posted when the entry is); -1 when it
-// cannot be reversed, -2 when it was reversed already; otherwise the new entry's id.
+// Writes the reversing entry of a live entry (posted when the entry is) and unapplies
+// its payment links; -1 when it cannot be reversed (missing, voided, pinned), -2 when it
+// has its reversal already (the chain's last entry is the one to reverse); otherwise
+// the new entry's id.
 Variant ReverseEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
 // Takes one deposited entry out of its deposit; false when it is not deposited or the
 // deposit is cleared.

@@ -1,4 +1,5 @@
 #include "schema/Ledger.h"
+#include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/ObjectProcedures.h"
@@ -28,6 +29,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
     RegisterDocumentProcedures(catalog);
+    RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
 }
 

@@ -1,6 +1,8 @@
 // The registers' procedures: the "*_filter" result sets over the ledger and the
 // actions the registers run (adjustments, clearing marks, printed checks). See the
 // "Registers" section of README.md for what each flag and selector means.
+#include "schema/LedgerCodes.h"
+#include "schema/LedgerSupport.h"
 #include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
@@ -173,23 +175,46 @@ void CheckRegistryFilter(ProcContext& ctx)
 
 // ---- adjustments ----
 
-void AdjustmentAdd(ProcContext& ctx)
+// The rules of a new link (README.md, "Ledger rules"): two different adjustable
+// entries, a known type and a positive amount that fits what is still open of the
+// source entry as a source and of the destination entry as a destination. Interest
+// (type 5) adds to its charge and is bounded by its interest entry only.
+bool AdjustmentAllowed(ProcContext& ctx)
 {
     const Variant amount = ctx.Param("AMOUNT");
-    const auto live = [&](const char* name) {
-        return !ctx.IsNull(name) &&
-               !ctx.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE ID = ? AND STATUS = 1"), {ctx.Param(name)}).IsEmptyOrNull();
-    };
-    // Both entries must be live and the amount positive; anything else is refused.
-    if (amount.IsEmptyOrNull() || amount.ToCurrency() <= Currency() || !live("SOURCE_ENTRY_ID") || !live("DEST_ENTRY_ID") ||
-        ctx.IsNull("ADJUSTMENT_TYPE")) {
+    if (amount.IsEmptyOrNull() || amount.ToCurrency() <= Currency() || ctx.IsNull("ADJUSTMENT_TYPE")
+        || !codes::KnownAdjustmentType(ctx.Param("ADJUSTMENT_TYPE").ToInt()) || !ledger::DateInRange(ctx.Param("ENTRY_DATE")))
+        return false;
+    const std::optional<ledger::Entry> source = ledger::FindEntry(ctx, ctx.Param("SOURCE_ENTRY_ID"));
+    const std::optional<ledger::Entry> dest = ledger::FindEntry(ctx, ctx.Param("DEST_ENTRY_ID"));
+    if (!source || !dest || source->Id.ToInt() == dest->Id.ToInt() || !ledger::Adjustable(*source) || !ledger::Adjustable(*dest))
+        return false;
+    const Currency wanted = amount.ToCurrency();
+    // A deposit link goes into a deposit entry, from a check marked deposited (when the
+    // entry is a check's): the mark and the link always come together.
+    if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::DepositAdjustment
+        && (dest->OperationType != QLatin1String(codes::Deposit)
+            || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE OPERATION_ID = ? AND DEPOSITED_DATE IS NULL"),
+                          {source->Id})
+                       .ToInt()
+                > 0))
+        return false;
+    if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::InterestAdjustment)
+        return wanted <= ledger::OpenAmount(ctx, dest->Id, false, codes::AdjustmentTypesSql());
+    return wanted <= ledger::OpenAmount(ctx, source->Id, true, codes::ConsumingAdjustmentsSql())
+        && wanted <= ledger::OpenAmount(ctx, dest->Id, false, codes::ConsumingAdjustmentsSql());
+}
+
+void AdjustmentAdd(ProcContext& ctx)
+{
+    if (!AdjustmentAllowed(ctx)) {
         ctx.SetReturnValue(-1);
         return;
     }
     ctx.Execute(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID,"
                                " SOURCE_ID, SOURCE_TYPE, DEST_ID, DEST_TYPE, ENTRY_DATE, STATUS, LOGIN_ID)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
-                {ctx.Param("BRANCH_ID"), ctx.Param("ADJUSTMENT_TYPE"), amount.ToCurrency(), ctx.Param("SOURCE_ENTRY_ID"),
+                {ctx.Param("BRANCH_ID"), ctx.Param("ADJUSTMENT_TYPE"), ctx.Param("AMOUNT").ToCurrency(), ctx.Param("SOURCE_ENTRY_ID"),
                  ctx.Param("DEST_ENTRY_ID"), ctx.Param("SOURCE_ID"), ctx.Param("SOURCE_TYPE"), ctx.Param("DEST_ID"),
                  ctx.Param("DEST_TYPE"), ctx.IsNull("ENTRY_DATE") ? Variant(0.0) : Variant(ctx.Param("ENTRY_DATE").ToDouble()),
                  ctx.Param("LOGIN_ID")});
@@ -198,9 +223,12 @@ void AdjustmentAdd(ProcContext& ctx)
 
 void AdjustmentUnapply(ProcContext& ctx)
 {
-    // An adjustment is unapplied once: a second call, or an unknown id, answers 0.
-    const int64_t changed =
-        ctx.Execute(QStringLiteral("UPDATE AE_ADJUSTMENTS SET STATUS = 0 WHERE ID = ? AND STATUS = 1"), {ctx.Param("adjustment_id")});
+    // An adjustment is unapplied once: a second call, or an unknown id, answers 0. A
+    // deposit link is undone only by undepositing, which also takes the money back.
+    const int64_t changed = ctx.Execute(QStringLiteral("UPDATE AE_ADJUSTMENTS SET STATUS = 0 WHERE ID = ? AND STATUS = 1"
+                                                       " AND ADJUSTMENT_TYPE <> %1")
+                                            .arg(codes::DepositAdjustment),
+                                        {ctx.Param("adjustment_id")});
     ctx.SetReturnValue(changed > 0 ? 1 : 0);
 }
 
@@ -257,6 +285,11 @@ void ClearCheck(ProcContext& ctx)
                !ctx.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE ID = ? AND STATUS = 1"), {ctx.Param(name)}).IsEmptyOrNull();
     };
     if (!live("operation_id") || !live("reconciliation_operation_id")) {
+        ctx.SetReturnValue(0);
+        return;
+    }
+    // A deposited entry is cleared through its deposit.
+    if (ledger::StatusOf(ctx, ctx.Param("operation_id")) == ledger::StatusDeposited) {
         ctx.SetReturnValue(0);
         return;
     }

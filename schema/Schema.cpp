@@ -1,6 +1,7 @@
 #include "schema/Schema.h"
 
 #include "platform/core/ProgramInfo.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 
@@ -68,26 +69,40 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
 {
     if (options.Demo && options.AdminPassword.isEmpty())
         throw db::DatabaseError(QStringLiteral("The demo database needs a password for its admin login."));
-    EmbeddedServer::CreateDatabase(serverFolder, database);
-    const QString file = EmbeddedServer::DatabaseFile(serverFolder, database);
+    const auto step = [&](const char* name) {
+        if (options.AfterStep)
+            options.AfterStep(name);
+    };
+    EmbeddedServer::RefuseExisting(serverFolder, database);
+    const QString building = database + QStringLiteral(".creating");
+    const QString file = EmbeddedServer::DatabaseFile(serverFolder, building);
+    RemoveDatabaseFiles(file);   // what a creation stopped before left
+    EmbeddedServer::CreateDatabase(serverFolder, building);
+    step("file");
     try {
         auto driver = MakeDriver();
         driver->SetTrustedOwner(true);
         db::Connection connection(driver);
         db::ConnectionParams params;
         params.Server = serverFolder;
-        params.Database = database;
+        params.Database = building;
         params.UserName = QString::fromLatin1(DemoLogin);
         connection.Open(params);
         connection.BeginTrans();
         CreateTables(connection);
+        step("tables");
         WriteVersion(connection);
         if (options.Demo)
             AddDemoData(connection);
+        step("demo");
         connection.CommitTrans();
         connection.Close();
+        step("committed");
         if (options.Demo)
             EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoLogin), options.AdminPassword);
+        step("login");
+        EmbeddedServer::PublishDatabase(serverFolder, building, database);
+        step("published");
     } catch (...) {
         RemoveDatabaseFiles(file);
         throw;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <utility>
 #include <memory>
 
@@ -21,13 +22,19 @@ std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver();
 struct CreateOptions {
     bool Demo = false;            // add the demo company and the "admin" login
     QString AdminPassword;        // the demo's admin password (required with Demo)
+    // Called after each step of the creation: "file", "tables", "demo", "committed",
+    // "login", "published" (a test stops the process there).
+    std::function<void(const char* step)> AfterStep;
 };
 
 constexpr const char* DemoLogin = "admin";
 
 // Creates "<database>.lwdb" in the server folder with the accounting schema, the
 // SYS_APPLICATION_INFO product row and the program version; with Demo also the demo
-// company and the admin login. Raises DatabaseError; a failed creation leaves no file.
+// company and the admin login. The database is built under a working name and takes
+// its own name only when complete with its login, so that a creation stopped at any
+// point leaves either nothing (the next creation clears what it left) or a database
+// that opens. Raises DatabaseError; a failed creation leaves no file.
 void CreateDatabase(const QString& serverFolder, const QString& database, const CreateOptions& options);
 
 // Creates the tables and the fixed rows on an open, empty database.

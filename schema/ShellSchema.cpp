@@ -2,6 +2,7 @@
 // fiscal years and periods of a company, the class methods of the log-in and of the
 // date checks, the change of a user's own log-in, the one-statement generator step,
 // and the lists behind the program's named collections.
+#include "schema/Ledger.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
@@ -221,9 +222,8 @@ void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
 // The lists behind the program's named collections.
 void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // The balance of every person of a kind that has posted journal lines: customers
-    // (receivables) debit minus credit, every other kind credit minus debit. Of one
-    // company with @branch_id, else of all.
+    // The balance of every person of a kind that has lines on its kind's accounts
+    // (PersonBalanceSql). Of one company with @branch_id, else of all.
     catalog.Register(QStringLiteral("de_person_balance"),
                      {InParam("@PersonClassName", FieldType::String, Variant::Null()),
                       InParam("@branch_id", FieldType::Integer, Variant::Null())},
@@ -233,14 +233,10 @@ void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
                              : kind == QLatin1String("CDEVendor")                  ? QStringLiteral("V")
                              : kind == QLatin1String("CDEPayee")                   ? QStringLiteral("O")
                                                                                    : QStringLiteral("E");
-                         ctx.Select(QStringLiteral(
-                                        "SELECT p.ID AS PERSON_ID, CAST(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0))"
-                                        " * (CASE WHEN ?1 = 'C' THEN 1 ELSE -1 END) AS MONEY) AS BALANCE"
-                                        " FROM AE_PERSONS p JOIN AE_GJ_LINES l ON l.SUBACCOUNT_ID = p.ID"
-                                        " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                        " WHERE p.PERSON_TYPE = ?1 AND h.STATUS = 1 AND (?2 IS NULL OR h.BRANCH_ID = ?2)"
-                                        " GROUP BY p.ID ORDER BY p.ID"),
-                                    {type, ctx.Param("branch_id")});
+                         ctx.Select(QStringLiteral("SELECT CAST(b.PERSON_ID AS INT) AS PERSON_ID, CAST(b.BALANCE AS MONEY) AS BALANCE"
+                                                   " FROM (%1) b ORDER BY b.PERSON_ID")
+                                        .arg(PersonBalanceSql()),
+                                    {type, ctx.Param("branch_id"), Variant::Null()});
                      });
 
     // Every account's balance on its own side (debit-side accounts debit minus credit);
@@ -249,7 +245,7 @@ void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
                      [](ProcContext& ctx) {
                          ctx.Select(QStringLiteral(
                                         "SELECT a.ACCOUNT_ID AS ACCOUNT_ID, a.ACCOUNT AS ACCOUNT, a.DESCRIPTION AS DESCRIPTION,"
-                                        " CAST(COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
+                                        " CAST(COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
                                         " * (CASE WHEN a.PLUS_SIDE = 'C' THEN -1 ELSE 1 END) AS MONEY) AS BALANCE"
                                         " FROM CHART_OF_ACCOUNTS a"
                                         " LEFT JOIN (AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID AND h.STATUS = 1"

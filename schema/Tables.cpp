@@ -2,6 +2,7 @@
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
+#include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/EventLog.h"
@@ -66,6 +67,7 @@ void CreateTables(db::Connection& connection)
     CreateReportTables(connection);
     CreateClassMetadata(connection);
     AddDocumentValidatorMethods(connection);
+    AddDocumentActionMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateEventLogTables(connection);

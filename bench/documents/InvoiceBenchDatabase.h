@@ -9,6 +9,7 @@
 #include "objmodel/EzPropertyPath.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/Documents.h"
 #include "schema/Schema.h"
 
@@ -41,10 +42,24 @@ struct Database {
     std::unique_ptr<TEZDataProvider> Provider;
     std::unique_ptr<TBenchCollectionProvider> Collections;
 
-    Database()
+    // In memory, or in the file of database "Bench" in an embedded server folder.
+    explicit Database(const QString& serverFolder = QString())
     {
-        Conn = std::make_unique<Connection>(lw::schema::MakeDriver());
-        Conn->Open(QStringLiteral("Initial Catalog=:memory:"));
+        auto driver = lw::schema::MakeDriver();
+        if (serverFolder.isEmpty()) {
+            Conn = std::make_unique<Connection>(driver);
+            Conn->Open(QStringLiteral("Initial Catalog=:memory:"));
+        } else {
+            lw::db::embedded::EmbeddedServer::CreateServer(serverFolder);
+            lw::db::embedded::EmbeddedServer::CreateDatabase(serverFolder, QStringLiteral("Bench"));
+            driver->SetTrustedOwner(true);
+            Conn = std::make_unique<Connection>(driver);
+            ConnectionParams params;
+            params.Server = serverFolder;
+            params.Database = QStringLiteral("Bench");
+            params.UserName = QStringLiteral("bench");
+            Conn->Open(params);
+        }
         lw::schema::CreateTables(*Conn);
         lw::schema::AddDocumentDemoData(*Conn);
         Command command(*Conn);

@@ -2,6 +2,7 @@
 // total shows it, against the same store and recompute with value-reading
 // views and no widgets.
 #include "../documents/InvoiceBenchDatabase.h"
+#include "BenchApplication.h"
 #include "documents/DecorativeElement.h"
 #include "documents/Document.h"
 #include "documents/DocumentDecorator.h"
@@ -19,17 +20,7 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "documents_ui_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: the platform's devices outlive static destruction otherwise.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using bench::App;
 
 // An invoice of n lines bound from its template.
 struct OpenInvoice {

@@ -7,6 +7,7 @@
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
+#include "schema/Ledger.h"
 #include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
@@ -94,11 +95,10 @@ void BM_GetCustomersRaw(benchmark::State& state)
     sqlite3_stmt* persons = nullptr;
     sqlite3_stmt* balances = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM V_CUSTOMERS WHERE COMPANY_ID = 1 ORDER BY ID", -1, &persons, nullptr);
-    sqlite3_prepare_v2(db,
-                       "SELECT l.SUBACCOUNT_ID, SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) FROM AE_GJ_LINES l"
-                       " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN AE_PERSONS p ON p.ID = l.SUBACCOUNT_ID"
-                       " WHERE h.STATUS = 1 AND p.PERSON_TYPE = 'C' GROUP BY l.SUBACCOUNT_ID",
-                       -1, &balances, nullptr);
+    // The balance rule the procedure uses, customers of every company.
+    sqlite3_prepare_v2(db, lw::schema::PersonBalanceSql().toUtf8().constData(), -1, &balances, nullptr);
+    sqlite3_bind_text(balances, 1, "C", -1, SQLITE_STATIC);
+    sqlite3_bind_null(balances, 2);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         int64_t read = 0;

@@ -7,8 +7,14 @@
 #include <functional>
 #include <memory>
 
+class ISortGrid;
+class QPainter;
+class QRect;
 class QWidget;
+class TCollectionProvider;
+class TEZDataProvider;
 class TEzAggregableObject;
+struct TGridTitle;
 class TEzAggregableObjectCollection;
 
 // The application manager's operations that windows of every subsystem call
@@ -30,6 +36,11 @@ public:
     // A freshly built collection of that name, owned by the caller.
     virtual TOwnedCollection GetCollection(const QString& name) = 0;
     virtual TEzAggregableObject* CurrentEmployee() const = 0;
+    // The log-in's object-model provider and the program's collection provider.
+    virtual TEZDataProvider* DataProvider() const = 0;
+    virtual TCollectionProvider* CollectionProvider() const = 0;
+    // Runs the main window's refresh command, so the page it shows reloads.
+    virtual void RefreshActivePage() = 0;
 
     virtual void NextNumber(const QString& className, int& number, QString& text) = 0;
     virtual void IncrementGenerator(const QString& className) = 0;
@@ -45,6 +56,20 @@ public:
     virtual void SaveFormState(QWidget* form) = 0;
     virtual bool GetStayOpen(const QString& windowName) = 0;
     virtual bool SetStayOpen(const QString& windowName, bool stayOpen) = 0;
+
+    // Sorting a grid by a click on a column title: ascending, a second click on the
+    // same title descending, the sorted title drawn with its arrow. SetupGrid routes
+    // the grid's title clicks and title painting to the other two (nothing for nullptr).
+    virtual void SetupGrid(ISortGrid* grid) = 0;
+    virtual void GridTitleClick(ISortGrid& grid, const QString& fieldName) = 0;
+    virtual void DrawGridTitle(ISortGrid& grid, QPainter& canvas, bool& defaultDrawing, const QRect& rect,
+                               const TGridTitle& title) = 0;
+
+    // The current company shows its logo on the report of that name.
+    virtual bool IsLogoShown(const QString& reportName) = 0;
+    // The text form of the property at the end of a dotted path ("Customer.Terms.Code");
+    // empty when a step on the way leads to no object.
+    virtual void GetPathValue(TEzAggregableObject* object, const QString& path, QString& text) = 0;
 
     // The employee editor's change of the logged-in user's own log-in, stored at log off
     // (or at shut-down).

@@ -18,6 +18,12 @@ QHash<QString, WindowFactoryRegistry::WindowFactory>& Windows()
     return factories;
 }
 
+QHash<QString, WindowFactoryRegistry::DocumentFactory>& Documents()
+{
+    static QHash<QString, WindowFactoryRegistry::DocumentFactory> factories;
+    return factories;
+}
+
 }  // namespace
 
 void WindowFactoryRegistry::RegisterModal(const QString& className, ModalFactory factory)
@@ -28,6 +34,16 @@ void WindowFactoryRegistry::RegisterModal(const QString& className, ModalFactory
 void WindowFactoryRegistry::RegisterWindow(const QString& className, WindowFactory factory)
 {
     Windows().insert(className, std::move(factory));
+}
+
+void WindowFactoryRegistry::RegisterDocument(const QString& className, DocumentFactory factory)
+{
+    Documents().insert(className, std::move(factory));
+}
+
+WindowFactoryRegistry::DocumentFactory WindowFactoryRegistry::Document(const QString& className)
+{
+    return Documents().value(className);
 }
 
 WindowFactoryRegistry::ModalFactory WindowFactoryRegistry::Modal(const QString& className)
@@ -44,6 +60,7 @@ void WindowFactoryRegistry::Unregister(const QString& className)
 {
     Modals().remove(className);
     Windows().remove(className);
+    Documents().remove(className);
 }
 
 }  // namespace lw::controls

@@ -1,5 +1,7 @@
 #include "documents/DocumentObjectProperty.h"
 
+#include "objmodel/CollectionProvider.h"
+
 #include "documents/Document.h"
 #include "documents/TemplateReading.h"
 #include "objmodel/DOMEntity.h"
@@ -7,6 +9,10 @@
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EZObject.h"
+
+TDocumentObjectProperty::TDocumentObjectProperty(TDocument* document) : TDocumentProperty(document) {}
+
+TDocumentObjectProperty::~TDocumentObjectProperty() = default;
 
 void TDocumentObjectProperty::AfterBind()
 {
@@ -74,6 +80,14 @@ TEzAggregableObjectCollection* TDocumentObjectProperty::GetSourceCollection()
                                                                                     : BoundObject());
     TEzPropertyValue* result = evaluator->Evaluate(FSourceObjectCollection);
     FSourceCollection = result->GetAsCollection();
+    // A collection the program's provider built for a "Classes." or "Collections." text is
+    // this element's; one of the object graph stays the graph's.
+    TCollectionProvider* provider = Document()->CollectionProvider();
+    const QString name = FSourceObjectCollection.trimmed();
+    const bool built = name.startsWith(QLatin1String("classes."), Qt::CaseInsensitive)
+                       || name.startsWith(QLatin1String("collections."), Qt::CaseInsensitive);
+    if (FSourceCollection != FOwnedSource.get())
+        FOwnedSource.reset(built && provider && provider->HandsOver(name) ? FSourceCollection : nullptr);
     return FSourceCollection;
 }
 

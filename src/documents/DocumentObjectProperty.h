@@ -2,12 +2,15 @@
 
 #include "documents/DocumentProperty.h"
 
+#include <memory>
+
 class TEzAggregableObjectCollection;
 
 // A link to another object, chosen from a source collection.
 class TDocumentObjectProperty : public TDocumentProperty {
 public:
-    using TDocumentProperty::TDocumentProperty;
+    explicit TDocumentObjectProperty(TDocument* document);
+    ~TDocumentObjectProperty() override;
 
     QString ClassName() const override { return QStringLiteral("TDocumentObjectProperty"); }
     void AfterBind() override;
@@ -37,6 +40,8 @@ private:
     QString FSourceObjectCollection;
     bool FHierarchicalObjectCollection = false;
     bool FIsNamedCollection = false;
-    // Not owned: the collection provider and the object graph keep their collections.
+    // The last source: the graph's, a caching provider's, or FOwnedSource.
     TEzAggregableObjectCollection* FSourceCollection = nullptr;
+    // The source when the collection provider handed it over: kept until replaced or freed with the element.
+    std::unique_ptr<TEzAggregableObjectCollection> FOwnedSource;
 };

@@ -1,6 +1,3 @@
-// Built once the typed business objects of the engine are there.
-#if __has_include("engine/AEOperation.h")
-
 #include "engine/AEAdjustment.h"
 
 #include "engine/AEDataProvider.h"
@@ -42,5 +39,3 @@ void TAEAdjustment::UnApply()
     if (result.IsEmptyOrNull() || result.ToInt() == 0)
         throw lw::Exception(QStringLiteral("TAEAdjustment: UnApply: stored procedure 'ae_adjustment_unapply' error."));
 }
-
-#endif

@@ -1,8 +1,5 @@
 #pragma once
 
-// Needs the typed business objects of the engine.
-#if __has_include("engine/AEOperation.h")
-
 #include "engine/AEObject.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
@@ -24,5 +21,3 @@ public:
 
     void LoadFromDataSet(const lw::db::RecordSet&) override {}
 };
-
-#endif

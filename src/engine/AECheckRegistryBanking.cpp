@@ -1,8 +1,5 @@
 // The check register's two postings: a deposit of the selected checks and a bank
 // reconciliation of the selected rows, each one transaction.
-// Built once the typed business objects of the engine are there.
-#if __has_include("engine/AEOperation.h")
-
 #include "engine/AEAccount.h"
 #include "engine/AEAdjustment.h"
 #include "engine/AECheck.h"
@@ -199,5 +196,3 @@ void TAECheckRegistryRecord::ReconcileCheck(const TAEOperation& entry) const
     if (result.IsEmptyOrNull() || result.ToInt() == 0)
         throw lw::Exception(QStringLiteral("ReconcileCheck: stored procedure 'ae_br_clear_check' error."));
 }
-
-#endif

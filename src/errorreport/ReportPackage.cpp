@@ -1,6 +1,7 @@
 #include "errorreport/ReportPackage.h"
 
 #include "errorreport/UIState.h"
+#include "platform/core/AnsiText.h"
 #include "platform/core/Exception.h"
 
 #include <QPixmap>
@@ -64,7 +65,7 @@ void TReportPackage::AppendEntry(const QString& name, const QByteArray& data)
                   reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 9) != Z_OK)
         throw lw::Exception(QStringLiteral("Cannot compress %1").arg(name));
     packed.truncate(qsizetype(size));
-    const QByteArray nameBytes = name.toLatin1();
+    const QByteArray nameBytes = lw::EncodeAnsi(name);
     char header[8];
     qToLittleEndian<quint32>(quint32(packed.size()), header);
     qToLittleEndian<quint32>(quint32(nameBytes.size()), header + 4);

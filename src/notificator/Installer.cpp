@@ -1,6 +1,7 @@
 #include "notificator/Installer.h"
 
 #include "notificator/File.h"
+#include "notificator/LinkFreeTarget.h"
 #include "notificator/ServiceLog.h"
 #include "notificator/SqlBatches.h"
 #include "notificator/Update.h"
@@ -74,17 +75,27 @@ void TInstaller::ApplyUpdate(TUpdate& update, const QString& typeFilter)
             continue;
         if (file.Version.IsEqual(reference) && file.Type != typeFilter && typeFilter != QLatin1String("any"))
             continue;
+        const bool raises = TVersionInfo::IsLess(recorded, file.Version);
+        auto record = [&] {
+            if (raises)
+                WriteVersion(registry, file.Version);
+        };
         try {
-            InstallFile(file, update.SourcePath(i));
+            // A script's version is written in its own transaction: a crash between the two
+            // can neither lose the version nor run the script twice.
+            if (file.Type == QLatin1String("SQL")) {
+                RunSqlScript(update.SourcePath(i), record);
+            } else {
+                InstallFile(file, update.SourcePath(i));
+                record();
+            }
         } catch (const lw::Exception& e) {
             Log(LogLevel::Error, QStringLiteral("Update entry \"%1\" (%2) failed; installation stopped: %3")
                                      .arg(file.Path, file.Version.Text(), e.Message()));
             throw;
         }
-        if (TVersionInfo::IsLess(recorded, file.Version)) {
+        if (raises)
             recorded = file.Version;
-            WriteVersion(registry, recorded);
-        }
         Log(LogLevel::Info, QStringLiteral("Installed update entry \"%1\" (%2)").arg(file.Path, file.Version.Text()));
     }
 }
@@ -108,13 +119,16 @@ QString TInstaller::CopyTarget(const QString& installPath, const QString& lwDire
 void TInstaller::InstallFile(const TFile& file, const QString& source)
 {
     if (file.Type == QLatin1String("copy")) {
-        const QString directory = CopyTarget(file.InstallPath, lw::registry::ProgramDirFromRegistry());
-        if (!QDir().mkpath(directory))
-            throw lw::Exception(QStringLiteral("Cannot create directory %1").arg(directory));
+        const QString lwDirectory = lw::registry::ProgramDirFromRegistry();
+        const QString directory = CopyTarget(file.InstallPath, lwDirectory);
+        const QString target = directory + QLatin1Char('/') + FileNamePart(file.Path);
+        // Never through a link: the package's bytes would land wherever it points.
+        if (!lw::notificator::PrepareLinkFreeTarget(QDir::cleanPath(lwDirectory), target))
+            throw lw::Exception(QStringLiteral("Cannot copy \"%1\" to \"%2\": a symbolic link or another file stands in the way")
+                                    .arg(file.Path, target));
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             throw lw::Exception(QStringLiteral("Cannot copy \"%1\": %2").arg(file.Path, in.errorString()));
-        const QString target = directory + QLatin1Char('/') + FileNamePart(file.Path);
         // Written aside and renamed, so a failed copy leaves the target as it was.
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
@@ -132,7 +146,7 @@ bool TInstaller::IsTolerated(const lw::db::DatabaseError& error)
            || error.NativeError() == SqliteConstraintPrimaryKey;
 }
 
-void TInstaller::RunSqlScript(const QString& fileName)
+void TInstaller::RunSqlScript(const QString& fileName, const std::function<void()>& beforeCommit)
 {
     if (!FConnection)
         throw lw::Exception(QStringLiteral("The installer has no connection"));
@@ -149,21 +163,64 @@ void TInstaller::RunSqlScript(const QString& fileName)
             line.chop(1);
         text += line + QLatin1String("\r\n");
     }
+    const QString name = QFileInfo(fileName).fileName();
     const lw::notificator::SqlBatches batches = lw::notificator::SplitSqlBatches(text);
+    // The script runs inside our transaction; one that ends or opens its own would
+    // commit or undo it half-way.
     for (const QString& batch : batches.Batches) {
-        try {
-            lw::db::TraceEntry entry;
-            entry.Text = batch;
-            FConnection->ExecuteText(entry, batch, FConnection->CommandTimeout());
-        } catch (const lw::db::DatabaseError& e) {
-            if (!IsTolerated(e))
-                LogBatchError(QStringLiteral("OleException"), e.Message());
-        } catch (const lw::Exception& e) {
-            LogBatchError(e.ClassName(), e.Message());
+        const QString control = lw::notificator::TransactionStatement(batch);
+        if (!control.isEmpty()) {
+            LogBatchError(QStringLiteral("EInstallError"),
+                          QStringLiteral("%1 holds \"%2\", which cannot run inside the update's transaction").arg(name, control));
+            throw lw::Exception(QStringLiteral("%1 manages its own transaction (\"%2\") and is not run").arg(name, control));
         }
     }
+
+    FConnection->BeginTrans();
+    try {
+        for (qsizetype i = 0; i < batches.Batches.size(); ++i)
+            RunBatch(batches.Batches[i], name, int(i) + 1);
+        if (beforeCommit)
+            beforeCommit();
+        FConnection->CommitTrans();
+    } catch (...) {
+        RollbackQuietly();
+        throw;
+    }
     if (!batches.Rest.trimmed().isEmpty())
-        Log(LogLevel::Warning, QStringLiteral("%1: the text after the last \"go\" is not executed").arg(QFileInfo(fileName).fileName()));
+        Log(LogLevel::Warning, QStringLiteral("%1: the text after the last \"go\" is not executed").arg(name));
+}
+
+void TInstaller::RunBatch(const QString& batch, const QString& scriptName, int number)
+{
+    // Its own savepoint, so a tolerated error undoes this batch and nothing before it.
+    FConnection->BeginTrans();
+    try {
+        lw::db::TraceEntry entry;
+        entry.Text = batch;
+        FConnection->ExecuteText(entry, batch, FConnection->CommandTimeout());
+        FConnection->CommitTrans();
+        return;
+    } catch (const lw::db::DatabaseError& e) {
+        RollbackQuietly();
+        if (IsTolerated(e))
+            return;
+        LogBatchError(QStringLiteral("OleException"), e.Message());
+        throw lw::Exception(QStringLiteral("Batch %1 of %2 failed: %3").arg(number).arg(scriptName, e.Message()));
+    } catch (const lw::Exception& e) {
+        RollbackQuietly();
+        LogBatchError(e.ClassName(), e.Message());
+        throw;
+    }
+}
+
+void TInstaller::RollbackQuietly()
+{
+    try {
+        FConnection->RollbackTrans();
+    } catch (const lw::Exception& e) {
+        Log(LogLevel::Error, QStringLiteral("Rolling back the update failed: %1").arg(e.Message()));
+    }
 }
 
 void TInstaller::LogBatchError(const QString& className, const QString& message)

@@ -30,11 +30,15 @@ public:
 
     // Entries below the installed database version are skipped; equal ones install
     // only when their Type is the filter (or the filter is "any"); higher ones always.
-    // A failed entry ends the installation (raised) and its version is not recorded.
+    // A failed entry ends the installation (raised) and its version is not recorded;
+    // an SQL entry's version is recorded in the script's own transaction.
     void ApplyUpdate(TUpdate& update, const QString& typeFilter);
     void InstallFile(const TFile& file, const QString& source);
-    // Runs the script's batches; a batch error is logged (or tolerated) and the next runs.
-    void RunSqlScript(const QString& fileName);
+    // Runs the script's batches in one transaction, then beforeCommit inside it: all or
+    // nothing. A tolerated error undoes only its own batch; any other is logged, rolls
+    // everything back and is raised. A script that opens or ends transactions itself
+    // (or needs to run outside one) is refused before anything runs.
+    void RunSqlScript(const QString& fileName, const std::function<void()>& beforeCommit = {});
 
     // The folder a "copy" entry goes to: "{$lwinstalldir}" (any case) at the start
     // becomes lwDirectory, "\" becomes "/"; it must lie below lwDirectory, which must
@@ -45,6 +49,8 @@ public:
     static bool IsTolerated(const lw::db::DatabaseError& error);
 
 private:
+    void RunBatch(const QString& batch, const QString& scriptName, int number);
+    void RollbackQuietly();
     void LogBatchError(const QString& className, const QString& message);
 
     lw::db::Connection* FConnection = nullptr;

@@ -118,7 +118,9 @@ void TNotificatorEngine::RunCheck()
         return;
     }
     FDownloaded = false;
+    FSavedThisRun = false;
     FAllStored = true;
+    FRunFailed = false;
     FetchMessages();
     if (FMessages.isEmpty())
         return;
@@ -136,6 +138,7 @@ void TNotificatorEngine::RunCheck()
         try {
             FetchUpdate(list.GetItem(i)->ServID());
         } catch (const lw::Exception& e) {
+            FRunFailed = true;
             Log(LogLevel::Error, QStringLiteral("Update %1 was not downloaded: %2").arg(list.GetItem(i)->ServID()).arg(e.Message()));
         }
     }
@@ -143,12 +146,15 @@ void TNotificatorEngine::RunCheck()
         try {
             InstallUpdate();
         } catch (const lw::Exception& e) {
+            FRunFailed = true;
             Log(LogLevel::Error, QStringLiteral("Update \"%1\" was not installed: %2").arg(FUpdateFile, e.Message()));
         }
     }
     FDownloaded = false;
     if (!FAllStored)
         Log(LogLevel::Warning, QStringLiteral("Some messages were not stored; they are asked for again at the next run"));
+    if (FRunFailed)
+        Log(LogLevel::Warning, QStringLiteral("The update was not installed; its messages are asked for again at the next run"));
     SaveCheckState();
 }
 
@@ -296,6 +302,7 @@ void TNotificatorEngine::FetchUpdate(int id)
         throw lw::Exception(QStringLiteral("getUpdate's package is not valid Base64"));
     FUpdateFile = QStringLiteral("Update%1.upd").arg(id);
     SaveUpdateFile(FUpdatesShare, FUpdateFile, decoded.decoded, text.isEmpty());
+    FSavedThisRun = !text.isEmpty();
 }
 
 void TNotificatorEngine::SaveUpdateFile(const QString& directory, const QString& fileName, const QByteArray& bytes, bool isNull)
@@ -337,8 +344,10 @@ bool TNotificatorEngine::StoreMessage(const TBaseNodeClass& item, const TWebMess
 
 void TNotificatorEngine::InstallUpdate()
 {
+    // Only a package saved in this run: an older one was installed by its own run, and
+    // loading it again would run its scripts at the recorded version a second time.
     const QString package = FUpdatesShare + QLatin1Char('/') + FUpdateFile;
-    if (FUpdateFile.isEmpty() || !QFileInfo(package).isFile()) {
+    if (!FSavedThisRun || FUpdateFile.isEmpty() || !QFileInfo(package).isFile()) {
         Log(LogLevel::Warning, QStringLiteral("No update package at hand; the installation is skipped"));
         return;
     }
@@ -351,7 +360,9 @@ void TNotificatorEngine::InstallUpdate()
 
 QString TNotificatorEngine::SaveCheckState()
 {
-    if (FAllStored && FRequestTime != 0) {
+    // After a failed download or installation the same messages come again next time,
+    // and with them the package.
+    if (FAllStored && !FRunFailed && FRequestTime != 0) {
         lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
         machine.OpenKey(QString::fromLatin1(lw::notificator::NotificatorKey), true);
         machine.WriteDateTime(QStringLiteral("Last NEWS Message"), FRequestTime);

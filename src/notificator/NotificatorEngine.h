@@ -24,8 +24,9 @@ class TWebMessage;
 //
 // A bad message or reply never blocks later runs: each fragment is read on its own
 // (a malformed one is skipped and logged), messages are stored before the download
-// and the installation, whose errors are logged and undo nothing, and storing is
-// idempotent. Every failure is logged.
+// and the installation, and storing is idempotent. A failed download or installation
+// keeps "Last NEWS Message", so the next run asks for the same messages and tries the
+// package again. Every failure is logged.
 class TNotificatorEngine {
 public:
     explicit TNotificatorEngine(lw::db::Connection& connection);
@@ -64,7 +65,9 @@ private:
     QString FUpdatesShare;
     QString FUpdateFile;
     bool FDownloaded = false;
+    bool FSavedThisRun = false;   // a package was written to the share in this run
     bool FAllStored = true;
+    bool FRunFailed = false;      // a download or the installation failed
     std::unique_ptr<lw::db::StoredProc> FAddMessage;
     lw::TDateTime FLastNews = 0;
     lw::TDateTime FRequestTime = 0;

@@ -19,4 +19,10 @@ struct SqlBatches {
 // or comments is changed or split.
 SqlBatches SplitSqlBatches(const QString& text);
 
+// The first word of a statement in the batch that opens, ends or needs to run outside
+// a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVE, SAVEPOINT, RELEASE, VACUUM), in
+// upper case; empty when there is none. Strings, quoted names, comments and the
+// statements of a trigger's body are not statements of the batch.
+QString TransactionStatement(const QString& batch);
+
 }  // namespace lw::notificator

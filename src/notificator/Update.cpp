@@ -1,6 +1,6 @@
 #include "notificator/Update.h"
 
-#include "notificator/AnsiText.h"
+#include "platform/core/AnsiText.h"
 #include "notificator/IncorrectFile.h"
 #include "notificator/ZLBArchive.h"
 #include "platform/core/Exception.h"
@@ -102,7 +102,7 @@ void TUpdate::LoadPackage(const QString& fileName)
     QFile manifestFile(FTempDir + QStringLiteral("/inf.xml"));
     if (!manifestFile.open(QIODevice::ReadOnly))
         throw lw::Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(manifestFile.fileName(), manifestFile.errorString()));
-    const QByteArray text = lw::notificator::DecodeAnsi(manifestFile.readAll()).toUtf8();
+    const QByteArray text = lw::DecodeAnsi(manifestFile.readAll()).toUtf8();
     pugi::xml_document manifest;
     const pugi::xml_parse_result parsed = manifest.load_buffer(text.constData(), size_t(text.size()),
                                                                 pugi::parse_default, pugi::encoding_utf8);

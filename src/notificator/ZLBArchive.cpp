@@ -1,6 +1,7 @@
 #include "notificator/ZLBArchive.h"
 
-#include "notificator/AnsiText.h"
+#include "notificator/LinkFreeTarget.h"
+#include "platform/core/AnsiText.h"
 #include "platform/core/Exception.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ int32_t ReadInt32(const char* p)
 // A Pascal short string of 256 bytes: a length byte and up to 255 characters.
 QString ShortString(const char* field)
 {
-    return lw::notificator::DecodeAnsi(field + 1, uint8_t(field[0]));
+    return lw::DecodeAnsi(field + 1, uint8_t(field[0]));
 }
 
 // A plain file name: not empty, no separator, no drive, no "." or "..", no NUL.
@@ -208,8 +209,6 @@ QString TZLBArchive::TargetDirectory(const QString& directory, const TZLBEntry& 
         for (const QString& part : parts)
             target += QLatin1Char('/') + part;
     }
-    if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
-        Fail(QStringLiteral("Unable to create destination path"));
     return target;
 }
 
@@ -226,6 +225,9 @@ void TZLBArchive::ExtractAll(const QString& directory)
             if (!replace)
                 continue;
         }
+        // Never through a link: a linked folder is refused, a link at the name replaced.
+        if (!lw::notificator::PrepareLinkFreeTarget(QDir::cleanPath(directory), target))
+            Fail(QStringLiteral("Unable to create destination path"));
         ExtractEntry(i, entry, target);
         if (OnFileExtracted)
             OnFileExtracted(QDir::cleanPath(directory) + QLatin1Char('/') + entry.FileName);
@@ -239,8 +241,8 @@ void TZLBArchive::ExtractEntry(int index, const TZLBEntry& entry, const QString&
 {
     const QString corrupt = QStringLiteral("File (%1) is corrupt").arg(index);
     const qint64 body = qint64(FSource.size()) - TrailerSize;
-    // The file appears only complete and checked: written aside, then renamed over the target
-    // (which also replaces, rather than follows, a link of that name).
+    // The file appears only complete and checked: written aside, then renamed over the
+    // target (no link stands there: the caller removed it, as QSaveFile would follow one).
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         Fail(corrupt);

@@ -18,6 +18,9 @@ public:
 
     // The collection of that collection or class name.
     virtual TEzAggregableObjectCollection* GetCollection(const QString& name) = 0;
+    // Whether GetCollection hands the collection of that name over to its caller
+    // (a provider that builds one per call) rather than keeping it (a cache).
+    virtual bool HandsOver(const QString& name) const { return false; }
 
     TEZDataProvider* Provider() const { return FProvider; }
     TEzAggregableObjectCollection* ClassDispatch() const { return FClassDispatch.get(); }

@@ -21,6 +21,7 @@ void TFilterParser::Parse(const QString& filterText)
     FCondition.reset();
     FFilterText = filterText;
     FTokenizer = std::make_unique<TFilterTokenizer>(filterText);
+    FDepth = 0;
     struct Release {
         std::unique_ptr<TFilterTokenizer>& Tokenizer;
         ~Release() { Tokenizer.reset(); }
@@ -63,11 +64,15 @@ std::unique_ptr<TSearchConditionElement> TFilterParser::ParseElement()
     }
     std::unique_ptr<TSearchConditionElement> element;
     if (FTokenizer->IsChar('(')) {
+        // Filter texts may come from users and files; deeper nesting would overflow the stack.
+        if (++FDepth > MaxDepth)
+            FTokenizer->Error(QStringLiteral("Error parsing Filter: parentheses nested too deeply"));
         FTokenizer->Next();
         element = ParseCondition();
         if (!FTokenizer->IsChar(')'))
             FTokenizer->Error(QStringLiteral("\")\" Expected but %1 found").arg(FTokenizer->Text()));
         FTokenizer->Next();
+        --FDepth;
     } else {
         element = ParsePredicate();
     }

@@ -96,6 +96,8 @@ private:
     std::unique_ptr<TSearchCondition> FCondition;
     QString FFilterText;
     std::unique_ptr<TFilterTokenizer> FTokenizer;   // alive only during a parse
+    int FDepth = 0;                                 // open parentheses
+    static constexpr int MaxDepth = 256;
 };
 
 // SQL-style pattern match without regard to case (locale-aware upper-casing):

@@ -40,6 +40,7 @@ void TObjectListProvider::SetListDef(TCustomListDef* def)
     FListDef = def;
     FCachedRow = -1;
     FHeaderImages.fill(-1, def ? def->ColumnCount() : 0);
+    FHeaderCaptions.clear();
     endResetModel();
     if (FListView && def)
         for (int i = 0; i < def->ColumnCount(); ++i)
@@ -450,7 +451,8 @@ QVariant TObjectListProvider::headerData(int section, Qt::Orientation orientatio
     const TObjectListColumn* column = FListDef->GetColumn(section);
     switch (role) {
     case Qt::DisplayRole:
-        return column->Caption();
+        return section < FHeaderCaptions.size() && !FHeaderCaptions.at(section).isEmpty() ? FHeaderCaptions.at(section)
+                                                                                        : column->Caption();
     case ImageIndexRole:
         return section < FHeaderImages.size() ? FHeaderImages.at(section) : -1;
     case WidthRole:
@@ -458,4 +460,16 @@ QVariant TObjectListProvider::headerData(int section, Qt::Orientation orientatio
     default:
         return {};
     }
+}
+
+bool TObjectListProvider::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || !FListDef || section < 0 || section >= FListDef->ColumnCount() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    if (FHeaderCaptions.size() < FListDef->ColumnCount())
+        FHeaderCaptions.resize(FListDef->ColumnCount());
+    FHeaderCaptions[section] = value.toString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }

@@ -97,6 +97,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A column caption shown instead of the definition's (a translation) until the next SetListDef.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
     void SetItemCount(int count);
@@ -124,6 +126,7 @@ private:
     int FItemCount = 0;
     TDataHandler FDataHandler = TDataHandler::None;
     QVector<int> FHeaderImages;
+    QStringList FHeaderCaptions;   // overrides; empty: the definition's
     mutable int FCachedRow = -1;
     mutable TListItemData FCachedItem;
 };

@@ -1,5 +1,6 @@
 #include "shell/ContentNode.h"
 
+#include "shell/CHMRootNode.h"
 #include "shell/ContentTree.h"
 #include "shell/ReportRootNode.h"
 
@@ -153,4 +154,5 @@ void RegisterContentNodeClasses()
     RegisterContentNodeClass<TGroupNode>(QStringLiteral("TGroupNode"));
     RegisterContentNodeClass<TWebContentNode>(QStringLiteral("TWebContentNode"));
     RegisterContentNodeClass<TReportRootNode>(QStringLiteral("TReportRootNode"));
+    RegisterContentNodeClass<TCHMRootNode>(QStringLiteral("TCHMRootNode"));
 }

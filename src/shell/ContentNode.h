@@ -101,5 +101,5 @@ void RegisterContentNodeClass(const QString& className)
 // Unknown Class: %s" for any other name.
 std::unique_ptr<TEntityNode> CreateContentNode(const QString& className, TContentTree* tree, TContentNode* parent);
 bool IsContentNodeClassRegistered(const QString& className);
-// Registers the group, web and report-root node classes.
+// Registers the group, web, report-root and help-root node classes.
 void RegisterContentNodeClasses();

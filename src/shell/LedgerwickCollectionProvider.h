@@ -21,6 +21,8 @@ public:
     ~TLedgerwickCollectionProvider() override;
 
     TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+    // Every collection but the company's logos, which belong to the company object.
+    bool HandsOver(const QString& name) const override { return name != QLatin1String("CDECompanyLogo"); }
 
     std::unique_ptr<TEzAggregableObjectCollection> GetCustomers(bool active);
     std::unique_ptr<TEzAggregableObjectCollection> GetVendors(bool active);

@@ -1,4 +1,5 @@
 #include "shell/Manage.h"
+#include "shell/GeneratorReload.h"
 
 #include "shell/AccountingLoader.h"
 #include "shell/IPCConnector.h"
@@ -30,6 +31,7 @@
 #include "platform/core/Url.h"
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/ActionManager.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -77,6 +79,7 @@ TManage::TManage()
 
 TManage::~TManage()
 {
+    ResetGeneratorReload();
     // A change of the user's own log-in not yet stored at log off is stored now.
     if (FPendingLoginChange && FDataProvider) {
         try {
@@ -305,6 +308,7 @@ bool TManage::LogIn()
 
 void TManage::FreeLogInObjects()
 {
+    ResetGeneratorReload();
     FBusinessRule.reset();
     FCollectionProvider.reset();
     FSharedSettings.reset();
@@ -370,6 +374,7 @@ void TManage::RunSelfTest()
 
 void TManage::SetDataProvider(std::unique_ptr<TEZDataProvider> provider)
 {
+    ResetGeneratorReload();
     FCollectionProvider.reset();
     FDataProvider = std::move(provider);
 }
@@ -481,9 +486,16 @@ void TManage::EditObject(const QString& className, TEzAggregableObject* object, 
     if (!matched) {
         for (const char* document : DocumentClasses) {
             if (className == QLatin1String(document)) {
-                const auto factory = WindowFactoryRegistry::Modal(QStringLiteral("TfrmDocumentForm"));
-                if (factory)
-                    factory(nullptr, object, 0);  // the document window hands nothing back
+                // The document window takes over a copy: the list keeps its own object.
+                const auto factory = WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm"));
+                if (factory) {
+                    std::unique_ptr<TEzAggregableObject> copy;
+                    if (object) {
+                        copy = TEzAggregableObject::Create(FDataProvider.get(), className);
+                        copy->Assign(*object);
+                    }
+                    factory(className, std::move(copy));  // the document window hands nothing back
+                }
                 break;
             }
         }
@@ -566,4 +578,12 @@ void TManage::OpenPage(const QString& url, bool newWindow)
         main->MdiArea()->setActiveSubWindow(frame);
     window->raise();
     window->show();
+}
+
+void TManage::RefreshActivePage()
+{
+    auto* main = qobject_cast<TfrmMain*>(MainForm());
+    if (main && main->ActionManager())
+        if (lw::ui::Action* refresh = main->ActionManager()->FindAction(QStringLiteral("aRefresh")))
+            refresh->Execute();
 }

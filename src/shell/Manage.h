@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/IManage.h"
+#include "shell/LedgerwickCollectionProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
@@ -17,7 +18,6 @@ class TEZDataProvider;
 class TEZOstrelErrorReporter;
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
-class TLedgerwickCollectionProvider;
 class TAEApplicationSecurity;
 class TAEBusinessRule;
 class TTestRunner;
@@ -95,12 +95,12 @@ public:
     const TPendingLogin& PendingLogin() const { return FPendingLogin; }
     void SetPendingLogin(const TPendingLogin& login) override;
     lw::db::Connection* Connection() const { return FConnection.get(); }
-    TEZDataProvider* DataProvider() const { return FDataProvider.get(); }
+    TEZDataProvider* DataProvider() const override { return FDataProvider.get(); }
     TAEDataProvider* Gateway() const { return FGateway.get(); }
     TAEApplicationSecurity* Security() const { return FSecurity.get(); }
     TAEBusinessRule* BusinessRule() const { return FBusinessRule.get(); }
     TTestRunner* TestRunner() const { return FTestRunner.get(); }
-    TLedgerwickCollectionProvider* CollectionProvider() const { return FCollectionProvider.get(); }
+    TLedgerwickCollectionProvider* CollectionProvider() const override { return FCollectionProvider.get(); }
     TEzAggregableObject* CurrentEmployee() const override { return FCurrentEmployee.get(); }
     TSettingKey* SharedSettings() const { return FSharedSettings.get(); }
     TSettingKey* UserSettings() const { return FUserSettings.get(); }
@@ -120,6 +120,8 @@ public:
     // Navigates the top-most navigator window to the URL (a new one when there is none or
     // newWindow is set) and brings it to the front; raises the navigation's error.
     void OpenPage(const QString& url, bool newWindow) override;
+    // Triggers the main window's "aRefresh" action; nothing without a main window.
+    void RefreshActivePage() override;
     // A new navigator window in the main window, in front (nullptr without a main window).
     TfrmNavigator* NewNavigatorWindow();
     TOwnedCollection GetCollection(const QString& name) override;
@@ -140,6 +142,12 @@ public:
     void SaveComboFields(TEzRegistry& registry, IStateComboFields& combo, const QString& key);
     bool GetStayOpen(const QString& windowName) override;
     bool SetStayOpen(const QString& windowName, bool stayOpen) override;
+    void SetupGrid(ISortGrid* grid) override;
+    void GridTitleClick(ISortGrid& grid, const QString& fieldName) override;
+    void DrawGridTitle(ISortGrid& grid, QPainter& canvas, bool& defaultDrawing, const QRect& rect,
+                       const TGridTitle& title) override;
+    // The field a title click sorted last.
+    const QString& LastSortField() const { return FLastSortField; }
 
     // Numbering and dates.
     void NextNumber(const QString& className, int& number, QString& text) override;
@@ -157,6 +165,8 @@ public:
     static void BoolToVariant(bool flag, Variant& value);
     static bool IsValidEMail(const QString& text);
     static int PeriodDayCount(const QString& code, QStringList* list);
+    bool IsLogoShown(const QString& reportName) override;
+    void GetPathValue(TEzAggregableObject* object, const QString& path, QString& text) override;
 
 private:
     QString CompanyName();
@@ -169,6 +179,12 @@ private:
     Variant FindGenerator(TEzRegistry& registry, const QString& className, QString* path);
     void StorePendingLogin();
     void FreeLogInObjects();
+    // Drops the pending generator reload (while the provider and its connection still stand).
+    void ResetGeneratorReload();
+    // Reads the settings key of that full path again (nothing when the tree lacks it).
+    void ReloadSharedKey(const QString& path);
+    class TGeneratorReload;
+    std::unique_ptr<TGeneratorReload> FGeneratorReload;
     void WriteUserKey();
 
     QStringList FArguments;

@@ -1,5 +1,6 @@
 // The application manager's window state, numbering and dates.
 #include "shell/Manage.h"
+#include "shell/GeneratorReload.h"
 
 #include "controls/IStateControls.h"
 #include "engine/AEDataProvider.h"
@@ -338,15 +339,39 @@ void TManage::IncrementGenerator(const QString& className)
     Variant result;
     FDataProvider->ExecProc(QStringLiteral("ae_rg_RegIncrementValue"), QStringLiteral("KeyID;Name"),
                             {keyId, QStringLiteral("Value")}, result);
-    // The settings tree reads the generator again when it is next asked.
-    if (FSharedSettings) {
-        const QString relative = path.mid(FSharedSettings->FullPath().size() + 1);
-        TSettingKey* key = FSharedSettings.get();
-        for (const QString& part : relative.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
-            key = key ? key->GetKey(part) : nullptr;
-        if (key)
-            key->Load();
+    // The settings tree reads the generator again, once the transaction that
+    // advanced it ends (a rollback takes the new value back).
+    lw::db::Connection& connection = FDataProvider->Connection();
+    if (!connection.InTransaction()) {
+        ReloadSharedKey(path);
+        return;
     }
+    if (FGeneratorReload && &FGeneratorReload->Connection() != &connection)
+        ResetGeneratorReload();
+    if (!FGeneratorReload)
+        FGeneratorReload = std::make_unique<TGeneratorReload>(*this, connection);
+    FGeneratorReload->Add(path);
+}
+
+void TManage::ResetGeneratorReload()
+{
+    if (!FGeneratorReload)
+        return;
+    if (FDataProvider && &FDataProvider->Connection() == &FGeneratorReload->Connection())
+        FDataProvider->Connection().RemoveListener(FGeneratorReload.get());
+    FGeneratorReload.reset();
+}
+
+void TManage::ReloadSharedKey(const QString& path)
+{
+    if (!FSharedSettings)
+        return;
+    const QString relative = path.mid(FSharedSettings->FullPath().size() + 1);
+    TSettingKey* key = FSharedSettings.get();
+    for (const QString& part : relative.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
+        key = key ? key->GetKey(part) : nullptr;
+    if (key)
+        key->Load();
 }
 
 void TManage::ApplyMask(const QString& digits, const QString& mask, QString& text)

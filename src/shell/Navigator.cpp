@@ -6,6 +6,7 @@
 #include "shell/ContentPane.h"
 #include "shell/ContentTree.h"
 
+#include "controls/LocalizerManager.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/ui/Application.h"
@@ -16,9 +17,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-void LocalizeOwnedComponents(QObject*)
+void LocalizeOwnedComponents(QObject* owner)
 {
-    // The program has no localizers yet.
+    TEzLocalizer::LocalizeOwned(owner);
 }
 
 TNavigator::TNavigator(QWidget* hostPanel, QLineEdit* urlEdit, const QList<QIcon>* images,

@@ -18,7 +18,7 @@ namespace lw::ui {
 class ActionManager;
 }
 
-// Localizes every localizer the owner holds; nothing until the program has localizers.
+// Localize of every localizer the owner holds (the new page is translated).
 void LocalizeOwnedComponents(QObject* owner);
 
 // The switchboard of one navigator window: keeps the window's history, hands each URL to

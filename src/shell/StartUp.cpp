@@ -1,13 +1,17 @@
 #include "shell/StartUp.h"
 
+#include "shell/CHMContentHandler.h"
 #include "shell/ContentHandler.h"
 #include "shell/ContentNode.h"
+#include "shell/FPContentHandler.h"
 #include "shell/Manage.h"
+#include "shell/WebContentHandler.h"
 #include "shell/frmMain.h"
 
 #include "controls/XPMenuItemEx.h"
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
+#include "documents/frmDocumentForm.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
 
@@ -22,8 +26,13 @@ void RegisterSubsystems()
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
+    RegisterDocumentWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentHandler<TFPContentHandler>(QStringLiteral("TFPContentHandler"), QStringLiteral("acc"), QStringLiteral("fp"));
+    RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("http"), QStringLiteral("@ANY"));
+    RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("file"), QStringLiteral("@ANY"));
+    RegisterContentHandler<TCHMContentHandler>(QStringLiteral("TCHMContentHandler"), QStringLiteral("acc"), QStringLiteral("chm"));
     RegisterContentNodeClasses();
 }
 

@@ -1,18 +1,24 @@
 #include "shell/frmMain.h"
 
 #include "shell/ClientActionManager.h"
+#include "shell/HelpHook.h"
 #include "shell/IPCConnector.h"
 #include "shell/IPCMessage.h"
 #include "shell/Manage.h"
 
 #include "controls/ActionBarEx.h"
+#include "controls/ComponentLocalizerSet.h"
 #include "controls/ImageFactory.h"
 #include "controls/ImageLists.h"
+#include "controls/WindowFactoryRegistry.h"
 #include "controls/XPMenuItemEx.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
 #include "engine/TestRunner.h"
 #include "platform/core/Exception.h"
+#include "controls/LocalizerManager.h"
+#include "controls/LocalizerSelector.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/ActionBarStyles.h"
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/Application.h"
@@ -34,6 +40,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcIpc, "lw.ipc")
 
@@ -112,6 +119,7 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
     FNavigatorImages = imNavigator();
     TImageFactory::Instance().FillImageList(&FNavigatorImages);
     CreateFrame();
+    THelpHook::Install(this);
     CreateActions();
     CreateMenus();
     CreateToolBars();
@@ -139,7 +147,10 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
         bar->RebuildControls();
     for (const auto& bar : FActionManagerSys->ActionBars())
         bar->RebuildControls();
+    CreateLanguage();
     connect(qApp, &QApplication::focusChanged, this, [this] { ActiveFormChange(); });
+    // A window without a focus widget is activated too.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { ActiveFormChange(); });
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         ActiveFormChange();
         UpdateMDIButtons();
@@ -155,6 +166,61 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
         ProcessIPCMessage(FIPCConnector, text, Manager());
     });
     FIPCConnector->SetSocketName(TManage::SocketName);
+}
+
+namespace {
+
+const QString LanguageValue = QStringLiteral("Language");
+
+}  // namespace
+
+void TfrmMain::CreateLanguage()
+{
+    FEzLocalizerManager = new TEzLocalizerManager(this);
+    FEzLocalizerManager->setObjectName(QStringLiteral("EzLocalizerManager"));
+    FEzLocalizerManager->SetDefaultLanguage(QStringLiteral("English"));
+    FEzLocalizerManager->SetLanguageXMLPath(QStringLiteral("\\Languages"));
+    FEzLocalizerManager->SetLanguageXMLDesignPath(QStringLiteral("\\bin\\Languages"));
+    FEzLocalizerManager->SetOnCreate([](TEzLocalizerManager* manager) {
+        RegisterProgramLocalizers(*manager);
+        lw::registry::Registry registry(lw::registry::HKEY_LOCAL_MACHINE);
+        if (registry.OpenKey(TManage::InstallKey, false))
+            manager->SetLanguage(registry.ReadString(LanguageValue, QString()));
+    });
+    FEzLocalizerManager->SetOnAfterLanguageChange([](QObject* sender, const QString&, const QString&) {
+        lw::registry::Registry registry(lw::registry::HKEY_LOCAL_MACHINE);
+        registry.OpenKey(TManage::InstallKey, true);
+        registry.WriteString(LanguageValue, static_cast<TEzLocalizerManager*>(sender)->CurrentLanguage());
+    });
+    FEzLocalizer = new TEzLocalizer(this);
+    FEzLocalizer->setObjectName(QStringLiteral("EzLocalizer"));
+    FEzLocalizer->SetLocalizerManager(FEzLocalizerManager);
+    FEzLocalizerMenuActionSelector = new TEzLocalizerMenuActionSelector(this);
+    FEzLocalizerMenuActionSelector->setObjectName(QStringLiteral("EzLocalizerMenuActionSelector"));
+    FEzLocalizerMenuActionSelector->SetLocalizerManager(FEzLocalizerManager);
+    FEzLocalizerMenuActionSelector->SetActionManager(FActionManager.get());
+    // The item is found by its English caption, before the stored language renames it.
+    FEzLocalizerMenuActionSelector->SetManuActionItemCaption(QStringLiteral("Lan&guage"));
+    FEzLocalizerManager->Loaded();
+    FEzLocalizerMenuActionSelector->Rebuild();
+}
+
+void TfrmMain::ActiveFormChange()
+{
+    const bool children = !FMdiArea->subWindowList().isEmpty();
+    for (const char* name : {"aTile", "aCascade", "aClose2", "aCloseAll"})
+        FindAction(QLatin1String(name))->SetEnabled(children);
+
+    QWidget* form = QApplication::activeWindow();
+    if (!form || form == this) {
+        QMdiSubWindow* child = FMdiArea->activeSubWindow();
+        form = child ? child->widget() : form;
+    }
+    if (!form || qstrcmp(form->metaObject()->className(), "TfrmAbout") == 0 ||
+        form->findChild<TEzLocalizer*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* localizer = new TEzLocalizer(form);
+    localizer->SetLocalizerManager(FEzLocalizerManager);
 }
 
 TfrmMain::~TfrmMain()
@@ -303,11 +369,7 @@ Action* TfrmMain::FindAction(const QString& name) const
 
 ActionBarItem* TfrmMain::TopMenu(const QString& caption) const
 {
-    for (const auto& item : FMenuBar->Items()) {
-        if (item->Caption() == caption)
-            return item.get();
-    }
-    return nullptr;
+    return FTopMenus.value(caption);
 }
 
 TActionToolBarEx* TfrmMain::ToolBar(const QString& name) const
@@ -628,13 +690,6 @@ void TfrmMain::CloseAll()
             document->close();
     }
     CloseMDIWindows(true);
-}
-
-void TfrmMain::ActiveFormChange()
-{
-    const bool children = !FMdiArea->subWindowList().isEmpty();
-    for (const char* name : {"aTile", "aCascade", "aClose2", "aCloseAll"})
-        FindAction(QLatin1String(name))->SetEnabled(children);
 }
 
 void TfrmMain::ReduceMenus()

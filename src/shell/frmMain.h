@@ -20,6 +20,9 @@ class QComboBox;
 class TActionMainMenuBarEx;
 class TActionToolBarEx;
 class TClientActionManager;
+class TEzLocalizer;
+class TEzLocalizerManager;
+class TEzLocalizerMenuActionSelector;
 class TIPCConnector;
 class TManage;
 namespace lw::ui {
@@ -46,7 +49,9 @@ private:
 
 // The program's MDI frame: the menu bar and tool bars over the commands, the window
 // list, the report menu, the status bars, log off and log on, the receiving end of the
-// instance IPC (socket "Ledgerwick") and the host of the navigator windows.
+// instance IPC (socket "Ledgerwick"), the host of the navigator windows and the
+// language: the localizer manager, the "Lan&guage" menu and a localizer for every
+// window activated. F1 opens the help file.
 class TfrmMain : public QMainWindow, public INavigatorHost {
     Q_OBJECT
 public:
@@ -75,7 +80,7 @@ public:
     // The action of that name (nullptr when none).
     lw::ui::Action* FindAction(const QString& name) const;
     lw::ui::ActionBar* MainMenuBar() const { return FMenuBar; }
-    // The top-level menu item of that caption in the main menu bar.
+    // The top-level menu item of that English caption in the main menu bar.
     lw::ui::ActionBarItem* TopMenu(const QString& caption) const;
     TActionMainMenuBarEx* ActionMainMenuBar() const { return FMainMenuBar; }
     TActionToolBarEx* ToolBar(const QString& name) const;
@@ -106,6 +111,12 @@ public:
     void CloseAll();
     void LogOff();
     void LogOn();
+    TEzLocalizerManager* EzLocalizerManager() const { return FEzLocalizerManager; }
+    TEzLocalizer* EzLocalizer() const { return FEzLocalizer; }
+    TEzLocalizerMenuActionSelector* EzLocalizerMenuActionSelector() const { return FEzLocalizerMenuActionSelector; }
+    // The active window (an activated document window included) gets its own
+    // localizer, unless it has one or is the about box; the window commands follow
+    // whether there are children.
     void ActiveFormChange();
 
 protected:
@@ -142,6 +153,7 @@ private:
     void OptionsExecute();
     void ChildFormMessage(quintptr handle);
     void ShowWindowListMenu(const QPoint& position);
+    void CreateLanguage();
 
     TManage* FManage;
     QMdiArea* FMdiArea = nullptr;
@@ -162,6 +174,7 @@ private:
     TStatusBar* FStatusBar = nullptr;
     TStatusBar* FBarTestMessage = nullptr;
     QStringList FReportURLs;
+    QHash<QString, lw::ui::ActionBarItem*> FTopMenus;
     int FMenuContext = mcNone;
     bool FShown = false;
     bool FLoggedOff = false;
@@ -169,4 +182,7 @@ private:
     // Items log off hid (to show again at log on) and showed (to hide again).
     QList<lw::ui::ActionBarItem*> FHiddenAtLogOff;
     QList<lw::ui::ActionBarItem*> FShownAtLogOff;
+    TEzLocalizerManager* FEzLocalizerManager = nullptr;
+    TEzLocalizer* FEzLocalizer = nullptr;
+    TEzLocalizerMenuActionSelector* FEzLocalizerMenuActionSelector = nullptr;
 };

@@ -8,9 +8,11 @@
 
 #include "controls/ActionBarEx.h"
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 #include "platform/core/Url.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ActionManager.h"
+#include "platform/ui/HelpHook.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WindowMessageEvent.h"
 
@@ -34,6 +36,8 @@ namespace {
 constexpr int KeepTag = 128;
 constexpr int PackageMenuImage = 80;
 constexpr int ReportImage = 43;
+// After opening the help file, F1 asks the help for its contents page.
+constexpr int HelpFinder = 11;
 
 struct TActionDef {
     const char* Name;
@@ -429,6 +433,9 @@ void TfrmMain::CreateMenus()
 {
     FMenuBar = FActionManager->AddBar(FMainMenuBar);
     AddItems(*this, nullptr, FMenuBar, MainMenus());
+    // The language renames the items: they are found by their English captions.
+    for (const auto& item : FMenuBar->Items())
+        FTopMenus.insert(item->Caption(), item.get());
     // "&New" of the File menu only opens its submenu; an object list rebinds it.
     TopMenu(QStringLiteral("&File"))->Items().front()->SetTag(TClientActionManager::NewItemTag);
     for (const auto& item : TopMenu(QStringLiteral("&File"))->Items()) {
@@ -540,18 +547,22 @@ void TfrmMain::BindCommands()
     for (const TCreateCommand& command : CreateCommands) {
         const QString className = QLatin1String(command.ClassName);
         on(command.Name, [className] {
-            // The manager's document opening is not there yet.
-            qCInfo(lcMain).noquote() << "open document" << className;
+            if (const auto factory = WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm")))
+                factory(className, nullptr);
         });
     }
     for (Action* action : FActionManager->Actions()) {
         if (action->Category() == QLatin1String("New Object"))
             action->SetOnExecute({this, [this, action](QObject*) { NewObjectExecute(action); }});
     }
-    for (const char* name : {"aReceivePayments", "aWriteCheck", "aPostEntries", "aColorLegend", "aAbout", "aContents"}) {
+    for (const char* name : {"aReceivePayments", "aWriteCheck", "aPostEntries", "aColorLegend", "aAbout"}) {
         const QString command = QLatin1String(name);
         on(name, [command] { qCInfo(lcMain).noquote() << command << "is not available yet"; });
     }
+    on("aContents", [] {
+        lw::ui::CallApplicationHelp(lw::ui::HELP_FORCEFILE);
+        lw::ui::CallApplicationHelp(HelpFinder);
+    });
     on("aFiscalPeriod", [this] { FiscalPeriodExecute(); });
     on("aBackupRestore", [this] { BackupRestoreExecute(); });
     on("aLogOff", [this] { LogOff(); });

@@ -90,7 +90,8 @@ void ComboTest::SetUp()
                         "(107, NULL, '9000', 'Closed', 'Z', 'D', 0)"));
 
     QString xml = QString::fromUtf8(ListDefinitionXml());
-    xml.insert(xml.lastIndexOf(QLatin1String("  </ENTITY>\n</ENTITY>")), QString::fromUtf8(ComboListDefinitions));
+    // Inside the list definitions, which close just before the root does.
+    xml.insert(xml.lastIndexOf(QLatin1String("</ENTITY></ENTITY>\n")), QString::fromUtf8(ComboListDefinitions));
     FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), xml.toUtf8());
     // The new classes need the metadata read again.
     FProvider = std::make_unique<TEZDataProvider>(Connection());

@@ -37,16 +37,6 @@ void ShowAccountTree(TEZCustomComboBoxEx& combo)
     s.SetSearchProperty(QStringLiteral("ObjectID"));
 }
 
-QString RaisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const lw::Exception& e) {
-        return e.Message();
-    }
-    return QStringLiteral("(nothing raised)");
-}
-
 }  // namespace
 
 TEST_F(ComboTest, ComboValuesSelectByKeyAndFireOnlyOnChange)
@@ -180,7 +170,7 @@ TEST_F(ComboTest, SettingsKeepTheirFlagsConsistent)
     };
     for (const Case& c : cases) {
         TEZCollectionSettings settings;
-        EXPECT_EQ(RaisedText([&] { c.set(settings); }), QString::fromUtf8(c.text));
+        EXPECT_EQ(lw::test::RaisedText([&] { c.set(settings); }), QString::fromUtf8(c.text));
     }
 
     TEZCollectionSettings s;

@@ -1,8 +1,5 @@
 // Deposits and bank reconciliations posted from the check register's selected rows,
 // adjustments applied and unapplied, and their failures rolled back and reported.
-// Built once the typed business objects of the engine are there.
-#if __has_include("engine/AEOperation.h")
-
 #include "LedgerFixture.h"
 
 #include "engine/AEAccount.h"
@@ -215,5 +212,3 @@ TEST_F(BankingTest, AdjustmentsAreAppliedListedAndUnappliedOnce)
 }
 
 }  // namespace
-
-#endif

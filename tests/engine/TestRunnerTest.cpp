@@ -136,7 +136,7 @@ TEST_F(BalanceTestTest, FindsHowTheBooksWereBroken)
          0, ""},
         {"a missing line", {QStringLiteral("DELETE FROM AE_GJ_LINES WHERE ID = ") + lastLine}, 3,
          "There is a missed transaction in entry"},
-        {"an unbalanced line", {QStringLiteral("UPDATE AE_GJ_LINES SET CREDIT = 99.99 WHERE ID = ") + lastLine}, 3,
+        {"an unbalanced line", {QStringLiteral("UPDATE AE_GJ_LINES SET CREDIT = 999900 WHERE ID = ") + lastLine}, 3,
          "There is a missed transaction in entry"},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -125,7 +126,8 @@ TEST_F(ReportDocumentTest, TimePatternIsFixed)
 TEST_F(ReportDocumentTest, UiStateDescribesOpenWindowsWithPasswordsMasked)
 {
     MakeReporter({{"Mode", "file"}});
-    OpenWindow([] { throw lw::Exception("x"); });
+    TestWindow& form = OpenWindow([] { throw lw::Exception("x"); });
+    new QLabel(QStringLiteral("Totals"), &form);   // a child without a name, owned by the form
 
     const QByteArray text = SendOne();
 
@@ -142,6 +144,12 @@ TEST_F(ReportDocumentTest, UiStateDescribesOpenWindowsWithPasswordsMasked)
     EXPECT_EQ(Attr(components.child("edtPassword").child("PROPERTIES").child("text"), "value"), "***");
     EXPECT_EQ(Attr(components.child("edtPassword").child("PROPERTIES").child("echoMode"), "value"), "Password");
     // Nameless children are written as such; the reporter's own windows are not described.
+    const pugi::xml_node nameless = components.child("Nameless");
+    ASSERT_TRUE(nameless);
+    EXPECT_EQ(Attr(nameless, "Type"), "QLabel");
+    EXPECT_EQ(Attr(nameless.child("PROPERTIES").child("objectName"), "value"), "");
+    EXPECT_EQ(Attr(nameless.child("PROPERTIES").child("text"), "value"), "Totals");
+    EXPECT_FALSE(nameless.next_sibling("Nameless"));
     EXPECT_FALSE(state.child("FEZERReportUserView"));
     EXPECT_FALSE(state.child("fSendProgress"));
 }

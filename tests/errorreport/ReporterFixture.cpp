@@ -1,5 +1,6 @@
 #include "ReporterFixture.h"
 
+#include "platform/core/AnsiText.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
 #include "platform/ui/Application.h"
@@ -61,7 +62,7 @@ QList<QPair<QString, QByteArray>> PackageEntries(const QByteArray& package)
             ADD_FAILURE() << "truncated entry at " << at;
             break;
         }
-        const QString name = QString::fromLatin1(package.mid(at + 8, nameLength));
+        const QString name = lw::DecodeAnsi(package.mid(at + 8, nameLength));
         QByteArray data = package.mid(at + 8 + nameLength, packed);
         at += 8 + nameLength + packed;
         // One zlib stream per entry, inflated to its end (no size is stored).

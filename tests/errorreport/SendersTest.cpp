@@ -9,8 +9,11 @@
 #include "platform/core/Exception.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
+#include "platform/net/StepTimeout.h"
+#include "support/core/CapturedLog.h"
 #include "support/net/FakeRoutingServer.h"
 #include "support/net/HttpTestServer.h"
+#include "support/net/SilentTestServer.h"
 #include "support/net/SmtpTestServer.h"
 
 #include <QPushButton>
@@ -103,6 +106,49 @@ TEST_F(ReporterTest, MailPortThatIsNotANumberCannotSend)
     EXPECT_TRUE(server.Commands().isEmpty());
 }
 
+// A strict server refuses raw UTF-8 in an address and encoded words are not allowed
+// there: such a "CustomerMail" is refused before connecting, and the log says why.
+TEST_F(ReporterTest, MailAddressThatIsNotAsciiCannotSend)
+{
+    SmtpTestServer server;
+    MakeReporter({{"Mode", "mail"}, {"MailHost", "127.0.0.1"}, {"MailPort", QString::number(server.Port())},
+                  {"MailTo", "bugs@example.com"}, {"CustomerMail", QString::fromUtf8("kläre@example.com")}});
+    OpenWindow([] { throw lw::Exception("x"); });
+    QueueSend();
+
+    CapturedLog log;
+    Click();
+
+    EXPECT_EQ(BoxTexts(), QStringList{Failed});
+    EXPECT_TRUE(server.Commands().isEmpty());
+    EXPECT_TRUE(log.Text().contains(QString::fromUtf8("The mail address \"kläre@example.com\" is not plain ASCII")))
+        << log.Text().toStdString();
+}
+
+// A server that accepts the connection and never answers: every mode gives up after the
+// step time-out (shortened here) and answers "Cannot send report".
+TEST_F(ReporterTest, SilentServerCannotSendInAnyMode)
+{
+    SilentTestServer silent;
+    lw::net::ScopedStepTimeout quick(50);
+    const QList<QList<QPair<QString, QString>>> settings = {
+        {{"Mode", "mail"}, {"MailHost", "127.0.0.1"}, {"MailPort", QString::number(silent.Port())},
+         {"MailTo", "bugs@example.com"}, {"CustomerMail", "clerk@example.com"}},
+        {{"Mode", "web"}, {"WebHost", silent.Url()}},
+        {{"Mode", "director"}},
+    };
+    ConfigureVorlan(silent.Url());
+    for (const auto& values : settings) {
+        SCOPED_TRACE(values.first().second.toStdString());
+        Boxes() = ScriptedBoxes();
+        MakeReporter(values);
+        OpenWindow([] { throw lw::Exception("x"); });
+        QueueSend();
+        Click();
+        EXPECT_EQ(BoxTexts(), QStringList{Failed});
+    }
+}
+
 TEST_F(ReporterTest, WebModePostsThePackageAndReadsTheAnswer)
 {
     struct Case {
@@ -146,6 +192,9 @@ TEST_F(ReporterTest, ScreenShotsAddAPictureOfEachOpenForm)
     OpenWindow([] { throw lw::Exception("x"); });
     DumpWindow second("frmSecond", QString());
     second.show();
+    // Entry names are Windows-1252: "€" is kept, a character it lacks becomes "_".
+    DumpWindow third(QString::fromUtf8("frm€Ω"), QString());
+    third.show();
     QueueSend();
     QueueConfirm();
 
@@ -160,7 +209,7 @@ TEST_F(ReporterTest, ScreenShotsAddAPictureOfEachOpenForm)
         EXPECT_TRUE(data.startsWith("\xFF\xD8\xFF")) << name.toStdString();
         EXPECT_EQ(QImage::fromData(data, "JPEG").isNull(), false) << name.toStdString();
     }
-    EXPECT_EQ(names, (QStringList{"frmTest.jpg", "frmSecond.jpg"}));
+    EXPECT_EQ(names, (QStringList{"frmTest.jpg", "frmSecond.jpg", QString::fromUtf8("frm€_.jpg")}));
 }
 
 TEST_F(ReporterTest, JpegQualityFallsBackTo70)

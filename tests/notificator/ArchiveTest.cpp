@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,34 @@ TEST_F(ArchiveTest, PathsAreConfinedWhenExtractingWithThem)
         bad.OpenFromStream(TestArchive{{{"b.rpt", "B", true, path}}}.Build());
         EXPECT_EQ(lw::test::RaisedText([&] { bad.ExtractAll(Dir()); }), QStringLiteral("Unable to create destination path")) << path;
     }
+}
+
+// A link planted in the extraction folder is never written through: one at an entry's
+// name is replaced by the file, a linked folder on an entry's path is refused.
+TEST_F(ArchiveTest, LinksInTheFolderAreNeverFollowed)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.path() + QStringLiteral("/victim");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("precious");
+    file.close();
+    ASSERT_TRUE(QFile::link(victim, Dir() + QStringLiteral("/a.rpt")));
+    ASSERT_TRUE(QFile::link(outside.path(), Dir() + QStringLiteral("/Reports")));
+
+    TZLBArchive archive;
+    archive.OpenFromStream(TestArchive{{{"a.rpt", "A", true}}}.Build());
+    archive.ExtractAll(Dir());
+    EXPECT_FALSE(QFileInfo(Dir() + QStringLiteral("/a.rpt")).isSymLink());
+    EXPECT_EQ(ReadAll(Dir() + QStringLiteral("/a.rpt")), QByteArray("A"));
+    EXPECT_EQ(ReadAll(victim), QByteArray("precious"));
+
+    TZLBArchive withPath;
+    withPath.SetExtractWithPath(true);
+    withPath.OpenFromStream(TestArchive{{{"victim", "B", true, "Reports"}, {"b.rpt", "B", true, "Reports\\Sales"}}}.Build());
+    EXPECT_EQ(FailureOf([&] { withPath.ExtractAll(Dir()); }), QStringLiteral("Unable to create destination path"));
+    EXPECT_EQ(ReadAll(victim), QByteArray("precious"));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"victim"});
 }
 
 TEST_F(ArchiveTest, EntryIndexAndOpenStateAreChecked)

@@ -140,10 +140,12 @@ TEST_F(EngineTest, FullRunStoresMessagesInstallsTheNewestUpdateAndRepeatsNothing
                      Package("<update version=\"1.0.0.7\">"
                              "<file type=\"SQL\" version=\"1.0.0.6\" path=\"\\upd.sql\"/>"
                              "<file type=\"copy\" version=\"1.0.0.7\" installpath=\"{$lwinstalldir}\\Reports\" path=\"\\Sales.rpt\"/>"
+                             "<file type=\"SQL\" version=\"1.0.0.7\" path=\"\\rows.sql\"/>"
                              "<file type=\"copy\" version=\"1.0.0.9\" installpath=\"" + outside.toUtf8() + "\" path=\"evil\"/>"
                              "</update>",
-                             {{"upd.sql", "insert into MISSING_T values (1)\r\ngo\r\ncreate table NEWS_T (ID int)\r\ngo\r\n"},
+                             {{"upd.sql", "create table NEWS_T (ID int)\r\ngo\r\n"},
                               {"Sales.rpt", "layout"},
+                              {"rows.sql", "insert into NEWS_T values (7)\r\ngo\r\n"},
                               {"evil", "x"}}));
 
     const lw::TDateTime before = lw::Now();
@@ -178,17 +180,16 @@ TEST_F(EngineTest, FullRunStoresMessagesInstallsTheNewestUpdateAndRepeatsNothing
     ASSERT_EQ(Calls(QStringLiteral("getUpdate")).size(), 1);
     EXPECT_EQ(Calls(QStringLiteral("getUpdate"))[0].Calls[0].Param(QStringLiteral("id")), QStringLiteral("7"));
     EXPECT_TRUE(QFileInfo(FShare + QStringLiteral("/Update7.upd")).isFile());
-    EXPECT_TRUE(TableExists(QStringLiteral("NEWS_T")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM NEWS_T")).ToInt(), 1);
     EXPECT_TRUE(QFileInfo(LWDirectory() + QStringLiteral("/Reports/Sales.rpt")).isFile());
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.7"));
     EXPECT_EQ(ReadServerValue(UpdatesKey, QStringLiteral("Last Update File")).ToString(), QStringLiteral("Update7.upd"));
-    const lw::TDateTime lastNews = LastNews();
-    EXPECT_GE(lastNews, before - 1.0 / 86400);
-    EXPECT_LE(lastNews, after);
+    // The installation ended at the entry outside "LW Directory": the same messages are
+    // asked for again next time.
+    EXPECT_EQ(LastNews(), 0);
 
     const QString errors = Logged(LogLevel::Error).join(QLatin1Char('\n'));
-    EXPECT_TRUE(errors.contains(QStringLiteral("MISSING_T"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("evil"))) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QStringLiteral("s3cret")));
     const QString warnings = Logged(LogLevel::Warning).join(QLatin1Char('\n'));
@@ -196,13 +197,18 @@ TEST_F(EngineTest, FullRunStoresMessagesInstallsTheNewestUpdateAndRepeatsNothing
     EXPECT_TRUE(warnings.contains(QStringLiteral("Message 8 of the reply is malformed"))) << warnings.toStdString();
     EXPECT_TRUE(warnings.contains(QStringLiteral("Message 15 (type 1) is longer than 2048"))) << warnings.toStdString();
 
-    // The same answer again adds no rows, and the request starts at the last run's time.
+    // The same answer again adds no rows. The package cannot be downloaded this time: the
+    // one of the first run is not installed again, so the script at the recorded version
+    // does not run twice.
+    FPackages.clear();
     Run();
     EXPECT_EQ(StoredMessages().size(), 4);
     ASSERT_EQ(Calls(QStringLiteral("getMessages")).size(), 2);
-    EXPECT_EQ(Calls(QStringLiteral("getMessages"))[1].Calls[0].Param(QStringLiteral("date")), TWebMessage::FormatListDate(lastNews));
+    EXPECT_EQ(Calls(QStringLiteral("getMessages"))[1].Calls[0].Param(QStringLiteral("date")), QStringLiteral("01/01/2000 00:00:00"));
     EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.7"));
     EXPECT_EQ(StoredMessages(rows[0].Received).size(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM NEWS_T")).ToInt(), 1);
+    EXPECT_TRUE(Logged(LogLevel::Warning).join('\n').contains(QStringLiteral("No update package at hand")));
 }
 
 TEST_F(EngineTest, DatabaseWithoutVersionKeyGetsOne)
@@ -218,17 +224,55 @@ TEST_F(EngineTest, DatabaseWithoutVersionKeyGetsOne)
     EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.2"));
 }
 
-TEST_F(EngineTest, FailedDownloadKeepsTheMessagesAndMovesOn)
+TEST_F(EngineTest, FailedDownloadKeepsTheMessagesAndAsksAgain)
 {
     OpenDatabase(true);
     Configure(FServer.Url());
     FMessagesXml = MessagesReply({QStringLiteral("<update id=\"9\" version=\"2.0.0.0\"/>"), QStringLiteral("<text id=\"1\">Hi</text>")});
     Run();
     EXPECT_EQ(StoredMessages().size(), 2);
-    EXPECT_GT(LastNews(), 0);
+    EXPECT_EQ(LastNews(), 0);
     EXPECT_TRUE(Logged(LogLevel::Error).join('\n').contains(QStringLiteral("Update 9 was not downloaded")));
     EXPECT_TRUE(Logged(LogLevel::Warning).join('\n').contains(QStringLiteral("No update package at hand")));
     EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.0"));
+}
+
+// A failing script is rolled back whole, records no version and keeps "Last NEWS
+// Message"; the next run gets the same messages and installs the corrected package.
+TEST_F(EngineTest, FailedScriptIsRetriedWithTheSameMessages)
+{
+    OpenDatabase(true, TVersionInfo(1, 0, 0, 5));
+    Configure(FServer.Url());
+    Exec(QStringLiteral("create table FIX_T (ID int)"));
+    FMessagesXml = MessagesReply({QStringLiteral("<update id=\"8\" version=\"1.0.0.8\"/>")});
+    auto package = [&](const QByteArray& secondBatch) {
+        FPackages.insert(QStringLiteral("8"), Package("<update version=\"1.0.0.8\"><file type=\"SQL\" version=\"1.0.0.8\" path=\"fix.sql\"/></update>",
+                                                      {{"fix.sql", "insert into FIX_T values (1)\r\ngo\r\n" + secondBatch + "\r\ngo\r\n"}}));
+    };
+    package("insert into FIX_T values (2, 'too many')");
+    Run();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM FIX_T")).ToInt(), 0);
+    EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.5"));
+    EXPECT_EQ(LastNews(), 0);
+    EXPECT_TRUE(Logged(LogLevel::Error).join('\n').contains(QStringLiteral("was not installed"))) << Logged(LogLevel::Error).join('\n').toStdString();
+
+    package("insert into FIX_T values (2)");
+    const lw::TDateTime before = lw::Now();
+    Run();
+    ASSERT_EQ(Calls(QStringLiteral("getMessages")).size(), 2);
+    EXPECT_EQ(Calls(QStringLiteral("getMessages"))[1].Calls[0].Param(QStringLiteral("date")), QStringLiteral("01/01/2000 00:00:00"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM FIX_T")).ToInt(), 2);
+    EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.8"));
+    const lw::TDateTime lastNews = LastNews();
+    EXPECT_GE(lastNews, before - 1.0 / 86400);
+    EXPECT_LE(lastNews, lw::Now());
+    EXPECT_EQ(StoredMessages().size(), 1);
+
+    // Installed: the next run asks from this run's time.
+    FMessagesXml = MessagesReply({});
+    Run();
+    ASSERT_EQ(Calls(QStringLiteral("getMessages")).size(), 3);
+    EXPECT_EQ(Calls(QStringLiteral("getMessages"))[2].Calls[0].Param(QStringLiteral("date")), TWebMessage::FormatListDate(lastNews));
 }
 
 TEST_F(EngineTest, IncompleteSettingsMakeNoWebCall)

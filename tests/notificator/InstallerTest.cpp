@@ -164,7 +164,7 @@ TEST_F(InstallerTest, TemporaryFolderIsRemovedWithoutFollowingLinks)
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/precious")));
 }
 
-TEST_F(InstallerTest, ScriptBatchesRunAndOnlyRealErrorsAreLogged)
+TEST_F(InstallerTest, ScriptRunsWholeAndToleratedErrorsSkipOnlyTheirBatch)
 {
     OpenDatabase(true);
     TInstaller installer;
@@ -176,10 +176,9 @@ TEST_F(InstallerTest, ScriptBatchesRunAndOnlyRealErrorsAreLogged)
                                 "go",
                                 "create table T1 (ID int)",                     // already exists: tolerated
                                 "go",
-                                "insert into T1 (ID, NAME) values (1, 'again')",   // primary key taken: tolerated
+                                // primary key taken: tolerated, and the whole batch is undone
+                                "insert into T1 (ID, NAME) values (3, 'three'); insert into T1 (ID, NAME) values (1, 'again')",
                                 "go",
-                                "insert into NO_SUCH_TABLE values (1)",         // logged
-                                "GO",
                                 "create table T2 (ID int) -- the next batch still runs",
                                 "go",
                                 "create table T3 (ID int)"})
@@ -189,13 +188,92 @@ TEST_F(InstallerTest, ScriptBatchesRunAndOnlyRealErrorsAreLogged)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM T1 WHERE ID = 1")).ToString(), QStringLiteral("go"));
     EXPECT_TRUE(TableExists(QStringLiteral("T2")));
     EXPECT_FALSE(TableExists(QStringLiteral("T3")));
-    const QStringList errors = Logged(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("OleException"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("NO_SUCH_TABLE"))) << errors[0].toStdString();
+    EXPECT_FALSE(Connection().InTransaction());
+    EXPECT_TRUE(Logged(LogLevel::Error).isEmpty()) << Logged(LogLevel::Error).join('\n').toStdString();
     const QStringList warnings = Logged(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("after the last \"go\"")));
+}
+
+// A script is all or nothing: a failing batch undoes the batches before it, and a script
+// that manages transactions itself is refused before anything runs.
+TEST_F(InstallerTest, FailingOrSelfCommittingScriptLeavesNothing)
+{
+    struct Case {
+        const char* what;
+        QString script;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"failing batch",
+         Lines({"create table T4 (ID int)", "go", "insert into NO_SUCH_TABLE values (1)", "GO", "create table T5 (ID int)", "go"}),
+         "NO_SUCH_TABLE"},
+        {"own commit", Lines({"create table T4 (ID int)", "go", "commit", "go", "create table T5 (ID int)", "go"}), "\"COMMIT\""},
+        {"own transaction", Lines({"create table T4 (ID int); BEGIN TRANSACTION; create table T5 (ID int)", "go"}), "\"BEGIN\""},
+        {"vacuum", Lines({"create table T4 (ID int)", "go", "vacuum", "go"}), "\"VACUUM\""},
+    };
+    OpenDatabase(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TInstaller installer;
+        installer.SetConnection(&Connection());
+        const QString script = Scratch() + QStringLiteral("/bad.sql");
+        WritePackage(script, c.script.toUtf8());
+        bool afterCommit = false;
+        EXPECT_THROW(installer.RunSqlScript(script, [&] { afterCommit = true; }), lw::Exception);
+        EXPECT_FALSE(afterCommit);
+        EXPECT_FALSE(TableExists(QStringLiteral("T4")));
+        EXPECT_FALSE(TableExists(QStringLiteral("T5")));
+        EXPECT_FALSE(Connection().InTransaction());
+        const QString errors = Logged(LogLevel::Error).join('\n');
+        EXPECT_TRUE(errors.contains(QLatin1String(c.logged))) << errors.toStdString();
+        if (c.logged[0] == '"')
+            EXPECT_TRUE(errors.contains(QStringLiteral("bad.sql"))) << errors.toStdString();
+    }
+}
+
+TEST(SqlBatchesTest, TransactionStatementsAreFoundOnlyWhereTheyRun)
+{
+    const struct {
+        const char* batch;
+        const char* found;
+    } cases[] = {
+        {"begin transaction", "BEGIN"},
+        {"insert into T values (1);\r\n  Commit", "COMMIT"},
+        {"end", "END"},
+        {"ROLLBACK", "ROLLBACK"},
+        {"SAVE TRAN x", "SAVE"},
+        {"savepoint a; release a", "SAVEPOINT"},
+        {"vacuum", "VACUUM"},
+        {"select 1; begin", "BEGIN"},
+        {"insert into T values ('; commit')", ""},
+        {"-- commit\r\ninsert into T values (1)", ""},
+        {"/* rollback; */ select 1", ""},
+        {"select [begin] from T; update T set \"end\" = 1", ""},
+        {"update T set A = CASE WHEN B = 1 THEN 2 END", ""},
+        {"CREATE TRIGGER tr AFTER INSERT ON T BEGIN UPDATE T SET A = CASE WHEN 1 THEN 2 END; DELETE FROM U; END; select 1", ""},
+        {"create temp trigger tr after insert on T begin delete from U; end;\r\ncommit", "COMMIT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lw::notificator::TransactionStatement(QString::fromUtf8(c.batch)), QString::fromUtf8(c.found)) << c.batch;
+}
+
+// A failed entry leaves its own rows and the recorded version as they were; the
+// entries before it stay installed.
+TEST_F(InstallerTest, FailedScriptEntryRecordsNoVersion)
+{
+    OpenDatabase(true, TVersionInfo(1, 0, 0, 5));
+    Exec(QStringLiteral("create table FIX_T (ID int)"));
+    EXPECT_THROW(Apply("<update>"
+                       "<file type=\"SQL\" version=\"1.0.0.6\" path=\"first.sql\"/>"
+                       "<file type=\"SQL\" version=\"1.0.0.8\" path=\"second.sql\"/>"
+                       "</update>",
+                       {{"first.sql", "insert into FIX_T values (6)\r\ngo\r\n"},
+                        {"second.sql", "insert into FIX_T values (8)\r\ngo\r\ninsert into FIX_T values (8, 'x')\r\ngo\r\n"}}),
+                 lw::Exception);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM FIX_T WHERE ID = 8")).ToInt(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM FIX_T WHERE ID = 6")).ToInt(), 1);
+    EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.6"));
 }
 
 TEST_F(InstallerTest, EntriesInstallByVersionAndTheHighestIsRecorded)
@@ -252,6 +330,38 @@ TEST_F(InstallerTest, CopyOutsideTheInstallationFolderEndsTheInstallationUnrecor
     EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.6"));
     ASSERT_EQ(Logged(LogLevel::Error).size(), 1);
     EXPECT_TRUE(Logged(LogLevel::Error)[0].contains(QStringLiteral("evil.sh")));
+}
+
+// A link planted in "LW Directory" is never written through: one at the file's name is
+// replaced by the copy, a linked folder ends the installation with nothing written.
+TEST_F(InstallerTest, CopiesNeverFollowLinksInTheInstallationFolder)
+{
+    OpenDatabase(true, TVersionInfo(1, 0, 0, 5));
+    const QString outside = Scratch() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    const QString victim = outside + QStringLiteral("/victim.rpt");
+    WritePackage(victim, "precious");
+    QDir().mkpath(LWDirectory() + QStringLiteral("/Reports"));
+    ASSERT_TRUE(QFile::link(victim, LWDirectory() + QStringLiteral("/Reports/Sales.rpt")));
+    ASSERT_TRUE(QFile::link(outside, LWDirectory() + QStringLiteral("/Help")));
+
+    Apply("<update><file type=\"copy\" version=\"1.0.0.6\" installpath=\"{$lwinstalldir}\\Reports\" path=\"Sales.rpt\"/></update>",
+          {{"Sales.rpt", "new layout"}});
+    const QString copied = LWDirectory() + QStringLiteral("/Reports/Sales.rpt");
+    EXPECT_FALSE(QFileInfo(copied).isSymLink());
+    QFile layout(copied);
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    EXPECT_EQ(layout.readAll(), QByteArray("new layout"));
+
+    EXPECT_THROW(Apply("<update><file type=\"copy\" version=\"1.0.0.7\" installpath=\"{$lwinstalldir}\\Help\" path=\"victim.rpt\"/>"
+                       "<file type=\"copy\" version=\"1.0.0.7\" installpath=\"{$lwinstalldir}\\Help\\Sub\" path=\"x.rpt\"/></update>",
+                       {{"victim.rpt", "evil"}, {"x.rpt", "evil"}}),
+                 lw::Exception);
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("precious"));
+    EXPECT_EQ(QDir(outside).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"victim.rpt"});
+    EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.6"));
 }
 
 TEST_F(InstallerTest, MissingVersionKeyIsCreatedWithZerosThenRecorded)

@@ -3,6 +3,7 @@
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/FilterParser.h"
+#include "objmodel/FilterTokenizer.h"
 
 using FilterEvaluate = ServicesTest;
 
@@ -79,4 +80,31 @@ TEST_F(FilterEvaluate, EvaluationReadsNothingForLoadedObjects)
     nodes->SetFilter(QStringLiteral("Name LIKE 'A%' AND Active = 1 OR Parent IS Nothing"));
     EXPECT_EQ(Texts(*nodes), QStringList({"A", "A1", "A11", "B"}));
     EXPECT_TRUE(TracedProcs().isEmpty()) << TracedProcs().join(QLatin1Char(',')).toStdString();
+}
+
+// Filter texts may come from users and files: a long flat chain filters as a loop, and
+// parentheses past 256 levels are a parse error instead of a stack overflow.
+TEST_F(FilterEvaluate, LongChainsFilterAndDeepNestingIsRefused)
+{
+    auto nodes = LoadAll(QStringLiteral("CTestNode"));
+    QStringList clauses(50000, QStringLiteral("Name = 'none'"));
+    clauses[25000] = QStringLiteral("Name = 'A2'");
+    clauses.last() = QStringLiteral("Name = 'B'");
+    nodes->SetFilter(clauses.join(QStringLiteral(" OR ")));
+    EXPECT_EQ(Texts(*nodes), QStringList({"A2", "B"}));
+
+    auto nested = [](int depth) {
+        return QString(depth, QLatin1Char('(')) + QStringLiteral("Name = 'A1'") + QString(depth, QLatin1Char(')'));
+    };
+    nodes->SetFilter(nested(256));
+    EXPECT_EQ(Texts(*nodes), QStringList({"A1"}));
+    for (int depth : {257, 20000}) {
+        TFilterParser parser;
+        try {
+            parser.Parse(nested(depth));
+            ADD_FAILURE() << "parsed at depth " << depth;
+        } catch (const EFilterParseError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Error parsing Filter: parentheses nested too deeply on line 1"));
+        }
+    }
 }

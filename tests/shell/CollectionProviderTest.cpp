@@ -22,13 +22,14 @@ public:
         Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (11, 1, 'C2', 'Alder Dental')"));
         Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME) VALUES (12, 2, 'C3', 'Elsewhere')"));
         Exec(QStringLiteral("INSERT INTO V_VENDORS (ID, COMPANY_ID, CODE, NAME) VALUES (20, 1, 'V1', 'Power Co')"));
-        Exec(QStringLiteral("INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) SELECT 'Z', 'Test', 1, 'D'"
-                            " WHERE NOT EXISTS (SELECT 1 FROM ACCOUNT_TYPE WHERE PLUS_SIDE = 'D')"));
-        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE)"
-                            " SELECT '1200', 'Receivables', TYPE, 'D' FROM ACCOUNT_TYPE WHERE PLUS_SIDE = 'D' LIMIT 1"));
+        // A customer's balance is read from receivable ("R") accounts.
+        Exec(QStringLiteral("INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) SELECT 'R', 'Accounts receivable', 1, 'D'"
+                            " WHERE NOT EXISTS (SELECT 1 FROM ACCOUNT_TYPE WHERE TYPE = 'R')"));
+        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES ('1200', 'Receivables', 'R', 'D')"));
         Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, STATUS) VALUES (1, 1, 46000, 1)"));
+        // Money is stored as ten-thousandths: 125.50.
         Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, SUBACCOUNT_ID)"
-                            " SELECT 1, ACCOUNT_ID, 125.5, 11 FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"));
+                            " SELECT 1, ACCOUNT_ID, 1255000, 11 FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"));
         LogInWithArguments();
     }
 
@@ -186,10 +187,17 @@ TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
     EXPECT_EQ(combo.count(), 4);
 }
 
+// Reports 1 "Invoice" and 3 "Check" take a logo, 2 "Plain" does not; company 1 shows its
+// logo on the invoice, company 2 on the check.
+static void MakeLogoRows(ShellTest& test)
+{
+    test.Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
+    test.Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
+}
+
 TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
 {
-    Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
-    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
+    MakeLogoRows(*this);
     LogInWithArguments();
 
     // (report id, "IsShowed", stored) of each entry
@@ -208,4 +216,24 @@ TEST_F(ShellTest, CompanyLogosGetAnEntryForEachNewLogotypeReport)
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 0 new")}));
     Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 3, 1)"));
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("1 1 stored"), QStringLiteral("3 1 stored")}));
+}
+
+TEST_F(ShellTest, LogoIsShownOnTheReportsTheCompanyChose)
+{
+    MakeLogoRows(*this);
+    Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 2, 0)"));
+    LogInWithArguments();
+    const struct {
+        const char* report;
+        bool shown;
+    } cases[] = {
+        {"Invoice", true},
+        {"Plain", false},     // its entry is not shown
+        {"Check", false},     // shown by the other company only
+        {"invoice", false},   // the name exactly
+        {"Statement", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Manage().IsLogoShown(QString::fromLatin1(c.report)), c.shown) << c.report;
 }

@@ -96,11 +96,11 @@ TEST_F(NavigatorTest, AnUnknownNodeClassFailsWithItsNameAndLeavesNoLiveSelection
                  SectionXml(QStringLiteral("TGroupNode"), QStringLiteral("half"), QString(), QStringLiteral("Half"),
                             {NodeXml(QStringLiteral("TGroupNode"), QStringLiteral("one"), QStringLiteral("one.fp"),
                                      QStringLiteral("One")),
-                             NodeXml(QStringLiteral("TCHMRootNode"), QStringLiteral("two"), QString(),
+                             NodeXml(QStringLiteral("TOddChildNode"), QStringLiteral("two"), QString(),
                                      QStringLiteral("Two"))}));
     EXPECT_EQ(RaisedText([&] { navigator->Navigate(QStringLiteral("acc://ledgerwick/half/")); }),
               QStringLiteral("Error navigating to url:acc://ledgerwick/half/ exception Cannot Create Node Element "
-                             "Instance Unknown Class: TCHMRootNode"));
+                             "Instance Unknown Class: TOddChildNode"));
     EXPECT_TRUE(tree->CurrentSection().isEmpty());
     ASSERT_TRUE(tree->RootNode());
     ASSERT_EQ(tree->RootNode()->GetChildCount(), 1);
@@ -265,8 +265,10 @@ TEST_F(NavigatorTest, TheDemoSectionFilesLoadAndTheirPagesReachKnownKinds)
         ASSERT_TRUE(tree->SelectedNode()) << page;
         EXPECT_EQ(tree->SelectedNode()->GetURL(), QLatin1String(page));
     }
-    // The help root comes with the compiled help.
-    EXPECT_EQ(RaisedText([&] { navigator->Navigate(QStringLiteral("acc://ledgerwick/help/")); }),
-              QStringLiteral("Error navigating to url:acc://ledgerwick/help/ exception Cannot Create Node Element "
-                             "Instance Unknown Class: TCHMRootNode"));
+    // The help root reads the program folder's help file.
+    QFile help(QStringLiteral(LW_DATA_DIR "/Help/Accounting.chm"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    FProgramDir->WriteFile(QStringLiteral("Help/Accounting.chm"), help.readAll());
+    EXPECT_EQ(RaisedText([&] { navigator->Navigate(QStringLiteral("acc://ledgerwick/help/")); }), QStringLiteral("(nothing raised)"));
+    EXPECT_GT(tree->RootNode()->GetChildCount(), 0);
 }

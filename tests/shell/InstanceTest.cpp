@@ -6,6 +6,7 @@
 
 #include "platform/core/Url.h"
 #include "platform/ui/MainWindowRegistry.h"
+#include "support/core/CapturedLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,7 +114,14 @@ TEST(UrlProtocol, TheDesktopEntryIsWrittenOnceAndFailuresAreLogged)
     QFile blocker(dir);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_NO_THROW(manage.RegisterUrlProtocol());
+    {
+        lw::test::CapturedLog log;
+        EXPECT_NO_THROW(manage.RegisterUrlProtocol());
+        ASSERT_EQ(log.Messages().size(), 1) << log.Text().toStdString();
+        EXPECT_TRUE(log.Messages()[0].startsWith(QStringLiteral("Cannot register the acc protocol: no folder")))
+            << log.Text().toStdString();
+        EXPECT_TRUE(log.Messages()[0].contains(dir)) << log.Text().toStdString();
+    }
     EXPECT_FALSE(QFile::exists(path));
     QFile::remove(dir);
 }

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ActionManager.h"
+#include "platform/ui/HelpHook.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/WindowMessageEvent.h"
 
@@ -345,6 +346,19 @@ TEST_F(MainWindowLogTest, TheWebCommandsHandTheSiteAddressToTheShell)
     FMain->FindAction(QStringLiteral("aOnlineSupportForums"))->Execute();
     TfrmMain::SetShellOpen(previous);
     EXPECT_EQ(opened, (QStringList{"https://www.example.com/LW/", "https://www.example.com/forums.aspx"}));
+}
+
+TEST_F(MainWindowLogTest, ContentsOpensTheHelpFileThenItsContents)
+{
+    QList<int> commands;
+    const lw::ui::ApplicationHelpHandler previous = lw::ui::SetApplicationHelpHandler([&commands](int command, const QVariant&) {
+        commands << command;
+        return true;
+    });
+    FMain->FindAction(QStringLiteral("aContents"))->Execute();
+    lw::ui::SetApplicationHelpHandler(previous);
+    EXPECT_EQ(commands, (QList<int>{lw::ui::HELP_FORCEFILE, 11}));
+    EXPECT_EQ(FMain->FindAction(QStringLiteral("aContents"))->ShortCut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(MainWindowLogTest, TheFiscalYearPanelShowsTheActiveYearAndStaysEmptyWithoutOne)

@@ -118,8 +118,10 @@ private:
             const Variant& v = NextArg();
             if (!IsInteger(v.Type()))
                 Fail();
+            // Negative means left-justified (a width) or none (a precision); both ways the
+            // size is bounded before the value is narrowed.
             const int64_t value = v.ToInt64();
-            if (value > MaxWidth)
+            if (value > MaxWidth || value < -MaxWidth)
                 Fail();
             return static_cast<int>(value);
         }

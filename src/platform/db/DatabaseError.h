@@ -26,6 +26,7 @@ constexpr int NotAParameter = 8145;
 constexpr int LoginFailed = 18456;
 constexpr int CannotOpenDatabase = 4060;
 constexpr int QueryTimeout = -2;
+constexpr int Truncation = 8152;            // a text longer than its column
 }
 
 // The data layer's error: a failing statement, procedure, log-in or parameter binding.

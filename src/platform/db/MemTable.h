@@ -55,6 +55,10 @@ public:
     const Hook& AfterDelete() const { return FAfterDelete; }
     const Hook& AfterScroll() const { return FAfterScroll; }
 
+    // An integer the owner keeps with the table (a grid's title sorting keeps its state here).
+    int Tag() const { return FTag; }
+    void SetTag(int tag) { FTag = tag; }
+
     // Consulted before every Insert/Append; a refusal raises EAbort and nothing changes.
     void SetInsertGuard(InsertGuard guard) { FInsertGuard = std::move(guard); }
     const InsertGuard& GetInsertGuard() const { return FInsertGuard; }
@@ -72,6 +76,7 @@ private:
     DataSetState FState = DataSetState::Browse;
     QVector<Variant> FBuffer;    // the row being inserted or edited
     int FTargetRow = -1;         // storage index: where an insert goes / the row being edited
+    int FTag = 0;
 
     Hook FBeforeInsert, FAfterInsert, FOnNewRecord, FBeforeEdit, FBeforePost, FAfterPost;
     Hook FBeforeDelete, FAfterDelete, FAfterScroll;

@@ -3,15 +3,22 @@
 #include "platform/db/DataSetError.h"
 #include "platform/db/RecordCompare.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace lw::db {
 
 using detail::CompareValues;
 
 enum class FilterOp { Eq, Ne, Lt, Gt, Le, Ge, Like, And, Or };
 
+// Deeper parentheses are refused: the text may come from users and files.
+constexpr int MaxDepth = 256;
+
 struct RecordFilter::Node {
     FilterOp Op = FilterOp::Eq;
-    std::unique_ptr<Node> Left, Right;   // And / Or
+    // And / Or: every operand of one flat chain, so a long chain is a loop, not a deep tree.
+    std::vector<std::unique_ptr<Node>> Operands;
     int Column = -1;                     // comparisons
     Variant Value;
     // LIKE: the pattern split at its wildcards, case-folded.
@@ -52,8 +59,10 @@ bool RecordFilter::Node::Like(const QString& value) const
 bool RecordFilter::Node::Matches(const Variant* row) const
 {
     switch (Op) {
-    case FilterOp::And: return Left->Matches(row) && Right->Matches(row);
-    case FilterOp::Or: return Left->Matches(row) || Right->Matches(row);
+    case FilterOp::And:
+        return std::all_of(Operands.begin(), Operands.end(), [row](const auto& n) { return n->Matches(row); });
+    case FilterOp::Or:
+        return std::any_of(Operands.begin(), Operands.end(), [row](const auto& n) { return n->Matches(row); });
     default: break;
     }
     const Variant& field = row[Column];
@@ -126,36 +135,39 @@ private:
 
     std::unique_ptr<RecordFilter::Node> Expression()
     {
-        auto left = Term();
-        while (Keyword(QLatin1String("OR"))) {
-            auto node = std::make_unique<RecordFilter::Node>();
-            node->Op = FilterOp::Or;
-            node->Left = std::move(left);
-            node->Right = Term();
-            left = std::move(node);
-        }
-        return left;
+        return Chain(FilterOp::Or, QLatin1String("OR"), [this] { return Term(); });
     }
 
     std::unique_ptr<RecordFilter::Node> Term()
     {
-        auto left = Clause();
-        while (Keyword(QLatin1String("AND"))) {
-            auto node = std::make_unique<RecordFilter::Node>();
-            node->Op = FilterOp::And;
-            node->Left = std::move(left);
-            node->Right = Clause();
-            left = std::move(node);
-        }
-        return left;
+        return Chain(FilterOp::And, QLatin1String("AND"), [this] { return Clause(); });
+    }
+
+    // operand { keyword operand }: one node holding every operand, or the operand alone.
+    template <typename Operand>
+    std::unique_ptr<RecordFilter::Node> Chain(FilterOp op, QLatin1String keyword, Operand operand)
+    {
+        auto first = operand();
+        if (!Keyword(keyword))
+            return first;
+        auto node = std::make_unique<RecordFilter::Node>();
+        node->Op = op;
+        node->Operands.push_back(std::move(first));
+        do
+            node->Operands.push_back(operand());
+        while (Keyword(keyword));
+        return node;
     }
 
     std::unique_ptr<RecordFilter::Node> Clause()
     {
         SkipSpace();
         if (FPos < FText.size() && FText[FPos] == QLatin1Char('(')) {
+            if (++FDepth > MaxDepth)
+                Fail(QStringLiteral("parentheses nested too deeply"));
             ++FPos;
             auto node = Expression();
+            --FDepth;
             SkipSpace();
             if (FPos >= FText.size() || FText[FPos] != QLatin1Char(')'))
                 Fail(QStringLiteral("\")\" is expected"));
@@ -283,6 +295,7 @@ private:
     const QString& FText;
     const std::function<int(const QString&)>& FResolve;
     qsizetype FPos = 0;
+    int FDepth = 0;
 };
 
 }  // namespace

@@ -27,4 +27,8 @@ size_t AppendToByteArray(char* data, size_t size, size_t count, void* target);
 // The text of a failed transfer: curl's detailed buffer when it has one.
 QString CurlErrorText(CURLcode code, const char* buffer);
 
+// Runs the transfer with every step bounded by StepTimeout() (the connect, and each
+// wait in which no byte moves); raises ENetError when it fails.
+void Perform(CURL* h, const char* errorBuffer);
+
 }  // namespace lw::net::detail

@@ -64,7 +64,6 @@ HttpResponse HttpClient::Perform(const QString& url, const QByteArray* body,
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeout));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(FTimeout));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, detail::AppendToByteArray);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.Body);
@@ -78,9 +77,7 @@ HttpResponse HttpClient::Perform(const QString& url, const QByteArray* body,
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
     }
 
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK)
-        throw ENetError(detail::CurlErrorText(rc, error));
+    detail::Perform(h, error);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     response.Status = int(status);

@@ -18,9 +18,8 @@ struct HttpResponse {
 // ENetError; any status the server answers is returned to the caller.
 class HttpClient {
 public:
-    // Milliseconds; 0 means no limit.
-    int ConnectTimeout() const { return FConnectTimeout; }
-    void SetConnectTimeout(int ms) { FConnectTimeout = ms; }
+    // The whole request, in milliseconds; 0 means no limit. Connecting and each wait
+    // for the server are bounded by StepTimeout() besides.
     int Timeout() const { return FTimeout; }
     void SetTimeout(int ms) { FTimeout = ms; }
 
@@ -35,7 +34,6 @@ private:
     HttpResponse Perform(const QString& url, const QByteArray* body,
                          const QList<QByteArray>& headers) const;
 
-    int FConnectTimeout = 30000;
     int FTimeout = 120000;
 };
 

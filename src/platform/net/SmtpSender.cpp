@@ -14,14 +14,18 @@ struct MimeDeleter {
     void operator()(curl_mime* m) const { curl_mime_free(m); }
 };
 
+bool IsPlainAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 126 || c.unicode() < 32)
+            return false;
+    return true;
+}
+
 // RFC 2047 encoded word when the text is not plain ASCII.
 QByteArray HeaderText(const QString& text)
 {
-    bool ascii = true;
-    for (QChar c : text)
-        if (c.unicode() > 126 || c.unicode() < 32)
-            ascii = false;
-    if (ascii)
+    if (IsPlainAscii(text))
         return text.toLatin1();
     return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
 }
@@ -52,6 +56,12 @@ void SmtpSender::Send(const SmtpMessage& message) const
         CheckHeaderValue(v);
     for (const QString& v : message.To)
         CheckHeaderValue(v);
+    // Encoded words are not allowed inside an address, and a strict server refuses
+    // raw non-ASCII in one.
+    const QStringList addresses = QStringList(message.To) << message.FromAddress;
+    for (const QString& address : addresses)
+        if (!IsPlainAscii(address))
+            throw ENetError(QStringLiteral("The mail address \"%1\" is not plain ASCII").arg(address));
     for (const QByteArray& v : message.ExtraHeaders)
         CheckHeaderValue(QString::fromUtf8(v));
 
@@ -106,7 +116,6 @@ void SmtpSender::Send(const SmtpMessage& message) const
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(FTimeout));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(FTimeout));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -122,9 +131,7 @@ void SmtpSender::Send(const SmtpMessage& message) const
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
 
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK)
-        throw ENetError(detail::CurlErrorText(rc, error));
+    detail::Perform(h, error);
 }
 
 }  // namespace lw::net

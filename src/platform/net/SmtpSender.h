@@ -24,7 +24,8 @@ struct SmtpMessage {
 // whenever the server offers it. When authentication is asked the connection
 // must be encrypted: a server that offers no STARTTLS makes the send fail
 // before the user name or password leaves this process. Certificates are
-// verified. Authentication is LOGIN.
+// verified. Authentication is LOGIN. Addresses must be plain ASCII; a display
+// name or subject that is not is sent as an RFC 2047 encoded word.
 class SmtpSender {
 public:
     QString Host() const { return FHost; }
@@ -36,6 +37,8 @@ public:
     QString UserName() const { return FUserName; }
     void SetUserName(const QString& name) { FUserName = name; }
     void SetPassword(const QString& password) { FPassword = password; }
+    // The whole send, in milliseconds; connecting and each wait for the server are
+    // bounded by StepTimeout() besides.
     int Timeout() const { return FTimeout; }
     void SetTimeout(int ms) { FTimeout = ms; }
 

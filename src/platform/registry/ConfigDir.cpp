@@ -2,6 +2,8 @@
 
 #include "platform/registry/ERegistryException.h"
 
+#include "platform/core/OwnerOnlyPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -25,23 +27,6 @@ QString HomeOfEffectiveUser()
     return QDir::homePath();
 }
 
-void MakeOwnerOnlyPath(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return;
-    // Create each missing level owner-only, outermost first.
-    QString sofar;
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        sofar += QLatin1Char('/') + part;
-        const QByteArray native = QFile::encodeName(sofar);
-        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            throw ERegistryException(QStringLiteral("Cannot create the configuration folder '%1': %2")
-                                         .arg(sofar, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-}
-
 }  // namespace
 
 QString ConfigDir()
@@ -50,7 +35,8 @@ QString ConfigDir()
     if (dir.isEmpty())
         dir = HomeOfEffectiveUser() + QStringLiteral("/.config/ledgerwick");
     dir = QDir::cleanPath(QDir(dir).absolutePath());
-    MakeOwnerOnlyPath(dir);
+    if (QString error; !MakeOwnerOnlyPath(dir, &error))
+        throw ERegistryException(QStringLiteral("Cannot create the configuration folder %1").arg(error));
     return dir;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGridModel.h"
 #include "platform/ui/FooterBar.h"
+#include "platform/ui/TitleHeader.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -92,10 +93,16 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), FModel(new DataGridMod
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setHorizontalHeader(new TitleHeader(Qt::Horizontal, this));
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::TitleClicked);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this]() { PlaceFooter(); });
     FFooter->hide();
+}
+
+TitleHeader* DataGrid::Titles() const
+{
+    return static_cast<TitleHeader*>(horizontalHeader());
 }
 
 DataGrid::~DataGrid()

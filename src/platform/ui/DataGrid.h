@@ -13,6 +13,7 @@ namespace lw::ui {
 
 class DataGridModel;
 class FooterBar;
+class TitleHeader;
 
 // The data-aware grid of the transaction windows over an in-memory table (or,
 // read-only, over any record set): editable cells (a row's changes are posted when the grid leaves the row, so
@@ -32,6 +33,8 @@ public:
     lw::db::RecordSet* DataSet() const;
     void SetColumns(const QVector<DataGridColumn>& columns);
     DataGridModel* GridModel() const { return FModel; }
+    // The title row (a TitleHeader, so titles can be drawn by their owner).
+    TitleHeader* Titles() const;
 
     void SetFooterVisible(bool visible);
     FooterBar* Footer() const { return FFooter; }

@@ -116,6 +116,12 @@ TEST(Format, MismatchRaises)
         {"abc %5", {1}},
         {"%*d", {"5", 1}},              // "*" needs an integer
         {"%999999999d", {1}},           // absurd width
+        {"%*d", {INT32_MIN, 1}},        // a "*" width past either limit, before any narrowing
+        {"%*d", {-100001, 1}},
+        {"%*d", {int64_t(-5000000000), 1}},
+        {"%*d", {int64_t(4294967297), 1}},
+        {"%.*f", {int64_t(-2147483653), 1.0}},
+        {"%.*f", {100001, 1.0}},
         {"%10-d", {1}},
     };
     for (const auto& c : cases) {

@@ -175,5 +175,35 @@ TEST(FilterIndex, FilteredRowsFollowTheSort)
     EXPECT_EQ(VisibleIds(set), (std::vector<int>{1, 2}));
 }
 
+// Filter texts may come from users and files: a long flat chain evaluates without
+// deep recursion, and nesting is bounded with a clear error instead of a stack overflow.
+TEST(FilterLimits, LongChainsEvaluateAndDeepNestingIsRefused)
+{
+    RecordSet set;
+    FillCustomers(set);
+    QStringList clauses(50000, QStringLiteral("ID=99"));
+    clauses[20000] = QStringLiteral("ID=3");
+    clauses.last() = QStringLiteral("ID=6");
+    set.SetFilter(clauses.join(QStringLiteral(" OR ")));
+    EXPECT_EQ(VisibleIds(set), (std::vector<int>{3, 6}));
+    set.SetFilter(QStringList(50000, QStringLiteral("ID<>4")).join(QStringLiteral(" AND ")));
+    EXPECT_EQ(VisibleIds(set), AllIdsExcept({4}));
+
+    auto nested = [](int depth) {
+        return QString(depth, QLatin1Char('(')) + QStringLiteral("ID=2") + QString(depth, QLatin1Char(')'));
+    };
+    set.SetFilter(nested(256));
+    EXPECT_EQ(VisibleIds(set), (std::vector<int>{2}));
+    for (int depth : {257, 20000}) {
+        try {
+            set.SetFilter(nested(depth));
+            ADD_FAILURE() << "no error at depth " << depth;
+        } catch (const DataSetError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("nested too deeply"))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(VisibleIds(set), (std::vector<int>{2}));
+}
+
 }  // namespace
 }  // namespace lw::db::testing

@@ -41,9 +41,11 @@ TEST(SqlRewrite, ServerShapesBecomeSqlite)
         {"INSERT T ($ClassName, X$Y) VALUES (?, ?)", "INSERT INTO T (\"$ClassName\", X$Y) VALUES (?, ?)", false},
         {"SELECT N'abc', N 'x'", "SELECT 'abc', N 'x'", false},
         {"SELECT * FROM AE_BS_CLASSES", "SELECT * FROM AE_BS_CLASSES", false},
-        {"CREATE TABLE T (ID INT, NAME VARCHAR(40) NOT NULL, CODE CHAR(3) COLLATE BINARY, NOTE TEXT, PRIMARY KEY (ID))",
-         "CREATE TABLE T (ID INT, NAME VARCHAR(40) COLLATE NOCASE NOT NULL, CODE CHAR(3) COLLATE BINARY, NOTE TEXT COLLATE NOCASE, "
-         "PRIMARY KEY (ID))",
+        // Text columns compare without case; sized ones and money columns get their storage checks.
+        {"CREATE TABLE T (ID INT, NAME VARCHAR(40) NOT NULL, CODE CHAR(3) COLLATE BINARY, NOTE TEXT, PAID MONEY, PRIMARY KEY (ID))",
+         "CREATE TABLE T (ID INT, NAME VARCHAR(40) COLLATE NOCASE CONSTRAINT lw_text_length CHECK (length(\"NAME\") <= 40) NOT NULL,"
+         " CODE CHAR(3) CONSTRAINT lw_text_length CHECK (length(\"CODE\") <= 3) COLLATE BINARY, NOTE TEXT COLLATE NOCASE,"
+         " PAID MONEY CONSTRAINT lw_money_storage CHECK (typeof(\"PAID\") IN ('integer', 'null')), PRIMARY KEY (ID))",
          false},
         {"CREATE TABLE C AS SELECT (NAME) AS N FROM T", "CREATE TABLE C AS SELECT (NAME) AS N FROM T", false},
     };

@@ -1,6 +1,8 @@
 #include "platform/net/ENetError.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/StepTimeout.h"
 #include "support/net/HttpTestServer.h"
+#include "support/net/SilentTestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,23 @@ TEST(HttpClient, GivesUpAfterItsTimeout)
     const auto started = std::chrono::steady_clock::now();
     EXPECT_THROW(client.Get(server.Url()), ENetError);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1400));
+}
+
+TEST(HttpClient, SilentServerFailsAfterTheStepTimeOut)
+{
+    lw::test::SilentTestServer silent;
+    lw::net::ScopedStepTimeout quick(50);
+    HttpClient client;
+    client.SetTimeout(600000);
+    for (const bool post : {false, true}) {
+        try {
+            if (post)
+                client.Post(silent.Url(), "x");
+            else
+                client.Get(silent.Url());
+            ADD_FAILURE() << "answered";
+        } catch (const ENetError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("The server did not answer within 50 ms"));
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/net/ENetError.h"
 #include "platform/net/SmtpSender.h"
+#include "platform/net/StepTimeout.h"
+#include "support/net/SilentTestServer.h"
 #include "support/net/SmtpTestServer.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,9 @@ TEST(SmtpSender, RefusesIncompleteSettingsAndHeaderInjection)
         {"no recipient", [](SmtpSender&, SmtpMessage& m) { m.To.clear(); }},
         {"subject with a line break", [](SmtpSender&, SmtpMessage& m) { m.Subject = "a\r\nBcc: x@y"; }},
         {"recipient with a line break", [](SmtpSender&, SmtpMessage& m) { m.To = {"a@b\nRCPT TO:<c@d>"}; }},
+        // An encoded word is not allowed inside an address; a strict server refuses raw UTF-8.
+        {"sender address not ASCII", [](SmtpSender&, SmtpMessage& m) { m.FromAddress = QString::fromUtf8("kläre@example.com"); }},
+        {"recipient address not ASCII", [](SmtpSender&, SmtpMessage& m) { m.To << QString::fromUtf8("bugs@exämple.com"); }},
     };
     for (const Case& c : cases) {
         SmtpSender sender = To(server);
@@ -123,5 +128,39 @@ TEST(SmtpSender, RefusesIncompleteSettingsAndHeaderInjection)
         c.change(sender, message);
         EXPECT_THROW(sender.Send(message), ENetError) << c.what;
     }
+    EXPECT_TRUE(server.Commands().isEmpty());   // refused before connecting
     EXPECT_TRUE(server.Messages().isEmpty());
+}
+
+TEST(SmtpSender, NamesAndSubjectsThatAreNotAsciiAreEncodedWords)
+{
+    SmtpTestServer server;
+    SmtpMessage message = Report("x");
+    message.FromName = QString::fromUtf8("Kläre Ünal");
+    message.Subject = QString::fromUtf8("Fehler – Bericht");
+    To(server).Send(message);
+    const auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QByteArray& data = messages[0].Data;
+    EXPECT_TRUE(data.contains("From: =?UTF-8?B?" + QString::fromUtf8("Kläre Ünal").toUtf8().toBase64() + "?= <clerk@example.com>\r\n"))
+        << data.left(400).toStdString();
+    EXPECT_TRUE(data.contains("Subject: =?UTF-8?B?" + QString::fromUtf8("Fehler – Bericht").toUtf8().toBase64() + "?=\r\n"));
+}
+
+// A server that takes the connection and never answers fails the send once a step has
+// waited the step time-out, long before the send's own time-out.
+TEST(SmtpSender, SilentServerFailsAfterTheStepTimeOut)
+{
+    lw::test::SilentTestServer silent;
+    lw::net::ScopedStepTimeout quick(50);
+    SmtpSender sender;
+    sender.SetHost("127.0.0.1");
+    sender.SetPort(silent.Port());
+    sender.SetTimeout(600000);
+    try {
+        sender.Send(Report("x"));
+        ADD_FAILURE() << "sent";
+    } catch (const ENetError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The server did not answer within 50 ms"));
+    }
 }

@@ -1,12 +1,16 @@
 #include "platform/db/embedded/EmbeddedServer.h"
 
+#include "platform/core/OwnerOnlyPath.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <sodium.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace lw::db::embedded {
@@ -79,11 +83,10 @@ QString EmbeddedServer::FolderOf(const QString& serverName)
 
 void EmbeddedServer::CreateServer(const QString& folder)
 {
-    if (QFileInfo(folder).isDir())
-        return;   // an existing folder keeps the permissions its owner gave it
-    if (!QDir().mkpath(folder))
+    // Every folder made on the way (the configuration folder, "servers") is owner-only
+    // too; an existing folder keeps the permissions its owner gave it.
+    if (!MakeOwnerOnlyPath(QDir(folder).absolutePath()))
         Fail(QStringLiteral("The server folder %1 cannot be created.").arg(folder));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QString EmbeddedServer::DatabaseFile(const QString& folder, const QString& database)
@@ -102,8 +105,7 @@ bool EmbeddedServer::DatabaseExists(const QString& folder, const QString& databa
 void EmbeddedServer::CreateDatabase(const QString& folder, const QString& database)
 {
     const QString path = DatabaseFile(folder, database);
-    if (QFileInfo::exists(path))
-        Fail(QStringLiteral("Database '%1' already exists. Choose a different database name.").arg(database));
+    RefuseExisting(folder, database);
     CreateServer(folder);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
@@ -115,6 +117,36 @@ void EmbeddedServer::CreateDatabase(const QString& folder, const QString& databa
     if (rc != SQLITE_OK)
         Fail(QStringLiteral("Database '%1' cannot be created: %2").arg(database, message));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void EmbeddedServer::RefuseExisting(const QString& folder, const QString& database)
+{
+    if (DatabaseExists(folder, database))
+        Fail(QStringLiteral("Database '%1' already exists. Choose a different database name.").arg(database));
+}
+
+void EmbeddedServer::PublishDatabase(const QString& folder, const QString& building, const QString& database)
+{
+    const QString from = DatabaseFile(folder, building);
+    const QString to = DatabaseFile(folder, database);
+    RefuseExisting(folder, database);
+    // The last connection to close folds the log into the file and removes it.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        Fail(QStringLiteral("Database '%1' cannot be completed: %2").arg(database, message));
+    }
+    sqlite3_close_v2(db);
+    // A hard link names the file without replacing anything that appeared meanwhile.
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (errno == EEXIST)
+            RefuseExisting(folder, database);
+        Fail(QStringLiteral("Database '%1' cannot be named: %2").arg(database, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(from + QLatin1String(suffix));
 }
 
 void EmbeddedServer::SetLogin(const QString& folder, const QString& login, const QString& password)

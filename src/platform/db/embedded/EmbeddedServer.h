@@ -19,6 +19,10 @@ public:
     static QString DatabaseFile(const QString& folder, const QString& database);   // raises for a bad name
     static bool DatabaseExists(const QString& folder, const QString& database);
     static void CreateDatabase(const QString& folder, const QString& database);    // an empty WAL file; raises when it exists
+    static void RefuseExisting(const QString& folder, const QString& database);    // raises when the database exists
+    // Gives the complete database `building` its name `database` in one step (its log
+    // folded into the file first); raises, leaving `building` as it is, when `database` exists.
+    static void PublishDatabase(const QString& folder, const QString& building, const QString& database);
 
     static void SetLogin(const QString& folder, const QString& login, const QString& password);
     static bool VerifyLogin(const QString& folder, const QString& login, const QString& password);

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 #include <climits>
+#include <cstring>
 
 namespace lw::db::embedded {
 
@@ -175,6 +176,53 @@ bool IsBlank(const QString& text)
     return true;
 }
 
+// MONEY_SUM(x): the exact sum of stored ten-thousandths, added up in 128 bits so
+// that lines cancelling each other never overflow on the way; only a total outside
+// the money range fails.
+// SQLite's aggregate memory is aligned for 8 bytes only: the total is copied in and out.
+struct MoneySum {
+    unsigned char Total[sizeof(__int128)];
+    bool Any;
+};
+
+__int128 TotalOf(const MoneySum& sum)
+{
+    __int128 total;
+    std::memcpy(&total, sum.Total, sizeof total);
+    return total;
+}
+
+void MoneySumStep(sqlite3_context* context, int, sqlite3_value** values)
+{
+    auto* sum = static_cast<MoneySum*>(sqlite3_aggregate_context(context, sizeof(MoneySum)));
+    if (!sum || sqlite3_value_type(values[0]) == SQLITE_NULL)
+        return;
+    sum->Any = true;
+    const __int128 total = TotalOf(*sum) + sqlite3_value_int64(values[0]);
+    std::memcpy(sum->Total, &total, sizeof total);
+}
+
+void MoneySumFinal(sqlite3_context* context)
+{
+    auto* sum = static_cast<MoneySum*>(sqlite3_aggregate_context(context, 0));
+    if (!sum || !sum->Any) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const __int128 total = TotalOf(*sum);
+    if (total > INT64_MAX || total < INT64_MIN)
+        sqlite3_result_error(context, "Arithmetic overflow error converting expression to data type money.", -1);
+    else
+        sqlite3_result_int64(context, int64_t(total));
+}
+
+// A session reaches its own database only: no other file can be attached (the
+// login store and other databases stay out of reach of any statement).
+int Authorize(void*, int action, const char*, const char*, const char*, const char*)
+{
+    return action == SQLITE_ATTACH || action == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
+}
+
 }  // namespace
 
 struct EmbeddedSession::Prepared {
@@ -191,6 +239,9 @@ EmbeddedSession::EmbeddedSession(sqlite3* db, std::shared_ptr<const ProcCatalog>
 {
     sqlite3_update_hook(FDb, &EmbeddedSession::OnUpdate, this);
     sqlite3_progress_handler(FDb, 1000, &EmbeddedSession::OnProgress, this);
+    sqlite3_set_authorizer(FDb, &Authorize, nullptr);
+    sqlite3_create_function_v2(FDb, "MONEY_SUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, &MoneySumStep,
+                               &MoneySumFinal, nullptr);
 }
 
 EmbeddedSession::~EmbeddedSession()
@@ -224,10 +275,25 @@ void EmbeddedSession::ThrowSqlite(int rc)
     info.NativeError = sqlite3_extended_errcode(FDb);
     info.Description = QString::fromUtf8(sqlite3_errmsg(FDb));
     switch (rc & 0xff) {
-    case SQLITE_CONSTRAINT: info.SqlState = QStringLiteral("23000"); break;
+    case SQLITE_CONSTRAINT:
+        info.SqlState = QStringLiteral("23000");
+        // The storage rules of CREATE TABLE (SqlRewriter) answer as the server would.
+        if (info.Description.endsWith(QLatin1String(LengthCheckName))) {
+            info.NativeError = NativeErrors::Truncation;
+            info.SqlState = QStringLiteral("22001");
+            info.Description = QStringLiteral("String or binary data would be truncated.");
+        } else if (info.Description.endsWith(QLatin1String(MoneyCheckName))) {
+            info.SqlState = QStringLiteral("22018");
+            info.Description = QStringLiteral("A money column stores whole ten-thousandths of the currency unit: write 12.50 as 125000.");
+        }
+        break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED: info.SqlState = QStringLiteral("HYT00"); break;
     case SQLITE_ERROR: info.SqlState = QStringLiteral("42000"); break;
+    case SQLITE_AUTH:
+        info.SqlState = QStringLiteral("42000");
+        info.Description = QStringLiteral("ATTACH and DETACH are not allowed: a session works on its own database only.");
+        break;
     case SQLITE_INTERRUPT:
         if (FTimedOut) {
             info.SqlState = QStringLiteral("HYT00");

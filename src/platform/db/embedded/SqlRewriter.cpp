@@ -25,7 +25,29 @@ bool IsConstraintWord(const SqlToken& t)
     return false;
 }
 
-// Positions where " COLLATE NOCASE" goes in a CREATE TABLE statement.
+// The column's storage rule: a money column holds exact ten-thousandths (integers)
+// only, a text column of a declared length no longer text; empty for other types.
+QString StorageCheck(const QString& name, const QString& type, const QVector<SqlToken>& tokens, int from, int end)
+{
+    // The column quoted ("$ClassName" would read as a parameter bare).
+    const bool quoted = name.startsWith(QLatin1Char('"')) || name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char('`'));
+    const QString column = quoted ? name : QLatin1Char('"') + name + QLatin1Char('"');
+    if (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY"))
+        return QStringLiteral(" CONSTRAINT %1 CHECK (typeof(%2) IN ('integer', 'null'))").arg(QLatin1String(MoneyCheckName), column);
+    if (!IsTextType(type))
+        return QString();
+    for (int j = from; j + 2 < end; ++j)
+        if (tokens[j].IsPunct("(") && tokens[j + 2].IsPunct(")")) {
+            bool ok = false;
+            const int length = tokens[j + 1].Text.toInt(&ok);
+            if (!ok || length <= 0)
+                return QString();
+            return QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)").arg(QLatin1String(LengthCheckName), column).arg(length);
+        }
+    return QString();
+}
+
+// Positions where " COLLATE NOCASE" and the storage rules go in a CREATE TABLE statement.
 void CollateTextColumns(const QVector<SqlToken>& tokens, std::map<int, QString>& inserts)
 {
     int k = 0;
@@ -76,6 +98,8 @@ void CollateTextColumns(const QVector<SqlToken>& tokens, std::map<int, QString>&
             }
             if (!hasCollate && typeEnd >= 0 && IsTextType(type))
                 inserts[typeEnd] += QStringLiteral(" COLLATE NOCASE");
+            if (typeEnd >= 0)
+                inserts[typeEnd] += StorageCheck(tokens[k].Text, type, tokens, k + 1, end);
         }
         if (end >= tokens.size() || tokens[end].IsPunct(")"))
             break;

@@ -9,7 +9,10 @@ namespace lw::db::embedded {
 // "INSERT INTO <T> …" with the identity select answered by the session;
 // "DELETE <T> WHERE …" becomes "DELETE FROM <T> WHERE …"; N'…' literals lose the N;
 // a bare "$Name" identifier is quoted (SQLite would read it as a variable);
-// CREATE TABLE gives text columns COLLATE NOCASE unless they name a collation.
+// CREATE TABLE gives text columns COLLATE NOCASE unless they name a collation, money
+// columns a check that they hold integers (ten-thousandths) only and text columns of a
+// declared length a check on it; the checks are named below so that the session can
+// answer their failures with readable texts.
 // Anything else passes through.
 struct RewrittenSql {
     QString Sql;
@@ -18,5 +21,8 @@ struct RewrittenSql {
 };
 
 RewrittenSql RewriteSql(const QString& text);
+
+inline constexpr char MoneyCheckName[] = "lw_money_storage";
+inline constexpr char LengthCheckName[] = "lw_text_length";
 
 }  // namespace lw::db::embedded

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+namespace bench {
+
+// The offscreen application of the widget benchmarks, made on first use.
+inline QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "documents_ui_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: the platform's devices outlive static destruction otherwise.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+}  // namespace bench

@@ -1,0 +1,267 @@
+#include "DocumentWindowFixture.h"
+
+#include "shell/Manage.h"
+#include "shell/StartUp.h"
+#include "shell/frmMain.h"
+
+#include "documents/Document.h"
+#include "documents/DocumentDecorator.h"
+#include "documents/DocumentValidator.h"
+#include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/Command.h"
+#include "platform/db/StoredProc.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/embedded/ProcContext.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/ActionManager.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "schema/Schema.h"
+#include "support/db/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLocale>
+
+using lw::db::FieldType;
+using lw::db::embedded::EmbeddedServer;
+using lw::db::embedded::InParam;
+using lw::db::embedded::ProcContext;
+
+namespace {
+
+const QString Server = QStringLiteral("docwindow");
+const QString Template = QStringLiteral("DocWindowDemo");
+const QString Password = QStringLiteral("doc-window-pw");
+const QString GeneratorsKey = QStringLiteral("Companies\\Harbor Lane Consulting\\Generators\\");
+int gDatabaseCounter = 0;
+
+// The schema's procedures, a failing increment on request and a refusing "PerformAction".
+std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+{
+    static const auto catalog = [] {
+        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
+        lw::schema::RegisterProcedures(*built);
+        const lw::db::embedded::ProcDef increment = *built->Find(QStringLiteral("ae_rg_RegIncrementValue"));
+        built->Register(increment.Name, increment.Params, [run = increment.Run](ProcContext& ctx) {
+            if (DocumentWindowTest::FailIncrement)
+                ctx.Raise(QStringLiteral("The generator cannot be advanced."));
+            run(ctx);
+        });
+        built->Register(QStringLiteral("test_perform_action_refuses"),
+                        {InParam(QStringLiteral("@document_id"), FieldType::Integer, Variant::Null()),
+                         InParam(QStringLiteral("@action"), FieldType::String, Variant::Null())},
+                        [](ProcContext& ctx) { ctx.SetReturnValue(0); });
+        return built;
+    }();
+    return catalog;
+}
+
+std::shared_ptr<lw::db::embedded::EmbeddedDriver> TestDriver()
+{
+    return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog());
+}
+
+}  // namespace
+
+DocumentWindowTest::DocumentWindowTest() = default;
+DocumentWindowTest::~DocumentWindowTest() = default;
+
+void DocumentWindowTest::SetUpTestSuite()
+{
+    const QString folder = EmbeddedServer::FolderOf(Server);
+    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
+        return;
+    EmbeddedServer::CreateServer(folder);
+    lw::schema::CreateDatabase(folder, Template, {true, Password});
+}
+
+void DocumentWindowTest::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    FailIncrement = false;
+    const QString folder = EmbeddedServer::FolderOf(Server);
+    FDatabase = QStringLiteral("DocWindow%1").arg(++gDatabaseCounter);
+    ASSERT_TRUE(QFile::copy(EmbeddedServer::DatabaseFile(folder, Template), EmbeddedServer::DatabaseFile(folder, FDatabase)));
+
+    auto driver = TestDriver();
+    driver->SetTrustedOwner(true);
+    FOwner = std::make_unique<lw::db::Connection>(driver);
+    lw::db::ConnectionParams params;
+    params.Server = folder;
+    params.Database = FDatabase;
+    params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
+    FOwner->Open(params);
+
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    machine.DeleteKey(TManage::InstallKey);
+    machine.OpenKey(TManage::InstallKey, true);
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), Server);
+    machine.WriteString(QStringLiteral("Database Name"), FDatabase);
+    machine.WriteString(QStringLiteral("User Name"), QString::fromLatin1(lw::schema::DemoLogin));
+    lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
+    RegisterSubsystems();
+}
+
+void DocumentWindowTest::Start()
+{
+    FManage = std::make_unique<TManage>();
+    FManage->SetDriverFactory([] { return TestDriver(); });
+    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
+    ASSERT_TRUE(FManage->LogIn());
+    FMain = std::make_unique<TfrmMain>(FManage.get());
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    FMain->ActionManager()->FindAction(QStringLiteral("aRefresh"))->SetOnExecute(lw::ui::NotifyEvent(nullptr, [this](QObject*) {
+        ++FRefreshes;
+    }));
+    // In place of the error reporter the log-in installed.
+    lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+}
+
+void DocumentWindowTest::TearDown()
+{
+    // Popup menus are top-level too and go with their window: collect the windows first.
+    QList<QPointer<TfrmDocumentForm>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TfrmDocumentForm*>(window))
+            windows << form;
+    for (const QPointer<TfrmDocumentForm>& window : windows)
+        delete window.data();
+    RunDeletes();
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    FManage.reset();
+    FOwner.reset();
+    UnregisterDocumentValidators();
+    FailIncrement = false;
+}
+
+TfrmDocumentForm* DocumentWindowTest::OpenNew(const QString& className)
+{
+    const auto factory = lw::controls::WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm"));
+    return qobject_cast<TfrmDocumentForm*>(factory(className, nullptr));
+}
+
+TfrmDocumentForm* DocumentWindowTest::OpenStored(const QString& className, const Variant& id)
+{
+    std::unique_ptr<TEzAggregableObject> object = TEzAggregableObject::Create(Manage().DataProvider(), className);
+    object->SetObjectID(id);
+    const auto factory = lw::controls::WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm"));
+    return qobject_cast<TfrmDocumentForm*>(factory(className, std::move(object)));
+}
+
+void DocumentWindowTest::Trigger(QPointer<TfrmDocumentForm> window, const char* action)
+{
+    ASSERT_TRUE(window);
+    window->Action(QString::fromLatin1(action))->trigger();
+    RunDeletes();
+}
+
+bool DocumentWindowTest::Enabled(TfrmDocumentForm* window, const char* action)
+{
+    return window->Action(QString::fromLatin1(action))->isEnabled();
+}
+
+void DocumentWindowTest::RunDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int64_t DocumentWindowTest::Exec(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Exec(*FOwner, sql, values);
+}
+
+Variant DocumentWindowTest::Scalar(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Scalar(*FOwner, sql, values);
+}
+
+Variant DocumentWindowTest::HeaderOf(const char* table, const char* number)
+{
+    return Scalar(QStringLiteral("SELECT h.ID FROM %1 h JOIN DE_DOCUMENTS d ON d.ID = h.DOCUMENT_ID WHERE d.NUMBER = :Number")
+                      .arg(QLatin1String(table)),
+                  {QString::fromLatin1(number)});
+}
+
+Variant DocumentWindowTest::StoredInvoice(const char* customerCode, const Variant& id)
+{
+    const Variant customer = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :Code"), {QString::fromLatin1(customerCode)});
+    Exec(QStringLiteral("INSERT INTO DE_DOCUMENTS (CLASS_NAME, NUMBER, DOC_DATE, PERSON_ID, COMPANY_ID, TOTAL_AMOUNT)"
+                        " VALUES ('CDEInvoice', 'T-' || :Code, :Date, :Person, 1, :Total)"),
+         {QString::fromLatin1(customerCode), Variant::FromDate(lw::Today()), customer, Currency::FromInt(25)});
+    const Variant common = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_DOCUMENTS"));
+    Exec(QStringLiteral("INSERT INTO DE_INVOICES (ID, DOCUMENT_ID, CUSTOMER_ADDRESS, SHIP_TO_ADDRESS, SHIP_VIA_ID, TERMS_ID,"
+                        " TAX_JURISDICTION_ID, SUBTOTAL, TAX_AMOUNT) VALUES (:Id, :Common, '1 Main St', '1 Main St', 1, 3, 1, :Sub, 0)"),
+         {id, common, Currency::FromInt(25)});
+    const Variant invoice = Scalar(QStringLiteral("SELECT ID FROM DE_INVOICES WHERE DOCUMENT_ID = :Common"), {common});
+    for (const auto& [quantity, price] : {std::pair{2, 10}, std::pair{1, 5}})
+        Exec(QStringLiteral("INSERT INTO DE_INVOICE_LINES (INVOICE_ID, QUANTITY, PRICE, TAX_CODE_ID, AMOUNT, TAX_AMOUNT)"
+                            " VALUES (:Invoice, :Quantity, :Price, 2, :Amount, 0)"),
+             {invoice, Currency::FromInt(quantity), Currency::FromInt(price), Currency::FromInt(quantity * price)});
+    return invoice;
+}
+
+void DocumentWindowTest::SetGenerator(const QString& className, const QString& mask, int value)
+{
+    lw::schema::WriteServerSettings(*FOwner, GeneratorsKey + className,
+                                    {{QStringLiteral("ClassName"), className}, {QStringLiteral("Mask"), mask},
+                                     {QStringLiteral("Value"), value}});
+}
+
+Variant DocumentWindowTest::GeneratorValue(const QString& className)
+{
+    return Scalar(QStringLiteral("SELECT v.DATA_VALUE FROM AE_RG_VALUES v JOIN AE_RG_VALUES c ON c.KEY_ID = v.KEY_ID"
+                                 " WHERE v.NAME = 'Value' AND c.NAME = 'ClassName' AND c.DATA_VALUE = :Class"),
+                  {className});
+}
+
+int DocumentWindowTest::UnbalancedEntries()
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT h.ID FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID"
+                                 " WHERE h.STATUS = 1 GROUP BY h.ID"
+                                 " HAVING COALESCE(SUM(l.DEBIT), 0) <> COALESCE(SUM(l.CREDIT), 0))"))
+        .ToInt();
+}
+
+TEzAggregableObject* DocumentWindowTest::Edited(TfrmDocumentForm* window)
+{
+    return window->Document()->WorkingCopy();
+}
+
+TEzAggregableObject* DocumentWindowTest::Common(TfrmDocumentForm* window)
+{
+    return Edited(window)->GetPropertyByName(QStringLiteral("Document"))->GetAsObject();
+}
+
+void DocumentWindowTest::FillInvoice(TfrmDocumentForm* window, const char* customerCode,
+                                     const QVector<std::pair<int, int>>& lines)
+{
+    TEzAggregableObject* invoice = Edited(window);
+    const Variant customer = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :Code"), {QString::fromLatin1(customerCode)});
+    Common(window)->GetPropertyByName(QStringLiteral("Person"))->GetAsObject()->SetObjectID(customer);
+    Common(window)->GetPropertyByName(QStringLiteral("PersonID"))->SetValue(customer);
+    for (const char* field : {"CustomerAddress", "ShipToAddress"})
+        invoice->GetPropertyByName(QString::fromLatin1(field))->SetValue(QStringLiteral("1 Main St"));
+    const std::pair<const char*, int> links[] = {{"Terms", 3}, {"ShipVia", 1}, {"TaxJurisdiction", 1}};
+    for (const auto& [link, id] : links) {
+        invoice->GetPropertyByName(QString::fromLatin1(link))->GetAsObject()->SetObjectID(id);
+        invoice->GetPropertyByName(QString::fromLatin1(link) + QStringLiteral("ID"))->SetValue(id);
+    }
+    TEzAggregableObjectCollection* details = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
+    for (const auto& [quantity, price] : lines) {
+        TEzAggregableObject* line = details->AddNew();
+        line->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(Currency::FromInt(quantity));
+        line->GetPropertyByName(QStringLiteral("Price"))->SetValue(Currency::FromInt(price));
+        line->GetPropertyByName(QStringLiteral("TaxCode"))->GetAsObject()->SetObjectID(2);
+        line->GetPropertyByName(QStringLiteral("TaxCodeID"))->SetValue(2);
+    }
+    window->Decorator()->Decorate(window->Document());
+    window->Decorator()->DisplayAll();
+}

@@ -1,0 +1,595 @@
+// The document window on the demo database with the real manager: naming and
+// content, saving with its number, warnings, approving and re-opening with the
+// journal, printing, and a save that fails part way.
+#include "DocumentWindowFixture.h"
+
+#include "shell/Manage.h"
+#include "shell/Navigator.h"
+#include "shell/frmMain.h"
+#include "shell/frmNavigator.h"
+
+#include "documents/Document.h"
+#include "documents/DocumentDecorator.h"
+#include "documents/DocumentObjectProperty.h"
+#include "documents/DocumentValidator.h"
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentDetail.h"
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/ObjListDefRes.h"
+#include "objmodel/ObjectRepresentator.h"
+#include "objmodel/SettingKey.h"
+#include "objmodel/SettingValue.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/ActionManager.h"
+#include "platform/db/StoredProc.h"
+#include "support/core/TempProgramDir.h"
+#include "support/ui/WidgetTestDoubles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+
+using lw::test::Boxes;
+
+namespace {
+
+const QString Approved = QStringLiteral("Document approved successfully.");
+const QString ReOpened = QStringLiteral("Document re-opened successfully.");
+const QString NotApproved = QStringLiteral("Document is not approved successfully.");
+const QString NotReOpened = QStringLiteral("Document is not re-opened successfully.");
+const QString Referred = QStringLiteral("Can't Re-Open document because it has approved documents that refer to it.");
+
+// Two warnings, "A" and "B", and nothing else.
+class TTwoWarnings : public TDocumentValidator {
+public:
+    TTwoWarnings() { SetDocumentClassName(QStringLiteral("CDEInvoice")); }
+    int Validate(TEzAggregableObject* object) override
+    {
+        TDocumentValidator::Validate(object);
+        for (const char* text : {"A", "B"}) {
+            TValidationMessage* message = AddMessage();
+            message->SetKind(TValidationMessage::mkWarning);
+            message->SetPropertyPath(QStringLiteral("Document.Number"));
+            message->SetText(QString::fromLatin1(text));
+        }
+        return vfDone | vfWarnings;
+    }
+};
+
+int Count(const std::vector<lw::test::ShownBox>& boxes, const QString& text)
+{
+    return int(std::count_if(boxes.begin(), boxes.end(), [&](const lw::test::ShownBox& b) { return b.Text == text; }));
+}
+
+}  // namespace
+
+TEST(DocumentWindowRules, WarningTextAndPrintableClasses)
+{
+    EXPECT_EQ(TfrmDocumentForm::WarningText({QStringLiteral("A"), QStringLiteral("B")}, false),
+              QStringLiteral("There is list of  following warnings.\n\r\n\r1) A\n\r2) B\n\r\n\rDo you want to save this document? "));
+    EXPECT_EQ(TfrmDocumentForm::WarningText({QStringLiteral("A")}, true),
+              QStringLiteral("There is list of  following warnings.\n\r\n\r1) A\n\r\n\rDo you want to approve this document? "));
+    for (const char* name : {"CDEBill", "CDEJournalEntry"})
+        EXPECT_FALSE(TfrmDocumentForm::CanPrint(QString::fromLatin1(name))) << name;
+    for (const char* name : {"CDESO", "CDEInvoice", "CDEbill"})
+        EXPECT_TRUE(TfrmDocumentForm::CanPrint(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(DocumentWindowTest, AStoredAndANewInvoiceAreNamedAndFilledForTheirWindow)
+{
+    const Variant stored = StoredInvoice("C-CEDAR", 42);
+    Start();
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+
+    TfrmDocumentForm* edit = OpenStored(QStringLiteral("CDEInvoice"), stored);
+    EXPECT_EQ(edit->objectName(), QStringLiteral("frmDocumentFormCDEInvoice42"));
+    EXPECT_EQ(edit->windowTitle(), QStringLiteral("Edit Invoice"));
+    EXPECT_EQ(edit->StatusText(), QStringLiteral("Open"));
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_TRUE(edit->isWindow());
+    EXPECT_GE(edit->minimumWidth(), 640);
+    EXPECT_EQ(Edited(edit)->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetCount(), 2);
+    EXPECT_TRUE(edit->NumberText().isEmpty());
+
+    TfrmDocumentForm* created = OpenNew(QStringLiteral("CDEInvoice"));
+    EXPECT_EQ(created->objectName(), QStringLiteral("frmDocumentFormCDEInvoice"));
+    EXPECT_EQ(created->windowTitle(), QStringLiteral("New Invoice"));
+    TEzAggregableObject* common = Common(created);
+    EXPECT_EQ(common->GetPropertyByName(QStringLiteral("Date"))->GetValue().ToDate(), lw::Today());
+    EXPECT_EQ(common->GetPropertyByName(QStringLiteral("Company"))->GetAsObject()->GetObjectID(),
+              Manage().CurrentEmployee()->GetPropertyByName(QStringLiteral("Company"))->GetAsObject()->GetObjectID());
+    EXPECT_EQ(common->GetPropertyByName(QStringLiteral("$ClassName"))->GetAsString(), QStringLiteral("CDEInvoice"));
+    EXPECT_EQ(common->GetPropertyByName(QStringLiteral("Number"))->GetAsString(), QStringLiteral("INV-007"));
+    EXPECT_FALSE(Enabled(created, "aPrint"));
+    EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST_F(DocumentWindowTest, EveryDocumentClassOpensNewAndStoredWithContent)
+{
+    Start();
+    struct Case { const char* ClassName; const char* Table; const char* Number; const char* Title; };
+    const Case cases[] = {
+        {"CDEPO", "DE_POS", "PO-1001", "Purchase Order"},
+        {"CDESO", "DE_SOS", "SO-1001", "Sales Order"},
+        {"CDEInvoice", "DE_INVOICES", "IN-1001", "Invoice"},
+        {"CDEPOReceipt", "DE_PO_RECEIPTS", "RC-1001", "Receipt"},
+        {"CDEJournalEntry", "DE_JOURNAL_ENTRIES", "JE-1001", "Journal Entry"},
+        {"CDEReturnPO", "DE_RETURN_POS", "RP-1001", "Return PO"},
+        {"CDEReturnPOReceipt", "DE_RETURN_PO_RECEIPTS", "RR-1001", "Return PO Receipt"},
+        {"CDEReturnSO", "DE_RETURN_SOS", "RS-1001", "Return SO"},
+        {"CDEBill", "DE_BILLS", "BL-1001", "Bill"},
+        {"CDECreditMemo", "DE_CREDIT_MEMOS", "CM-1001", "Credit Memo"},
+    };
+    for (const Case& c : cases) {
+        const QString className = QString::fromLatin1(c.ClassName);
+        TfrmDocumentForm* created = OpenNew(className);
+        for (const QString& error : Errors())
+            ADD_FAILURE() << c.ClassName << " " << error.toStdString();
+        ASSERT_TRUE(created->Document()) << c.ClassName;
+        EXPECT_EQ(created->windowTitle(), QStringLiteral("New ") + QLatin1String(c.Title)) << c.ClassName;
+        EXPECT_EQ(created->Document()->DetailCount(), 1) << c.ClassName;
+        EXPECT_EQ(created->Decorator()->SectionCount(), 3) << c.ClassName;
+        TfrmDocumentForm* stored = OpenStored(className, HeaderOf(c.Table, c.Number));
+        EXPECT_EQ(stored->windowTitle(), QStringLiteral("Edit ") + QLatin1String(c.Title)) << c.ClassName;
+        EXPECT_FALSE(stored->StatusText().isEmpty()) << c.ClassName;
+        TEzAggregableObject* header = Edited(stored);
+        const QString lines = className == QLatin1String("CDEPOReceipt")      ? QStringLiteral("POReceiptDetails")
+                              : className == QLatin1String("CDEJournalEntry") ? QStringLiteral("Operation.Transactions")
+                                                                              : QStringLiteral("Details");
+        TEzAggregableObject* owner = lines.startsWith(QLatin1String("Operation"))
+                                         ? header->GetPropertyByName(QStringLiteral("Operation"))->GetAsObject()
+                                         : header;
+        EXPECT_GT(owner->GetPropertyByName(lines.section(QLatin1Char('.'), -1))->GetAsCollection()->GetCount(), 0)
+            << c.ClassName;
+        // Painting shows every line's lookups through their representations.
+        stored->grab();
+        delete created;
+        delete stored;
+    }
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_TRUE(Errors().isEmpty());
+}
+
+TEST_F(DocumentWindowTest, SaveAndCloseStoresTheDocumentAdvancesTheNumberAndRefreshesTheMainWindow)
+{
+    Start();
+    UnregisterDocumentValidators();
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+
+    TfrmDocumentForm* untouched = OpenNew(QStringLiteral("CDEInvoice"));
+    untouched->close();
+    RunDeletes();
+    EXPECT_EQ(Refreshes(), 0);
+
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{2, 10}, {1, 5}});
+    Trigger(window, "aSaveAndClose");
+
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Refreshes(), 1);
+    EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 8);
+    const Variant common = Scalar(QStringLiteral("SELECT ID FROM DE_DOCUMENTS WHERE NUMBER = 'INV-007'"));
+    ASSERT_FALSE(common.IsEmptyOrNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COMPANY_ID FROM DE_DOCUMENTS WHERE ID = :Id"), {common}).ToInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TOTAL_AMOUNT FROM DE_DOCUMENTS WHERE ID = :Id"), {common}).ToCurrency(),
+              Currency::FromInt(25));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES l JOIN DE_INVOICES i ON i.ID = l.INVOICE_ID"
+                                    " WHERE i.DOCUMENT_ID = :Id"),
+                     {common})
+                  .ToInt(),
+              2);
+    EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST_F(DocumentWindowTest, WarningsAreListedAndNoSavesNothing)
+{
+    Start();
+    UnregisterDocumentValidators();
+    RegisterDocumentValidator<TTwoWarnings>(QStringLiteral("CDEInvoice"));
+    const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{1, 5}});
+
+    Boxes().QueueAnswer(mrNo);
+    Trigger(window, "aSaveAndClose");
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Last().Text,
+              QStringLiteral("There is list of  following warnings.\n\r\n\r1) A\n\r2) B\n\r\n\rDo you want to save this document? "));
+    EXPECT_EQ(Boxes().Last().Icon, mtWarning);
+    EXPECT_EQ(Boxes().Last().Buttons, MsgDlgButtons(mbYes | mbNo));
+
+    Boxes().QueueAnswer(mrNo);
+    Trigger(window, "aFinalize");
+    EXPECT_TRUE(Boxes().Last().Text.endsWith(QStringLiteral("\n\r\n\rDo you want to approve this document? ")));
+
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents);
+
+    Boxes().QueueAnswer(mrYes);
+    Trigger(window, "aSaveAndClose");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents + 1);
+}
+
+TEST_F(DocumentWindowTest, ApprovingPostsTheInvoiceOnceAndReOpeningVoidsItsEntry)
+{
+    const Variant invoice = StoredInvoice("C-CEDAR");
+    Start();
+    UnregisterDocumentValidators();
+    const Variant common = Scalar(QStringLiteral("SELECT DOCUMENT_ID FROM DE_INVOICES WHERE ID = :Id"), {invoice});
+    const auto aging = [this] {
+        lw::db::StoredProc proc(*FOwner);
+        proc.SetProcedureName(QStringLiteral("de_report_ar_aging_summary"));
+        proc.Refresh();
+        lw::db::RecordSetPtr set = proc.Open();
+        for (set->First(); !set->Eof(); set->Next())
+            if (set->FieldByName(QStringLiteral("PERSON_CODE")).Value().ToString() == QLatin1String("C-CEDAR"))
+                return set->FieldByName(QStringLiteral("TOTAL_ARREARS")).Value().ToCurrency();
+        return Currency();
+    };
+    const auto liveEntries = [&] {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE SOURCE_ID = :Id AND SOURCE_TYPE = 'IN'"
+                                     " AND STATUS = 1 AND POSTED_DATE IS NOT NULL"),
+                      {common})
+            .ToInt();
+    };
+    EXPECT_EQ(aging(), Currency());
+
+    QPointer<TfrmDocumentForm> window = OpenStored(QStringLiteral("CDEInvoice"), invoice);
+    Trigger(window, "aFinalize");
+    EXPECT_EQ(Boxes().Last().Text, Approved);
+    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Information"));
+    EXPECT_EQ(Boxes().Last().Icon, mtWarning);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DOC_STATUS_ID FROM DE_DOCUMENTS WHERE ID = :Id"), {common}).ToInt(), 2);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Approved"));
+    for (const char* action : {"aSaveAndClose", "aSaveAndNew", "aFinalize", "aFinalizeandCloseWindow"})
+        EXPECT_FALSE(Enabled(window, action)) << action;
+    EXPECT_TRUE(Enabled(window, "aReOpen"));
+    EXPECT_TRUE(Enabled(window, "aPrint"));
+    EXPECT_TRUE(window->Decorator()->ReadOnly());
+    EXPECT_EQ(aging(), Currency::FromInt(25));
+    EXPECT_EQ(liveEntries(), 1);
+
+    Trigger(window, "aReOpen");
+    EXPECT_EQ(Boxes().Last().Text, ReOpened);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Open"));
+    EXPECT_FALSE(window->Decorator()->ReadOnly());
+    EXPECT_EQ(liveEntries(), 0);
+    EXPECT_EQ(aging(), Currency());
+
+    Trigger(window, "aFinalize");
+    EXPECT_EQ(liveEntries(), 1);
+    EXPECT_EQ(aging(), Currency::FromInt(25));
+    Trigger(window, "aReOpen");
+    EXPECT_EQ(liveEntries(), 0);
+    EXPECT_EQ(UnbalancedEntries(), 0);
+
+    window->close();
+    RunDeletes();
+    EXPECT_EQ(Refreshes(), 1);
+}
+
+TEST_F(DocumentWindowTest, ReOpenIsRefusedForAPaidInvoiceAndForAnOrderWithAnApprovedInvoice)
+{
+    const Variant invoice = StoredInvoice("C-CEDAR");
+    Start();
+    UnregisterDocumentValidators();
+    QPointer<TfrmDocumentForm> window = OpenStored(QStringLiteral("CDEInvoice"), invoice);
+    Trigger(window, "aFinalize");
+    ASSERT_EQ(Boxes().Last().Text, Approved);
+    // A payment applied to the invoice's entry.
+    const Variant entry = Scalar(QStringLiteral("SELECT h.ID FROM AE_GJ_HEADERS h JOIN DE_INVOICES i ON i.DOCUMENT_ID = h.SOURCE_ID"
+                                                " WHERE i.ID = :Id AND h.SOURCE_TYPE = 'IN' AND h.STATUS = 1"),
+                                 {invoice});
+    const Variant payment = Scalar(QStringLiteral("SELECT MIN(ID) FROM AE_GJ_HEADERS WHERE STATUS = 1 AND ID <> :Id"), {entry});
+    lw::db::StoredProc add(*FOwner);
+    add.SetProcedureName(QStringLiteral("ae_adjustment_add"));
+    add.Refresh();
+    add.ParamByName(QStringLiteral("@SOURCE_ENTRY_ID")).Value = payment;
+    add.ParamByName(QStringLiteral("@DEST_ENTRY_ID")).Value = entry;
+    add.ParamByName(QStringLiteral("@AMOUNT")).Value = Currency::FromInt(10);
+    add.ParamByName(QStringLiteral("@ADJUSTMENT_TYPE")).Value = 1;
+    add.ParamByName(QStringLiteral("@BRANCH_ID")).Value = QStringLiteral("1");
+    add.ExecProc();
+    ASSERT_GT(add.ReturnValue().ToInt(), 0);
+
+    Trigger(window, "aReOpen");
+    EXPECT_EQ(Boxes().Last().Text, NotReOpened);
+    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Execution Error"));
+    EXPECT_EQ(Boxes().Last().Icon, mtError);
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Approved"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT STATUS FROM AE_GJ_HEADERS WHERE ID = :Id"), {entry}).ToInt(), 1);
+
+    // The demo sales order, approved, with its invoice approved too.
+    TfrmDocumentForm* order = OpenStored(QStringLiteral("CDESO"), HeaderOf("DE_SOS", "SO-1001"));
+    ASSERT_TRUE(Enabled(order, "aReOpen"));
+    Trigger(order, "aReOpen");
+    EXPECT_EQ(Boxes().Last().Text, Referred);
+    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Information"));
+    EXPECT_EQ(Boxes().Last().Icon, mtWarning);
+    EXPECT_EQ(order->StatusText(), QStringLiteral("Approved"));
+}
+
+TEST_F(DocumentWindowTest, ARefusedApproveIsReportedReloadsAndASaveAfterItAdvancesAgain)
+{
+    Exec(QStringLiteral("UPDATE AE_BS_METHODS SET DB_NAME = 'test_perform_action_refuses' WHERE NAME = 'PerformAction'"));
+    Start();
+    UnregisterDocumentValidators();
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{1, 5}});
+
+    Trigger(window, "aFinalize");
+    EXPECT_EQ(Boxes().Last().Text, NotApproved);
+    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Execution Error"));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Open"));
+    EXPECT_FALSE(Common(window)->GetObjectID().IsEmptyOrNull());   // reloaded from its stored row
+    EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 8);
+
+    Trigger(window, "aSaveAndClose");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 9);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS WHERE NUMBER = 'INV-007'")).ToInt(), 1);
+}
+
+TEST_F(DocumentWindowTest, AutoCommitApprovesEverySaveAndReportsOnlyARefusal)
+{
+    Start();
+    UnregisterDocumentValidators();
+    const auto journalEntry = [this](Currency debit, Currency credit) {
+        QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEJournalEntry"));
+        EXPECT_TRUE(window->AutoCommit());
+        EXPECT_FALSE(Enabled(window, "aFinalize"));
+        EXPECT_FALSE(Enabled(window, "aFinalizeandCloseWindow"));
+        EXPECT_FALSE(Enabled(window, "aPrint"));
+        TEzAggregableObject* operation = Edited(window)->GetPropertyByName(QStringLiteral("Operation"))->GetAsObject();
+        operation->GetPropertyByName(QStringLiteral("Description"))->SetValue(QStringLiteral("Owner's draw"));
+        TEzAggregableObjectCollection* lines = operation->GetPropertyByName(QStringLiteral("Transactions"))->GetAsCollection();
+        const std::pair<const char*, Currency> sides[] = {{"DebitAmount", debit}, {"CreditAmount", credit}};
+        const char* accounts[] = {"3000", "1010"};
+        for (int i = 0; i < 2; ++i) {
+            TEzAggregableObject* line = lines->AddNew();
+            line->GetPropertyByName(QStringLiteral("AccountID"))
+                ->SetValue(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"),
+                                  {QString::fromLatin1(accounts[i])}));
+            line->GetPropertyByName(QString::fromLatin1(sides[i].first))->SetValue(sides[i].second);
+        }
+        window->Decorator()->Decorate(window->Document());
+        window->Decorator()->DisplayAll();
+        Trigger(window, "aSaveAndClose");
+        return window;
+    };
+
+    EXPECT_TRUE(journalEntry(Currency::FromInt(100), Currency::FromInt(100)).isNull());
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE SOURCE_TYPE = 'JR' AND STATUS = 1"
+                                    " AND POSTED_DATE IS NOT NULL")).ToInt(),
+              1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS WHERE CLASS_NAME = 'CDEJournalEntry'"
+                                    " AND DOC_STATUS_ID = 2")).ToInt(),
+              1);
+
+    // Debits and credits that differ: the approval is refused, and said so.
+    const int saved = Refreshes();
+    EXPECT_TRUE(journalEntry(Currency::FromInt(100), Currency::FromInt(90)).isNull());
+    EXPECT_EQ(Refreshes(), saved + 1);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Last().Text, NotApproved);
+    EXPECT_EQ(UnbalancedEntries(), 0);
+}
+
+TEST_F(DocumentWindowTest, AClassWithoutADocumentTypeNeitherApprovesOnSaveNorReOpens)
+{
+    Exec(QStringLiteral("DELETE FROM DE_DOC_TYPES WHERE DOC_CLASS_NAME IN ('CDEJournalEntry', 'CDESO')"));
+    Start();
+    TfrmDocumentForm* entry = OpenNew(QStringLiteral("CDEJournalEntry"));
+    EXPECT_FALSE(entry->AutoCommit());
+    EXPECT_FALSE(entry->AllowUncommit());
+    EXPECT_TRUE(Enabled(entry, "aFinalize"));
+    TfrmDocumentForm* order = OpenStored(QStringLiteral("CDESO"), HeaderOf("DE_SOS", "SO-1001"));
+    EXPECT_EQ(order->StatusText(), QStringLiteral("Approved"));
+    EXPECT_FALSE(Enabled(order, "aReOpen"));
+}
+
+TEST_F(DocumentWindowTest, PrintOpensTheReportOfTheCommonRecordWhereTheClassHasOne)
+{
+    Start();
+    EXPECT_FALSE(Enabled(OpenNew(QStringLiteral("CDESO")), "aPrint"));
+    EXPECT_FALSE(Enabled(OpenStored(QStringLiteral("CDEBill"), HeaderOf("DE_BILLS", "BL-1001")), "aPrint"));
+    EXPECT_FALSE(Enabled(OpenStored(QStringLiteral("CDEJournalEntry"), HeaderOf("DE_JOURNAL_ENTRIES", "JE-1001")), "aPrint"));
+
+    const Variant order = HeaderOf("DE_SOS", "SO-1001");
+    const Variant common = Scalar(QStringLiteral("SELECT DOCUMENT_ID FROM DE_SOS WHERE ID = :Id"), {order});
+    ASSERT_NE(order.ToInt(), common.ToInt());
+    QPointer<TfrmDocumentForm> window = OpenStored(QStringLiteral("CDESO"), order);
+    ASSERT_TRUE(Enabled(window, "aPrint"));
+    Trigger(window, "aPrint");
+    EXPECT_TRUE(window->isMinimized());
+    auto* navigator = qobject_cast<TfrmNavigator*>(Main()->FindMDIChild(QStringLiteral("frmNavigator")));
+    ASSERT_TRUE(navigator);
+    const QString url = QStringLiteral("acc://ledgerwick/CDESO.rpt?ObjectID=") + common.ToString();
+    EXPECT_TRUE(navigator->Navigator()->PendingURL == url || navigator->Navigator()->History().contains(url))
+        << navigator->Navigator()->PendingURL.toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char(';')).toStdString();
+}
+
+TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTheFaultIsGone)
+{
+    Start();
+    UnregisterDocumentValidators();
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+    const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
+    const int lines = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES")).ToInt();
+    Exec(QStringLiteral("CREATE TRIGGER TEST_REFUSE_LINE BEFORE INSERT ON DE_INVOICE_LINES WHEN NEW.PRICE = 50000"
+                        " BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    // The settings tree has read the generator: a rolled-back save must not leave it ahead.
+    const auto treeValue = [this] {
+        TSettingKey* key = Manage().SharedSettings();
+        for (const char* part : {"Companies", "Harbor Lane Consulting", "Generators", "CDEInvoice"})
+            key = key->GetKey(QString::fromLatin1(part));
+        return key->GetValue(QStringLiteral("Value"))->GetAsVariant().ToInt();
+    };
+    ASSERT_EQ(treeValue(), 7);
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{2, 10}, {1, 5}});
+
+    Trigger(window, "aSaveAndClose");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(treeValue(), 7);
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors().first().contains(QStringLiteral("line refused"))) << Errors().first().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES")).ToInt(), lines);
+    EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 7);
+    EXPECT_EQ(Refreshes(), 0);
+
+    Exec(QStringLiteral("DROP TRIGGER TEST_REFUSE_LINE"));
+    Trigger(window, "aSaveAndClose");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents + 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICES i JOIN DE_DOCUMENTS d ON d.ID = i.DOCUMENT_ID"
+                                    " WHERE d.NUMBER = 'INV-007'")).ToInt(),
+              1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES")).ToInt(), lines + 2);
+    EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 8);
+    EXPECT_EQ(treeValue(), 8);
+    // An advance that a later step of its transaction takes back.
+    Manage().DataProvider()->BeginTrans();
+    Manage().IncrementGenerator(QStringLiteral("CDEInvoice"));
+    Manage().DataProvider()->RollbackTrans();
+    EXPECT_EQ(treeValue(), 8);
+}
+
+TEST_F(DocumentWindowTest, AFailingIncrementLeavesNoDocument)
+{
+    Start();
+    UnregisterDocumentValidators();
+    const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{1, 5}});
+    FailIncrement = true;
+    Trigger(window, "aSaveAndClose");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("The generator cannot be advanced.")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents);
+
+    FailIncrement = false;
+    Trigger(window, "aSaveAndClose");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents + 1);
+}
+
+TEST_F(DocumentWindowTest, AMissingTemplateIsReportedAndLeavesOnlyClosing)
+{
+    lw::test::TempProgramDir program;
+    QFile::copy(QStringLiteral(LW_DATA_DIR "/ListDefinition.xml"), program.FilePath(QStringLiteral("ListDefinition.xml")));
+    Start();
+    const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors().first().contains(QStringLiteral("invoice.xml"))) << Errors().first().toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Document(), nullptr);
+    for (const char* action : {"aSaveAndClose", "aSaveAndNew", "aFinalize", "aFinalizeandCloseWindow", "aReOpen", "aPrint"})
+        EXPECT_FALSE(Enabled(window, action)) << action;
+    window->close();
+    RunDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents);
+    EXPECT_EQ(Refreshes(), 0);
+}
+
+TEST_F(DocumentWindowTest, TheListsOpenAStoredDocumentOnACopyAndTheMenuMakesANewOne)
+{
+    Start();
+    std::unique_ptr<TEzAggregableObject> listed = TEzAggregableObject::Create(Manage().DataProvider(), QStringLiteral("CDEBill"));
+    listed->SetObjectID(HeaderOf("DE_BILLS", "BL-1001"));
+    Variant result;
+    Manage().EditObject(QStringLiteral("CDEBill"), listed.get(), result);
+    TfrmDocumentForm* bill = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmDocumentFormCDEBill") + HeaderOf("DE_BILLS", "BL-1001").ToString())
+            bill = qobject_cast<TfrmDocumentForm*>(w);
+    ASSERT_TRUE(bill);
+    listed.reset();   // the list's object goes; the window keeps its own
+    EXPECT_EQ(bill->windowTitle(), QStringLiteral("Edit Bill"));
+
+    Main()->ActionManager()->FindAction(QStringLiteral("aCreateInvoice"))->Execute();
+    bool made = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        made |= w->objectName() == QLatin1String("frmDocumentFormCDEInvoice") && w->isVisible();
+    EXPECT_TRUE(made);
+}
+
+TEST_F(DocumentWindowTest, SaveAndNewStoresAndStartsTheNextDocumentInTheSameWindow)
+{
+    Start();
+    UnregisterDocumentValidators();
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{1, 5}});
+    Trigger(window, "aSaveAndNew");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS WHERE NUMBER = 'INV-007'")).ToInt(), 1);
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmDocumentFormCDEInvoice"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("New Invoice"));
+    EXPECT_EQ(window->NumberText(), QStringLiteral("INV-008"));
+    EXPECT_EQ(Edited(window)->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetCount(), 0);
+    EXPECT_TRUE(Common(window)->GetObjectID().IsEmptyOrNull());
+    window->close();
+    RunDeletes();
+    EXPECT_EQ(Refreshes(), 1);
+}
+
+namespace {
+
+void CollectObjectProperties(TDocumentElement* element, std::vector<TDocumentObjectProperty*>& found)
+{
+    if (auto* property = dynamic_cast<TDocumentObjectProperty*>(element))
+        found.push_back(property);
+    for (int i = 0; i < element->SubElementCount(); ++i)
+        CollectObjectProperties(element->GetSubElement(i), found);
+}
+
+}  // namespace
+
+TEST_F(DocumentWindowTest, EveryLookupOfEveryTemplateHasItsListAndShowsItsObjects)
+{
+    Start();
+    for (const char* className : {"CDEPO", "CDESO", "CDEInvoice", "CDEPOReceipt", "CDEJournalEntry", "CDEReturnPO",
+                                  "CDEReturnPOReceipt", "CDEReturnSO", "CDEBill", "CDECreditMemo"}) {
+        TfrmDocumentForm* window = OpenNew(QString::fromLatin1(className));
+        ASSERT_TRUE(window->Document()) << className;
+        std::vector<TDocumentObjectProperty*> lookups;
+        CollectObjectProperties(window->Document()->Header(), lookups);
+        for (int i = 0; i < window->Document()->DetailCount(); ++i)
+            CollectObjectProperties(window->Document()->GetDetail(i), lookups);
+        ASSERT_FALSE(lookups.empty()) << className;
+        for (TDocumentObjectProperty* lookup : lookups) {
+            TEzAggregableObjectCollection* offered = lookup->GetSourceCollection();
+            ASSERT_TRUE(offered) << className << " " << lookup->PropertyName().toStdString();
+            TObjListDefRes list;
+            try {
+                list.Load(offered->ClassName());
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << className << " " << lookup->PropertyName().toStdString() << ": "
+                              << lw::ExceptionMessage(e).toStdString();
+            }
+            if (offered->GetCount() > 0) {
+                QString text;
+                Manage().DataProvider()->Representator()->GetRepresentation(offered->GetItem(0), text);
+                EXPECT_FALSE(text.isEmpty() || text.startsWith(QLatin1Char('[')))
+                    << className << " " << lookup->PropertyName().toStdString() << " " << text.toStdString();
+            }
+        }
+        delete window;
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+}

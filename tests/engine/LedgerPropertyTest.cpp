@@ -1,0 +1,346 @@
+// Random sequences of ordinary ledger actions, each through the procedures the program
+// calls, never leave the books wrong: after every action the ledger's invariants hold.
+// The seed is fixed (LEDGER_SEED runs another); a failure names it and the actions so far.
+#include "EngineFixture.h"
+
+#include "platform/core/DateTime.h"
+#include "platform/db/Command.h"
+#include "platform/db/StoredProc.h"
+#include "schema/LedgerCodes.h"
+
+#include <QMap>
+#include <QStringList>
+#include <random>
+#include <tuple>
+
+namespace {
+
+namespace codes = lw::schema::codes;
+using Args = QVector<std::pair<const char*, Variant>>;
+
+class LedgerPropertyTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        FKeepDemoJournal = true;
+        EngineTest::SetUp();
+        FToday = lw::Today();
+        for (const char* number : {"1010", "1050", "1200", "2100", "3100", "4100", "5100", "5900"})
+            FAccounts[QLatin1String(number)] = AccountId(number).toInt();
+    }
+
+    Variant Call(const QString& proc, const Args& args, const char* output = nullptr)
+    {
+        lw::db::StoredProc call(Connection());
+        call.SetProcedureName(proc);
+        call.Refresh();
+        for (const auto& [name, value] : args)
+            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
+        if (output)
+            call.ParamByName(QLatin1Char('@') + QLatin1String(output)).Direction = lw::db::ParamDirection::InputOutput;
+        call.ExecProc();
+        return output ? call.ParamByName(QLatin1Char('@') + QLatin1String(output)).Value : call.ReturnValue();
+    }
+    int Account(const char* number) { return FAccounts.value(QLatin1String(number)); }
+    Currency Amount() { return Currency::FromInt(int(Pick(1, 40)) * 25); }
+    int64_t Pick(int64_t from, int64_t to) { return std::uniform_int_distribution<int64_t>(from, to)(FRandom); }
+    // A random id of the rows a query answers, 0 when none.
+    int Any(const QString& sql)
+    {
+        const int count = Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql)).ToInt();
+        if (count == 0)
+            return 0;
+        return Scalar(QStringLiteral("SELECT * FROM (%1) LIMIT 1 OFFSET %2").arg(sql).arg(Pick(0, count - 1))).ToInt();
+    }
+    void Post(const Variant& entry)
+    {
+        if (Pick(0, 3) > 0)
+            Call(QStringLiteral("ae_br_post_entries"), {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", entry}});
+    }
+    int Entry(const char* debit, const char* credit, Currency amount, const char* type, int person = 0, const char* personType = nullptr)
+    {
+        const Variant id = Call(QStringLiteral("ae_gjh_add"),
+                                {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(FToday)}, {"OPERATION_TYPE", type},
+                                 {"SUBACCOUNT_ID", person ? Variant(person) : Variant::Null()},
+                                 {"SUBACCOUNT_TYPE", personType ? Variant(personType) : Variant::Null()}});
+        Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", id}, {"ACCT_ID", Account(debit)}, {"DEBIT_AMT", amount}});
+        Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", id}, {"ACCT_ID", Account(credit)}, {"CREDIT_AMT", amount}});
+        return id.ToInt();
+    }
+    int Customer() { return PersonId(Pick(0, 1) ? "C-ALDER" : "C-BIRCH").toInt(); }
+    int Vendor() { return PersonId(Pick(0, 1) ? "V-LANDLD" : "V-OFFICE").toInt(); }
+
+    // One random action; answers its name for the failure message.
+    QString Act()
+    {
+        switch (Pick(0, 12)) {
+        case 0: {
+            Post(Entry("1010", "3100", Amount(), codes::JournalEntry));
+            return QStringLiteral("journal entry");
+        }
+        case 1: {
+            Post(Entry("1200", "4100", Amount(), codes::InvoiceOperation, Customer(), codes::Customer));
+            return QStringLiteral("customer charge");
+        }
+        case 2: {
+            const Variant check = Call(QStringLiteral("ae_br_write_check"),
+                                       {{"branch_id", 1}, {"type", codes::Vendor}, {"bank_account_id", Account("1010")},
+                                        {"account_id", Account("2100")}, {"pay_to_the_order_id", Vendor()},
+                                        {"entry_date", Variant::FromDate(FToday)}, {"amount", Amount()}},
+                                       "check_register_id");
+            Post(Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :C"), {check}));
+            return QStringLiteral("vendor check");
+        }
+        case 3: {
+            const Variant check = Call(QStringLiteral("ae_br_receive_payments"),
+                                       {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(FToday)}, {"PAYER_ID", Customer()},
+                                        {"PAYER_TYPE", codes::Customer}, {"AMOUNT", Amount()}, {"PAYER_ACCOUNT_ID", Account("1200")},
+                                        {"EFFECTING_ACCOUNT", Account("1050")}},
+                                       "check_register_id");
+            Post(Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :C"), {check}));
+            return QStringLiteral("payment received");
+        }
+        case 4: {
+            // Deposits one or two undeposited payments in one "DT" entry, as the register does.
+            const QString open = QStringLiteral(
+                "SELECT c.ID FROM AE_CHECK_REGISTER c JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID WHERE c.KIND = 'R'"
+                " AND c.DEPOSITED_DATE IS NULL AND h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL");
+            QVector<int> checks;
+            for (int i = 0; i < 2; ++i)
+                if (const int c = Any(open); c && !checks.contains(c))
+                    checks << c;
+            if (checks.isEmpty())
+                return QStringLiteral("deposit (none open)");
+            Currency total;
+            for (int c : checks)
+                total = total + Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE ID = :C"), {c}).ToCurrency();
+            Connection().BeginTrans();
+            const int deposit = Entry("1010", "1050", total, codes::Deposit);
+            bool ok = true;
+            for (int c : checks) {
+                ok = ok && Call(QStringLiteral("ae_check_deposit"), {{"CHECK_ID", c}, {"DEPOSITED_DATE", Variant::FromDate(FToday)}}).ToInt() == 0;
+                ok = ok && Adjust(codes::DepositAdjustment,
+                                  Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE ID = :C"), {c}).ToCurrency(),
+                                  Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :C"), {c}).ToInt(),
+                                  deposit) > 0;
+            }
+            if (!ok) {
+                Connection().RollbackTrans();
+                return QStringLiteral("deposit (refused, undone)");
+            }
+            Connection().CommitTrans();
+            Post(deposit);
+            return QStringLiteral("deposit of %1 check(s)").arg(checks.size());
+        }
+        case 5: {
+            const int check = Any(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE KIND = 'R' AND DEPOSITED_DATE IS NOT NULL"));
+            if (Pick(0, 1) && check)
+                return QStringLiteral("undeposit check %1: %2")
+                    .arg(check)
+                    .arg(Call(QStringLiteral("ae_br_undeposit_check"), {{"check_id", check}}).ToInt());
+            const int deposit = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'"));
+            return QStringLiteral("undeposit %1: %2").arg(deposit).arg(Call(QStringLiteral("ae_br_undeposit"), {{"operation_id", deposit}}).ToInt());
+        }
+        case 6: {
+            const int entry = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
+            return QStringLiteral("void %1: %2").arg(entry).arg(Call(QStringLiteral("ae_br_void_entry"), {{"operation_id", entry}}).ToInt());
+        }
+        case 7: {
+            const int entry = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
+            return QStringLiteral("reverse %1: %2").arg(entry).arg(Call(QStringLiteral("ae_br_reverse_entry"), {{"operation_id", entry}}).ToInt());
+        }
+        case 8: {
+            // Any two entries, any type and amount: the procedure decides.
+            const int source = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
+            const int dest = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
+            const int type = int(Pick(0, 5));
+            return QStringLiteral("apply %1 -> %2 type %3: %4").arg(source).arg(dest).arg(type).arg(Adjust(type, Amount(), source, dest));
+        }
+        case 9: {
+            const int adjustment = Any(QStringLiteral("SELECT ID FROM AE_ADJUSTMENTS WHERE STATUS = 1"));
+            return QStringLiteral("unapply %1: %2")
+                .arg(adjustment)
+                .arg(Call(QStringLiteral("ae_adjustment_unapply"), {{"adjustment_id", adjustment}}).ToInt());
+        }
+        case 10: {
+            // A reconciliation without a difference clears itself and one entry.
+            const int entry = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
+            Connection().BeginTrans();
+            const int reconciliation = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+            const bool ok = Call(QStringLiteral("ae_br_clear_check"), {{"operation_id", entry}, {"reconciliation_operation_id", reconciliation}})
+                                    .ToInt()
+                                == 1
+                && Call(QStringLiteral("ae_br_clear_check"), {{"operation_id", reconciliation}, {"reconciliation_operation_id", reconciliation}})
+                           .ToInt()
+                       == 1;
+            if (!ok) {
+                Connection().RollbackTrans();
+                return QStringLiteral("reconcile %1 (refused, undone)").arg(entry);
+            }
+            Connection().CommitTrans();
+            return QStringLiteral("reconcile %1").arg(entry);
+        }
+        case 11: {
+            const int vendor = Vendor();
+            const Currency amount = Amount();
+            const Variant bill = Call(QStringLiteral("ae_bill_header_add"),
+                                      {{"BRANCH_ID", 1}, {"NUMBER", "B"}, {"ENTRY_DATE", Variant::FromDate(FToday)}, {"PERSON_ID", vendor},
+                                       {"PERSON_TYPE", codes::Vendor}, {"PERSON_ACCOUNT_ID", Account("2100")}, {"AMOUNT", amount}});
+            const Variant op = Call(QStringLiteral("ae_br_bill_open"), {{"branch_id", 1}, {"bill_id", bill}, {"person_id", vendor},
+                                                                       {"person_type", codes::Vendor}, {"entry_date", Variant::FromDate(FToday)}});
+            Call(QStringLiteral("ae_br_bill_detail"), {{"operation_id", op}, {"person_id", vendor}, {"person_type", codes::Vendor},
+                                                        {"plus_side", "C"}, {"account_id", Account("2100")}, {"amount", amount}});
+            Call(QStringLiteral("ae_br_bill_detail"), {{"operation_id", op}, {"plus_side", "D"}, {"account_id", Account("5100")}, {"amount", amount}});
+            Post(op);
+            return QStringLiteral("bill %1").arg(bill.ToInt());
+        }
+        default: {
+            // Pays an open bill, whole or in part, by a vendor check.
+            const int bill = Any(QStringLiteral("SELECT b.ID FROM AE_BILLS b JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID WHERE h.STATUS = 1"));
+            if (!bill)
+                return QStringLiteral("pay (no bill)");
+            const int billEntry = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_BILLS WHERE ID = :B"), {bill}).ToInt();
+            const Currency amount = Amount();
+            Connection().BeginTrans();
+            const Variant check = Call(QStringLiteral("ae_br_write_check"),
+                                       {{"branch_id", 1}, {"type", codes::Vendor}, {"bank_account_id", Account("1010")},
+                                        {"account_id", Account("2100")},
+                                        {"pay_to_the_order_id", Scalar(QStringLiteral("SELECT PERSON_ID FROM AE_BILLS WHERE ID = :B"), {bill})},
+                                        {"entry_date", Variant::FromDate(FToday)}, {"amount", amount}},
+                                       "check_register_id");
+            const int paid = Adjust(codes::VendorPaymentAdjustment, amount, billEntry,
+                                    Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :C"), {check}).ToInt());
+            if (paid <= 0) {
+                Connection().RollbackTrans();
+                return QStringLiteral("pay bill %1 (refused, undone)").arg(bill);
+            }
+            Connection().CommitTrans();
+            return QStringLiteral("pay bill %1").arg(bill);
+        }
+        }
+    }
+    int Adjust(int type, Currency amount, int source, int destination)
+    {
+        return Call(QStringLiteral("ae_adjustment_add"), {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", type}, {"AMOUNT", amount},
+                                                          {"SOURCE_ENTRY_ID", source}, {"DEST_ENTRY_ID", destination},
+                                                          {"ENTRY_DATE", Variant::FromDate(FToday)}})
+            .ToInt();
+    }
+
+    int Count(const char* sql) { return Scalar(QLatin1String(sql)).ToInt(); }
+
+    // Every invariant; answers the first one broken, empty when all hold.
+    QString Broken()
+    {
+        struct Rule {
+            const char* what;
+            const char* countOfFaults;
+        };
+        static const Rule rules[] = {
+            {"a posted entry does not balance",
+             "SELECT COUNT(*) FROM (SELECT h.ID FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID WHERE h.STATUS = 1"
+             " AND h.POSTED_DATE IS NOT NULL GROUP BY h.ID HAVING SUM(COALESCE(l.DEBIT, 0)) <> SUM(COALESCE(l.CREDIT, 0)))"},
+            {"the trial balance of posted entries is not 0",
+             "SELECT COUNT(*) FROM (SELECT SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) AS B FROM AE_GJ_LINES l"
+             " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID WHERE h.STATUS = 1 AND h.POSTED_DATE IS NOT NULL) WHERE B <> 0"},
+            {"a received check's deposit mark and its live deposit disagree",
+             "SELECT COUNT(*) FROM AE_CHECK_REGISTER c WHERE c.KIND = 'R' AND (c.DEPOSITED_DATE IS NOT NULL) <> EXISTS (SELECT 1"
+             " FROM AE_ADJUSTMENTS a JOIN AE_GJ_HEADERS d ON d.ID = a.DEST_ENTRY_ID WHERE a.SOURCE_ENTRY_ID = c.OPERATION_ID"
+             " AND a.ADJUSTMENT_TYPE = 3 AND a.STATUS = 1 AND d.STATUS = 1)"},
+            {"a live adjustment touches a voided, reversed or reversing entry",
+             "SELECT COUNT(*) FROM AE_ADJUSTMENTS a JOIN AE_GJ_HEADERS s ON s.ID = a.SOURCE_ENTRY_ID"
+             " JOIN AE_GJ_HEADERS d ON d.ID = a.DEST_ENTRY_ID WHERE a.STATUS = 1 AND (s.STATUS = 0 OR d.STATUS = 0"
+             " OR s.REVERSED_BY IS NOT NULL OR d.REVERSED_BY IS NOT NULL OR s.REVERSAL_OF IS NOT NULL OR d.REVERSAL_OF IS NOT NULL)"},
+            {"an entry is adjusted beyond its total",
+             "SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1"
+             " AND ADJUSTMENT_TYPE IN (1, 3, 4) AND SOURCE_ENTRY_ID = h.ID) > (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES"
+             " WHERE OPERATION_ID = h.ID) OR (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1"
+             " AND ADJUSTMENT_TYPE IN (1, 3, 4) AND DEST_ENTRY_ID = h.ID) > (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES"
+             " WHERE OPERATION_ID = h.ID)"},
+            {"a reversal does not mirror its entry, or the pair is not live and linked both ways",
+             "SELECT COUNT(*) FROM AE_GJ_HEADERS r JOIN AE_GJ_HEADERS e ON e.ID = r.REVERSAL_OF WHERE r.STATUS = 0 OR e.STATUS = 0"
+             " OR COALESCE(e.REVERSED_BY, 0) <> r.ID OR EXISTS (SELECT 1 FROM (SELECT ACCOUNT_ID,"
+             " SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) AS N FROM AE_GJ_LINES WHERE OPERATION_ID IN (r.ID, e.ID)"
+             " GROUP BY ACCOUNT_ID) WHERE N <> 0)"},
+        };
+        for (const Rule& rule : rules)
+            if (Count(rule.countOfFaults) != 0)
+                return QLatin1String(rule.what);
+        if (Call(QStringLiteral("ae_balance_check"), {}).ToInt() != 0)
+            return QStringLiteral("ae_balance_check");
+        // Each account's balance as the program reads it is the sum of its lines.
+        for (auto it = FAccounts.cbegin(); it != FAccounts.cend(); ++it) {
+            lw::db::StoredProc balance(Connection());
+            balance.SetProcedureName(QStringLiteral("ae_chart_of_accounts_getbalance"));
+            balance.Refresh();
+            balance.ParamByName(QStringLiteral("@account_id")).Value = it.value();
+            balance.ParamByName(QStringLiteral("@dt")).Value = Variant::FromDate(FToday + 1);
+            lw::db::RecordSetPtr set = balance.Open();
+            set->First();
+            const Currency expected =
+                Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(CASE a.PLUS_SIDE WHEN 'C' THEN -1 ELSE 1 END"
+                                      " * (COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0))), 0) AS MONEY) FROM AE_GJ_LINES l"
+                                      " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
+                                      " WHERE h.STATUS = 1 AND l.ACCOUNT_ID = :A"),
+                       {it.value()})
+                    .ToCurrency();
+            if (set->Fields(0).Value().ToCurrency() != expected)
+                return QStringLiteral("the balance of account %1").arg(it.key());
+        }
+        // A bill is paid exactly when its live vendor payments cover it.
+        const lw::db::RecordSetPtr bills = [&] {
+            lw::db::Command command(Connection());
+            command.SetCommandText(QStringLiteral(
+                "SELECT b.ID, CASE WHEN h.STATUS = 1 AND h.REVERSED_BY IS NULL AND b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0)"
+                " FROM AE_ADJUSTMENTS a WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE = 4) >= b.AMOUNT"
+                " THEN 1 ELSE 0 END FROM AE_BILLS b JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID"));
+            return command.Open();
+        }();
+        for (bills->First(); !bills->Eof(); bills->Next())
+            if (Call(QStringLiteral("ae_bill_header_is_paid"), {{"BILL_ID", bills->Fields(0).Value()}}).ToInt()
+                != bills->Fields(1).Value().ToInt())
+                return QStringLiteral("bill %1 paid or not").arg(bills->Fields(0).Value().ToInt());
+        // Each customer's balance is their receivable lines, each vendor's their payable lines.
+        for (const auto& [kind, person, type, sign] : {std::tuple{"CDECustomer", "C", "R", 1}, std::tuple{"CDEVendor", "V", "P", -1}}) {
+            lw::db::StoredProc balances(Connection());
+            balances.SetProcedureName(QStringLiteral("de_person_balance"));
+            balances.Refresh();
+            balances.ParamByName(QStringLiteral("@PersonClassName")).Value = QString::fromLatin1(kind);
+            lw::db::RecordSetPtr set = balances.Open();
+            for (set->First(); !set->Eof(); set->Next()) {
+                const Currency expected =
+                    Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) * %1 AS MONEY)"
+                                          " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                          " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE h.STATUS = 1"
+                                          " AND COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID) = :P AND a.TYPE = '%2'")
+                               .arg(sign)
+                               .arg(QLatin1String(type)),
+                           {set->Fields(0).Value()})
+                        .ToCurrency();
+                if (set->FieldByName(QStringLiteral("BALANCE")).Value().ToCurrency() != expected)
+                    return QStringLiteral("the balance of %1 %2").arg(QLatin1String(person)).arg(set->Fields(0).Value().ToInt());
+            }
+        }
+        return QString();
+    }
+
+    std::mt19937_64 FRandom;
+    lw::TDateTime FToday = 0;
+    QMap<QString, int> FAccounts;
+};
+
+TEST_F(LedgerPropertyTest, RandomActionsKeepTheBooksRight)
+{
+    const uint64_t seed = qEnvironmentVariableIsSet("LEDGER_SEED") ? qEnvironmentVariable("LEDGER_SEED").toULongLong() : 20261215;
+    FRandom.seed(seed);
+    QStringList done;
+    ASSERT_EQ(Broken(), QString());
+    for (int step = 0; step < 250; ++step) {
+        done << Act();
+        const QString broken = Broken();
+        ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
+                                      << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Schema.h"
 
+#include "../BenchApplication.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -30,14 +32,7 @@ const char* const FillVendors = "INSERT INTO TEST_VENDORS (ID, PERSON_ID) SELECT
 
 void EnsureApplication()
 {
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "controls_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    bench::App();
 }
 
 void Exec(Connection& connection, const QString& sql)

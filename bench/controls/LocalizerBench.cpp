@@ -4,6 +4,8 @@
 // built over the whole run: one per direction.
 #include "controls/LocalizerManager.h"
 
+#include "../BenchApplication.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QLabel>
@@ -18,14 +20,7 @@ constexpr int DictionarySize = 10000;
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "controls_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return bench::App();
 }
 
 QString Key(int i)

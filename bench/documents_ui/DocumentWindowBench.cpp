@@ -1,7 +1,7 @@
 // Opening a stored 200-line invoice in the document window until its grid is
 // painted, against reading the same header and lines straight from SQLite.
 #include "../documents/InvoiceBenchDatabase.h"
-#include "BenchApplication.h"
+#include "../BenchApplication.h"
 #include "controls/IManage.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/frmDocumentForm.h"
@@ -41,6 +41,11 @@ public:
     void SaveFormState(QWidget*) override {}
     bool GetStayOpen(const QString&) override { return false; }
     bool SetStayOpen(const QString&, bool) override { return false; }
+    void SetupGrid(ISortGrid*) override {}
+    void GridTitleClick(ISortGrid&, const QString&) override {}
+    void DrawGridTitle(ISortGrid&, QPainter&, bool&, const QRect&, const TGridTitle&) override {}
+    bool IsLogoShown(const QString&) override { return false; }
+    void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
     void SetPendingLogin(const TPendingLogin&) override {}
 
 private:

@@ -2,7 +2,7 @@
 // total shows it, against the same store and recompute with value-reading
 // views and no widgets.
 #include "../documents/InvoiceBenchDatabase.h"
-#include "BenchApplication.h"
+#include "../BenchApplication.h"
 #include "documents/DecorativeElement.h"
 #include "documents/Document.h"
 #include "documents/DocumentDecorator.h"

@@ -238,7 +238,7 @@ TEST_F(ArchiveTest, LinksInTheFolderAreNeverFollowed)
     TZLBArchive withPath;
     withPath.SetExtractWithPath(true);
     withPath.OpenFromStream(TestArchive{{{"victim", "B", true, "Reports"}, {"b.rpt", "B", true, "Reports\\Sales"}}}.Build());
-    EXPECT_EQ(FailureOf([&] { withPath.ExtractAll(Dir()); }), QStringLiteral("Unable to create destination path"));
+    EXPECT_EQ(lw::test::RaisedText([&] { withPath.ExtractAll(Dir()); }), QStringLiteral("Unable to create destination path"));
     EXPECT_EQ(ReadAll(victim), QByteArray("precious"));
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"victim"});
 }

@@ -515,8 +515,8 @@ TEST_F(LedgerRulesTest, APersonsBalanceCountsTheirOwnAccountsLinesOnly)
     db::RecordSetPtr set = call.Open();
     set->First();
     ASSERT_TRUE(set->Locate(QStringLiteral("PERSON_ID"), Person("C-ALDER")));
-    // The 1,800.00 charge less the 1,200.00 payment.
-    EXPECT_EQ(set->FieldByName(QStringLiteral("BALANCE")).Value().ToCurrency(), Money("600"));
+    // The 1,800.00 charge and the approved 505.63 invoice less the 1,200.00 payment.
+    EXPECT_EQ(set->FieldByName(QStringLiteral("BALANCE")).Value().ToCurrency(), Money("1105.63"));
 
     call.ParamByName(QStringLiteral("@PersonClassName")).Value = QStringLiteral("CDEEmployee");
     EXPECT_EQ(call.Open()->RecordCount(), 0);

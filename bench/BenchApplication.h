@@ -8,7 +8,7 @@ namespace bench {
 inline QApplication& App()
 {
     static int argc = 1;
-    static char name[] = "documents_ui_bench";
+    static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -37,6 +37,7 @@ public:
     bool IsValidDate(lw::TDateTime) override { return true; }
     lw::TDateTime FiscalYearStart() override { return 0; }
     lw::TDateTime FiscalYearEnd() override { return 0; }
+    void UpdateStatusBar() override {}
     void RestoreFormState(QWidget*) override {}
     void SaveFormState(QWidget*) override {}
     bool GetStayOpen(const QString&) override { return false; }

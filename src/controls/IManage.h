@@ -48,6 +48,10 @@ public:
     virtual lw::TDateTime FiscalYearStart() = 0;
     virtual lw::TDateTime FiscalYearEnd() = 0;
 
+    // Rewrites the main window's status panels (after the employee, company or fiscal
+    // years changed).
+    virtual void UpdateStatusBar() = 0;
+
     virtual void RestoreFormState(QWidget* form) = 0;
     virtual void SaveFormState(QWidget* form) = 0;
     virtual bool GetStayOpen(const QString& windowName) = 0;

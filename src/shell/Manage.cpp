@@ -553,6 +553,12 @@ void TManage::ShowReceivePaymentsForCheck(TAECheck* check)
     qCInfo(lcShell).noquote() << "receive payments" << (check ? "(stored)" : "(new)") << "- not available yet";
 }
 
+void TManage::UpdateStatusBar()
+{
+    if (auto* main = qobject_cast<TfrmMain*>(MainForm()))
+        main->UpdateStatusBar();
+}
+
 TfrmNavigator* TManage::NewNavigatorWindow()
 {
     auto* main = qobject_cast<TfrmMain*>(MainForm());
@@ -568,6 +574,11 @@ TfrmNavigator* TManage::NewNavigatorWindow()
 void TManage::OpenPage(const QString& url, bool newWindow)
 {
     qCInfo(lcShell).noquote() << "open page" << url;
+    if (FLoggedOff) {
+        // The connection may still be open after a log off: nothing shows without a log-in.
+        qCInfo(lcShell).noquote() << "logged off: the page is not opened";
+        return;
+    }
     auto* main = qobject_cast<TfrmMain*>(MainForm());
     if (!main)
         return;

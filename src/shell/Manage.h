@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLockFile;
 class QWidget;
@@ -77,6 +78,9 @@ public:
     void LogOff();
     // The log on of the main window: the dialog is always shown.
     bool LogOn();
+    // Set by the main window between its log off and a successful log on; no page opens then.
+    bool LoggedOff() const { return FLoggedOff; }
+    void SetLoggedOff(bool loggedOff) { FLoggedOff = loggedOff; }
     void RunSelfTest();
     static QString GetVersionText();
 
@@ -135,6 +139,8 @@ public:
     void ShowWriteCheckForCheck(TAECheck* check);
     void ShowReceivePaymentsForCheck(TAECheck* check);
 
+    void UpdateStatusBar() override;
+
     // Window state, kept per user in the database-held registry.
     void RestoreFormState(QWidget* form) override;
     void SaveFormState(QWidget* form) override;
@@ -158,6 +164,8 @@ public:
     bool IsValidDate(lw::TDateTime date) override;
     lw::TDateTime FiscalYearStart() override;
     lw::TDateTime FiscalYearEnd() override;
+    // The active fiscal year's dates; false when fiscal years are not used or none is active.
+    bool ActiveFiscalYear(lw::TDateTime& start, lw::TDateTime& end);
 
     // Small shared operations.
     static bool VariantIsTrue(const Variant& value);
@@ -173,6 +181,8 @@ private:
     // The key path of the current company below the shared tree's root key.
     QString CompanyKey();
     bool FiscalYearsUsed();
+    // The start and end answered by "GetDatesForActiveFiscalYear" (Null when none is active).
+    std::pair<Variant, Variant> ActiveFiscalYearDates();
     // The database-held registry key id of the company's generator for the class; Null when none.
     Variant FindGenerator(TEzRegistry& registry, const QString& className, QString* path);
     void StorePendingLogin();
@@ -196,6 +206,7 @@ private:
     bool FShowSplash = true;
     bool FForceLoginDialog = false;
     bool FPendingLoginChange = false;
+    bool FLoggedOff = false;
     TPendingLogin FPendingLogin;
     std::function<std::shared_ptr<lw::db::Driver>()> FDriverFactory;
 

@@ -28,7 +28,7 @@ const QString Delimiter = QStringLiteral(";;");
 QMdiArea* MainMdiArea()
 {
     auto* main = qobject_cast<QMainWindow*>(lw::ui::MainWindowRegistry::MainWindow());
-    return main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+    return main ? main->findChild<QMdiArea*>() : nullptr;
 }
 
 // The window frame that carries a document window's placement.
@@ -426,18 +426,34 @@ lw::TDateTime TManage::FiscalYearStart()
 {
     if (!FiscalYearsUsed())
         return 0;
-    TEzAggregableObject* company = FCurrentEmployee->GetPropertyByName(QStringLiteral("Company"))->GetAsObject();
-    company->CallMethod(QStringLiteral("GetDatesForActiveFiscalYear"), QString(), {});
-    return FDataProvider->GetOutputParam(QStringLiteral("start_date")).ToDate();
+    return ActiveFiscalYearDates().first.ToDate();
 }
 
 lw::TDateTime TManage::FiscalYearEnd()
 {
     if (!FiscalYearsUsed())
         return 2958465.99999 - 3650;
+    return ActiveFiscalYearDates().second.ToDate();
+}
+
+std::pair<Variant, Variant> TManage::ActiveFiscalYearDates()
+{
     TEzAggregableObject* company = FCurrentEmployee->GetPropertyByName(QStringLiteral("Company"))->GetAsObject();
     company->CallMethod(QStringLiteral("GetDatesForActiveFiscalYear"), QString(), {});
-    return FDataProvider->GetOutputParam(QStringLiteral("end_date")).ToDate();
+    return {FDataProvider->GetOutputParam(QStringLiteral("start_date")),
+            FDataProvider->GetOutputParam(QStringLiteral("end_date"))};
+}
+
+bool TManage::ActiveFiscalYear(lw::TDateTime& start, lw::TDateTime& end)
+{
+    if (!FDataProvider || !FCurrentEmployee || !FiscalYearsUsed())
+        return false;
+    const auto [first, last] = ActiveFiscalYearDates();
+    if (first.IsEmptyOrNull() || last.IsEmptyOrNull())
+        return false;
+    start = first.ToDate();
+    end = last.ToDate();
+    return true;
 }
 
 bool TManage::VariantIsTrue(const Variant& value)

@@ -2,32 +2,15 @@
 
 #include "shell/Manage.h"
 
+#include "shell/ReportCatalogue.h"
+
 #include "objmodel/DOMEntity.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzObjectAggregator.h"
 #include "platform/core/Url.h"
 
 namespace {
 
 constexpr int PackageImage = 62;
 constexpr int ReportImage = 43;
-
-Variant Field(TEzAggregableObject& object, const char* name)
-{
-    return object.GetPropertyByName(QLatin1String(name))->GetValue();
-}
-
-bool Flag(TEzAggregableObject& object, const char* name)
-{
-    return TManage::VariantIsTrue(Field(object, name));
-}
-
-// A package the tree shows: used and not internal.
-bool Shown(TEzAggregableObject& package)
-{
-    return Flag(package, "IsUsed") && !Flag(package, "IsInternalUpdated");
-}
 
 }  // namespace
 
@@ -41,50 +24,32 @@ void TReportRootNode::LoadFromEntity(TDOMEntity& entity)
     TManage* manage = TManage::Instance();
     if (!manage || !manage->DataProvider())
         return;   // no database: no catalogue
-    std::unique_ptr<TEzAggregableObjectCollection> packages =
-        TEzAggregableObjectCollection::Create(manage->DataProvider(), QStringLiteral("CRPTPackage"));
-    packages->Load();
-    TEzObjectAggregator aggregator(packages.get(), manage->DataProvider());
-    aggregator.Aggregate(QStringLiteral("Reports.Report"), false);
-    for (int i = 0; i < packages->GetCount(); ++i) {
-        TEzAggregableObject& package = *packages->GetItem(i);
-        if (!Shown(package))
-            continue;
+    for (const TCatalogueReportPackage& package : LoadCatalogueReportPackages(*manage->DataProvider())) {
         if (FPackageName.isEmpty()) {
             auto child = std::make_unique<TReportRootNode>(Tree(), this);
             static_cast<TReportRootNode*>(AddChild(std::move(child)))->LoadPackage(package);
-        } else if (Field(package, "Name").ToString() == FPackageName) {
+        } else if (package.Name == FPackageName) {
             LoadReports(package);
             break;
         }
     }
 }
 
-void TReportRootNode::LoadPackage(TEzAggregableObject& package)
+void TReportRootNode::LoadPackage(const TCatalogueReportPackage& package)
 {
-    const QString name = Field(package, "Name").ToString();
-    SetCaption(name);
-    SetName(UrlEncode(name));
-    FPackageName = name;
+    SetCaption(package.Name);
+    SetName(UrlEncode(package.Name));
+    FPackageName = package.Name;
     SetImageIndex(PackageImage);
     AddTreeNode();
     LoadReports(package);
 }
 
-void TReportRootNode::LoadReports(TEzAggregableObject& package)
+void TReportRootNode::LoadReports(const TCatalogueReportPackage& package)
 {
-    TEzAggregableObjectCollection* reports = package.GetPropertyByName(QStringLiteral("Reports"))->GetAsCollection();
-    if (!reports)
-        return;
-    for (int i = 0; i < reports->GetCount(); ++i) {
-        TEzAggregableObject& item = *reports->GetItem(i);
-        if (!Flag(item, "IsUsed"))
-            continue;
-        TEzAggregableObject* report = item.GetPropertyByName(QStringLiteral("Report"))->GetAsObject();
-        if (!report || Flag(*report, "IsInternalUpdated"))
-            continue;
+    for (const TCatalogueReport& report : package.Reports) {
         auto child = std::make_unique<TReportNode>(Tree(), FPackageName, this);
-        static_cast<TReportNode*>(AddChild(std::move(child)))->LoadFromReport(*report);
+        static_cast<TReportNode*>(AddChild(std::move(child)))->LoadFromReport(report);
     }
 }
 
@@ -93,12 +58,11 @@ TReportNode::TReportNode(TContentTree* tree, const QString& packageName, TConten
 {
 }
 
-void TReportNode::LoadFromReport(TEzAggregableObject& report)
+void TReportNode::LoadFromReport(const TCatalogueReport& report)
 {
-    const QString name = Field(report, "Name").ToString();
-    SetName(name);
-    SetResource(name + QStringLiteral(".rpt?package=") + UrlEncode(FPackageName));
-    SetCaption(Field(report, "Caption").ToString());
+    SetName(report.Name);
+    SetResource(report.Name + QStringLiteral(".rpt?package=") + UrlEncode(FPackageName));
+    SetCaption(report.Caption);
     SetImageIndex(ReportImage);
     AddTreeNode();
 }

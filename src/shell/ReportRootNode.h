@@ -2,7 +2,8 @@
 
 #include "shell/ContentNode.h"
 
-class TEzAggregableObject;
+struct TCatalogueReport;
+struct TCatalogueReportPackage;
 
 // The reports of the database's report catalogue as a branch of the tree. Without a
 // package name it lists every used package that is not internal, each as a package
@@ -15,12 +16,12 @@ public:
     // and one of each linked class.
     void LoadFromEntity(TDOMEntity& entity) override;
     // Fills a package node: its caption and encoded name, then its reports.
-    void LoadPackage(TEzAggregableObject& package);
+    void LoadPackage(const TCatalogueReportPackage& package);
 
     const QString& PackageName() const { return FPackageName; }
 
 private:
-    void LoadReports(TEzAggregableObject& package);
+    void LoadReports(const TCatalogueReportPackage& package);
 
     QString FPackageName;
 };
@@ -31,7 +32,7 @@ public:
     TReportNode(TContentTree* tree, const QString& packageName, TContentNode* parent);
 
     // Name the report's name, Resource "<report>.rpt?package=<encoded package>".
-    void LoadFromReport(TEzAggregableObject& report);
+    void LoadFromReport(const TCatalogueReport& report);
 
 private:
     QString FPackageName;

@@ -9,6 +9,7 @@
 #include "platform/ui/ActionManager.h"
 #include "support/core/TempProgramDir.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -70,6 +71,8 @@ protected:
         return registry.OpenKey(TManage::InstallKey, false) ? registry.ReadString(QStringLiteral("Language"), QString())
                                                             : QStringLiteral("(no key)");
     }
+    // The View menu's text as the menu bar shows it.
+    static QString ViewMenuText(TfrmMain& main) { return main.TopMenu(QStringLiteral("&View"))->Control()->text(); }
     static lw::ui::ActionBarItem* LanguageItem(TfrmMain& main) { return main.EzLocalizerMenuActionSelector()->MenuItem(); }
     static lw::ui::Action* LanguageAction(TfrmMain& main, const QString& language)
     {
@@ -88,7 +91,7 @@ TEST_F(MainWindowLanguageTest, TheMainWindowOpensInTheStoredLanguage)
     StoreLanguage(German);
     TfrmMain main(nullptr);
     EXPECT_EQ(main.EzLocalizerManager()->CurrentLanguage(), German);
-    EXPECT_EQ(main.menuBar()->actions().front()->text(), QStringLiteral("&Ansicht"));
+    EXPECT_EQ(ViewMenuText(main), QStringLiteral("&Ansicht"));
     ASSERT_TRUE(LanguageItem(main));
     EXPECT_EQ(LanguageItem(main)->DisplayCaption(), QStringLiteral("Sp&rache"));
     const int mark = main.EzLocalizerMenuActionSelector()->MarkImageIndex();
@@ -106,10 +109,10 @@ TEST_F(MainWindowLanguageTest, AChosenLanguageIsStoredWithTheKeyMadeWhenMissing)
 
     LanguageAction(main, German)->Execute();
     EXPECT_EQ(StoredLanguage(), German);
-    EXPECT_EQ(main.menuBar()->actions().front()->text(), QStringLiteral("&Ansicht"));
+    EXPECT_EQ(ViewMenuText(main), QStringLiteral("&Ansicht"));
     LanguageAction(main, QStringLiteral("English"))->Execute();
     EXPECT_EQ(StoredLanguage(), QStringLiteral("English"));
-    EXPECT_EQ(main.menuBar()->actions().front()->text(), QStringLiteral("&View"));
+    EXPECT_EQ(ViewMenuText(main), QStringLiteral("&View"));
 }
 
 TEST_F(MainWindowLanguageTest, AnActivatedWindowGetsItsOwnLocalizerButTheAboutBoxNone)

@@ -6,9 +6,11 @@
 #include "shell/Navigator.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/ActionManager.h"
 #include "platform/ui/MainWindowRegistry.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
@@ -141,4 +143,65 @@ TEST_F(NavigatorDatabaseTest, AClosedWindowKeepsItsPlacementForTheNextOne)
     EXPECT_EQ(FMain->FindMDIChild(QStringLiteral("frmNavigator")), nullptr);
     TfrmNavigator* next = Manage().NewNavigatorWindow();
     EXPECT_EQ(next->SubWindow()->geometry(), placed);
+}
+
+TEST_F(NavigatorDatabaseTest, TheReportMenuOffersTheUsedCatalogueAndOpensAReportInANewWindow)
+{
+    // The menu is built once, with the window.
+    const auto rebuildMain = [this] {
+        lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+        FMain.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FMain = std::make_unique<TfrmMain>(nullptr);
+        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    };
+    const int more = Package(QStringLiteral("A/P & More"));
+    Report(more, QStringLiteral("de_x"));
+    Report(more, QStringLiteral("Unused"), 0);
+    Report(more, QStringLiteral("Internal"), 1, 1);
+    Report(Package(QStringLiteral("Empty")), QStringLiteral("Off"), 0);
+    Report(Package(QStringLiteral("Hidden"), 0), QStringLiteral("Hidden"));
+    Report(Package(QStringLiteral("Inside"), 1, 1), QStringLiteral("Inside"));
+    rebuildMain();
+
+    lw::ui::ActionBarItem* reports = FMain->TopMenu(QStringLiteral("&Reports"));
+    ASSERT_EQ(reports->Items().size(), 2u);
+    EXPECT_EQ(reports->Items()[0]->DisplayCaption(), QStringLiteral("A/P & More"));
+    EXPECT_EQ(reports->Items()[0]->GetAction()->ImageIndex(), 80);
+    EXPECT_EQ(reports->Items()[1]->DisplayCaption(), QStringLiteral("Empty"));
+    EXPECT_TRUE(reports->Items()[1]->Items().empty());
+    ASSERT_EQ(reports->Items()[0]->Items().size(), 1u);
+    lw::ui::Action* report = reports->Items()[0]->Items()[0]->GetAction();
+    EXPECT_EQ(report->Caption(), QStringLiteral("de_x Report"));
+    EXPECT_EQ(report->ImageIndex(), 43);
+    const QString url = QStringLiteral("acc://ledgerwick/reports/A%2FP+%26+More/de_x/de_x.rpt?package=A%2FP+%26+More");
+    EXPECT_EQ(FMain->ReportURLs().value(report->Tag()), url);
+
+    RegisterContentHandler<TRecordingPage>(QStringLiteral("TRecordingPage"), QStringLiteral("acc"), QStringLiteral("rpt"));
+    FMain->show();
+    const int windows = int(FMain->MdiArea()->subWindowList().size());
+    report->Execute();
+    ASSERT_EQ(FMain->MdiArea()->subWindowList().size(), windows + 1);
+    auto* opened = qobject_cast<TfrmNavigator*>(FMain->FindMDIChild(QStringLiteral("frmNavigator")));
+    EXPECT_EQ(opened->Navigator()->History(), (QStringList{TfrmNavigator::StartURL, url}));
+
+    // The same reads for 3 packages as for 30.
+    const auto statements = [&] {
+        lw::db::Connection& connection = *Manage().Connection();
+        connection.ClearTrace();
+        connection.SetTraceEnabled(true);
+        rebuildMain();
+        connection.SetTraceEnabled(false);
+        return connection.Trace().size();
+    };
+    Exec(QStringLiteral("DELETE FROM RPT_PACKAGE_REPORTS"));
+    Exec(QStringLiteral("DELETE FROM RPT_PACKAGES"));
+    for (int i = 0; i < 3; ++i)
+        Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
+    const auto few = statements();
+    for (int i = 3; i < 30; ++i)
+        Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
+    const auto many = statements();
+    EXPECT_EQ(FMain->TopMenu(QStringLiteral("&Reports"))->Items().size(), 30u);
+    EXPECT_EQ(many, few);
 }

@@ -27,7 +27,9 @@ QString WithoutAccelerators(QString text)
 // so a rebuild from inside one of its own commands changes nothing that runs.
 void Place(QWidget* widget, const QList<QAction*>& actions)
 {
-    if (widget->actions() == actions)
+    // Two empty lists are not compared: Qt would hand memcmp a null pointer.
+    const QList<QAction*> current = widget->actions();
+    if (current.size() == actions.size() && (actions.isEmpty() || current == actions))
         return;
     for (QAction* action : widget->actions())
         widget->removeAction(action);

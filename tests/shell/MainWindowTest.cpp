@@ -1,0 +1,389 @@
+// The main window: its menus and bars, the commands that open pages by the menu
+// context, the window list, closing, the status panels, rights, log off and log on.
+#include "NavigatorFixture.h"
+#include "ShellFixture.h"
+
+#include "shell/ContentNode.h"
+#include "shell/Manage.h"
+#include "shell/frmEmployeeLogin.h"
+#include "shell/frmMain.h"
+#include "shell/Navigator.h"
+#include "shell/frmNavigator.h"
+
+#include "controls/ActionBarEx.h"
+#include "objmodel/EzRegistry.h"
+#include "platform/core/DateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/ActionManager.h"
+#include "platform/ui/HelpHook.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/WindowMessageEvent.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+using lw::test::Boxes;
+using lw::test::Dialogs;
+using lw::ui::Action;
+using lw::ui::ActionBarItem;
+
+namespace {
+
+QStringList Captions(const std::vector<std::unique_ptr<ActionBarItem>>& items, bool shownOnly)
+{
+    QStringList captions;
+    for (const auto& item : items) {
+        if (shownOnly && !item->Shown())
+            continue;
+        captions << (item->Separator() ? QStringLiteral("|") : item->DisplayCaption());
+    }
+    return captions;
+}
+
+QList<TfrmNavigator*> Navigators(const TfrmMain& main)
+{
+    QList<TfrmNavigator*> windows;
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* navigator = qobject_cast<TfrmNavigator*>(sub->widget()))
+            windows << navigator;
+    }
+    return windows;
+}
+
+void OpenMenu(TfrmMain& main, const char* caption)
+{
+    emit main.TopMenu(QLatin1String(caption))->Menu()->aboutToShow();
+}
+
+// Refuses to close and counts how often it was asked.
+class TStubbornWindow : public QWidget {
+public:
+    int Closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++Closes;
+        event->ignore();
+    }
+};
+
+}  // namespace
+
+TEST_F(NavigatorTest, PageCommandsOpenTheirPageInANewWindowByTheLastMenuOpened)
+{
+    TManage manage;
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    struct Case {
+        const char* Menu;   // nullptr: no menu opened before the command
+        const char* Action;
+        const char* URL;    // nullptr: nothing opens
+    };
+    const Case cases[] = {
+        {"&Lists", "aChartofAccounts", "acc://ledgerwick/company/chart_of_accounts/CAEAccount.lst?tree=true"},
+        {"&Bank and Checks", "aCheckRegister", "acc://ledgerwick/banking/check_register/CheckRegister.frm"},
+        {"Ve&ndors", "aPurchaseOrderList", "acc://ledgerwick/vendors/purchase_orders/CDEPO.lst?needinactive=false"},
+        {"&Customers", "aPurchaseOrderList",
+         "acc://ledgerwick/company/documents/purchase_documents/purchase_orders_List/CDEPO.lst?needinactive=false"},
+        {"&Customers", "aInvoiceList", "acc://ledgerwick/customers/invoices/CDEInvoice.lst?needinactive=false"},
+        {"Ve&ndors", "aInvoiceList",
+         "acc://ledgerwick/company/documents/sale_documents/invoice_list/CDEInvoice.lst?needinactive=false"},
+        {"C&ompany", "aReturnSOList",
+         "acc://ledgerwick/company/documents/sale_documents/ReturnPO_list/CDEReturnSO.lst?needinactive=false"},
+        {"Ve&ndors", "aBillLists", "acc://ledgerwick/vendors/bills_list/CDEBill.lst"},
+        {"&Customers", "aBillLists", nullptr},
+        {"&Tools", "aBillLists", nullptr},
+        {"&Customers", "aRecordOpeningBalance", "acc://ledgerwick/customers/opening_balance/OpeningBalance.frm"},
+        {"&View", "aRecordOpeningBalance", "acc://ledgerwick/company/OpeningBalance.frm"},
+        {"Ve&ndors", "aRecordOpeningBalance", "acc://ledgerwick/vendors/opening_balance/OpeningBalance.frm"},
+        // The context stays as last set for a tool bar or a short-cut.
+        {nullptr, "aRecordOpeningBalance", "acc://ledgerwick/vendors/opening_balance/OpeningBalance.frm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Menu ? c.Menu : "none") + " " + c.Action);
+        if (c.Menu)
+            OpenMenu(*FMain, c.Menu);
+        const int before = int(Navigators(*FMain).size());
+        FMain->FindAction(QLatin1String(c.Action))->Execute();
+        const QList<TfrmNavigator*> windows = Navigators(*FMain);
+        if (!c.URL) {
+            EXPECT_EQ(windows.size(), before);
+            continue;
+        }
+        ASSERT_EQ(windows.size(), before + 1);
+        EXPECT_EQ(windows.last()->Navigator()->History().last(), QLatin1String(c.URL));
+    }
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+}
+
+TEST_F(NavigatorTest, TheMenusAndBarsAreLaidOutAndTheFileMenuKeepsOneSeparatorPerGroup)
+{
+    EXPECT_EQ(FMain->windowTitle(), QStringLiteral("Ledgerwick"));
+    EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true),
+              (QStringList{"&File", "&Edit", "&Lists", "C&ompany", "&Bank and Checks", "Ve&ndors", "&Customers",
+                           "&View", "&Reports", "&Tools", "&Window", "&Help"}));
+    // Without a log-in none of the three rights is granted: Backup / Restore goes and its
+    // two separators become one; "Lo&g on" is hidden while logged on.
+    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true),
+              (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
+    EXPECT_FALSE(FMain->FindAction(QStringLiteral("aCompaniesList"))->Visible());
+    EXPECT_FALSE(FMain->FindAction(QStringLiteral("aEmployeesList"))->Visible());
+    // The bare "New" button runs the customer payment and drops the File menu's New items.
+    const auto& standart = FMain->ActionManager()->ActionBars()[1];
+    ASSERT_EQ(standart->Control(), FMain->ToolBar(QStringLiteral("tbStandart")));
+    ActionBarItem* newItem = standart->Items().front().get();
+    EXPECT_EQ(newItem->Tag(), 4096);
+    EXPECT_EQ(newItem->GetAction()->Name(), QStringLiteral("aNew_frmReceivePaymentsFromCustomer"));
+    EXPECT_EQ(Captions(newItem->Items(), false),
+              Captions(FMain->TopMenu(QStringLiteral("&File"))->Items().front()->Items(), false));
+    // Ctrl+N opens a navigator window once the event loop ran.
+    EXPECT_EQ(FMain->ActionManager()->ShortCutOwner(QKeySequence(QStringLiteral("Ctrl+N")))->Name(),
+              QStringLiteral("aNewNavigatorWindow"));
+    TManage manage;
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    FMain->FindAction(QStringLiteral("aNewNavigatorWindow"))->Execute();
+    EXPECT_TRUE(Navigators(*FMain).isEmpty());
+    Process();
+    EXPECT_EQ(Navigators(*FMain).size(), 1);
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+}
+
+TEST_F(NavigatorTest, TheWindowListNumbersTheNewestFirstAndFollowsOpeningAndClosing)
+{
+    TfrmNavigator* a = NewWindow();
+    TfrmNavigator* b = NewWindow();
+    TfrmNavigator* c = NewWindow();
+    Process();
+    a->setWindowTitle(QStringLiteral("Other"));
+    b->setWindowTitle(QStringLiteral("Same"));
+    c->setWindowTitle(QStringLiteral("Same"));
+    FMain->MdiArea()->setActiveSubWindow(b->SubWindow());
+    Process();
+    ActionBarItem* window = FMain->TopMenu(QStringLiteral("&Window"));
+    QStringList listed = Captions(window->Items(), false).mid(5);
+    EXPECT_EQ(listed, (QStringList{"&1 Same", "&2 Same", "&3 Other"}));
+    EXPECT_EQ(Captions(FMain->ActiveWindows()->ActionBars().front()->Items(), false),
+              (QStringList{"Same", "Same", "Other"}));
+    std::vector<Action*> entries;
+    for (std::size_t i = 5; i < window->Items().size(); ++i)
+        entries.push_back(window->Items()[i]->GetAction());
+    EXPECT_FALSE(entries[0]->Checked());
+    EXPECT_TRUE(entries[1]->Checked());
+    EXPECT_EQ(entries[0]->Tag(), int(TfrmMain::WindowHandle(c)));
+    EXPECT_EQ(entries[0]->ImageIndex(), int(lw::ui::SendMessage(c, TfrmMain::WM_CHILD_FORM)) ?: 64);
+
+    // "&3" brings its window to the front after the event loop ran.
+    entries[2]->Execute();
+    Process();
+    EXPECT_EQ(FMain->MdiArea()->currentSubWindow(), a->SubWindow());
+    // An unknown handle changes nothing.
+    lw::ui::SendMessage(FMain.get(), TfrmMain::WM_CHILD_FORM, 99999);
+    EXPECT_EQ(FMain->MdiArea()->currentSubWindow(), a->SubWindow());
+
+    b->SubWindow()->close();
+    Process();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Process();
+    EXPECT_EQ(Captions(window->Items(), false).mid(5), (QStringList{"&1 Same", "&2 Other"}));
+    EXPECT_EQ(FMain->ActiveWindows()->ActionBars().front()->Items().size(), 2u);
+    EXPECT_TRUE(FMain->FindAction(QStringLiteral("aCloseAll"))->Enabled());
+    FMain->FindAction(QStringLiteral("aCloseAll"))->Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Process();
+    EXPECT_EQ(window->Items().size(), 5u);
+    for (const char* name : {"aTile", "aCascade", "aClose2", "aCloseAll"})
+        EXPECT_FALSE(FMain->FindAction(QLatin1String(name))->Enabled()) << name;
+}
+
+TEST_F(NavigatorTest, CloseAndCloseAllAskARefusingWindowOnceEach)
+{
+    auto* stubborn = new TStubbornWindow;
+    QMdiSubWindow* sub = FMain->MdiArea()->addSubWindow(stubborn);
+    sub->show();
+    FMain->MdiArea()->setActiveSubWindow(sub);
+    Process();
+    FMain->FindAction(QStringLiteral("aClose2"))->Execute();
+    EXPECT_EQ(stubborn->Closes, 1);
+    FMain->FindAction(QStringLiteral("aCloseAll"))->Execute();
+    EXPECT_EQ(stubborn->Closes, 2);
+    delete sub;
+}
+
+class MainWindowLogTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Exec(QStringLiteral("UPDATE V_EMPLOYEES SET FIRST_NAME = 'Casey', LAST_NAME = 'Clerk' WHERE ID = 2"));
+        ClearContentHandlers();
+        for (const char* extension : {"fp", "lst", "frm", ""})
+            RegisterContentHandler<TRecordingPage>(QStringLiteral("TRecordingPage"), QStringLiteral("acc"),
+                                                      QLatin1String(extension));
+        RegisterContentNodeClasses();
+        CopyNavigatorFiles(*FProgramDir);
+        LogInWithArguments();
+        FMain = std::make_unique<TfrmMain>(&Manage());
+        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+        FMain->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        FMain.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ClearContentHandlers();
+        ShellTest::TearDown();
+    }
+    QString Panel(int index) const { return FMain->StatusBar()->PanelText(index); }
+
+    std::unique_ptr<TfrmMain> FMain;
+};
+
+TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
+{
+    EXPECT_EQ(Panel(1), QStringLiteral("Employee: Casey Clerk"));
+    EXPECT_EQ(Panel(2), QStringLiteral("Company: Harbor Lane Consulting"));
+    EXPECT_EQ(Panel(4), QString());   // no fiscal years in use
+    ASSERT_EQ(Navigators(*FMain).size(), 1);
+    EXPECT_EQ(Navigators(*FMain).first()->Navigator()->History().last(),
+              QStringLiteral("acc://ledgerwick/company/company.fp"));
+
+    FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true), (QStringList{"&File", "&Help"}));
+    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true),
+              (QStringList{"Lo&g on", "|", "E&xit"}));
+    EXPECT_TRUE(FMain->PnlToolBars()->isHidden());
+    EXPECT_TRUE(FMain->WindowListBar()->isHidden());
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(Panel(i), QString()) << i;
+    EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(Manage().Connection()->Connected());
+    // No page opens without a log-in.
+    Manage().OpenPage(QStringLiteral("acc://ledgerwick/company/company.fp"), true);
+    EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
+
+    // A cancelled log on leaves everything reduced.
+    Dialogs().QueueResult(QDialog::Rejected);
+    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true), (QStringList{"&File", "&Help"}));
+
+    Dialogs().Queue([](QDialog& dialog) {
+        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+        login.edtUserName->setText(ShellTest::Login);
+        login.edtPassword->setText(ShellTest::Password);
+        login.bOk->click();
+    });
+    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true).size(), 12);
+    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true),
+              (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
+    EXPECT_FALSE(FMain->PnlToolBars()->isHidden());
+    EXPECT_EQ(Panel(1), QStringLiteral("Employee: Casey Clerk"));
+    EXPECT_EQ(Navigators(*FMain).size(), 1);
+    EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST_F(MainWindowLogTest, LogOffStoresAPendingOwnLoginChangeAndTheNewPasswordLogsOn)
+{
+    Manage().SetPendingLogin({Login, Login, Password, QStringLiteral(" n3w-pw "), false});
+    FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+    EXPECT_TRUE(Manage().Connection()->Connected());
+    EXPECT_FALSE(Manage().PendingLoginChange());
+    // Still logged off: an IPC page or a link opens nothing.
+    Manage().OpenPage(QStringLiteral("acc://ledgerwick/company/company.fp"), true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
+
+    const auto logOn = [this](const QString& password) {
+        Dialogs().Queue([password](QDialog& dialog) {
+            auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+            login.edtUserName->setText(ShellTest::Login);
+            login.edtPassword->setText(password);
+            login.bOk->click();
+        });
+        FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    };
+    logOn(Password);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown().front().Title, QStringLiteral("Accounting Login Failed."));
+    EXPECT_TRUE(FMain->PnlToolBars()->isHidden());
+    logOn(QStringLiteral("n3w-pw"));
+    EXPECT_FALSE(FMain->PnlToolBars()->isHidden());
+}
+
+TEST_F(MainWindowLogTest, CommandsRefusedByRightsShowTheirWarningAndOpenNothing)
+{
+    Boxes().QueueAnswer(mrOk);
+    FMain->FindAction(QStringLiteral("aNew_CDEEmployee"))->Execute();
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown().back().Text, QStringLiteral("You have not rights to manage employees."));
+    Boxes().QueueAnswer(mrOk);
+    FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
+    ASSERT_EQ(Boxes().Shown().size(), 2u);
+    EXPECT_EQ(Boxes().Shown().back().Text,
+              QStringLiteral("You have no access to backup and restore functions! Contact your system administrator"));
+    EXPECT_EQ(Navigators(*FMain).size(), 1);
+}
+
+TEST_F(MainWindowLogTest, TheWebCommandsHandTheSiteAddressToTheShell)
+{
+    QStringList opened;
+    const TfrmMain::TShellOpen previous = TfrmMain::SetShellOpen([&opened](const QString& address) { opened << address; });
+    FMain->FindAction(QStringLiteral("aLedgerwickHomePage"))->Execute();
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    machine.OpenKey(TManage::InstallKey, true);
+    machine.WriteString(QStringLiteral("Web Site"), QStringLiteral("https://www.example.com"));
+    FMain->FindAction(QStringLiteral("aLedgerwickHomePage"))->Execute();
+    FMain->FindAction(QStringLiteral("aOnlineSupportForums"))->Execute();
+    TfrmMain::SetShellOpen(previous);
+    EXPECT_EQ(opened, (QStringList{"https://www.example.com/LW/", "https://www.example.com/forums.aspx"}));
+}
+
+TEST_F(MainWindowLogTest, ContentsOpensTheHelpFileThenItsContents)
+{
+    QList<int> commands;
+    const lw::ui::ApplicationHelpHandler previous = lw::ui::SetApplicationHelpHandler([&commands](int command, const QVariant&) {
+        commands << command;
+        return true;
+    });
+    FMain->FindAction(QStringLiteral("aContents"))->Execute();
+    lw::ui::SetApplicationHelpHandler(previous);
+    EXPECT_EQ(commands, (QList<int>{lw::ui::HELP_FORCEFILE, 11}));
+    EXPECT_EQ(FMain->FindAction(QStringLiteral("aContents"))->ShortCut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MainWindowLogTest, TheFiscalYearPanelShowsTheActiveYearAndStaysEmptyWithoutOne)
+{
+    const auto used = [this](bool inUse) {
+        TEzRegistry registry(Manage().DataProvider());
+        registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
+        registry.OpenKey(TManage::InstallKey + QStringLiteral("\\Settings\\Companies\\Harbor Lane Consulting\\Fiscal Years"),
+                         true);
+        registry.WriteValue(QStringLiteral("Used in system"), inUse);
+    };
+    // In use with no active year: the procedure answers no dates, and nothing raises.
+    used(true);
+    Manage().UpdateStatusBar();
+    EXPECT_EQ(Panel(4), QString());
+
+    const QDate jan1(2026, 1, 1), dec31(2026, 12, 31);
+    Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, IS_ACTIVE) VALUES (1, :S, :E, 1)"),
+         {Variant::FromDate(lw::DateToSerial(jan1)), Variant::FromDate(lw::DateToSerial(dec31))});
+    Manage().UpdateStatusBar();
+    const QLocale locale;
+    EXPECT_EQ(Panel(4), QStringLiteral("Current Fiscal Year : ") + locale.toString(jan1, QLocale::ShortFormat) +
+                            QStringLiteral(" - ") + locale.toString(dec31, QLocale::ShortFormat));
+    used(false);
+    Manage().UpdateStatusBar();
+    EXPECT_EQ(Panel(4), QString());
+    EXPECT_TRUE(Boxes().Shown().empty());
+}

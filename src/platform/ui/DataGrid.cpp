@@ -152,7 +152,9 @@ void DataGrid::SetColumnLines(const QStringList& lines)
         column.Title = parts.value(2, column.FieldName);
         bool numeric = false;
         const int characters = parts.value(1).toInt(&numeric);
-        column.Width = (numeric && characters > 0 ? characters : 10) * charWidth + 8;
+        // Wide enough for the title as well.
+        column.Width = std::max((numeric && characters > 0 ? characters : 10) * charWidth + 8,
+                                horizontalHeader()->fontMetrics().horizontalAdvance(column.Title) + 16);
         column.ReadOnly = true;
         columns << column;
     }

@@ -1,5 +1,6 @@
 #include "controls/CBUniversal.h"
 
+#include "controls/ComboItemPainter.h"
 #include "controls/fCBUniversalLookup.h"
 #include "objmodel/EzArrayDataset.h"
 #include "platform/db/MemTable.h"
@@ -12,30 +13,8 @@
 #include <QPainter>
 #include <QStringListModel>
 #include <QStyle>
-#include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
-
-constexpr int ZeroColumnAdvance = 130;
-
-class TCBUniversalItemDelegate : public QStyledItemDelegate {
-public:
-    explicit TCBUniversalItemDelegate(TCBBaseUniversal* combo) : QStyledItemDelegate(combo), FCombo(combo) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        FCombo->DrawItem(*painter, index.row(), option.rect, option.state & QStyle::State_Selected);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        return {FCombo->ColumnsWidth(), FCombo->ItemHeight()};
-    }
-
-private:
-    TCBBaseUniversal* FCombo;
-};
 
 // A column's text: trailing blanks removed, cut at its first line end, a blank when empty.
 QString ColumnText(QString text)
@@ -63,7 +42,9 @@ TCBBaseUniversal::TCBBaseUniversal(QWidget* parent)
 {
     FItemTexts = new QStringListModel(this);
     setModel(FItemTexts);
-    setItemDelegate(new TCBUniversalItemDelegate(this));
+    setItemDelegate(new lw::controls::TComboItemDelegate(
+        this, [this](QPainter& painter, int index, const QRect& rect, bool selected) { DrawItem(painter, index, rect, selected); },
+        [this]() { return QSize(FColumnsWidth, ItemHeight()); }));
     // The user's pick (mouse, Enter, arrow keys on the closed box).
     connect(this, &QComboBox::activated, this, [this]() { Change(); });
     // Typing in the open list searches by the box's rules, not the view's.
@@ -516,15 +497,7 @@ QColor TCBBaseUniversal::ItemTextColor(int index, bool selected) const
 
 QVector<int> TCBBaseUniversal::ColumnTextLefts(int index, int left) const
 {
-    const int parts = int(itemText(index).count(QLatin1Char('\t'))) + 1;
-    QVector<int> lefts;
-    int x = left;
-    for (int i = 0; i < parts; ++i) {
-        lefts << x + (i == 0 ? 2 : 4);
-        const int width = FColumnWidths.value(i);
-        x += width > 0 ? width : ZeroColumnAdvance;
-    }
-    return lefts;
+    return lw::controls::ColumnLefts(int(itemText(index).count(QLatin1Char('\t'))) + 1, left, 2, FColumnWidths);
 }
 
 QString TCBBaseUniversal::EditText(int index) const
@@ -544,29 +517,15 @@ void TCBBaseUniversal::DrawItem(QPainter& painter, int index, const QRect& rect,
     const QColor textColor = ItemTextColor(index, selected);
     painter.setPen(textColor);
     painter.setFont(font());
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     if (FDisplayMethod == dmDelimeter) {
-        painter.drawText(rect.adjusted(2, 0, 0, 0), flags, QString(itemText(index)).replace(QLatin1Char('\t'), FDelimeter));
-        painter.restore();
-        return;
-    }
-    const QStringList parts = itemText(index).split(QLatin1Char('\t'));
-    const QVector<int> lefts = ColumnTextLefts(index, rect.left());
-    int x = rect.left();
-    for (int i = 0; i < parts.size(); ++i) {
-        painter.setPen(textColor);
-        const int textLeft = lefts.value(i, x + 4);
-        const int width = FColumnWidths.value(i);
-        const int right = i + 1 < parts.size() ? x + (width > 0 ? width : ZeroColumnAdvance) : rect.right();
-        painter.drawText(QRect(textLeft, rect.top(), std::max(0, right - textLeft), rect.height()), flags, parts.at(i));
-        x += width > 0 ? width : ZeroColumnAdvance;
-        if (FDisplayMethod != dmNonborderedColumns) {
-            painter.setPen(palette().color(QPalette::Mid));
-            if (i + 1 < parts.size())
-                painter.drawLine(x, rect.top(), x, rect.bottom());
-            if (FDisplayMethod == dmCells)
-                painter.drawLine(rect.left(), rect.bottom(), rect.right() - 1, rect.bottom());
-        }
+        painter.drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QString(itemText(index)).replace(QLatin1Char('\t'), FDelimeter));
+    } else {
+        const auto lines = FDisplayMethod == dmNonborderedColumns ? lw::controls::TColumnLines::None
+                           : FDisplayMethod == dmCells            ? lw::controls::TColumnLines::Cells
+                                                                  : lw::controls::TColumnLines::Separators;
+        lw::controls::DrawItemColumns(painter, *this, rect, itemText(index).split(QLatin1Char('\t')),
+                                      ColumnTextLefts(index, rect.left()), FColumnWidths, lines, textColor);
     }
     painter.restore();
 }
@@ -574,11 +533,7 @@ void TCBBaseUniversal::DrawItem(QPainter& painter, int index, const QRect& rect,
 void TCBBaseUniversal::paintEvent(QPaintEvent*)
 {
     // The edit part shows the delimited form (the extra row: its first column).
-    QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText = EditText(currentIndex());
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    lw::controls::PaintComboFace(*this, option, EditText(currentIndex()));
 }

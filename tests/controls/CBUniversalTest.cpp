@@ -278,6 +278,11 @@ TEST_F(CBUniversalTest, FieldsReorderedInTheLookupAreShownAndKeptForSaving)
     EXPECT_EQ(combo.EditText(combo.currentIndex()), QStringLiteral("Abbot Paper, 125"));
     EXPECT_EQ(combo.ID(), Variant(13));
     EXPECT_FALSE(FChecks->Filtered());
+    // A later lookup closed with the order as it is keeps the change for saving.
+    Dialogs().Queue([](QDialog& dialog) { Child<QPushButton>(dialog, "btnOK")->click(); });
+    Key(&combo, Qt::Key_F3);
+    EXPECT_EQ(combo.DisplayFields(), (QStringList{"NAME", "CHECK_NUMBER"}));
+    EXPECT_TRUE(combo.DisplayFieldsChanged());
 
     // Moved back before OK: nothing changed.
     TCBUniversal& other = Combo();
@@ -298,7 +303,8 @@ TEST_F(CBUniversalTest, FieldsReorderedInTheLookupAreShownAndKeptForSaving)
     };
     const Case cases[] = {{{"name", "CHECK_NUMBER"}, {"name", "CHECK_NUMBER"}},
                           {{"NAME", "PAYEE"}, {"CHECK_NUMBER", "NAME"}},
-                          {{"NAME"}, {"CHECK_NUMBER", "NAME"}}};
+                          {{"NAME"}, {"CHECK_NUMBER", "NAME"}},
+                          {{"NAME", "name"}, {"CHECK_NUMBER", "NAME"}}};
     for (const Case& c : cases) {
         TCBUniversal& restored = Combo();
         for (const QString& field : c.saved)
@@ -311,7 +317,7 @@ TEST_F(CBUniversalTest, FieldsReorderedInTheLookupAreShownAndKeptForSaving)
     TCBUniversal& empty = Combo();
     empty.SetDataSource(nullptr);
     Key(&empty, Qt::Key_F3);
-    EXPECT_EQ(Dialogs().Shown().size(), 2u);
+    EXPECT_EQ(Dialogs().Shown().size(), 3u);
 }
 
 TEST_F(CBUniversalTest, SelectLookupKeysAnswersThroughTheKeyRecord)

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the manager's window files share (not for use outside the shell).
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TEzAggregableObject;
+
+// Every class name the manager opens through the window-factory registry.
+const QStringList& ManagedWindowNames();
+// Raises that no window is registered under the name.
+[[noreturn]] void RaiseUnregistered(const QString& className);
+// A business object of the class (empty: the row's own) copied from the row.
+std::unique_ptr<TEzAggregableObject> CopyOfObject(const TEzAggregableObject& row, const QString& className = QString());

@@ -48,6 +48,8 @@ void ManageTest::SetUp()
     FManage->SetNow([this] { return FNow; });
     FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    FMain->resize(1000, 700);
+    FMain->show();
     lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
     FPreviousOpener = lw::ui::ShellOpen::SetOpener([this](const QUrl& url) { FShellOpened << url; });
 }

@@ -25,11 +25,6 @@ using lw::controls::WindowFactoryRegistry;
 
 namespace {
 
-QWidget* MainForm()
-{
-    return lw::ui::MainWindowRegistry::MainWindow();
-}
-
 WindowArgs OwnedByMain()
 {
     WindowArgs args;

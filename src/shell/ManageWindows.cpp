@@ -27,11 +27,6 @@ using lw::controls::WindowFactoryRegistry;
 
 namespace {
 
-QWidget* MainForm()
-{
-    return lw::ui::MainWindowRegistry::MainWindow();
-}
-
 // The editor window of each class EditObject serves, in the order the names are compared.
 struct EditorEntry {
     const char* ClassName;
@@ -77,6 +72,11 @@ bool NoID(const Variant& id)
 }
 
 }  // namespace
+
+QWidget* MainForm()
+{
+    return lw::ui::MainWindowRegistry::MainWindow();
+}
 
 const QStringList& ManagedWindowNames()
 {

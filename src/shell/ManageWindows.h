@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <memory>
 
+class QWidget;
 class TEzAggregableObject;
+
+// The main window as the owner of the windows the manager opens (nullptr before there is one).
+QWidget* MainForm();
 
 // Every class name the manager opens through the window-factory registry.
 const QStringList& ManagedWindowNames();

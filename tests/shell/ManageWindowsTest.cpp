@@ -262,6 +262,9 @@ TEST_F(ManageTest, DeletionAsksThenDeletesTheMasterOrShowsWhatHoldsIt)
         });
     const Variant account = Scalar(QStringLiteral("SELECT MIN(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS"));
     const auto info = Object(QStringLiteral("CAEAccountInfo"), account);
+    // The detail is read-only: it is deleted as its account.
+    EXPECT_NE(RaisedText([&] { Exec(QStringLiteral("DELETE FROM V_ACCOUNT_INFO WHERE ACCOUNT_ID = :A"), {account}); }),
+              QStringLiteral("(nothing raised)"));
 
     Boxes().QueueAnswer(mrNo);
     EXPECT_FALSE(Manage().DeleteObject(info.get(), QStringLiteral("Account"), true));

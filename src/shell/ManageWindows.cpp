@@ -78,9 +78,9 @@ QWidget* MainForm()
     return lw::ui::MainWindowRegistry::MainWindow();
 }
 
-const QStringList& ManagedWindowNames()
+QStringList TManage::WindowNames()
 {
-    static const QStringList names = {
+    return {
         "TfrmVendor",         "TfrmCustomer",        "TfrmTaxJuris",     "TfrmLocation",
         "TfrmTerms",          "TfrmShipVia",         "TfrmPayee",        "TfrmCustomerClass",
         "TfrmItem",           "TfrmSalesTaxCode",    "TfrmAccount",      "TfrmCountry",
@@ -90,7 +90,6 @@ const QStringList& ManagedWindowNames()
         "TfrmShowAdjustments", "TfrmApplyCustomerAgings", "TfrmCheckRegister", "TfrmMTLedger",
         "TfrmARAgingSummary", "TfrmAdvancedSearch",  "TfrmOptions",
     };
-    return names;
 }
 
 [[noreturn]] void RaiseUnregistered(const QString& className)
@@ -103,11 +102,6 @@ std::unique_ptr<TEzAggregableObject> CopyOfObject(const TEzAggregableObject& row
     auto copy = TEzAggregableObject::Create(row.Provider(), className.isEmpty() ? row.Row()->ClassName() : className);
     copy->Assign(row);
     return copy;
-}
-
-QStringList TManage::WindowNames()
-{
-    return ManagedWindowNames();
 }
 
 // ---------------------------------------------------------------- editors
@@ -123,20 +117,76 @@ void TManage::RunEditor(const QString& window, int mode, TEzAggregableObject* ro
     result = factory(ownedByMain ? MainForm() : nullptr, row, mode);
 }
 
-void TManage::EditVendor(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmVendor"), 0, row, result); }
-void TManage::EditCustomer(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmCustomer"), 0, row, result); }
-void TManage::EditTaxJurisdiction(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmTaxJuris"), 0, row, result); }
-void TManage::EditLocation(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmLocation"), 0, row, result); }
-void TManage::EditTerms(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmTerms"), 0, row, result); }
-void TManage::EditShipVia(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmShipVia"), 0, row, result); }
-void TManage::EditPayee(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmPayee"), 0, row, result); }
-void TManage::EditCustomerClass(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmCustomerClass"), 0, row, result); }
-void TManage::EditBranchItem(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmItem"), 1, row, result); }
-void TManage::EditApprovedItem(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmItem"), 0, row, result); }
-void TManage::EditSalesTaxCode(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmSalesTaxCode"), 0, row, result); }
-void TManage::EditAccount(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmAccount"), 0, row, result); }
-void TManage::EditCountry(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmCountry"), 0, row, result); }
-void TManage::EditUom(TEzAggregableObject* row, Variant& result) { RunEditor(QStringLiteral("TfrmUOM"), 0, row, result); }
+void TManage::EditVendor(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmVendor"), 0, row, result);
+}
+
+void TManage::EditCustomer(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmCustomer"), 0, row, result);
+}
+
+void TManage::EditTaxJurisdiction(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmTaxJuris"), 0, row, result);
+}
+
+void TManage::EditLocation(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmLocation"), 0, row, result);
+}
+
+void TManage::EditTerms(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmTerms"), 0, row, result);
+}
+
+void TManage::EditShipVia(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmShipVia"), 0, row, result);
+}
+
+void TManage::EditPayee(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmPayee"), 0, row, result);
+}
+
+void TManage::EditCustomerClass(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmCustomerClass"), 0, row, result);
+}
+
+void TManage::EditBranchItem(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmItem"), 1, row, result);
+}
+
+void TManage::EditApprovedItem(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmItem"), 0, row, result);
+}
+
+void TManage::EditSalesTaxCode(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmSalesTaxCode"), 0, row, result);
+}
+
+void TManage::EditAccount(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmAccount"), 0, row, result);
+}
+
+void TManage::EditCountry(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmCountry"), 0, row, result);
+}
+
+void TManage::EditUom(TEzAggregableObject* row, Variant& result)
+{
+    RunEditor(QStringLiteral("TfrmUOM"), 0, row, result);
+}
+
 
 void TManage::EditCompany(TEzAggregableObject* row, Variant& result)
 {
@@ -313,8 +363,7 @@ std::unique_ptr<IObjectDestroyer> MakeDestroyer(TEzAggregableObject* object, boo
 
 bool TManage::DeleteObject(TEzAggregableObject* object, const QString& caption, bool release)
 {
-    const QString question = QStringLiteral("Selected ") + caption + QStringLiteral(" will be deleted.\nDo you really want to delete selected ")
-                             + caption + QLatin1Char('?');
+    const QString question = QStringLiteral("Selected %1 will be deleted.\nDo you really want to delete selected %1?").arg(caption);
     if (lw::ui::MessageBox::Show(QStringLiteral("Question"), question, mtConfirmation, mbYes | mbNo) != mrYes)
         return false;
     TEzAggregableObject* target = GetDeletionOwner(object);

@@ -3,7 +3,6 @@
 // What the manager's window files share (not for use outside the shell).
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -12,8 +11,6 @@ class TEzAggregableObject;
 // The main window as the owner of the windows the manager opens (nullptr before there is one).
 QWidget* MainForm();
 
-// Every class name the manager opens through the window-factory registry.
-const QStringList& ManagedWindowNames();
 // Raises that no window is registered under the name.
 [[noreturn]] void RaiseUnregistered(const QString& className);
 // A business object of the class (empty: the row's own) copied from the row.

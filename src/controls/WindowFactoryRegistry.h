@@ -26,7 +26,10 @@ namespace lw::controls {
 //   TfrmSourceDocuments               ClassName (the destination document class)
 //   TfrmObjectDelete                  Destroyer, ViewOnly
 // Owner nullptr is the application. Borrowed pointers stay valid until the window is
-// destroyed; the manager destroys every modal window after its exec().
+// destroyed; the manager destroys every modal window after its exec(). The single MDI
+// windows ("TfrmCheckRegister", "TfrmMTLedger", "TfrmARAgingSummary", "TfrmAdvancedSearch")
+// take only their owner and come from RegisterWindow; the editors from RegisterModal.
+// What the manager asks of a window afterwards is declared in controls/ManagedWindows.h.
 struct WindowArgs {
     QWidget* Owner = nullptr;
     QString ClassName;

@@ -70,7 +70,11 @@ TEST_F(ManageBankingTest, TheTransactionWindowsAreMadeForTheirIdsAndFreedAfterTh
     }
     EXPECT_EQ(FOpened[3].ID.Type(), VarType::Int32);
     EXPECT_EQ(Dialogs().Shown().back().Title, QStringLiteral("Bill Details"));
+    // A window that failed while shown is freed too.
+    Dialogs().Queue([](QDialog&) { throw lw::Exception(QStringLiteral("The adjustments cannot be read.")); });
+    EXPECT_EQ(lw::test::RaisedText([&] { Manage().ShowAdjustments(45); }), QStringLiteral("The adjustments cannot be read."));
     // Each window that frees itself on close was freed once, by the manager.
+    ASSERT_EQ(FMade.size(), 6);
     for (const QPointer<QWidget>& made : FMade)
         EXPECT_TRUE(made.isNull());
 }

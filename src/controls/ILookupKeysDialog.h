@@ -13,7 +13,8 @@ namespace lw::db {
 class RecordSet;
 }
 
-// The class name under which controls registers the "Lookup Keys" dialog.
+// The class name under which controls registers the "Lookup Keys" dialog (a form made
+// from the owner alone).
 inline constexpr char LookupKeysDialogClass[] = "TfrmCBUniversalLookup";
 
 // What the "Lookup Keys" dialog is given besides its data set, gateway and key.

@@ -1,6 +1,7 @@
 // The "Lookup Keys" dialog for windows that pick a key from a result set without a combo box.
 #include "controls/ILookupKeysDialog.h"
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 
 #include "platform/core/Exception.h"
 #include "platform/ui/MessageBox.h"
@@ -14,10 +15,15 @@ void SelectLookupKeys(QWidget* owner, lw::db::RecordSet* dataSet, const Variant&
     keyRecord = TLookupKeyRecord();
     try {
         const QString className = QString::fromLatin1(LookupKeysDialogClass);
-        const lw::controls::WindowFactoryRegistry::WindowFactory factory = lw::controls::WindowFactoryRegistry::Window(className);
+        const lw::controls::WindowFactoryRegistry::FormFactory factory = lw::controls::WindowFactoryRegistry::Form(className);
         if (!factory)
             throw lw::Exception(QStringLiteral("The window \"%1\" is not registered.").arg(className));
-        std::unique_ptr<QWidget> window(factory(owner));
+        lw::controls::WindowArgs args;
+        args.Owner = owner;
+        args.ClassName = className;
+        std::unique_ptr<QWidget> window(factory(std::move(args)));
+        if (!window)
+            return;
         auto* lookup = dynamic_cast<ILookupKeysDialog*>(window.get());
         auto* dialog = qobject_cast<QDialog*>(window.get());
         if (!lookup || !dialog)

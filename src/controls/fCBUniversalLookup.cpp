@@ -1,6 +1,7 @@
 #include "controls/fCBUniversalLookup.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 #include "engine/AEDataProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -617,6 +618,7 @@ bool TfrmCBUniversalLookup::eventFilter(QObject* watched, QEvent* event)
 
 void RegisterControlsWindows()
 {
-    lw::controls::WindowFactoryRegistry::RegisterWindow(QString::fromLatin1(LookupKeysDialogClass),
-                                                        [](QWidget* owner) { return new TfrmCBUniversalLookup(owner); });
+    lw::controls::WindowFactoryRegistry::RegisterForm(QString::fromLatin1(LookupKeysDialogClass), [](lw::controls::WindowArgs args) {
+        return new TfrmCBUniversalLookup(args.Owner);
+    });
 }

@@ -553,6 +553,12 @@ void TManage::ShowReceivePaymentsForCheck(TAECheck* check)
     qCInfo(lcShell).noquote() << "receive payments" << (check ? "(stored)" : "(new)") << "- not available yet";
 }
 
+IManage::TMainWindow TManage::MainWindow() const
+{
+    auto* main = qobject_cast<TfrmMain*>(MainForm());
+    return main ? TMainWindow{main, main->MdiArea()} : TMainWindow{};
+}
+
 void TManage::UpdateStatusBar()
 {
     if (auto* main = qobject_cast<TfrmMain*>(MainForm()))

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
@@ -226,8 +227,10 @@ void TReportCustomerSOAControlBuilder::BuildKindControls()
     ItemCaption(QStringLiteral("&Customer:"));
     frame.cbxUseItem->setText(QStringLiteral("&Use Sales Person"));
     frame.cbxUseItem->setChecked(true);
-    frame.cbxUseItem->resize(110, frame.cbxUseItem->height());
-    frame.pnlUseItem->setFixedWidth(112);
+    // 110 pixels as laid out, wider when the caption needs more in this font.
+    const int width = std::max(110, frame.cbxUseItem->sizeHint().width());
+    frame.cbxUseItem->resize(width, frame.cbxUseItem->height());
+    frame.pnlUseItem->setFixedWidth(width + 2);
     frame.pnlUseItem->show();
     PersonLookup(frame.cbPerson, QStringLiteral("CDEEmployee"), false);
     PersonLookup(frame.cbItem, QStringLiteral("CDECustomer"), true);

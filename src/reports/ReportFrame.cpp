@@ -99,17 +99,17 @@ TReportFrame::TReportFrame(QWidget* owner) : QWidget(owner), TUncountedObserver(
     edtDateTo = NewDateEdit(pnlDateTo, "edtDateTo", 44);
     lblDateTo = NewLabel(pnlDateTo, "lblDateTo", tr("&To:"), edtDateTo);
 
-    pnlSortBy = NewPanel(barFirst, "pnlSortBy", 230);
+    pnlSortBy = NewPanel(barFirst, "pnlSortBy", 176);
     cbxSortList = new QComboBox(pnlSortBy);
     cbxSortList->setObjectName(QStringLiteral("cbxSortList"));
     cbxSortList->addItem(tr("Default"));
     cbxSortList->setCurrentIndex(0);
     lblSortby = NewLabel(pnlSortBy, "lblSortby", tr("&Sort By:"), cbxSortList);
     lblSortby->hide();
-    cbxSortList->setGeometry(56, ControlTop, 146, ControlHeight);
+    cbxSortList->setGeometry(0, ControlTop, 150, ControlHeight);
     btnSortOrder = new QToolButton(pnlSortBy);
     btnSortOrder->setObjectName(QStringLiteral("btnSortOrder"));
-    btnSortOrder->setGeometry(204, ControlTop, ControlHeight, ControlHeight);
+    btnSortOrder->setGeometry(152, ControlTop, ControlHeight, ControlHeight);
     btnSortOrder->setAutoRaise(true);
     btnSortOrder->setEnabled(false);
     ShowSortGlyph();
@@ -133,6 +133,11 @@ TReportFrame::TReportFrame(QWidget* owner) : QWidget(owner), TUncountedObserver(
     cbxUseItem = new QCheckBox(tr("Use Item"), pnlUseItem);
     cbxUseItem->setObjectName(QStringLiteral("cbxUseItem"));
     cbxUseItem->setGeometry(0, ControlTop, 78, ControlHeight);
+
+    // The refresh button and the sort choice belong to every first row: a panel with
+    // dates and no way to run them again would be no use.
+    pnlRefresh->show();
+    pnlSortBy->show();
 
     rows->addWidget(barFirst);
     rows->addWidget(barSecond);

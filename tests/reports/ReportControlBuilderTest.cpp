@@ -171,7 +171,9 @@ TEST_F(ReportControlBuilders, TheSpecialKindsPlaceTheirOwnControls)
     const auto soa = Build(QStringLiteral("TReportCustomerSOAControlBuilder"));
     EXPECT_EQ(soa->cbxUseItem->text(), QStringLiteral("&Use Sales Person"));
     EXPECT_TRUE(soa->cbxUseItem->isChecked());
-    EXPECT_EQ(soa->pnlUseItem->width(), 112);
+    EXPECT_GE(soa->cbxUseItem->width(), 110);
+    EXPECT_GE(soa->cbxUseItem->width(), soa->cbxUseItem->sizeHint().width());
+    EXPECT_EQ(soa->pnlUseItem->width(), soa->cbxUseItem->width() + 2);
     EXPECT_TRUE(soa->cbPerson->isEnabled());
     EXPECT_FALSE(soa->cbItem->isEnabled());
     EXPECT_TRUE(soa->cbItem->EZCollectionSettings().ShowAsTree());

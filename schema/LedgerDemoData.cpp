@@ -253,6 +253,32 @@ void AddLedgerDemoJournal(db::Connection& connection)
                                                 {"pay_to_the_order_id", marcus}, {"plus_side", "D"},
                                                 {"account_id", ledger.Account("5400")}, {"eff_account_id", ledger.Account("1010")},
                                                 {"amount", Currency::FromInt(1400)}, {"description", "Wages"}});
+
+    // Posted: a second customer's payment on account and its deposit, so the payment and
+    // deposit lookups of the report panels list more than one.
+    const Variant birchPayment = ledger.Call("ae_br_receive_payments",
+                                             {{"CHECK_NUMBER", "5120"}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1},
+                                              {"ENTRY_DATE", Variant::FromDate(today - 20)}, {"DESCRIPTION", "Payment on account"},
+                                              {"PAYER_ID", ledger.Person("C-BIRCH")}, {"PAYER_TYPE", codes::Customer},
+                                              {"AMOUNT", Currency::FromInt(600)}, {"PAYER_ACCOUNT_ID", ledger.Account("1200")},
+                                              {"EFFECTING_ACCOUNT", ledger.Account("1050")}},
+                                             "check_register_id");
+    const Variant birchEntry = ledger.EntryOfCheck(birchPayment);
+    ledger.Post(birchEntry);
+    const Variant birchDeposit =
+        ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 18)}, {"DESCRIPTION", "Deposit"},
+                                   {"SOURCE_NUMBER", "D-0002"}, {"OPERATION_TYPE", codes::Deposit}, {"LOGIN_ID", 1},
+                                   {"PROC_NAME", "ae_gjh_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", birchDeposit}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Check deposit"},
+                               {"DEBIT_AMT", Currency::FromInt(600)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", birchDeposit}, {"ACCT_ID", ledger.Account("1050")}, {"DESCRIPTION", "Check deposit"},
+                               {"CREDIT_AMT", Currency::FromInt(600)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_check_deposit", {{"CHECK_ID", birchPayment}, {"DEPOSITED_DATE", Variant::FromDate(today - 18)}});
+    ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::DepositAdjustment}, {"AMOUNT", Currency::FromInt(600)},
+                                      {"SOURCE_ENTRY_ID", birchEntry}, {"DEST_ENTRY_ID", birchDeposit}, {"SOURCE_ID", birchPayment},
+                                      {"SOURCE_TYPE", codes::CheckRegisterSource}, {"ENTRY_DATE", Variant::FromDate(today - 18)},
+                                      {"STATUS", 1}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
+    ledger.Post(birchDeposit);
 }
 
 void AddLedgerDemoData(db::Connection& connection)

@@ -156,6 +156,7 @@ TEST_F(ReportControlBuilders, EveryBuilderShapesThePanelOfItsKind)
         if (!c.itemIds.isEmpty()) {
             EXPECT_EQ(frame->cbItem->ExtraItems(), c.itemAll ? QStringList{QStringLiteral("All")} : QStringList()) << c.builder;
             EXPECT_EQ(ListedIds(*frame->cbItem), Ids(c.itemIds)) << c.builder;
+            EXPECT_FALSE(ListedIds(*frame->cbItem).isEmpty()) << c.builder;
             EXPECT_EQ(frame->cbItem->currentIndex(), frame->cbItem->count() > 0 ? 0 : -1) << c.builder;
         }
         // The caption panels are as wide as their captions.

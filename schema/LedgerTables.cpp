@@ -35,7 +35,7 @@ const char* const LedgerTables[] = {
     " CODE VARCHAR(20), NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
     " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(40), EMAIL VARCHAR(100), COMPANY_ID INT REFERENCES COMPANY(ID),"
     " ACCOUNT_ID INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), TERMS_ID INT, LOCATION_ID INT,"
-    " ACTIVE BIT NOT NULL DEFAULT 1,"
+    " ACTIVE BIT NOT NULL DEFAULT 1, PARENT_PERSON_ID INT NULL REFERENCES AE_PERSONS(ID),"
     // The object model's class of the person, as documents and their checks read it.
     " CLASS_NAME VARCHAR(40) GENERATED ALWAYS AS (CASE PERSON_TYPE WHEN 'C' THEN 'CDECustomer' WHEN 'V' THEN 'CDEVendor'"
     " WHEN 'E' THEN 'CDEEmployee' WHEN 'O' THEN 'CDEPayee' ELSE 'CDEPerson' END) VIRTUAL)",
@@ -141,7 +141,7 @@ struct PersonKind {
 };
 
 const QStringList PersonColumns = {"NAME", "CODE", "ADDRESS", "CITY", "POSTAL_CODE", "PHONE", "EMAIL",
-                                   "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "LOCATION_ID", "ACTIVE"};
+                                   "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "LOCATION_ID", "ACTIVE", "PARENT_PERSON_ID"};
 
 // NEW.<column>, or its default where the column has one (a NOT NULL flag).
 QString NewValue(const QString& column)
@@ -241,6 +241,7 @@ void CreateLedgerTables(db::Connection& connection)
     for (const char* sql : CompatibilityViews)
         run(QString::fromLatin1(sql));
     run(QString::fromLatin1(AccountInfoView));
+    CreateReportLookupViews(connection);
     command.SetCommandText(QStringLiteral(
         "INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) VALUES (:Type, :Description, :Category, :PlusSide)"));
     for (const codes::AccountTypeRow& t : codes::AccountTypes()) {

@@ -105,6 +105,7 @@ public:
     void SetPendingLogin(const TPendingLogin& login) override;
     lw::db::Connection* Connection() const { return FConnection.get(); }
     TEZDataProvider* DataProvider() const override { return FDataProvider.get(); }
+    TMainWindow MainWindow() const override;
     TAEDataProvider* Gateway() const { return FGateway.get(); }
     TAEApplicationSecurity* Security() const { return FSecurity.get(); }
     TAEBusinessRule* BusinessRule() const { return FBusinessRule.get(); }

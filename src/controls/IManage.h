@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class IReportManager;
 class ISortGrid;
 class QMdiArea;
 class QPainter;
@@ -75,6 +76,13 @@ public:
 
     // The current company shows its logo on the report of that name.
     virtual bool IsLogoShown(const QString& reportName) = 0;
+    // What report fillers read: the current company's ObjectID (Null when none), the
+    // gateway's branch id and whether reports take in the company's group.
+    virtual Variant CurrentCompanyID() const { return Variant::Null(); }
+    virtual QString BranchID() const { return QString(); }
+    virtual bool ShowGroup() const { return false; }
+    // The log-in's report manager; nullptr while logged off (callers then show nothing).
+    virtual IReportManager* ReportManager() const { return nullptr; }
     // The text form of the property at the end of a dotted path ("Customer.Terms.Code");
     // empty when a step on the way leads to no object.
     virtual void GetPathValue(TEzAggregableObject* object, const QString& path, QString& text) = 0;

@@ -8,6 +8,7 @@
 #include "shell/FolderContentHandler.h"
 #include "shell/FormContentHandler.h"
 #include "shell/Manage.h"
+#include "shell/ReportContentHandler.h"
 #include "shell/WebContentHandler.h"
 #include "shell/frmMain.h"
 
@@ -36,6 +37,8 @@ void RegisterSubsystems()
     RegisterReportWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentHandler<TReportContentHandler>(QStringLiteral("TReportContentHandler"), QStringLiteral("acc"),
+                                                  QStringLiteral("rpt"));
     RegisterContentHandler<TFPContentHandler>(QStringLiteral("TFPContentHandler"), QStringLiteral("acc"), QStringLiteral("fp"));
     RegisterContentHandler<TActionContentHandler>(QStringLiteral("TActionContentHandler"), QStringLiteral("acc"),
                                                   QStringLiteral("acn"));
@@ -62,12 +65,14 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
         manage->RunSelfTest();
         main = std::make_unique<TfrmMain>(manage.get());
         lw::ui::MainWindowRegistry::SetMainWindow(main.get());
+        manage->CreateReportManagers();
     }
     int code = 0;
     if (main) {
         main->show();
         code = QApplication::exec();
     }
+    // Report windows go with the main window, then their managers with the manager.
     main.reset();
     manage.reset();
     ClearContentHandlers();

@@ -3,17 +3,22 @@
 #include "ReportWindowsFixture.h"
 
 #include "controls/IReportControl.h"
+#include "controls/Pseudobserver.h"
 #include "controls/ReportParameters.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
+#include "platform/report/LayoutReader.h"
+#include "platform/report/PdfExport.h"
 #include "platform/report/viewer/DialogPrintExportService.h"
+#include "reports/RDCDataSetReportFactory.h"
 #include "reports/PrintContextManager.h"
 #include "reports/ReportBuilderRegistry.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportManager.h"
 #include "schema/ReportDefinitions.h"
+#include "schema/Schema.h"
 #include "support/core/TestDoubles.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -25,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -111,6 +117,17 @@ private:
     std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
 };
 
+// The print dialog's answer: the PDF printer, into that file.
+lw::test::ScriptedDialogs::Script PrintToPdf(const QString& path)
+{
+    return [path](QDialog& dialog) {
+        auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
+        printer->setCurrentIndex(printer->count() - 1);
+        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(path);
+        dialog.accept();
+    };
+}
+
 const QStringList EveryName = {"company_id", "show_group", "dt_from", "dt_to", "current_date", "posted_date",
                                "over_credit", "persons", "person_type", "vendors", "customers", "sales_person",
                                "person", "account_id", "deposits", "checks", "operation_id", "show_logo", "document_id"};
@@ -163,8 +180,9 @@ TEST_F(ReportManagerTest, TheCatalogueHoldsItsPackagesAndEntriesInOrder)
             EXPECT_TRUE(report->ParameterFiller);
             // Every builder the catalogue names is registered, and a panel goes with it.
             EXPECT_EQ(report->PanelClass.isEmpty(), report->ControlBuilderClass.isEmpty()) << report->Name.toStdString();
-            if (!report->ControlBuilderClass.isEmpty())
+            if (!report->ControlBuilderClass.isEmpty()) {
                 EXPECT_TRUE(TReportBuilderRegistry::ControlBuilder(report->ControlBuilderClass)) << report->Name.toStdString();
+            }
         }
     }
     EXPECT_EQ(packages, QStringList({"Lists", "Company and Financial", "Banking", "Customers and Receivables",
@@ -270,12 +288,7 @@ TEST_F(ReportManagerTest, APrintWhileAnotherReportBuildsWaitsForIt)
     manager.ShowReport(QStringLiteral("Lists"), QStringLiteral("de_customers_list"), shown, nullptr, true, nullptr);
     ASSERT_TRUE(manager.Director().Busy());
     const QString path = FProgramDir->Path() + QStringLiteral("/printed.pdf");
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
-        printer->setCurrentIndex(printer->count() - 1);
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(path);
-        dialog.accept();
-    });
+    lw::test::Dialogs().Queue(PrintToPdf(path));
     lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
     EXPECT_TRUE(manager.PrintReport(QStringLiteral("Lists"), QStringLiteral("de_customers_list")));
     EXPECT_FALSE(QFile::exists(path));
@@ -454,8 +467,9 @@ TEST_F(PrintContexts, TheQueryGivesTheReportsParameters)
     for (const auto& c : cases) {
         contexts.Print(QStringLiteral("Customers"), QString::fromLatin1(c.Query), result, Variant());
         EXPECT_EQ(bool(FFillers->LastParameters), c.Parameters) << c.Query;
-        if (FFillers->LastParameters)
+        if (FFillers->LastParameters) {
             EXPECT_EQ(FFillers->LastParameters->GetShowPosted(), c.Posted) << c.Query;
+        }
     }
     EXPECT_EQ(FFillers->LastParameters, nullptr);
     const auto ids = TConstraintPrintContextManager::ParseQuery(QStringLiteral("ObjectID=5&PersonID=6"));
@@ -470,4 +484,142 @@ TEST_F(PrintContexts, TheQueryGivesTheReportsParameters)
                  lw::EConvertError);
     EXPECT_EQ(FFillers->Shows.size(), shown);
     EXPECT_TRUE(FFillers->Shows.first().endsWith(QStringLiteral("keep main parameters")));
+}
+
+// Every definition of the demo database against its layout and source procedures,
+// run with its catalogue filler's values in each package that offers it.
+TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf)
+{
+    TReportManager manager(nullptr, Provider());
+    const auto catalog = lw::schema::Catalog();
+    TFixedPanel panel;
+    panel.Values.SetDateFrom(lw::ParseMDY(QStringLiteral("01/01/2000")));
+    panel.Values.SetDateTo(lw::ParseMDY(QStringLiteral("12/31/2099")));
+    for (const lw::schema::ReportDefinitionSpec& d : lw::schema::ReportDefinitions()) {
+        SCOPED_TRACE(d.Name.toStdString());
+        const auto layout = lw::report::ReadLayoutFile(QStringLiteral(LW_DATA_DIR "/Reports/") + d.Name + QStringLiteral(".rpt"));
+        ASSERT_EQ(layout->Tables.size(), d.Sources.size());
+        QVector<lw::schema::ReportParamSpec> numbered = d.Params;
+        std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.Number < b.Number; });
+        QStringList names;
+        for (const auto& param : numbered)
+            names << param.Name;
+        EXPECT_EQ(layout->Parameters, names);
+        for (const lw::schema::ReportSourceSpec& source : d.Sources) {
+            const auto* procedure = catalog->Find(source.Procedure);
+            ASSERT_TRUE(procedure) << source.Procedure.toStdString();
+            QStringList declared;
+            for (const auto& param : procedure->Params)
+                if (param.Name.compare(QLatin1String("@RETURN_VALUE"), Qt::CaseInsensitive) != 0)
+                    declared << param.Name.mid(1);
+            EXPECT_EQ(declared, source.Params) << source.Procedure.toStdString();
+        }
+
+        for (const QString& package : QStringList{d.Package} + d.OtherPackages) {
+            SCOPED_TRACE(package.toStdString());
+            const TReportPersistentInfo* entry = manager.FindReport(package, d.Name);
+            ASSERT_TRUE(entry) << "the catalogue offers it";
+            auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());
+            factory->LoadDefinition(package, d.Name);
+            factory->SetApplication(TRDCReportFactory::CreateApplication());
+            factory->SetReportFolder(QStringLiteral(LW_DATA_DIR "/Reports/"));
+            ASSERT_TRUE(factory->OpenReport());
+            factory->SetParameterFiller(
+                [&](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, entry->PanelClass.isEmpty() ? nullptr : &panel); });
+            factory->Update(MakeReportMessage(rmPreviewReport));
+            factory->Update(MakeReportMessage(rmDownloadFinished));
+            for (int i = 0; i < factory->GetSourceCount(); ++i) {
+                const auto rows = static_cast<TRDCReportSource*>(factory->GetSource(i))->Recordset;
+                ASSERT_TRUE(rows) << i;
+                EXPECT_GT(rows->RecordCount(), 0) << i;
+                QStringList wanted = layout->Tables[i].Columns;
+                for (const auto& field : factory->SortFields())
+                    if (field->IsOrderUsed && field->Source == factory->GetSource(i))
+                    wanted << field->Name;
+                for (const QString& column : wanted)
+                    EXPECT_TRUE(rows->FindField(column)) << column.toStdString();
+            }
+            const QString pdf = FProgramDir->Path() + QLatin1Char('/') + d.Name + QStringLiteral(".pdf");
+            EXPECT_NO_THROW(lw::report::WritePdf(*factory->GetReport()->Pages(), pdf));
+            EXPECT_TRUE(QFile::exists(pdf));
+        }
+    }
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());
+}
+
+// What the navigator does: a relay linked to the shown report both ways drives it.
+TEST_F(ReportManagerTest, ARelayPagesZoomsSortsAndClosesTheReport)
+{
+    TReportManager manager(nullptr, Provider());
+    QWidget pane;
+    pane.resize(700, 500);
+    pane.show();
+    TObserverPtr report;
+    manager.ShowReport(QStringLiteral("Lists"), QStringLiteral("de_customers_list"), report, nullptr, true, &pane);
+    ASSERT_TRUE(report);
+    Settle();
+    auto relay = std::make_unique<TPseudobserver>();
+    relay->Attach(report);
+    report->Attach(relay->Self());
+    QPointer<TReportForm> form = pane.findChild<TReportForm*>();
+    ASSERT_TRUE(form);
+    std::weak_ptr<TReportFactory> factory = form->GetFactory();
+
+    const auto page = [&] {
+        auto reply = std::make_shared<TPageInfoReply>();
+        TReportMessage message = MakeReportMessage(rmPageInfo);
+        message.Payload = reply;
+        relay->Notify(message, nullptr);
+        return reply->Page;
+    };
+    relay->Notify(MakeReportMessage(rmFirstPage), nullptr);
+    EXPECT_EQ(page(), 1);
+    relay->Notify(MakeReportMessage(rmNextPage), nullptr);
+    EXPECT_EQ(page(), 1) << "one page: next does not advance, the end is known";
+    relay->Notify(MakeReportMessage(rmLastPage), nullptr);
+    EXPECT_EQ(page(), 1);
+    TReportMessage zoom = MakeReportMessage(rmZoom);
+    zoom.Payload = 150;
+    relay->Notify(zoom, nullptr);
+
+    // Print and export go through the installed dialogs.
+    lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
+    const QString printed = FProgramDir->Path() + QStringLiteral("/relay-printed.pdf");
+    const QString exported = FProgramDir->Path() + QStringLiteral("/relay-exported.pdf");
+    lw::test::Dialogs().Queue(PrintToPdf(printed));
+    relay->Notify(MakeReportMessage(rmPrint), nullptr);
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
+        dialog.accept();
+    });
+    relay->Notify(MakeReportMessage(rmExport), nullptr);
+    lw::report::SetPrintExportService(previous);
+    EXPECT_TRUE(QFile::exists(printed));
+    EXPECT_TRUE(QFile::exists(exported));
+
+    // A sort from the offered fields reads the rows again without the source.
+    auto fields = std::make_shared<TSortFieldsReply>();
+    TReportMessage ask = MakeReportMessage(rmGetSortFields);
+    ask.Payload = fields;
+    relay->Notify(ask, nullptr);
+    ASSERT_FALSE(fields->Fields.empty());
+    const int calls = SourceCalls();
+    fields->Fields.front()->Descending = true;
+    TReportMessage sort = MakeReportMessage(rmRunReport);
+    sort.Payload = fields->Fields.front();
+    relay->Notify(sort, nullptr);
+    Settle();
+    EXPECT_EQ(SourceCalls(), calls);
+
+    fields.reset();
+    sort = TReportMessage();
+    ask = TReportMessage();
+    report = TObserverPtr();
+    relay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
+    relay->Notify(MakeReportMessage(rmDetach), nullptr);
+    relay.reset();
+    Settle();
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(factory.expired());
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }

@@ -28,8 +28,8 @@ std::optional<quint32> StoredColor(TSettingKey* root, const QString& name)
 
 }  // namespace
 
-TObjectListRowDelegate::TObjectListRowDelegate(TObjectListProvider* provider, QObject* parent)
-    : QStyledItemDelegate(parent), FProvider(provider)
+TObjectListRowDelegate::TObjectListRowDelegate(TObjectListProvider* provider, lw::ui::OwnerDataView* view)
+    : lw::ui::OwnerDataDelegate(view), FProvider(provider)
 {
     LoadColors(nullptr, nullptr);
 }

@@ -1,20 +1,20 @@
 #pragma once
 
 #include <QColor>
-#include <QStyledItemDelegate>
+#include "platform/ui/OwnerDataView.h"
 
 class TObjectListProvider;
 class TSettingKey;
 
 // Paints the rows of an object list: even rows in "Color 1", odd rows in "Color 2",
 // and the text of an object whose "Status" is not 1 grey and struck out.
-class TObjectListRowDelegate : public QStyledItemDelegate {
+class TObjectListRowDelegate : public lw::ui::OwnerDataDelegate {
     Q_OBJECT
 public:
     static constexpr quint32 DefaultColor1 = 16772829;   // red 221, green 238, blue 255
     static constexpr quint32 DefaultColor2 = 14548479;   // red 255, green 253, blue 221
 
-    TObjectListRowDelegate(TObjectListProvider* provider, QObject* parent);
+    TObjectListRowDelegate(TObjectListProvider* provider, lw::ui::OwnerDataView* view);
 
     // Reads "Color 1" and "Color 2" of the "Colors" key: the user's value, else the
     // shared one, else the default (either tree may be nullptr).

@@ -70,6 +70,16 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
     return item;
 }
 
+// The sort arrows (0 ascending, 1 descending), then the tree rows' pictures: 2 a
+// collapsed node, 3 an expanded one, 4 a leaf (blank, so the captions line up).
+QList<QIcon> ListImages(const QStyle& style)
+{
+    QPixmap blank(12, 12);
+    blank.fill(Qt::transparent);
+    return imlSort() + QList<QIcon>{style.standardIcon(QStyle::SP_ArrowRight), style.standardIcon(QStyle::SP_ArrowDown),
+                                    QIcon(blank)};
+}
+
 }  // namespace
 
 TfrmObjectListsContent::TfrmObjectListsContent(QWidget* owner, bool embedded, bool tree, const QString& listName)
@@ -149,7 +159,7 @@ void TfrmObjectListsContent::BuildComponents()
     lvList->setAlternatingRowColors(false);
     lvList->setUniformRowHeights(true);
     lvList->setContextMenuPolicy(Qt::CustomContextMenu);
-    lvList->SetImages(imlSort());
+    lvList->SetImages(ListImages(*style()));
     lvList->installEventFilter(this);
     layout->addWidget(lvList, 1);
 

@@ -40,7 +40,7 @@ TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], QStringLiteral("INSERT COMPANY  (  NAME,  ADDRESS,  PHONE)  VALUES (  :Name,  :Address,  "
                                        ":Phone)  SELECT cast(@@identity as int) AS 'IDENTITY'"));
-    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone WHERE ID=:ObjectID"));
+    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,STATUS=:Status WHERE ID=:ObjectID"));
     EXPECT_EQ(texts[2], QStringLiteral("DELETE COMPANY WHERE ID=:ObjectID"));
     // The insert read its row back once through the object procedure.
     EXPECT_EQ(TracedProcs(), QStringList{QStringLiteral("ae_bs_GetObjectData")});
@@ -98,7 +98,7 @@ TEST_F(RowObjectTest, ExplicitObjectIdIsWrittenAndBecomesTheKey)
     row->SetExplicitObjectID(501);
     row->Update();
     EXPECT_EQ(TracedTexts().last(),
-              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,ID=:ObjectID WHERE "
+              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,STATUS=:Status ,ID=:ObjectID WHERE "
                              "ID=:ObjectID"));
     EXPECT_EQ(row->ObjectID().ToInt(), 501);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = 501")).ToInt(), 1);

@@ -3,15 +3,50 @@
 #include "objmodel/EZObject.h"
 #include "platform/core/Exception.h"
 
+namespace {
+
+const TEZFieldDefinition& NoFieldDefinition()
+{
+    static const TEZFieldDefinition none;
+    return none;
+}
+
+}  // namespace
+
+TEZField::TEZField() : FDef(&NoFieldDefinition())
+{
+}
+
+TEZField::~TEZField() = default;
+
+TEZFieldDefinition& TEZField::OwnDefinition()
+{
+    if (!FOwnDef) {
+        FOwnDef = std::make_unique<TEZFieldDefinition>(*FDef);
+        FDef = FOwnDef.get();
+    }
+    return *FOwnDef;
+}
+
+void TEZField::ShareDefinition(const TEZFieldDefinition* definition)
+{
+    FOwnDef.reset();
+    FDef = definition;
+    ShareName(&definition->Name);
+}
+
 void TEZField::CopyFrom(const TEZNamedListItem& other)
 {
     TEZNamedListItem::CopyFrom(other);
     if (auto* field = dynamic_cast<const TEZField*>(&other)) {
-        FDbName = field->FDbName;
-        FDescription = field->FDescription;
-        FSystem = field->FSystem;
+        if (field->FOwnDef) {
+            FOwnDef = std::make_unique<TEZFieldDefinition>(*field->FOwnDef);
+            FDef = FOwnDef.get();
+        } else {
+            FOwnDef.reset();
+            FDef = field->FDef;
+        }
         FValue = field->FValue;
-        FFieldType = field->FFieldType;
     }
 }
 
@@ -32,8 +67,11 @@ TEZField* TEZFieldList::FieldByName(const QString& name) const
 
 void TEZFieldList::ClearValues()
 {
-    for (TEZNamedListItem* item : FItems)
-        static_cast<TEZField*>(item)->SetValue(Variant());
+    for (TEZNamedListItem* item : FItems) {
+        auto* field = static_cast<TEZField*>(item);
+        if (!field->Value().IsUnassigned())
+            field->SetValue(Variant());
+    }
 }
 
 void TEZFieldList::Assign(const TEZFieldList& other)
@@ -47,4 +85,5 @@ void TEZFieldList::Assign(const TEZFieldList& other)
         items[i].CopyFrom(*other.Field(i));
         Append(&items[i]);
     }
+    FNameIndex = other.FNameIndex;   // the same items in the same order
 }

@@ -1,36 +1,44 @@
 #pragma once
 
+#include "objmodel/EZClassDefinition.h"
 #include "objmodel/EZNamedList.h"
 #include "platform/core/Variant.h"
 
 class TEZObject;
 class TEZFieldList;
 
-// One field of a row object: its metadata and its value (Unassigned = never set).
+// One field of a row object: its value (Unassigned = never set) and its metadata,
+// which is the class's definition shared by every row of the class; a setter gives
+// the field its own copy first.
 class TEZField : public TEZNamedListItem {
 public:
+    TEZField();
+    ~TEZField() override;
+
     const Variant& Value() const { return FValue; }
     void SetValue(const Variant& value) { FValue = value; }
     TEZFieldList* OwnerFieldList() const { return FOwnerFieldList; }
     void SetOwnerFieldList(TEZFieldList* list) { FOwnerFieldList = list; }
-    const QString& FieldType() const { return FFieldType; }
-    void SetFieldType(const QString& type) { FFieldType = type; }
-    const QString& DbName() const { return FDbName; }
-    void SetDbName(const QString& name) { FDbName = name; }
-    const QString& Description() const { return FDescription; }
-    void SetDescription(const QString& text) { FDescription = text; }
-    bool System() const { return FSystem; }
-    void SetSystem(bool system) { FSystem = system; }
+    const QString& FieldType() const { return FDef->FieldType; }
+    void SetFieldType(const QString& type) { OwnDefinition().FieldType = type; }
+    const QString& DbName() const { return FDef->DbName; }
+    void SetDbName(const QString& name) { OwnDefinition().DbName = name; }
+    const QString& Description() const { return FDef->Description; }
+    void SetDescription(const QString& text) { OwnDefinition().Description = text; }
+    bool System() const { return FDef->System; }
+    void SetSystem(bool system) { OwnDefinition().System = system; }
 
+    // Takes its name and metadata from a class's definition (kept by the provider).
+    void ShareDefinition(const TEZFieldDefinition* definition);
     void CopyFrom(const TEZNamedListItem& other) override;
 
 private:
+    TEZFieldDefinition& OwnDefinition();
+
     Variant FValue;
     TEZFieldList* FOwnerFieldList = nullptr;
-    QString FFieldType;
-    QString FDbName;
-    QString FDescription;
-    bool FSystem = false;
+    const TEZFieldDefinition* FDef;
+    std::unique_ptr<TEZFieldDefinition> FOwnDef;
 };
 
 // The fields of one row object.

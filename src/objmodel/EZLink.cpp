@@ -1,17 +1,48 @@
 #include "objmodel/EZLink.h"
 
+namespace {
+
+const TEZLinkDefinition& NoLinkDefinition()
+{
+    static const TEZLinkDefinition none;
+    return none;
+}
+
+}  // namespace
+
+TEZLink::TEZLink() : FDef(&NoLinkDefinition())
+{
+}
+
+TEZLink::~TEZLink() = default;
+
+TEZLinkDefinition& TEZLink::OwnDefinition()
+{
+    if (!FOwnDef) {
+        FOwnDef = std::make_unique<TEZLinkDefinition>(*FDef);
+        FDef = FOwnDef.get();
+    }
+    return *FOwnDef;
+}
+
+void TEZLink::ShareDefinition(const TEZLinkDefinition* definition)
+{
+    FOwnDef.reset();
+    FDef = definition;
+    ShareName(&definition->Name);
+}
+
 void TEZLink::CopyFrom(const TEZNamedListItem& other)
 {
     TEZNamedListItem::CopyFrom(other);
     if (auto* link = dynamic_cast<const TEZLink*>(&other)) {
-        FDetailClassName = link->FDetailClassName;
-        FDetailClassFieldName = link->FDetailClassFieldName;
-        FMasterClassFieldName = link->FMasterClassFieldName;
-        FDetailFieldDbName = link->FDetailFieldDbName;
-        FDetailFieldName = link->FDetailFieldName;
-        FMasterFieldDbName = link->FMasterFieldDbName;
-        FMasterFieldName = link->FMasterFieldName;
-        FReverseLinkName = link->FReverseLinkName;
+        if (link->FOwnDef) {
+            FOwnDef = std::make_unique<TEZLinkDefinition>(*link->FOwnDef);
+            FDef = FOwnDef.get();
+        } else {
+            FOwnDef.reset();
+            FDef = link->FDef;
+        }
     }
 }
 
@@ -33,4 +64,5 @@ void TEZLinkList::Assign(const TEZLinkList& other)
         items[i].CopyFrom(*other.Link(i));
         Append(&items[i]);
     }
+    FNameIndex = other.FNameIndex;   // the same items in the same order
 }

@@ -494,3 +494,20 @@ TEST_F(ObjectListTest, EveryListOfTheDemoOpensAndAMissingDefinitionOpensEmpty)
     EXPECT_EQ(FErrors, QStringList{QStringLiteral("CDEInventoryControlJournal Object list provider data not found")});
     EXPECT_EQ(journal->Provider()->ItemCount(), 0);
 }
+
+TEST_F(ObjectListTest, APageOfAHundredThousandCustomersAsksOnlyForTheRowsItPaints)
+{
+    Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000)"
+                        " INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME, STATUS)"
+                        " SELECT 200000 + x, 1, 'B' || x, 'Bench customer ' || x, 1 FROM n"));
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Provider()->ItemCount(), 100004);
+    list->lvList->viewport()->repaint();
+    int visible = 0;
+    while (visible < list->Provider()->ItemCount()
+           && list->lvList->visualRect(list->Provider()->index(visible, 0)).intersects(list->lvList->viewport()->rect()))
+        ++visible;
+    ASSERT_GT(visible, 0);
+    EXPECT_LE(list->Provider()->DataRequests(), visible * list->Provider()->columnCount());
+}

@@ -37,17 +37,23 @@ void TEZField::ShareDefinition(const TEZFieldDefinition* definition)
 
 void TEZField::CopyFrom(const TEZNamedListItem& other)
 {
-    TEZNamedListItem::CopyFrom(other);
-    if (auto* field = dynamic_cast<const TEZField*>(&other)) {
-        if (field->FOwnDef) {
-            FOwnDef = std::make_unique<TEZFieldDefinition>(*field->FOwnDef);
-            FDef = FOwnDef.get();
-        } else {
-            FOwnDef.reset();
-            FDef = field->FDef;
-        }
-        FValue = field->FValue;
+    if (auto* field = dynamic_cast<const TEZField*>(&other))
+        CopyField(*field);
+    else
+        TEZNamedListItem::CopyFrom(other);
+}
+
+void TEZField::CopyField(const TEZField& field)
+{
+    TEZNamedListItem::CopyFrom(field);
+    if (field.FOwnDef) {
+        FOwnDef = std::make_unique<TEZFieldDefinition>(*field.FOwnDef);
+        FDef = FOwnDef.get();
+    } else {
+        FOwnDef.reset();
+        FDef = field.FDef;
     }
+    FValue = field.FValue;
 }
 
 TEZField* TEZFieldList::AddNew()
@@ -82,7 +88,7 @@ void TEZFieldList::Assign(const TEZFieldList& other)
     TEZField* items = AllocateBlock<TEZField>(count);
     for (int i = 0; i < count; ++i) {
         items[i].SetOwnerFieldList(this);
-        items[i].CopyFrom(*other.Field(i));
+        items[i].CopyField(*other.Field(i));
         Append(&items[i]);
     }
     FNameIndex = other.FNameIndex;   // the same items in the same order

@@ -31,6 +31,8 @@ public:
     // Takes its name and metadata from a class's definition (kept by the provider).
     void ShareDefinition(const TEZFieldDefinition* definition);
     void CopyFrom(const TEZNamedListItem& other) override;
+    // CopyFrom for a field known to be one (a whole list copied at once).
+    void CopyField(const TEZField& field);
 
 private:
     TEZFieldDefinition& OwnDefinition();

@@ -34,15 +34,21 @@ void TEZLink::ShareDefinition(const TEZLinkDefinition* definition)
 
 void TEZLink::CopyFrom(const TEZNamedListItem& other)
 {
-    TEZNamedListItem::CopyFrom(other);
-    if (auto* link = dynamic_cast<const TEZLink*>(&other)) {
-        if (link->FOwnDef) {
-            FOwnDef = std::make_unique<TEZLinkDefinition>(*link->FOwnDef);
-            FDef = FOwnDef.get();
-        } else {
-            FOwnDef.reset();
-            FDef = link->FDef;
-        }
+    if (auto* link = dynamic_cast<const TEZLink*>(&other))
+        CopyLink(*link);
+    else
+        TEZNamedListItem::CopyFrom(other);
+}
+
+void TEZLink::CopyLink(const TEZLink& link)
+{
+    TEZNamedListItem::CopyFrom(link);
+    if (link.FOwnDef) {
+        FOwnDef = std::make_unique<TEZLinkDefinition>(*link.FOwnDef);
+        FDef = FOwnDef.get();
+    } else {
+        FOwnDef.reset();
+        FDef = link.FDef;
     }
 }
 
@@ -61,7 +67,7 @@ void TEZLinkList::Assign(const TEZLinkList& other)
     TEZLink* items = AllocateBlock<TEZLink>(count);
     for (int i = 0; i < count; ++i) {
         items[i].SetOwnerLinkList(this);
-        items[i].CopyFrom(*other.Link(i));
+        items[i].CopyLink(*other.Link(i));
         Append(&items[i]);
     }
     FNameIndex = other.FNameIndex;   // the same items in the same order

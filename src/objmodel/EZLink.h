@@ -35,6 +35,8 @@ public:
     // Takes its name and metadata from a class's definition (kept by the provider).
     void ShareDefinition(const TEZLinkDefinition* definition);
     void CopyFrom(const TEZNamedListItem& other) override;
+    // CopyFrom for a link known to be one (a whole list copied at once).
+    void CopyLink(const TEZLink& link);
 
 private:
     TEZLinkDefinition& OwnDefinition();

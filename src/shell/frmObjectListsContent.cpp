@@ -2,7 +2,6 @@
 
 #include "shell/ListEditProperties.h"
 #include "shell/Manage.h"
-#include "shell/ObjectListManageCalls.h"
 #include "shell/ObjectListRowDelegate.h"
 #include "shell/frmMain.h"
 
@@ -467,8 +466,7 @@ void TfrmObjectListsContent::miDeleteClick()
         lw::Screen().Beep();
         return;
     }
-    if (ObjectListManageCalls().DeleteObject(SelectedObject(), FListDef->ClassDescription(),
-                                             FListDef->ReleaseBeforeDelete()))
+    if (Manage()->DeleteObject(SelectedObject(), FListDef->ClassDescription(), FListDef->ReleaseBeforeDelete() != 0))
         miRefresh->trigger();
     UpdateRecordCount();
 }
@@ -476,7 +474,7 @@ void TfrmObjectListsContent::miDeleteClick()
 void TfrmObjectListsContent::miShowDependenciesClick()
 {
     if (TEzAggregableObject* object = SelectedObject())
-        ObjectListManageCalls().ShowDependencies(object, FListDef->ClassDescription());
+        Manage()->ShowDependencies(object, FListDef->ClassDescription());
 }
 
 void TfrmObjectListsContent::miAccountInformationClick()
@@ -566,7 +564,7 @@ void TfrmObjectListsContent::btnUseFilterClick()
 
 void TfrmObjectListsContent::btnAdvancedClick()
 {
-    ObjectListManageCalls().ShowAdvancedSearch();
+    Manage()->ShowAdvancedSearch();
 }
 
 void TfrmObjectListsContent::btnTreeFlatClick()

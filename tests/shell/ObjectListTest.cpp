@@ -8,10 +8,10 @@
 #include "shell/Navigator.h"
 #include "shell/ObjectListActionHandler.h"
 #include "shell/ObjectListContentHandler.h"
-#include "shell/ObjectListManageCalls.h"
 #include "shell/ObjectListRowDelegate.h"
 #include "shell/frmObjectListsContent.h"
 
+#include "controls/ManagedWindows.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/ObjListDefRes.h"
 #include "objmodel/ObjectListProvider.h"
@@ -93,11 +93,6 @@ protected:
         RegisterContentHandler<TTransientPage>(QStringLiteral("TTransientPage"), QStringLiteral("acc"), QStringLiteral("acn"));
         RegisterContentNodeClasses();
         FPreviousClock = lw::SetMonotonicSource([this] { return FNow; });
-        FPreviousCalls = ObjectListManageCalls();
-        ObjectListManageCalls().DeleteObject = [this](TEzAggregableObject* object, const QString&, int) {
-            FDeleted << object->GetObjectID().ToInt();
-            return FDeleteAnswer(object);
-        };
 
         FManage = std::make_unique<TManage>();
         FManage->SetDriverFactory([catalog = Db().Catalog()] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
@@ -119,7 +114,6 @@ protected:
         FManage.reset();
         ClearContentHandlers();
         FProgramDir.reset();
-        ObjectListManageCalls() = FPreviousCalls;
         lw::SetMonotonicSource(FPreviousClock);
         lw::ui::Application::SetExceptionHandler(FPreviousHandler);
     }
@@ -178,14 +172,11 @@ protected:
     std::unique_ptr<TManage> FManage;
     std::unique_ptr<TfrmMain> FMain;
     QStringList FErrors;
-    QList<int> FDeleted;
-    std::function<bool(TEzAggregableObject*)> FDeleteAnswer = [](TEzAggregableObject*) { return false; };
     qint64 FNow = 1000;
 
 private:
     lw::ExceptionHandler FPreviousHandler;
     lw::MonotonicSource FPreviousClock;
-    TObjectListManageCalls FPreviousCalls;
 };
 
 }  // namespace
@@ -290,7 +281,7 @@ TEST_F(ObjectListTest, TypingFiltersOnceThePausePassedAndQuotesTheTextLiterally)
     list->miEdit->trigger();
     list->miDeleteClick();
     EXPECT_EQ(lw::test::Beeps(), beeps + 2);
-    EXPECT_TRUE(FDeleted.isEmpty());
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());   // no deletion was asked
 
     list->aClear->Execute();
     EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1"));
@@ -376,7 +367,7 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
     employees->lvList->SelectRow(RowOf(*employees, QStringLiteral("Dana Whitfield")));
     const int beeps = lw::test::Beeps();
     Key(*employees, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_TRUE(FDeleted.isEmpty());
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());   // no deletion was asked
     EXPECT_EQ(lw::test::Beeps(), beeps + 1);
 
     TfrmObjectListsContent* invoices = Open(Invoices);
@@ -389,17 +380,35 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
     // A deletable row, confirmed: gone after the refresh and the count is one less.
     TfrmObjectListsContent* customers = Open(Customers);
     ASSERT_NE(customers, nullptr);
-    FDeleteAnswer = [this](TEzAggregableObject* object) {
-        Exec(QStringLiteral("DELETE FROM AE_CUSTOMERS WHERE ID = :Id"), {object->GetObjectID()});
-        Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = :Id"), {object->GetObjectID()});
-        return true;
+    customers->lvList->SelectRow(RowOf(*customers, QStringLiteral("Dogwood Design Studio")));
+    // The deletion machinery of its own issue: here one that deletes the customer's rows.
+    class TRowsDestroyer : public IObjectDestroyer {
+    public:
+        TRowsDestroyer(ObjectListTest& test, const Variant& id) : FTest(test), FId(id) {}
+        bool CanDelete() override { return true; }
+        bool Delete() override
+        {
+            FTest.Exec(QStringLiteral("DELETE FROM AE_CUSTOMERS WHERE ID = :Id"), {FId});
+            FTest.Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = :Id"), {FId});
+            return true;
+        }
+
+    private:
+        ObjectListTest& FTest;
+        Variant FId;
     };
-    const int row = RowOf(*customers, QStringLiteral("Dogwood Design Studio"));
-    customers->lvList->SelectRow(row);
+    lw::test::ScopedDestroyerFactory destroyers(QStringLiteral("TObjectDestroyer"),
+                                                [this](TEzAggregableObject* object, bool, const QString&) {
+                                                    return std::make_unique<TRowsDestroyer>(*this, object->GetObjectID());
+                                                });
+    lw::test::Boxes().QueueAnswer(mrYes);
     Key(*customers, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(FDeleted.size(), 1);
+    ASSERT_EQ(lw::test::Boxes().Shown().size(), 1u);
+    EXPECT_EQ(lw::test::Boxes().Last().Text,
+              QStringLiteral("Selected Customer will be deleted.\nDo you really want to delete selected Customer?"));
     EXPECT_FALSE(Column(*customers).contains(QStringLiteral("Dogwood Design Studio")));
     EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("3 Records"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'C-DOGWD'")).ToInt(), 0);
 }
 
 TEST_F(ObjectListTest, AddAndEditGoThroughTheEditorAndKeepTheSelectionSensible)

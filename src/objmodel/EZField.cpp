@@ -3,35 +3,9 @@
 #include "objmodel/EZObject.h"
 #include "platform/core/Exception.h"
 
-namespace {
-
-const TEZFieldDefinition& NoFieldDefinition()
-{
-    static const TEZFieldDefinition none;
-    return none;
-}
-
-}  // namespace
-
-TEZField::TEZField() : FDef(&NoFieldDefinition())
-{
-}
-
-TEZField::~TEZField() = default;
-
-TEZFieldDefinition& TEZField::OwnDefinition()
-{
-    if (!FOwnDef) {
-        FOwnDef = std::make_unique<TEZFieldDefinition>(*FDef);
-        FDef = FOwnDef.get();
-    }
-    return *FOwnDef;
-}
-
 void TEZField::ShareDefinition(const TEZFieldDefinition* definition)
 {
-    FOwnDef.reset();
-    FDef = definition;
+    FDef.Share(definition);
     ShareName(&definition->Name);
 }
 
@@ -46,13 +20,7 @@ void TEZField::CopyFrom(const TEZNamedListItem& other)
 void TEZField::CopyField(const TEZField& field)
 {
     TEZNamedListItem::CopyFrom(field);
-    if (field.FOwnDef) {
-        FOwnDef = std::make_unique<TEZFieldDefinition>(*field.FOwnDef);
-        FDef = FOwnDef.get();
-    } else {
-        FOwnDef.reset();
-        FDef = field.FDef;
-    }
+    FDef.CopyFrom(field.FDef);
     FValue = field.FValue;
 }
 

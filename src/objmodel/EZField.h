@@ -2,6 +2,7 @@
 
 #include "objmodel/EZClassDefinition.h"
 #include "objmodel/EZNamedList.h"
+#include "objmodel/EZSharedDefinition.h"
 #include "platform/core/Variant.h"
 
 class TEZObject;
@@ -12,21 +13,18 @@ class TEZFieldList;
 // the field its own copy first.
 class TEZField : public TEZNamedListItem {
 public:
-    TEZField();
-    ~TEZField() override;
-
     const Variant& Value() const { return FValue; }
     void SetValue(const Variant& value) { FValue = value; }
     TEZFieldList* OwnerFieldList() const { return FOwnerFieldList; }
     void SetOwnerFieldList(TEZFieldList* list) { FOwnerFieldList = list; }
-    const QString& FieldType() const { return FDef->FieldType; }
-    void SetFieldType(const QString& type) { OwnDefinition().FieldType = type; }
-    const QString& DbName() const { return FDef->DbName; }
-    void SetDbName(const QString& name) { OwnDefinition().DbName = name; }
-    const QString& Description() const { return FDef->Description; }
-    void SetDescription(const QString& text) { OwnDefinition().Description = text; }
-    bool System() const { return FDef->System; }
-    void SetSystem(bool system) { OwnDefinition().System = system; }
+    const QString& FieldType() const { return FDef.Get().FieldType; }
+    void SetFieldType(const QString& type) { FDef.Own().FieldType = type; }
+    const QString& DbName() const { return FDef.Get().DbName; }
+    void SetDbName(const QString& name) { FDef.Own().DbName = name; }
+    const QString& Description() const { return FDef.Get().Description; }
+    void SetDescription(const QString& text) { FDef.Own().Description = text; }
+    bool System() const { return FDef.Get().System; }
+    void SetSystem(bool system) { FDef.Own().System = system; }
 
     // Takes its name and metadata from a class's definition (kept by the provider).
     void ShareDefinition(const TEZFieldDefinition* definition);
@@ -35,12 +33,9 @@ public:
     void CopyField(const TEZField& field);
 
 private:
-    TEZFieldDefinition& OwnDefinition();
-
     Variant FValue;
     TEZFieldList* FOwnerFieldList = nullptr;
-    const TEZFieldDefinition* FDef;
-    std::unique_ptr<TEZFieldDefinition> FOwnDef;
+    TEZSharedDefinition<TEZFieldDefinition> FDef;
 };
 
 // The fields of one row object.

@@ -1,34 +1,8 @@
 #include "objmodel/EZLink.h"
 
-namespace {
-
-const TEZLinkDefinition& NoLinkDefinition()
-{
-    static const TEZLinkDefinition none;
-    return none;
-}
-
-}  // namespace
-
-TEZLink::TEZLink() : FDef(&NoLinkDefinition())
-{
-}
-
-TEZLink::~TEZLink() = default;
-
-TEZLinkDefinition& TEZLink::OwnDefinition()
-{
-    if (!FOwnDef) {
-        FOwnDef = std::make_unique<TEZLinkDefinition>(*FDef);
-        FDef = FOwnDef.get();
-    }
-    return *FOwnDef;
-}
-
 void TEZLink::ShareDefinition(const TEZLinkDefinition* definition)
 {
-    FOwnDef.reset();
-    FDef = definition;
+    FDef.Share(definition);
     ShareName(&definition->Name);
 }
 
@@ -43,13 +17,7 @@ void TEZLink::CopyFrom(const TEZNamedListItem& other)
 void TEZLink::CopyLink(const TEZLink& link)
 {
     TEZNamedListItem::CopyFrom(link);
-    if (link.FOwnDef) {
-        FOwnDef = std::make_unique<TEZLinkDefinition>(*link.FOwnDef);
-        FDef = FOwnDef.get();
-    } else {
-        FOwnDef.reset();
-        FDef = link.FDef;
-    }
+    FDef.CopyFrom(link.FDef);
 }
 
 TEZLink* TEZLinkList::AddNew()

@@ -2,6 +2,7 @@
 
 #include "objmodel/EZClassDefinition.h"
 #include "objmodel/EZNamedList.h"
+#include "objmodel/EZSharedDefinition.h"
 
 class TEZObject;
 class TEZLinkList;
@@ -10,27 +11,24 @@ class TEZLinkList;
 // metadata is the class's definition shared by every row; a setter copies it first.
 class TEZLink : public TEZNamedListItem {
 public:
-    TEZLink();
-    ~TEZLink() override;
-
     TEZLinkList* OwnerLinkList() const { return FOwnerLinkList; }
     void SetOwnerLinkList(TEZLinkList* list) { FOwnerLinkList = list; }
-    const QString& DetailClassName() const { return FDef->DetailClassName; }
-    void SetDetailClassName(const QString& v) { OwnDefinition().DetailClassName = v; }
-    const QString& DetailClassFieldName() const { return FDef->DetailClassFieldName; }
-    void SetDetailClassFieldName(const QString& v) { OwnDefinition().DetailClassFieldName = v; }
-    const QString& MasterClassFieldName() const { return FDef->MasterClassFieldName; }
-    void SetMasterClassFieldName(const QString& v) { OwnDefinition().MasterClassFieldName = v; }
-    const QString& DetailFieldDbName() const { return FDef->DetailFieldDbName; }
-    void SetDetailFieldDbName(const QString& v) { OwnDefinition().DetailFieldDbName = v; }
-    const QString& DetailFieldName() const { return FDef->DetailFieldName; }
-    void SetDetailFieldName(const QString& v) { OwnDefinition().DetailFieldName = v; }
-    const QString& MasterFieldDbName() const { return FDef->MasterFieldDbName; }
-    void SetMasterFieldDbName(const QString& v) { OwnDefinition().MasterFieldDbName = v; }
-    const QString& MasterFieldName() const { return FDef->MasterFieldName; }
-    void SetMasterFieldName(const QString& v) { OwnDefinition().MasterFieldName = v; }
-    const QString& ReverseLinkName() const { return FDef->ReverseLinkName; }
-    void SetReverseLinkName(const QString& v) { OwnDefinition().ReverseLinkName = v; }
+    const QString& DetailClassName() const { return FDef.Get().DetailClassName; }
+    void SetDetailClassName(const QString& v) { FDef.Own().DetailClassName = v; }
+    const QString& DetailClassFieldName() const { return FDef.Get().DetailClassFieldName; }
+    void SetDetailClassFieldName(const QString& v) { FDef.Own().DetailClassFieldName = v; }
+    const QString& MasterClassFieldName() const { return FDef.Get().MasterClassFieldName; }
+    void SetMasterClassFieldName(const QString& v) { FDef.Own().MasterClassFieldName = v; }
+    const QString& DetailFieldDbName() const { return FDef.Get().DetailFieldDbName; }
+    void SetDetailFieldDbName(const QString& v) { FDef.Own().DetailFieldDbName = v; }
+    const QString& DetailFieldName() const { return FDef.Get().DetailFieldName; }
+    void SetDetailFieldName(const QString& v) { FDef.Own().DetailFieldName = v; }
+    const QString& MasterFieldDbName() const { return FDef.Get().MasterFieldDbName; }
+    void SetMasterFieldDbName(const QString& v) { FDef.Own().MasterFieldDbName = v; }
+    const QString& MasterFieldName() const { return FDef.Get().MasterFieldName; }
+    void SetMasterFieldName(const QString& v) { FDef.Own().MasterFieldName = v; }
+    const QString& ReverseLinkName() const { return FDef.Get().ReverseLinkName; }
+    void SetReverseLinkName(const QString& v) { FDef.Own().ReverseLinkName = v; }
 
     // Takes its name and metadata from a class's definition (kept by the provider).
     void ShareDefinition(const TEZLinkDefinition* definition);
@@ -39,11 +37,8 @@ public:
     void CopyLink(const TEZLink& link);
 
 private:
-    TEZLinkDefinition& OwnDefinition();
-
     TEZLinkList* FOwnerLinkList = nullptr;
-    const TEZLinkDefinition* FDef;
-    std::unique_ptr<TEZLinkDefinition> FOwnDef;
+    TEZSharedDefinition<TEZLinkDefinition> FDef;
 };
 
 // The master or detail links of one row object.

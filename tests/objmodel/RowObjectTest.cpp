@@ -285,3 +285,32 @@ TEST_F(RowObjectTest, FirstRowThatCannotBeReadIsLoggedAndTheSetStaysUsable)
     EXPECT_TRUE(set->Row()->ObjectID().IsUnassigned());
     EXPECT_FALSE(set->Row()->Loaded());
 }
+
+TEST_F(RowObjectTest, RowsShareTheirClassDefinitionsUntilOneIsChanged)
+{
+    auto first = TEZObject::Create(Provider(), QStringLiteral("CDECustomer"));
+    auto second = TEZObject::Create(Provider(), QStringLiteral("CDECustomer"));
+    auto copy = TEZObject::CreateCopy(*first);
+    TEZField* name = first->Fields().FindField(QStringLiteral("Name"));   // a field of the parent class
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(&name->DbName(), &second->Fields().FindField(QStringLiteral("Name"))->DbName());
+    EXPECT_EQ(&name->DbName(), &copy->Fields().FindField(QStringLiteral("Name"))->DbName());
+    EXPECT_EQ(copy->FindMasterLink(QStringLiteral("SalesPerson"))->DetailClassName(), QStringLiteral("CDEEmployee"));
+
+    // A change stays with its row.
+    TEZField* status = first->Fields().FindField(QStringLiteral("Status"));
+    status->SetDescription(QStringLiteral("Changed"));
+    status->SetValue(0);
+    EXPECT_EQ(status->Description(), QStringLiteral("Changed"));
+    EXPECT_NE(second->Fields().FindField(QStringLiteral("Status"))->Description(), QStringLiteral("Changed"));
+    EXPECT_TRUE(second->Fields().FindField(QStringLiteral("Status"))->Value().IsUnassigned());
+    first->FindMasterLink(QStringLiteral("SalesPerson"))->SetDetailClassName(QStringLiteral("CDEPerson"));
+    EXPECT_EQ(second->FindMasterLink(QStringLiteral("SalesPerson"))->DetailClassName(), QStringLiteral("CDEEmployee"));
+
+    // A field added later wins the name, as it did before names were indexed.
+    TEZField* added = second->Fields().AddNew();
+    added->SetName(QStringLiteral("Name"));
+    EXPECT_EQ(second->Fields().FindField(QStringLiteral("Name")), added);
+    EXPECT_EQ(first->Fields().FindField(QStringLiteral("Name")), name);
+    EXPECT_EQ(second->Fields().FindField(QStringLiteral("NoSuchField")), nullptr);
+}

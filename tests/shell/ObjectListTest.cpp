@@ -21,6 +21,8 @@
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Action.h"
+#include "platform/ui/ActionBar.h"
+#include "platform/ui/ActionManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/OwnerDataView.h"
@@ -197,6 +199,16 @@ TEST_F(ObjectListTest, ACustomerListOpensFilteredToActiveCustomersAndShowAllBrin
     EXPECT_EQ(list->lvList->SelectedRow(), 0);
     EXPECT_FALSE(Column(*list).contains(QStringLiteral("Elm Row Florist")));
     EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
+    // The "New" tool button makes a customer while the list is current.
+    int newItems = 0;
+    for (const auto& bar : FMain->ActionManager()->ActionBars())
+        for (const auto& item : bar->Items())
+            if (item->Tag() == TClientActionManager::NewItemTag) {
+                ++newItems;
+                ASSERT_NE(item->GetAction(), nullptr);
+                EXPECT_EQ(item->GetAction()->Name(), QStringLiteral("aNew_CDECustomer"));
+            }
+    EXPECT_GT(newItems, 0);
 
     list->miShowAll->trigger();
     EXPECT_EQ(list->Provider()->Filter(), QString());

@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 
 #include "controls/XPMenuItemEx.h"
+#include "controls/fCBUniversalLookup.h"
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/frmDocumentForm.h"
@@ -30,6 +31,7 @@ void RegisterSubsystems()
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
+    RegisterControlsWindows();
     RegisterDocumentWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.

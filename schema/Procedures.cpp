@@ -1,4 +1,5 @@
 #include "schema/Ledger.h"
+#include "schema/MasterData.h"
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
@@ -31,6 +32,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterDocumentProcedures(catalog);
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
+    RegisterMasterDataProcedures(catalog);
 }
 
 }  // namespace lw::schema

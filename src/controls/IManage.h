@@ -81,6 +81,11 @@ public:
         bool IsAdmin = false;
     };
     virtual void SetPendingLogin(const TPendingLogin& login) = 0;
+
+    // The log-in: the user's login name, the server and the database.
+    virtual const QString& UserName() const = 0;
+    virtual const QString& ServerName() const = 0;
+    virtual const QString& DatabaseName() const = 0;
 };
 
 // The installed manager (nullptr before the shell made it).

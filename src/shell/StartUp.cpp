@@ -15,6 +15,7 @@
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/frmDocumentForm.h"
+#include "masterdata/MasterDataWindows.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
 
@@ -30,6 +31,7 @@ void RegisterSubsystems()
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
     RegisterDocumentWindows();
+    RegisterMasterDataWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
     RegisterContentHandler<TFPContentHandler>(QStringLiteral("TFPContentHandler"), QStringLiteral("acc"), QStringLiteral("fp"));

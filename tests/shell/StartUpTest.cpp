@@ -306,9 +306,8 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
 // The windows the manager opens that no library builds yet. A library that registers
 // one takes its name off this list (the test fails until it does).
 const QStringList PendingWindows = {
-    "TfrmDocumentForm", "TfrmOptions",  "TfrmVendor", "TfrmCustomer", "TfrmTaxJuris",      "TfrmLocation",
-    "TfrmTerms",        "TfrmShipVia",  "TfrmCountry", "TfrmPayee",   "TfrmUOM",           "TfrmCustomerClass",
-    "TfrmItem",         "TfrmCompany",  "TfrmEmployee", "TfrmAccount", "TfrmSalesTaxCode",
+    "TfrmDocumentForm", "TfrmOptions", "TfrmVendor",  "TfrmCustomer", "TfrmTaxJuris", "TfrmTerms",
+    "TfrmPayee",        "TfrmItem",    "TfrmCompany", "TfrmEmployee", "TfrmAccount",
 };
 
 TEST(StartUpRegistration, EveryWindowTheManagerOpensIsRegisteredUnlessPending)

@@ -5,6 +5,7 @@
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmSalesTaxCode.h"
 #include "masterdata/frmShipVia.h"
+#include "masterdata/frmTerms.h"
 #include "masterdata/frmUOM.h"
 
 #include "controls/WindowFactoryRegistry.h"
@@ -34,4 +35,5 @@ void RegisterMasterDataWindows()
     RegisterEditor<TfrmSalesTaxCode>("TfrmSalesTaxCode");
     RegisterEditor<TfrmLocation>("TfrmLocation");
     RegisterEditor<TfrmShipVia>("TfrmShipVia");
+    RegisterEditor<TfrmTerms>("TfrmTerms");
 }

@@ -111,8 +111,7 @@ bool TEditorDialog::Save()
         RunSave();
         return true;
     } catch (const lw::EAbort&) {
-        RollbackOpenTransaction();
-        throw;
+        RollbackOpenTransaction();   // silent: whoever aborted has said why
     } catch (const EValidationException& e) {
         RollbackOpenTransaction();
         ShowRefusal(e.Message());

@@ -5,6 +5,7 @@
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmSalesTaxCode.h"
 #include "masterdata/frmShipVia.h"
+#include "masterdata/frmTaxJuris.h"
 #include "masterdata/frmTerms.h"
 #include "masterdata/frmUOM.h"
 
@@ -36,4 +37,5 @@ void RegisterMasterDataWindows()
     RegisterEditor<TfrmLocation>("TfrmLocation");
     RegisterEditor<TfrmShipVia>("TfrmShipVia");
     RegisterEditor<TfrmTerms>("TfrmTerms");
+    RegisterEditor<TfrmTaxJuris>("TfrmTaxJuris");
 }

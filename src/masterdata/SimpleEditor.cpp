@@ -1,5 +1,7 @@
 #include "masterdata/SimpleEditor.h"
 
+#include "masterdata/EditorCombos.h"
+
 #include "controls/EZComboBoxEx.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -64,17 +66,8 @@ TEZComboBoxEx* TSimpleEditor::AddCombo(const char* name, const char* caption)
 void TSimpleEditor::ShowCollection(TEZComboBoxEx* combo, std::unique_ptr<TEzAggregableObjectCollection> collection,
                                    const QStringList& shown, const QString& filter)
 {
-    TEZCollectionSettings& settings = combo->EZCollectionSettings();
-    settings.SetDisplayProperties(shown);
-    settings.SetSearchProperty(QStringLiteral("ObjectID"));
-    settings.SetSortProperty(shown.constLast());
-    settings.SetSorted(true);
-    if (!filter.isEmpty()) {
-        settings.SetFilterStr(filter);
-        settings.SetFiltered(true);
-    }
-    settings.SetDestroyCollection(true);
-    combo->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
+    SetupCombo(combo, {shown, shown.constLast(), filter, {}, {}, false});
+    combo->EZCollectionSettings().SetDestroyCollection(true);
     combo->SetCollection(collection.release());
 }
 

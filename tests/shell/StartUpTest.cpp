@@ -306,7 +306,7 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
 // The windows the manager opens that no library builds yet. A library that registers
 // one takes its name off this list (the test fails until it does).
 const QStringList PendingWindows = {
-    "TfrmDocumentForm", "TfrmOptions", "TfrmVendor",  "TfrmCustomer", "TfrmTaxJuris",
+    "TfrmDocumentForm", "TfrmOptions", "TfrmVendor",  "TfrmCustomer",
     "TfrmPayee",        "TfrmItem",    "TfrmCompany", "TfrmEmployee", "TfrmAccount",
 };
 

@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataWindows.h"
 
+#include "masterdata/frmAccount.h"
 #include "masterdata/frmCountry.h"
 #include "masterdata/frmCustomerClass.h"
 #include "masterdata/frmLocation.h"
@@ -38,4 +39,5 @@ void RegisterMasterDataWindows()
     RegisterEditor<TfrmShipVia>("TfrmShipVia");
     RegisterEditor<TfrmTerms>("TfrmTerms");
     RegisterEditor<TfrmTaxJuris>("TfrmTaxJuris");
+    RegisterEditor<TfrmAccount>("TfrmAccount");
 }

@@ -307,7 +307,7 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
 // one takes its name off this list (the test fails until it does).
 const QStringList PendingWindows = {
     "TfrmDocumentForm", "TfrmOptions", "TfrmVendor",  "TfrmCustomer",
-    "TfrmPayee",        "TfrmItem",    "TfrmCompany", "TfrmEmployee", "TfrmAccount",
+    "TfrmPayee",        "TfrmItem",    "TfrmCompany", "TfrmEmployee",
 };
 
 TEST(StartUpRegistration, EveryWindowTheManagerOpensIsRegisteredUnlessPending)

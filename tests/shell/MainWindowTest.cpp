@@ -14,11 +14,13 @@
 #include "objmodel/EzRegistry.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/HelpHook.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/WindowMessageEvent.h"
+#include "support/ui/ScopedWindowFactory.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -295,7 +297,16 @@ TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
 TEST_F(MainWindowLogTest, LogOffStoresAPendingOwnLoginChangeAndTheNewPasswordLogsOn)
 {
     Manage().SetPendingLogin({Login, Login, Password, QStringLiteral(" n3w-pw "), false});
+    Manage().Connection()->SetTraceEnabled(true);
     FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+    Manage().Connection()->SetTraceEnabled(false);
+    QVector<lw::db::TraceEntry> updates;
+    for (const lw::db::TraceEntry& entry : Manage().Connection()->Trace())
+        if (entry.ProcName == QLatin1String("de_employee_update"))
+            updates << entry;
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_TRUE(updates.front().Values.contains(Variant(QStringLiteral("n3w-pw"))));
+    EXPECT_FALSE(updates.front().Values.contains(Variant(QStringLiteral(" n3w-pw "))));
     EXPECT_TRUE(Manage().Connection()->Connected());
     EXPECT_FALSE(Manage().PendingLoginChange());
     // Still logged off: an IPC page or a link opens nothing.
@@ -386,4 +397,142 @@ TEST_F(MainWindowLogTest, TheFiscalYearPanelShowsTheActiveYearAndStaysEmptyWitho
     Manage().UpdateStatusBar();
     EXPECT_EQ(Panel(4), QString());
     EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+namespace {
+
+// The three commands that only rights show.
+QStringList ShownManagementCommands(TfrmMain& main)
+{
+    QStringList shown;
+    for (const char* name : {"aCompaniesList", "aEmployeesList", "aBackupRestore"})
+        if (main.FindAction(QLatin1String(name))->Visible())
+            shown << QLatin1String(name);
+    return shown;
+}
+
+}  // namespace
+
+class MainWindowRightsTest : public MainWindowLogTest {
+protected:
+    // A server login for an employee of its own holding every right.
+    void AddAdministratorLogin(const QString& login)
+    {
+        lw::db::embedded::EmbeddedServer::SetLogin(Db().Folder(), login, AdminPassword);
+        const int employee = Scalar(QStringLiteral("SELECT MAX(ID) + 1 FROM V_EMPLOYEES")).ToInt();
+        Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (:Id, 'Boss', :Login, 1)"),
+             {employee, login});
+        Exec(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES (:Login, :Id)"), {login, employee});
+        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_SE_GROUPS WHERE NAME = 'Admins'")).ToInt() == 0) {
+            Exec(QStringLiteral("INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Admins')"));
+            Exec(QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT g.ID, r.ID FROM AE_SE_GROUPS g, AE_SE_RIGHTS r"
+                                " WHERE g.NAME = 'Admins'"));
+        }
+        Exec(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT :Id, ID FROM AE_SE_GROUPS WHERE NAME = 'Admins'"),
+             {employee});
+    }
+    void LogOffAndOnAs(const QString& login, const QString& password)
+    {
+        FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Dialogs().Queue([login, password](QDialog& dialog) {
+            auto& form = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+            form.edtUserName->setText(login);
+            form.edtPassword->setText(password);
+            form.bOk->click();
+        });
+        FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+        ASSERT_FALSE(FMain->PnlToolBars()->isHidden()) << login.toStdString();
+    }
+    QStringList FileMenu() const { return Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true); }
+
+    static inline const QString AdminPassword = QStringLiteral("4dm1n-pw");
+};
+
+TEST_F(MainWindowRightsTest, TheManagementCommandsFollowTheRightsOfWhoeverLogsOn)
+{
+    // The clerk works in the books only.
+    EXPECT_TRUE(ShownManagementCommands(*FMain).isEmpty());
+    EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
+
+    AddAdministratorLogin(QStringLiteral("boss"));
+    LogOffAndOnAs(QStringLiteral("boss"), AdminPassword);
+    EXPECT_EQ(ShownManagementCommands(*FMain), (QStringList{"aCompaniesList", "aEmployeesList", "aBackupRestore"}));
+    EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Backup / Restore Database...", "|",
+                                       "&Log off", "|", "E&xit"}));
+    EXPECT_TRUE(Captions(FMain->TopMenu(QStringLiteral("&Lists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
+
+    LogOffAndOnAs(Login, Password);
+    EXPECT_TRUE(ShownManagementCommands(*FMain).isEmpty());
+    EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
+    EXPECT_FALSE(Captions(FMain->TopMenu(QStringLiteral("&Lists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
+}
+
+TEST_F(MainWindowRightsTest, BackupAndRestoreOpensItsDialogForTheServerAdministratorOnly)
+{
+    int shown = 0;
+    QWidget* owner = nullptr;
+    lw::test::ScopedModalFactory backup(QStringLiteral("TfrmBackup"), [&](QWidget* parent, TEzAggregableObject*, int) {
+        ++shown;
+        owner = parent;
+        return Variant::Null();
+    });
+    AddAdministratorLogin(QStringLiteral("sa"));
+    LogOffAndOnAs(QStringLiteral("sa"), AdminPassword);
+    FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(owner, FMain.get());
+    EXPECT_TRUE(Boxes().Shown().empty());
+
+    // Every right is not enough: only "SA" backs up.
+    AddAdministratorLogin(QStringLiteral("boss"));
+    LogOffAndOnAs(QStringLiteral("boss"), AdminPassword);
+    Boxes().QueueAnswer(mrOk);
+    FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown().front().Text,
+              QStringLiteral("You have no access to backup and restore functions! Contact your system administrator"));
+}
+
+TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)
+{
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken" : "consistent");
+        TearDown();
+        SetUp();
+        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (901, '1000', 'Cash', 'B', 'D')"));
+        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (902, '3000', 'Equity', 'E', 'C')"));
+        Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, OPERATION_TYPE) VALUES (77, 1, '2026-03-01', 'JR')"));
+        Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) VALUES (77, 901, 100)"));
+        if (!broken)
+            Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) VALUES (77, 902, 100)"));
+        Manage().RunSelfTest();
+        FMain.reset();
+        FMain = std::make_unique<TfrmMain>(&Manage());
+        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+        FMain->show();
+        QCoreApplication::processEvents();
+        TStatusBar* bar = FMain->BarTestMessage();
+        EXPECT_EQ(bar->isHidden(), !broken);
+        EXPECT_EQ(bar->PanelText(0), broken ? QStringLiteral(" Warning: Balances do not match") : QString());
+        EXPECT_EQ(bar->PanelText(1), broken ? QStringLiteral(" Cause: There is a missed transaction in entry") : QString());
+    }
+}
+
+TEST_F(MainWindowLogTest, ClosingTheMainWindowStoresItsPlacementAndClosesEveryChild)
+{
+    FMain->showNormal();
+    FMain->setGeometry(60, 70, 900, 640);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(FMain->MdiArea()->subWindowList().isEmpty());
+    FMain->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
+    const QString key = TManage::WindowsKey + FMain->objectName();
+    EXPECT_EQ(RegistryValue(QStringLiteral("HKEY_CURRENT_USER"), key, QStringLiteral("Width")).ToInt(), 900);
+    EXPECT_EQ(RegistryValue(QStringLiteral("HKEY_CURRENT_USER"), key, QStringLiteral("Height")).ToInt(), 640);
+
+    TfrmMain reopened(&Manage());
+    EXPECT_EQ(reopened.geometry().size(), QSize(900, 640));
 }

@@ -198,6 +198,9 @@ void TfrmAccount::Load()
         }
     } else {
         account->GetPropertyByName(QStringLiteral("CompanyID"))->SetValue(CompanyID());
+        // A new account starts active, as every new list object does: an inactive one
+        // holding its opening entry would leave the ledger inconsistent.
+        cbxActive->setChecked(true);
     }
     btnHistory->AttachObject(account);
     btnHistory->RecordEdit(Manage()->UserName());

@@ -110,6 +110,7 @@ TfrmTaxJuris::TfrmTaxJuris(QWidget* owner, TEzAggregableObject* row)
 {
     setObjectName(QStringLiteral("frmTaxJuris"));
     auto* layout = new QVBoxLayout(this);
+    setMinimumWidth(900);
 
     auto* top = new QHBoxLayout;
     auto* jurisdiction = new QGroupBox(QStringLiteral(" Jurisdiction Information "), this);
@@ -201,7 +202,7 @@ TfrmTaxJuris::TfrmTaxJuris(QWidget* owner, TEzAggregableObject* row)
     }
     LayoutColumns();
     connect(cbxAllApply, &QCheckBox::toggled, this, &TfrmTaxJuris::LayoutColumns);
-    resize(900, 560);
+    resize(960, 560);
     CenterOnMainWindow();
 }
 

@@ -40,6 +40,7 @@ TEST_F(AccountEditorTest, ANewBankAccountWritesItsBankRowWithTheAccountsKey)
 {
     const Variant id = Open("TfrmAccount", "CAEAccount", Variant::Null(), [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "New Account");
+        EXPECT_TRUE(Control<QCheckBox>(dialog, "cbxActive")->isChecked());
         Fill(dialog, "B", "1030");
         EXPECT_TRUE(Shown(dialog, "pnlBank"));
         Click(dialog, "btnOk");
@@ -50,9 +51,9 @@ TEST_F(AccountEditorTest, ANewBankAccountWritesItsBankRowWithTheAccountsKey)
         Click(dialog, "btnOk");
     });
     ASSERT_FALSE(id.IsEmptyOrNull());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT TYPE || PLUS_SIDE || SYS_PLUS_SIDE || '|' || COMPANY_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = :Id"), {id})
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TYPE || PLUS_SIDE || SYS_PLUS_SIDE || '|' || COMPANY_ID || '|' || STATUS FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = :Id"), {id})
                   .ToString(),
-              "BD1|1");
+              "BD1|1|1");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_BANK_MASTERS WHERE ACCOUNT_ID = :Id"), {id}).ToInt(), 1);
     lw::db::StoredProc detail(Manage().DataProvider()->Connection());
     detail.SetProcedureName(QStringLiteral("ae_chart_of_accounts_detail"));

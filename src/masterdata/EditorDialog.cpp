@@ -1,5 +1,6 @@
 #include "masterdata/EditorDialog.h"
 
+#include "controls/EZComboBoxEx.h"
 #include "controls/IManage.h"
 #include "controls/ValidationException.h"
 #include "objmodel/EZDataProvider.h"
@@ -10,8 +11,10 @@
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
 TEditorDialog::TEditorDialog(QWidget* owner, const QString& className, TEzAggregableObject* row, TCloseStyle style,
@@ -142,4 +145,36 @@ QString TEditorDialog::GetDBInfo()
     QString text;
     TEzObjectDebugInfoBuilder(objectName()).GetObjectXML(FObject.get(), FDiagnosticsName, text);
     return text;
+}
+
+QDialogButtonBox* TEditorDialog::NewOkCancel(QWidget* parent, const char* okName)
+{
+    auto* buttons = new QDialogButtonBox(parent);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QString::fromLatin1(okName));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return buttons;
+}
+
+void TEditorDialog::GuardParent(TEZComboBoxEx* combo, Variant& previous, const QString& cyclicMethod, const QString& refusal)
+{
+    const Variant chosen = GetComboValue(combo);
+    if (!IsNew() && !chosen.IsEmptyOrNull()) {
+        const Variant self = FObject->GetObjectID();
+        const bool cyclic =
+            chosen.Equals(self)
+            || FObject->CallMethod(cyclicMethod, QStringLiteral("CurrentID;ChekingParrentID"), {self, chosen})->GetValue().ToInt() == 1;
+        if (cyclic) {
+            QSignalBlocker block(combo);
+            if (previous.IsEmptyOrNull())
+                combo->setCurrentIndex(0);   // the empty item: no parent
+            else
+                SetComboValue(combo, previous);
+            lw::ui::MessageBox::Show(QStringLiteral("Warning"), refusal, mtWarning, mbOK, std::nullopt, this);
+        }
+    }
+    previous = GetComboValue(combo);
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class QDialogButtonBox;
+class TEZComboBoxEx;
 class TEzAggregableObject;
 class TEZDataProvider;
 
@@ -71,6 +73,12 @@ protected:
     // Centres the dialog on the main window (else on the screen).
     void CenterOnMainWindow();
     void SetOpened(bool opened) { FOpened = opened; }
+    // The "OK" (named okName, default) and "Cancel" buttons, wired to accept and reject.
+    QDialogButtonBox* NewOkCancel(QWidget* parent, const char* okName);
+    // After a parent was chosen in the tree combo: a stored object refuses itself and
+    // what lies below it (the class's cyclic method answers 1), puts the previous
+    // choice back and says so in a "Warning" box. previous follows the choice.
+    void GuardParent(TEZComboBoxEx* combo, Variant& previous, const QString& cyclicMethod, const QString& refusal);
 
 private:
     void RunSave();

@@ -74,15 +74,7 @@ void TSimpleEditor::ShowCollection(TEZComboBoxEx* combo, std::unique_ptr<TEzAggr
 void TSimpleEditor::Finish()
 {
     FActive = AddCheck(FSpec.ActiveControl, "&Active");
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout()->addWidget(buttons);
+    layout()->addWidget(NewOkCancel(this, "btnOK"));
 
     setWindowTitle(QString::fromLatin1(IsNew() ? FSpec.NewCaption : FSpec.EditCaption));
     TEzAggregableObject* object = EditedObject();

@@ -128,14 +128,7 @@ TfrmAccount::TfrmAccount(QWidget* owner, TEzAggregableObject* row)
     btnHistory->setObjectName(QStringLiteral("btnHistory"));
     bottom->addWidget(btnHistory);
     bottom->addStretch();
-    auto* buttons = new QDialogButtonBox(pnlBottom);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    bottom->addWidget(buttons);
+    bottom->addWidget(NewOkCancel(pnlBottom, "btnOk"));
     layout->addWidget(pnlBottom);
 
     // One undeposited-funds account per company: the box is offered while none has the marker.
@@ -277,27 +270,7 @@ void TfrmAccount::TypeChanged()
 
 void TfrmAccount::ParentChanged()
 {
-    const Variant chosen = GetComboValue(cbParentAccount);
-    if (!IsNew() && !chosen.IsEmptyOrNull()) {
-        const Variant self = EditedObject()->GetObjectID();
-        const bool cyclic = chosen.Equals(self)
-                            || EditedObject()
-                                       ->CallMethod(QStringLiteral("CheckCyclicAccount"), QStringLiteral("CurrentID;ChekingParrentID"),
-                                                    {self, chosen})
-                                       ->GetValue()
-                                       .ToInt()
-                                   == 1;
-        if (cyclic) {
-            QSignalBlocker block(cbParentAccount);
-            if (FPreviousParent.IsEmptyOrNull())
-                cbParentAccount->setCurrentIndex(0);
-            else
-                SetComboValue(cbParentAccount, FPreviousParent);
-            lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You cannot choose this Account"), mtWarning, mbOK,
-                                     std::nullopt, this);
-        }
-    }
-    FPreviousParent = GetComboValue(cbParentAccount);
+    GuardParent(cbParentAccount, FPreviousParent, QStringLiteral("CheckCyclicAccount"), QStringLiteral("You cannot choose this Account"));
 }
 
 void TfrmAccount::Validate()

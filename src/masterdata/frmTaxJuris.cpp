@@ -163,14 +163,7 @@ TfrmTaxJuris::TfrmTaxJuris(QWidget* owner, TEzAggregableObject* row)
     btnHistory->setObjectName(QStringLiteral("btnHistory"));
     bottom->addWidget(btnHistory);
     bottom->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    bottom->addWidget(buttons);
+    bottom->addWidget(NewOkCancel(this, "btnOk"));
     layout->addLayout(bottom);
 
     // The combos and their collections.
@@ -363,27 +356,8 @@ void TfrmTaxJuris::CountryChanged()
 // A new jurisdiction takes any parent; a stored one neither itself nor one below it.
 void TfrmTaxJuris::ParentChanged()
 {
-    const Variant chosen = GetComboValue(cbTaxJurisdiction);
-    if (!IsNew() && !chosen.IsEmptyOrNull()) {
-        const Variant self = EditedObject()->GetObjectID();
-        const bool cyclic = chosen.Equals(self)
-                            || EditedObject()
-                                       ->CallMethod(QStringLiteral("CheckCyclicTaxJur"), QStringLiteral("CurrentID;ChekingParrentID"),
-                                                    {self, chosen})
-                                       ->GetValue()
-                                       .ToInt()
-                                   == 1;
-        if (cyclic) {
-            QSignalBlocker block(cbTaxJurisdiction);
-            if (FPreviousParent.IsEmptyOrNull())
-                cbTaxJurisdiction->setCurrentIndex(0);
-            else
-                SetComboValue(cbTaxJurisdiction, FPreviousParent);
-            lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You cannot choose this Jurisdiction"), mtWarning,
-                                     mbOK, std::nullopt, this);
-        }
-    }
-    FPreviousParent = GetComboValue(cbTaxJurisdiction);
+    GuardParent(cbTaxJurisdiction, FPreviousParent, QStringLiteral("CheckCyclicTaxJur"),
+                QStringLiteral("You cannot choose this Jurisdiction"));
 }
 
 Variant TfrmTaxJuris::ComboID(TEZComboBoxEx* combo) const

@@ -82,14 +82,7 @@ TfrmTerms::TfrmTerms(QWidget* owner, TEzAggregableObject* row)
     EditHistoryButton = new TEditHistoryButton(this);
     bottom->addWidget(EditHistoryButton);
     layout->addLayout(bottom);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(NewOkCancel(this, "btnOK"));
 
     setWindowTitle(IsNew() ? QStringLiteral("New Terms") : QStringLiteral("Edit Terms "));
     Load();

@@ -4,6 +4,7 @@
 
 #include "masterdata/TaxJurisRules.h"
 #include "masterdata/frmTaxJuris.h"
+#include "platform/ui/IDBInfo.h"
 
 #include "controls/EZComboBoxEx.h"
 #include "platform/core/DateTime.h"
@@ -245,6 +246,27 @@ TEST_F(TaxJurisEditorTest, AStoredRowFailingTheRowChecksKeepsTheEditorClosed)
     EXPECT_EQ(Boxes().Last().Text,
               "\"Rate(%) / Amount\" cannot be less than 0% and greater than 100% for selected \"Tax Type\".");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_TAX_APPLIED_GRID")).ToInt(), rows);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaxJurisEditorTest, TheErrorReportGetsTheObjectAndTheCollectionsItShows)
+{
+    Open("TfrmTaxJuris", "CDETaxJurisdiction", 1, [&](QDialog& dialog) {
+        const QString info = dynamic_cast<IDBInfo&>(dialog).GetDBInfo();
+        for (const char* name : {"TaxJurObj", "ColAccount", "ColCountry", "ColLocation"})
+            EXPECT_TRUE(info.contains(QLatin1String(name))) << name;
+        EXPECT_LT(info.indexOf(QLatin1String("TaxJurObj")), info.indexOf(QLatin1String("ColAccount")));
+        Click(dialog, "btnCancel");
+    });
+    Open("TfrmCountry", "CDECountry", 1, [&](QDialog& dialog) {
+        const QString info = dynamic_cast<IDBInfo&>(dialog).GetDBInfo();
+        EXPECT_TRUE(info.contains(QLatin1String("FCountry")));
+        EXPECT_TRUE(info.contains(QLatin1String("frmCountry")));
+        Click(dialog, "btnCancel");
+    });
 }
 
 }  // namespace

@@ -536,3 +536,101 @@ TEST_F(MainWindowLogTest, ClosingTheMainWindowStoresItsPlacementAndClosesEveryCh
     TfrmMain reopened(&Manage());
     EXPECT_EQ(reopened.geometry().size(), QSize(900, 640));
 }
+
+TEST_F(NavigatorTest, EveryPageCommandOpensItsAddressByTheMenuContext)
+{
+    TManage manage;
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    const QString root = QStringLiteral("acc://ledgerwick/");
+    // Pages that do not follow the menu context.
+    const std::pair<const char*, const char*> fixed[] = {
+        {"aCompaniesList", "company/companies_list/CDECompany.lst"},
+        {"aChartofAccounts", "company/chart_of_accounts/CAEAccount.lst?tree=true"},
+        {"aMTL", "company/mtl/MTLedger.frm"},
+        {"aInventoryControlJournal", "company/inventory/icj/CDEInventoryControlJournal.lst"},
+        {"aItemsList", "company/inventory/items/BranchInventory.lst?tree=true"},
+        {"aSalesTaxCodeList", "customers/customer_profile/sales_tax_code/CDETaxCode.lst"},
+        {"aUnitsofMeasureList", "items/uom/CDEUom.lst"},
+        {"aCustomersList", "company/contacts/customers/CDECustomer.lst"},
+        {"aVendorsList", "company/contacts/vendors/CDEVendor.lst"},
+        {"aPayeesList", "company/contacts/payees/CDEPayee.lst"},
+        {"aEmployeesList", "company/contacts/employees/CDEEmployee.lst"},
+        {"aContactsList", "company/contacts/persons/CDEPerson.lst"},
+        {"aCustomerClassesList", "customers/customer_profile/customer_classes/CDECustomerClass.lst"},
+        {"aTermsList", "customers/customer_profile/terms/CDETerms.lst"},
+        {"aTaxJurisdictionsList", "customers/customer_profile/tax_jurisdiction/CDETaxJurisdiction.lst"},
+        {"aShipViaList", "customers/customer_profile/ship_via/CDEShipVia.lst"},
+        {"aCountriesList", "customers/customer_profile/address_info/countries/CDECountry.lst"},
+        {"aStatesProvincesList", "customers/customer_profile/address_info/state_provinces/CDELocation.lst"},
+        {"aJournalEntriesList", "company/je_list/CDEJournalEntry.lst?needinactive=false"},
+        {"aBankReconciliation", "banking/bank_reconciliation/BankReconcilation.frm"},
+        {"aCheckRegister", "banking/check_register/CheckRegister.frm"},
+        {"aDepositFunds", "banking/deposit_funds/DepositFunds.frm"},
+        {"aPrintChecks", "banking/print_checks/PrintChecks.frm"},
+        {"aAPAgingSummary", "vendors/a_p_aging_summary/APAgingSummary.frm"},
+        {"aVPCH", "vendors/payment_charges_history/PaymentChargesAdjustments.frm"},
+        {"aPayBillAllinOne", "vendors/pay_bill/PayBillAll.frm"},
+        {"aPhysicalAdjustment", "items/Physical_Adjustment/PhysicalAdjustment.frm"},
+        {"aARAgingSummary", "customers/a_r_aging_summary/ARAgingSummary.frm"},
+        {"aPaymentsandChargesHistory", "customers/payment_charges_history/CustomerPaymentsAdjustments.frm"},
+        {"aPCRecAllinOne", "customers/invoice_reconciliation/InvRecAll.frm"},
+    };
+    // Vendors, Customers, any other menu; nullptr: nothing opens.
+    struct Contextual {
+        const char* Action;
+        const char* Vendors;
+        const char* Customers;
+        const char* Other;
+    };
+    const char* const po = "company/documents/purchase_documents/";
+    const char* const so = "company/documents/sale_documents/";
+    const Contextual contextual[] = {
+        {"aPurchaseOrderList", "vendors/purchase_orders/CDEPO.lst?needinactive=false", nullptr,
+         "purchase_orders_List/CDEPO.lst?needinactive=false"},
+        {"aPOReceiptList", "vendors/receipts/CDEPOReceipt.lst?needinactive=false", nullptr,
+         "po_receipts_list/CDEPOReceipt.lst?needinactive=false"},
+        {"aReturnPOList", "vendors/return_po/CDEReturnPO.lst?needinactive=false", nullptr,
+         "ReturnPO_list/CDEReturnPO.lst?needinactive=false"},
+        {"aReturnPOReseiptList", "vendors/return_po_receipt/CDEReturnPOReceipt.lst?needinactive=false", nullptr,
+         "ReturnPOReceipt_list/CDEReturnPOReceipt.lst?needinactive=false"},
+        {"aSalesOrdersList", nullptr, "customers/sales_orders/CDESO.lst?needinactive=false",
+         "sales_orders_List/CDESO.lst?needinactive=false"},
+        {"aInvoiceList", nullptr, "customers/invoices/CDEInvoice.lst?needinactive=false",
+         "invoice_list/CDEInvoice.lst?needinactive=false"},
+        {"aReturnSOList", nullptr, "customers/return_so/CDEReturnSO.lst?needinactive=false",
+         "ReturnPO_list/CDEReturnSO.lst?needinactive=false"},
+        {"aCreditMemoList", nullptr, "customers/credit_memo/CDECreditMemo.lst?needinactive=false",
+         "CreditMemo_list/CDECreditMemo.lst?needinactive=false"},
+    };
+    const auto opened = [this](const char* menu, const char* action) -> QString {
+        OpenMenu(*FMain, menu);
+        const int before = int(Navigators(*FMain).size());
+        FMain->FindAction(QLatin1String(action))->Execute();
+        const QList<TfrmNavigator*> windows = Navigators(*FMain);
+        if (windows.size() != before + 1)
+            return QStringLiteral("<nothing>");
+        return windows.last()->Navigator()->History().last();
+    };
+    for (const auto& [action, url] : fixed)
+        for (const char* menu : {"Ve&ndors", "&Customers", "&Help"})
+            EXPECT_EQ(opened(menu, action), root + QLatin1String(url)) << action << " after " << menu;
+    for (const Contextual& c : contextual) {
+        const QString prefix = root + QLatin1String(c.Vendors ? po : so);
+        const QString other = prefix + QLatin1String(c.Other);
+        EXPECT_EQ(opened("Ve&ndors", c.Action), c.Vendors ? root + QLatin1String(c.Vendors) : other) << c.Action;
+        EXPECT_EQ(opened("&Customers", c.Action), c.Customers ? root + QLatin1String(c.Customers) : other) << c.Action;
+        EXPECT_EQ(opened("&Edit", c.Action), other) << c.Action;
+    }
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+}
+
+TEST_F(MainWindowLogTest, ANewObjectCommandOpensItsActionPageInTheCurrentWindow)
+{
+    ASSERT_EQ(Navigators(*FMain).size(), 1);
+    FMain->FindAction(QStringLiteral("aNew_CDECustomer"))->Execute();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Navigators(*FMain).size(), 1);
+    EXPECT_EQ(Navigators(*FMain).first()->Navigator()->History().last(),
+              QStringLiteral("acc://ledgerwick/aNew_CDECustomer.acn"));
+    EXPECT_TRUE(Boxes().Shown().empty());
+}

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -78,6 +79,19 @@ public:
                 return true;
         }
         return QStyledItemDelegate::eventFilter(watched, event);
+    }
+};
+
+// The priority cell's editor: a spin box from 0 to 99.
+class PriorityDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(0, 99);
+        spin->setSingleStep(1);
+        return spin;
     }
 };
 
@@ -216,7 +230,13 @@ void TfrmTaxJuris::BuildGrid()
     FTaxes->SetBeforePost([this](lw::db::MemTable&) { BeforePost(); });
     FTaxes->SetAfterScroll([this](lw::db::MemTable&) { RefillDueOn(); });
     wwDBGrd_Appl_Taxes->SetTable(FTaxes.get());
-    wwDBGrd_Appl_Taxes->setItemDelegateForColumn(4, new RateDelegate(wwDBGrd_Appl_Taxes));
+    FRateDelegate = new RateDelegate(wwDBGrd_Appl_Taxes);
+    FPriorityDelegate = new PriorityDelegate(wwDBGrd_Appl_Taxes);
+    // A pay mode picked in the grid changes the Due On choices at once.
+    connect(wwDBGrd_Appl_Taxes->model(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (FTaxes->State() != lw::db::DataSetState::Browse)
+            RefillDueOn();
+    });
 }
 
 void TfrmTaxJuris::LayoutColumns()
@@ -247,10 +267,12 @@ void TfrmTaxJuris::LayoutColumns()
     columns.append({QStringLiteral("DATE_END"), QStringLiteral("End Date"), 12 * 8});
     columns.append({QStringLiteral("DESCRIPTION"), QStringLiteral("Description"), 20 * 8});
     wwDBGrd_Appl_Taxes->SetColumns(columns);
-    const int rate = cbxAllApply->isChecked() ? 5 : 4;
+    const bool priority = cbxAllApply->isChecked();
     for (int i = 0; i < columns.size(); ++i)
         wwDBGrd_Appl_Taxes->setItemDelegateForColumn(i, nullptr);
-    wwDBGrd_Appl_Taxes->setItemDelegateForColumn(rate, new RateDelegate(wwDBGrd_Appl_Taxes));
+    wwDBGrd_Appl_Taxes->setItemDelegateForColumn(priority ? 5 : 4, FRateDelegate);
+    if (priority)
+        wwDBGrd_Appl_Taxes->setItemDelegateForColumn(1, FPriorityDelegate);
 }
 
 // The Due On choices follow the current row's pay mode.

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QStyledItemDelegate;
 class TEZComboBoxEx;
 class TEditHistoryButton;
 class TEzAggregableObjectCollection;
@@ -73,4 +74,6 @@ private:
     Variant FPreviousParent;
     QStringList FDueOnDays;
     bool FRelayoutPending = false;
+    QStyledItemDelegate* FRateDelegate = nullptr;
+    QStyledItemDelegate* FPriorityDelegate = nullptr;
 };

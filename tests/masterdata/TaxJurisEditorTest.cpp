@@ -4,7 +4,11 @@
 
 #include "masterdata/TaxJurisRules.h"
 #include "masterdata/frmTaxJuris.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridModel.h"
 #include "platform/ui/IDBInfo.h"
+
+#include <QCoreApplication>
 
 #include "controls/EZComboBoxEx.h"
 #include "platform/core/DateTime.h"
@@ -265,6 +269,32 @@ TEST_F(TaxJurisEditorTest, TheErrorReportGetsTheObjectAndTheCollectionsItShows)
         const QString info = dynamic_cast<IDBInfo&>(dialog).GetDBInfo();
         EXPECT_TRUE(info.contains(QLatin1String("FCountry")));
         EXPECT_TRUE(info.contains(QLatin1String("frmCountry")));
+        Click(dialog, "btnCancel");
+    });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaxJurisEditorTest, TheDueOnChoicesFollowThePayModeOfTheRow)
+{
+    Open("TfrmTaxJuris", "CDETaxJurisdiction", Variant::Null(), [&](QDialog& dialog) {
+        auto* grid = Control<lw::ui::DataGrid>(dialog, "wwDBGrd_Appl_Taxes");
+        const auto choices = [&] {
+            QCoreApplication::processEvents();
+            for (const lw::ui::DataGridColumn& column : grid->GridModel()->Columns())
+                if (column.FieldName == QLatin1String("DUE_ON"))
+                    return int(column.LookupItems.size());
+            return -1;
+        };
+        Taxes(dialog).Append();
+        // Weekly, picked in the grid: seven days; quarterly: 92.
+        grid->GridModel()->setData(grid->GridModel()->index(0, 2), 2, lw::ui::DataGridModel::LookupIndexRole);
+        EXPECT_EQ(choices(), 7);
+        grid->GridModel()->setData(grid->GridModel()->index(0, 2), 3, lw::ui::DataGridModel::LookupIndexRole);
+        EXPECT_EQ(choices(), 92);
+        Taxes(dialog).Cancel();
         Click(dialog, "btnCancel");
     });
 }

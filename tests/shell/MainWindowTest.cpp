@@ -19,6 +19,7 @@
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/HelpHook.h"
 #include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/ShellOpen.h"
 #include "platform/ui/WindowMessageEvent.h"
 #include "support/ui/ScopedWindowFactory.h"
 
@@ -348,14 +349,14 @@ TEST_F(MainWindowLogTest, CommandsRefusedByRightsShowTheirWarningAndOpenNothing)
 TEST_F(MainWindowLogTest, TheWebCommandsHandTheSiteAddressToTheShell)
 {
     QStringList opened;
-    const TfrmMain::TShellOpen previous = TfrmMain::SetShellOpen([&opened](const QString& address) { opened << address; });
+    const auto previous = lw::ui::ShellOpen::SetOpener([&opened](const QUrl& address) { opened << address.toString(); });
     FMain->FindAction(QStringLiteral("aLedgerwickHomePage"))->Execute();
     lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
     machine.OpenKey(TManage::InstallKey, true);
     machine.WriteString(QStringLiteral("Web Site"), QStringLiteral("https://www.example.com"));
     FMain->FindAction(QStringLiteral("aLedgerwickHomePage"))->Execute();
     FMain->FindAction(QStringLiteral("aOnlineSupportForums"))->Execute();
-    TfrmMain::SetShellOpen(previous);
+    lw::ui::ShellOpen::SetOpener(previous);
     EXPECT_EQ(opened, (QStringList{"https://www.example.com/LW/", "https://www.example.com/forums.aspx"}));
 }
 

@@ -15,6 +15,7 @@ void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterPersonSourceProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -33,6 +34,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
     RegisterMasterDataProcedures(catalog);
+    RegisterPersonSourceProcedures(catalog);
 }
 
 }  // namespace lw::schema

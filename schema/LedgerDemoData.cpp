@@ -284,8 +284,10 @@ void AddLedgerDemoData(db::Connection& connection)
                            " TYPE, PLUS_SIDE, :System FROM ACCOUNT_TYPE WHERE TYPE = :Type"),
             {Text(a.parent), Text(a.account), Text(a.description), Text(a.system), Text(a.type)});
     AddDefaultAccounts(connection);
-    run(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET BANK_NAME = :Bank, ADDRESS = :Address, PHONE = :Phone,"
-                       " BANK_ACCOUNT_NUMBER = :Number, ROUTING_NUMBER = :Routing WHERE ACCOUNT = :Account"),
+    run(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = 1,"
+                       " SYS_PLUS_SIDE = CASE PLUS_SIDE WHEN 'D' THEN 1 ELSE -1 END"), {});
+    run(QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
+                       " SELECT :Bank, :Address, :Phone, :Number, :Routing, ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Account"),
         {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", "000123456789", "123000848", "1010"});
 
     for (const DemoEmployee& e : Employees)

@@ -51,10 +51,6 @@ const QString Accounts = QStringLiteral("acc://ledgerwick/company/chart_of_accou
 const QString Employees = QStringLiteral("acc://ledgerwick/company/contacts/employees/CDEEmployee.lst");
 const QString Invoices = QStringLiteral("acc://ledgerwick/customers/invoices/CDEInvoice.lst?needinactive=false");
 
-// Lists whose class or "Status" the master-data editors bring; emptied when they land.
-const QStringList kWaitingForMasterData = {QStringLiteral("CDECustomerClass"), QStringLiteral("CDECountry"),
-                                           QStringLiteral("CDELocation"),      QStringLiteral("CDETerms"),
-                                           QStringLiteral("CDEShipVia"),       QStringLiteral("CDEUom")};
 // Lists whose "Status" comes with the person editors and the items.
 const QStringList kWaitingForPersonsAndItems = {QStringLiteral("CDEVendor"), QStringLiteral("CDEPayee"),
                                                 QStringLiteral("CDEPerson"), QStringLiteral("BranchInventory")};
@@ -494,7 +490,7 @@ TEST_F(ObjectListTest, EveryListOfTheDemoOpensAndAMissingDefinitionOpensEmpty)
     }
     urls << Customers << Accounts << Employees << QStringLiteral("acc://ledgerwick/company/companies_list/CDECompany.lst");
     urls.removeDuplicates();
-    const QStringList waiting = kWaitingForMasterData + kWaitingForPersonsAndItems + QStringList{QStringLiteral("CDEInventoryControlJournal")};
+    const QStringList waiting = kWaitingForPersonsAndItems + QStringList{QStringLiteral("CDEInventoryControlJournal")};
     int opened = 0;
     for (const QString& url : urls) {
         const QString name = url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);

@@ -7,6 +7,7 @@
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/EventLog.h"
 #include "schema/Ledger.h"
+#include "schema/MasterData.h"
 #include "schema/Registers.h"
 #include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
@@ -40,7 +41,7 @@ const char* const Tables[] = {
     // Master data (the demo company uses these; later issues add their own columns and tables).
     "CREATE TABLE COMPANY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(100) NOT NULL,"
     " ADDRESS VARCHAR(200), CITY VARCHAR(60), POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30),"
-    " FEDERAL_TAX_ID VARCHAR(20), FISCAL_YEAR_START DATETIME)",
+    " FEDERAL_TAX_ID VARCHAR(20), FISCAL_YEAR_START DATETIME, STATUS INT NOT NULL ON CONFLICT REPLACE DEFAULT 1)",
 };
 
 }  // namespace
@@ -68,6 +69,7 @@ void CreateTables(db::Connection& connection)
     CreateClassMetadata(connection);
     AddDocumentValidatorMethods(connection);
     AddDocumentActionMethods(connection);
+    AddMasterDataMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateEventLogTables(connection);

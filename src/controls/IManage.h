@@ -98,6 +98,11 @@ public:
     };
     virtual void SetPendingLogin(const TPendingLogin& login) = 0;
 
+    // The log-in: the user's login name, the server and the database.
+    virtual const QString& UserName() const = 0;
+    virtual const QString& ServerName() const = 0;
+    virtual const QString& DatabaseName() const = 0;
+
     // --- Opening editors, documents and windows ---
     // The shell's manager implements them all; a stand-in manager that does not raises
     // "<operation> is not available.".

@@ -105,9 +105,9 @@ public:
     static QString GetVersionText();
 
     // Log-in values and objects.
-    const QString& ServerName() const { return FServerName; }
-    const QString& DatabaseName() const { return FDatabaseName; }
-    const QString& UserName() const { return FUserName; }
+    const QString& ServerName() const override { return FServerName; }
+    const QString& DatabaseName() const override { return FDatabaseName; }
+    const QString& UserName() const override { return FUserName; }
     const QString& VersionText() const { return FVersionText; }
     bool ShowSplash() const { return FShowSplash; }
     bool ForceLoginDialog() const { return FForceLoginDialog; }

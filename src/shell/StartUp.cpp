@@ -8,6 +8,7 @@
 #include "shell/FolderContentHandler.h"
 #include "shell/FormContentHandler.h"
 #include "shell/Manage.h"
+#include "shell/ObjectListContentHandler.h"
 #include "shell/ReportContentHandler.h"
 #include "shell/WebContentHandler.h"
 #include "shell/frmMain.h"
@@ -17,6 +18,7 @@
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/frmDocumentForm.h"
+#include "masterdata/MasterDataWindows.h"
 #include "reports/ReportBuilderRegistry.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
@@ -35,6 +37,7 @@ void RegisterSubsystems()
     RegisterControlsWindows();
     RegisterDocumentWindows();
     RegisterReportWindows();
+    RegisterMasterDataWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
     RegisterContentHandler<TReportContentHandler>(QStringLiteral("TReportContentHandler"), QStringLiteral("acc"),
@@ -43,6 +46,8 @@ void RegisterSubsystems()
     RegisterContentHandler<TActionContentHandler>(QStringLiteral("TActionContentHandler"), QStringLiteral("acc"),
                                                   QStringLiteral("acn"));
     RegisterContentHandler<TFolderContentHandler>(QStringLiteral("TFolderContentHandler"), QStringLiteral("acc"), QString());
+    RegisterContentHandler<TObjectListContentHandler>(QStringLiteral("TObjectListContentHandler"), QStringLiteral("acc"),
+                                                      QStringLiteral("lst"));
     RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("http"), QStringLiteral("@ANY"));
     RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("file"), QStringLiteral("@ANY"));
     RegisterContentHandler<TCHMContentHandler>(QStringLiteral("TCHMContentHandler"), QStringLiteral("acc"), QStringLiteral("chm"));

@@ -49,9 +49,13 @@ public:
     bool IsLogoShown(const QString&) override { return false; }
     void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
     void SetPendingLogin(const TPendingLogin&) override {}
+    const QString& UserName() const override { return FNoName; }
+    const QString& ServerName() const override { return FNoName; }
+    const QString& DatabaseName() const override { return FNoName; }
 
 private:
     TEZDataProvider* FProvider;
+    QString FNoName;
 };
 
 // Records the codes it receives.

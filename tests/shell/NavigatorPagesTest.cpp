@@ -475,7 +475,12 @@ TEST_F(NavigatorPagesTest, AReportPageShowsItsCatalogueReportInThePaneUntilThePa
     RegisterReportWindows();
     RegisterContentHandler<TReportContentHandler>(QStringLiteral("TReportContentHandler"), QStringLiteral("acc"),
                                                   QStringLiteral("rpt"));
-    lw::schema::InsertReportDefinitions(Connection(), lw::schema::ReportDefinitions());
+    // The customer list also prints the customers' object list here.
+    QVector<lw::schema::ReportDefinitionSpec> definitions = lw::schema::ReportDefinitions();
+    for (auto& definition : definitions)
+        if (definition.Name == QLatin1String("de_customers_list"))
+            definition.Constraint = QStringLiteral("CDECustomer.lst");
+    lw::schema::InsertReportDefinitions(Connection(), definitions);
     QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_customers_list.rpt"));
     ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
     FProgramDir->WriteFile(QStringLiteral("Reports/de_customers_list.rpt"), layout.readAll());
@@ -502,8 +507,19 @@ TEST_F(NavigatorPagesTest, AReportPageShowsItsCatalogueReportInThePaneUntilThePa
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
 
+    // An object list's print context: the report whose constraint is the list.
+    EXPECT_EQ(Go(QStringLiteral("acc://ledgerwick/CDECustomer.rpt")), QString());
+    handler = dynamic_cast<TReportContentHandler*>(Pane()->CurrentHandler());
+    ASSERT_TRUE(handler);
+    EXPECT_TRUE(handler->Report());
+    Process();
+    ASSERT_TRUE(Pane()->ClientPanel()->findChild<TReportForm*>());
+    EXPECT_EQ(Pane()->ClientPanel()->findChild<TReportForm*>()->windowTitle(), QStringLiteral("Customer List"));
+
     // A package the catalogue does not have leaves the pane empty.
     EXPECT_EQ(Go(reports + QStringLiteral("Nothing/de_customers_list/de_customers_list.rpt?package=Nothing")), QString());
+    Process();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     handler = dynamic_cast<TReportContentHandler*>(Pane()->CurrentHandler());
     ASSERT_TRUE(handler);
     EXPECT_FALSE(handler->Report());

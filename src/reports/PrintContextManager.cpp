@@ -5,7 +5,7 @@
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/DelimitedText.h"
-#include "platform/core/Exception.h"
+#include "platform/core/Strings.h"
 
 namespace {
 
@@ -21,20 +21,6 @@ bool ConstraintIs(TEzAggregableObject& definition, const QString& context)
     QString constraint = TextOf(definition, QStringLiteral("Constraint"));
     constraint.remove(QStringLiteral(".lst"));
     return !constraint.isEmpty() && constraint == context;
-}
-
-// "True", "False" or a number, non-zero meaning true.
-bool ParseBoolean(const QString& text)
-{
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw lw::EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
-    return number != 0;
 }
 
 }  // namespace
@@ -88,7 +74,7 @@ std::shared_ptr<TReportParameters> TConstraintPrintContextManager::ParseQuery(co
         else if (name == QLatin1String("PersonID"))
             parameters->SetPersonID(value);
         else if (name == QLatin1String("ShowPosted"))
-            parameters->SetShowPosted(ParseBoolean(value));
+            parameters->SetShowPosted(lw::StrToBool(value));
         else
             return nullptr;
     }

@@ -35,17 +35,19 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
                                     {ctx.Param("CompanyID")});
                      });
 
-    // de_customers_list: the company's active customers by name.
+    // de_customers_list: the company's customers by name, without those set inactive
+    // (STATUS 0), which the customer lists hide too.
     catalog.Register(QStringLiteral("de_report_customers_list"), CompanyParams(), [](ProcContext& ctx) {
         const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
         if (!company) {
             ctx.SetReturnValue(-1);
             return;
         }
-        ctx.Select(QStringLiteral("SELECT C.ID, C.ACCOUNT, C.NAME, C.ADDRESS, C.CITY, C.POSTAL_CODE, C.PHONE,"
-                                  " C.CREDIT_LIMIT, CO.NAME AS COMPANY_NAME FROM CUSTOMER C"
+        ctx.Select(QStringLiteral("SELECT C.ID, C.CODE AS ACCOUNT, C.NAME, C.ADDRESS, C.CITY, C.POSTAL_CODE, C.PHONE,"
+                                  " C.CREDIT_LIMIT, CO.NAME AS COMPANY_NAME FROM V_CUSTOMERS C"
                                   " JOIN COMPANY CO ON CO.ID = C.COMPANY_ID"
-                                  " WHERE C.ACTIVE = 1 AND C.COMPANY_ID = ?1 ORDER BY C.NAME, C.ID"),
+                                  " WHERE C.ACTIVE = 1 AND COALESCE(C.STATUS, 1) <> 0 AND C.COMPANY_ID = ?1"
+                                  " ORDER BY C.NAME, C.ID"),
                    {*company});
     });
 }

@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 
+class IReportManager;
 class ISortGrid;
+class TAEApplicationSecurity;
+class TAEDataProvider;
 class QPainter;
 class QRect;
 class QWidget;
@@ -81,6 +84,20 @@ public:
         bool IsAdmin = false;
     };
     virtual void SetPendingLogin(const TPendingLogin& login) = 0;
+
+    // The transaction windows' needs. The business gateway and the rights of the log-in
+    // (nullptr before a log-in).
+    virtual TAEDataProvider* Gateway() const { return nullptr; }
+    virtual TAEApplicationSecurity* Security() const { return nullptr; }
+    // Opens the source document, check or entry of a journal entry; inLedger: the
+    // master transaction ledger at that entry instead.
+    virtual void OpenOperationSource(const Variant& operationId, bool inLedger);
+    // The modal "Adjustments" window of the entry, owned by the main window.
+    virtual void ShowAdjustments(const Variant& operationId);
+    // The "Apply Customer Agings" dialog; false when nothing is left to apply.
+    virtual bool ShowApplyCustomerAgings(const QString& invoices, const QString& customers, lw::TDateTime date);
+    // nullptr while the program has none.
+    virtual IReportManager* ReportManager() const { return nullptr; }
 };
 
 // The installed manager (nullptr before the shell made it).

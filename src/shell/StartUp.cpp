@@ -17,6 +17,7 @@
 #include "documents/frmDocumentForm.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
+#include "transactions/TransactionWindows.h"
 
 #include <QApplication>
 
@@ -30,6 +31,7 @@ void RegisterSubsystems()
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
     RegisterDocumentWindows();
+    RegisterTransactionWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
     RegisterContentHandler<TFPContentHandler>(QStringLiteral("TFPContentHandler"), QStringLiteral("acc"), QStringLiteral("fp"));

@@ -241,7 +241,10 @@ QVector<TableDef> Definitions()
           {"AllowUncommit", nullptr, "BIT NOT NULL DEFAULT 0"}, {"Independent", nullptr, "BIT NOT NULL DEFAULT 1"}},
          {}, {}},
         {"CDETerms", "DE_TERMS", "Terms",
-         {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"DaysToPay", nullptr, "INT NOT NULL DEFAULT 0"}}, {}, {}},
+         {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"DaysToPay", nullptr, "INT NOT NULL DEFAULT 0"},
+          // Late charge: type 0 a percent of the open amount, 1 a fixed fee.
+          {"LatePayType", nullptr, "INT"}, {"LateCharge", nullptr, "MONEY"}, {"LateDayToPay", nullptr, "INT"}},
+         {}, {}},
         {"CDEShipVia", "DE_SHIP_VIA", "Ship via", {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}}, {}, {}},
         {"CDETaxJurisdiction", "DE_TAX_JURISDICTIONS", "Tax jurisdiction",
          {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"Status", nullptr, "INT NOT NULL DEFAULT 1"}}, {}, {}},

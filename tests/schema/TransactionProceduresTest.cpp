@@ -54,7 +54,7 @@ protected:
                                  {{"CHECK_NUMBER", "77"}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(Today())},
                                   {"PAYER_ID", Person("C-ALDER")}, {"PAYER_TYPE", "C"}, {"AMOUNT", Currency::FromString("305.63")},
                                   {"PAYER_ACCOUNT_ID", Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"))},
-                                  {"EFFECTING_ACCOUNT", Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1050'"))}})
+                                  {"EFFECTING_ACCOUNT", Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1050'"))}});
         const Variant entry = Scalar(QStringLiteral("SELECT MAX(OPERATION_ID) FROM AE_CHECK_REGISTER"));
         ASSERT_GT(Call(QStringLiteral("ae_adjustment_add"),
                        {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::CustomerPaymentAdjustment}, {"AMOUNT", Currency::FromString("305.63")},

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -171,7 +172,8 @@ TPaymentHistorySetup VendorHistorySetup()
     s.PersonGroup = QStringLiteral("&Vendor");
     s.ComboName = QStringLiteral("cbVendor");
     s.Collection = QStringLiteral("collections.Vendors");
-    s.ComboFilter = QStringLiteral("Status=1");
+    // The active vendors: a vendor's activity is its person's flag.
+    s.ComboFilter = QStringLiteral("Active=1");
     s.ExtraItem = QStringLiteral("All\t<All Vendors>");
     s.ToLabel = QStringLiteral("To:");
     s.PersonType = 1;
@@ -204,7 +206,7 @@ TPaymentHistorySetup VendorHistorySetup()
                   {QStringLiteral("Transaction"), operType, 8},
                   {QStringLiteral("Description"), [](TAERegestryRecord& r) { return Text(Op(r).DESCRIPTION); }, 22, false, 160},
                   {QStringLiteral("Amount"), amount, 6, true},
-                  {QStringLiteral("Unapplied Amount"), [](TAERegestryRecord& r) { return Money(Op(r).UNADJUSTED_ON_DEST); }, 14, true}};
+                  {QStringLiteral("Unapplied Amount"), [](TAERegestryRecord& r) { return Money(Op(r).UNADJUSTED_ON_DEST); }, 14, true, 120}};
     s.PaymentAdjustments = {
         {QStringLiteral("Date"), [](TAERegestryRecord& r) { return DateText(Adj(r).ENTRY_DATE); }, 9, false, 85},
         {QStringLiteral("Transaction"), [](TAERegestryRecord& r) { return Text(Adj(r).SOURCE_OPER_TYPE_DESC); }, 15, false, 140},
@@ -310,7 +312,8 @@ lw::ui::OwnerDataView* TfrmPaymentChargesAdjustments::MakeList(const char* name,
     list->header()->setSectionsClickable(true);
     list->header()->setStretchLastSection(false);
     for (int i = 0; i < model->Columns().size(); ++i)
-        list->setColumnWidth(i, model->Columns()[i].Width);
+        list->setColumnWidth(i, std::max(model->Columns()[i].Width,
+                                         list->fontMetrics().horizontalAdvance(model->Columns()[i].Caption) + 24));
     connect(list, &lw::ui::OwnerDataView::ColumnClicked, this, [this, model, list](int column) { SortList(model, list, column); });
     return list;
 }
@@ -403,12 +406,12 @@ void TfrmPaymentChargesAdjustments::BuildControls()
     FPerson = new TEZComboBoxEx(personBox);
     FPerson->setObjectName(FSetup.ComboName);
     TEZCollectionSettings& settings = FPerson->EZCollectionSettings();
-    settings.SetAggregationPaths(customer ? QStringList() : QStringList{QStringLiteral("Person")});
-    settings.SetDisplayProperties(customer ? QStringList{QStringLiteral("Number"), QStringLiteral("Name")}
-                                           : QStringList{QStringLiteral("Person.Number"), QStringLiteral("Person.Name")});
-    settings.SetSearchProperty(customer ? QStringLiteral("ObjectID") : QStringLiteral("Person.ObjectID"));
+    // Vendors and customers are persons themselves here: their code, name and id.
+    settings.SetDisplayProperties({QStringLiteral("Code"), QStringLiteral("Name")});
+    settings.SetSearchProperty(QStringLiteral("ObjectID"));
     settings.SetFilterStr(FSetup.ComboFilter);
     settings.SetFiltered(true);
+    settings.SetDestroyCollection(true);
     FPerson->SetDisplayMethod(TEZCustomComboBoxEx::dmBorderedColumns);
     FPerson->SetExtraItems({FSetup.ExtraItem});
     FPerson->setMinimumWidth(260);
@@ -504,10 +507,20 @@ void TfrmPaymentChargesAdjustments::BuildControls()
     FStatementGrid->setObjectName(QStringLiteral("grdStatementOfAccount"));
     FStatementGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FStatementGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FStatementGrid->SetFooterVisible(true);
+    FStatementGrid->setWordWrap(false);
+    FStatementGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     QFont bold = FStatementGrid->Footer()->font();
     bold.setBold(true);
     FStatementGrid->Footer()->setFont(bold);
+    FStatementGrid->Footer()->setFixedHeight(fontMetrics().height() + 8);
+    FStatementGrid->SetFooterVisible(true);
+    // "Total Balance: " spans the footers of the columns before the first total.
+    FBalanceLabel = new QLabel(FStatementGrid->Footer());
+    FBalanceLabel->setObjectName(QStringLiteral("lblTotalBalance"));
+    FBalanceLabel->setFont(bold);
+    FBalanceLabel->setAutoFillBackground(true);
+    FBalanceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FStatementGrid->Footer()->installEventFilter(this);
     statementBoxLayout->addWidget(FStatementGrid);
     statementLayout->addWidget(statementBox);
 
@@ -524,12 +537,12 @@ void TfrmPaymentChargesAdjustments::BuildControls()
                               QStringLiteral("31-60"), QStringLiteral("61-90"), QStringLiteral(">90")};
     const QVector<TStatementLayout> fields = StatementLayout(FSetup.Arrears0To30Field);
     QVector<lw::ui::DataGridColumn> columns;
-    const int charWidth = fontMetrics().averageCharWidth();
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int i = 0; i < 13; ++i) {
         lw::ui::DataGridColumn column;
         column.FieldName = fields[i + 1].Name;
         column.Title = titles[i];
-        column.Width = FSetup.StatementWidths.value(i, 10) * charWidth + 8;
+        column.Width = std::max(FSetup.StatementWidths.value(i, 10) * charWidth, fontMetrics().horizontalAdvance(titles[i])) + 16;
         column.ReadOnly = true;
         columns << column;
     }
@@ -915,7 +928,25 @@ void TfrmPaymentChargesAdjustments::ShowStatementFooter()
         FStatementGrid->SetFooterText(i, text);
     }
     // The ID column the balance belongs to is not shown: the first visible column carries it.
-    FStatementGrid->SetFooterText(0, QStringLiteral("Total Balance: ") + Money(FTotals.TotalBalance()));
+    FBalanceLabel->setText(QStringLiteral("Total Balance: ") + Money(FTotals.TotalBalance()));
+    PlaceBalance();
+}
+
+void TfrmPaymentChargesAdjustments::PlaceBalance()
+{
+    const QVector<lw::ui::DataGridColumn>& columns = FStatementGrid->GridModel()->Columns();
+    int width = 0;
+    for (int i = 0; i < columns.size() && columns[i].FieldName != QLatin1String("ADJUSTED"); ++i)
+        width += FStatementGrid->columnWidth(i);
+    FBalanceLabel->setGeometry(5, 1, std::max(0, width - 6), FStatementGrid->Footer()->height() - 2);
+    FBalanceLabel->raise();
+}
+
+bool TfrmPaymentChargesAdjustments::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FStatementGrid->Footer() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        PlaceBalance();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmPaymentChargesAdjustments::SortStatement(const QString& fieldName)

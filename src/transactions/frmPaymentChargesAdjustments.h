@@ -95,6 +95,7 @@ public:
 
 protected:
     TfrmPaymentChargesAdjustments(const TPaymentHistorySetup& setup, QWidget* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One side of the window: payments (page 0) or charges (page 1) with their adjustments.
@@ -130,6 +131,7 @@ private:
     void SortStatement(const QString& fieldName);
     void SortList(TRegisterListModel* model, lw::ui::OwnerDataView* list, int column);
     void ShowStatementFooter();
+    void PlaceBalance();
 
     void PaymentSelected();
     void PaymentAdjustmentSelected();
@@ -175,6 +177,7 @@ private:
     lw::ui::OwnerDataView* FConsolidatedList = nullptr;
     TRegisterListModel* FConsolidatedModel = nullptr;
     lw::ui::DataGrid* FStatementGrid = nullptr;
+    QLabel* FBalanceLabel = nullptr;
     QPushButton* FUnapplyPayment = nullptr;
     QPushButton* FViewPayment = nullptr;
     QPushButton* FUnapplyPaymentAdjustment = nullptr;

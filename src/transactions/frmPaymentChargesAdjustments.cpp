@@ -173,7 +173,7 @@ TPaymentHistorySetup VendorHistorySetup()
     s.ComboName = QStringLiteral("cbVendor");
     s.Collection = QStringLiteral("collections.Vendors");
     // The active vendors: a vendor's activity is its person's flag.
-    s.ComboFilter = QStringLiteral("Active=1");
+    s.ComboFilter = QStringLiteral("Active<>0");
     s.ExtraItem = QStringLiteral("All\t<All Vendors>");
     s.ToLabel = QStringLiteral("To:");
     s.PersonType = 1;

@@ -33,6 +33,7 @@ const QString Template = QStringLiteral("PayReviewDemo");
 const QString Password = QStringLiteral("pay-review-pw");
 int gDatabaseCounter = 0;
 QHash<QString, int> gCalls;
+QHash<QString, QVector<Variant>> gFirstArgs;
 
 // The procedures the tests count or make fail.
 const char* const Watched[] = {"ae_operation_filter", "ae_adjustment_filter", "ae_statement_of_account_for_vendor",
@@ -48,6 +49,7 @@ std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
             const lw::db::embedded::ProcDef real = *built->Find(QString::fromLatin1(name));
             built->Register(real.Name, real.Params, [run = real.Run, name = real.Name](ProcContext& ctx) {
                 const int call = ++gCalls[name];
+                gFirstArgs[name].append(ctx.Args().value(0));
                 if (TransactionsTest::FailHook && TransactionsTest::FailHook(name, call))
                     ctx.Raise(name + QStringLiteral(": failed on purpose"));
                 run(ctx);
@@ -77,11 +79,12 @@ public:
 
 class TTestManage : public TManage {
 public:
+    TTestManage() { Reports = std::make_unique<TTestReports>(); }
     void OpenOperationSource(const Variant& operationId, bool inLedger) override { Sources.append({operationId, inLedger}); }
-    IReportManager* ReportManager() const override { return const_cast<TTestReports*>(&Reports); }
+    IReportManager* ReportManager() const override { return Reports.get(); }
 
     QVector<std::pair<Variant, bool>> Sources;
-    TTestReports Reports;
+    std::unique_ptr<TTestReports> Reports;
 };
 
 TransactionsTest::TransactionsTest() = default;
@@ -101,6 +104,7 @@ void TransactionsTest::SetUp()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FailHook = {};
     gCalls.clear();
+    gFirstArgs.clear();
     const QString folder = EmbeddedServer::FolderOf(Server);
     FDatabase = QStringLiteral("PayReview%1").arg(++gDatabaseCounter);
     ASSERT_TRUE(QFile::copy(EmbeddedServer::DatabaseFile(folder, Template), EmbeddedServer::DatabaseFile(folder, FDatabase)));
@@ -134,6 +138,7 @@ void TransactionsTest::Start(const QString& login)
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
     lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
     gCalls.clear();
+    gFirstArgs.clear();
 }
 
 void TransactionsTest::TearDown()
@@ -158,6 +163,11 @@ TAEDataProvider& TransactionsTest::Gateway()
 int TransactionsTest::Calls(const QString& procedure) const
 {
     return gCalls.value(procedure);
+}
+
+QVector<Variant> TransactionsTest::FirstArguments(const QString& procedure) const
+{
+    return gFirstArgs.value(procedure);
 }
 
 const QVector<std::pair<Variant, bool>>& TransactionsTest::OpenedSources() const

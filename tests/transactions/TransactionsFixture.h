@@ -42,6 +42,8 @@ protected:
     TAEDataProvider& Gateway();
     // Calls of each procedure by name since the start.
     int Calls(const QString& procedure) const;
+    // The first argument of each call, in order.
+    QVector<Variant> FirstArguments(const QString& procedure) const;
     // Sources opened through the manager: (operation id, in ledger).
     const QVector<std::pair<Variant, bool>>& OpenedSources() const;
     const QStringList& Errors() const { return FErrors; }

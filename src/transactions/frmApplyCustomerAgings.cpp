@@ -47,20 +47,20 @@ TfrmApplyCustomerAgings::TfrmApplyCustomerAgings(QWidget* owner) : QDialog(owner
     setObjectName(QStringLiteral("frmApplyCustomerAgings"));
     setWindowTitle(QStringLiteral("Apply Customer Agings"));
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    resize(640, 360);
+    resize(880, 360);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("&Select Customer Agings to Apply, Modify Amount to Apply if Necessary:"), this);
     layout->addWidget(label);
     FGrid = new lw::ui::DataGrid(this);
     FGrid->setObjectName(QStringLiteral("grdAgings"));
     label->setBuddy(FGrid);
-    const int charWidth = fontMetrics().averageCharWidth();
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const auto column = [&](const char* field, const char* title, int width, bool readOnly,
                             lw::ui::DataGridColumn::Kind kind = lw::ui::DataGridColumn::Kind::Text) {
         lw::ui::DataGridColumn c;
         c.FieldName = QString::fromLatin1(field);
         c.Title = QString::fromLatin1(title);
-        c.Width = width * charWidth + 8;
+        c.Width = std::max(width * charWidth, fontMetrics().horizontalAdvance(c.Title)) + 16;
         c.ReadOnly = readOnly;
         c.ColumnKind = kind;
         return c;

@@ -78,7 +78,7 @@ TfrmShowAdjustments::TfrmShowAdjustments(QWidget* owner) : QDialog(owner)
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setItemDelegate(new TStatusDelegate(FGrid));
-    const int charWidth = fontMetrics().averageCharWidth();
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const std::pair<const char*, std::pair<const char*, int>> columns[] = {
         {"ADJUSTMENT_ID", {"Adjustment ID", 11}}, {"LINK_DIRECTION", {"Direction", 7}},
         {"ADJUSTMENT_TYPE_NAME", {"Adjustment Type", 20}}, {"AMOUNT", {"Amount", 10}},
@@ -90,7 +90,7 @@ TfrmShowAdjustments::TfrmShowAdjustments(QWidget* owner) : QDialog(owner)
         lw::ui::DataGridColumn column;
         column.FieldName = QString::fromLatin1(field);
         column.Title = QString::fromLatin1(title.first);
-        column.Width = title.second * charWidth + 8;
+        column.Width = std::max(title.second * charWidth, fontMetrics().horizontalAdvance(column.Title)) + 16;
         column.ReadOnly = true;
         gridColumns << column;
     }

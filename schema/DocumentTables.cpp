@@ -290,7 +290,9 @@ QVector<TableDef> Definitions()
         {"CDEDocument", "DE_DOCUMENTS", "Document",
          {Key, {"$ClassName", "CLASS_NAME", "VARCHAR(40)"}, {"Number", nullptr, "VARCHAR(30)"},
           {"Date", "DOC_DATE", "DATETIME"}, {"PersonID", nullptr, "INT"}, {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"},
-          {"TotalAmount", nullptr, "MONEY"}, {"DocStatusID", nullptr, "INT NOT NULL DEFAULT 1 REFERENCES DE_DOC_STATUSES(ID)"}},
+          {"TotalAmount", nullptr, "MONEY"}, {"DocStatusID", nullptr, "INT NOT NULL DEFAULT 1 REFERENCES DE_DOC_STATUSES(ID)"},
+          // The company the document is booked to.
+          {"BranchID", nullptr, "INT NULL"}},
          {Refers("Person", PersonClass, "PersonID"), Refers("Company", "CAECompany", "CompanyID"),
           Refers("DocStatus", "CDEDocStatus", "DocStatusID")},
          {Lines("SrcRelations", "CDEDocRelation", "DocumentID")}},

@@ -84,6 +84,16 @@ QVector<ClassSpec> LedgerClasses()
          {},
          {}},
         {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}}, {}, {}},
+
+        // An account as the lists show it, read-only; it is edited and deleted as its "Account".
+        {"CAEAccountInfo", "V_ACCOUNT_INFO", "Account information", "B", "",
+         {{"ObjectID", "ACCOUNT_ID", "", true},
+          {"AccountNumber", "ACCOUNT"},
+          {"Description", "DESCRIPTION"},
+          {"AccountType", "TYPE"},
+          {"Status", "STATUS"}},
+         {{"Account", "CAEAccount", "ObjectID", "ObjectID", "", "R", ""}},
+         {}},
     };
 }
 

@@ -222,6 +222,10 @@ const char* const CompatibilityViews[] = {
     "CREATE VIEW EMPLOYEE AS SELECT ID, COMPANY_ID, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, ACTIVE FROM V_EMPLOYEES",
 };
 
+// The read-only rows of "CAEAccountInfo": no trigger, so the database refuses a write.
+const char* const AccountInfoView =
+    "CREATE VIEW V_ACCOUNT_INFO AS SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, STATUS FROM CHART_OF_ACCOUNTS";
+
 }  // namespace
 
 void CreateLedgerTables(db::Connection& connection)
@@ -238,6 +242,7 @@ void CreateLedgerTables(db::Connection& connection)
             run(sql);
     for (const char* sql : CompatibilityViews)
         run(QString::fromLatin1(sql));
+    run(QString::fromLatin1(AccountInfoView));
     command.SetCommandText(QStringLiteral(
         "INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) VALUES (:Type, :Description, :Category, :PlusSide)"));
     for (const codes::AccountTypeRow& t : codes::AccountTypes()) {

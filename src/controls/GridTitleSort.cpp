@@ -1,4 +1,5 @@
 #include "controls/GridTitleSort.h"
+#include "controls/ImageLists.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -108,7 +109,9 @@ void PaintGridTitle(QPainter& canvas, bool& defaultDrawing, const QRect& rect, c
     cell.setRight(cell.right() - 4);
     const QFontMetrics metrics(canvas.font());
     const TTitleLayout layout = LayoutSortedTitle(cell, title.Alignment, metrics.horizontalAdvance(title.DisplayName));
-    // The arrow images come with the main window's sort image list; the place is kept for them.
+    static const QList<QIcon> arrows = imlSort();
+    const QIcon& image = arrows.at(arrow == TTitleArrow::Descending ? 1 : 0);
+    image.paint(&canvas, QRect(layout.Arrow, QSize(SortArrowHeight, SortArrowHeight)));
     const QRect text(layout.TextLeft, cell.top(), std::max(0, cell.right() - layout.TextLeft + 1), cell.height());
     canvas.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     metrics.elidedText(title.DisplayName, Qt::ElideRight, text.width()));

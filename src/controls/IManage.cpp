@@ -1,11 +1,17 @@
 #include "controls/IManage.h"
 
-#include "controls/TransactionWindowInterfaces.h"
-#include "platform/ui/MainWindowRegistry.h"
+#include "platform/core/Exception.h"
 
 namespace {
+
 IManage* gManage = nullptr;
+
+[[noreturn]] void NotAvailable(const char* operation)
+{
+    throw lw::Exception(QStringLiteral("%1 is not available.").arg(QLatin1String(operation)));
 }
+
+}  // namespace
 
 IManage* Manage()
 {
@@ -19,14 +25,202 @@ IManage* SetManage(IManage* manage)
     return previous;
 }
 
-void IManage::OpenOperationSource(const Variant& /*operationId*/, bool /*inLedger*/) {}
-
-void IManage::ShowAdjustments(const Variant& operationId)
+void IManage::EditVendor(TEzAggregableObject*, Variant&)
 {
-    ShowOperationAdjustments(lw::ui::MainWindowRegistry::MainWindow(), operationId.ToInt());
+    NotAvailable("EditVendor");
 }
 
-bool IManage::ShowApplyCustomerAgings(const QString& invoices, const QString& customers, lw::TDateTime date)
+void IManage::EditCustomer(TEzAggregableObject*, Variant&)
 {
-    return ShowCustomerAgings(lw::ui::MainWindowRegistry::MainWindow(), invoices, customers, date);
+    NotAvailable("EditCustomer");
+}
+
+void IManage::EditTaxJurisdiction(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditTaxJurisdiction");
+}
+
+void IManage::EditLocation(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditLocation");
+}
+
+void IManage::EditTerms(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditTerms");
+}
+
+void IManage::EditShipVia(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditShipVia");
+}
+
+void IManage::EditPayee(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditPayee");
+}
+
+void IManage::EditCustomerClass(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditCustomerClass");
+}
+
+void IManage::EditBranchItem(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditBranchItem");
+}
+
+void IManage::EditApprovedItem(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditApprovedItem");
+}
+
+void IManage::EditSalesTaxCode(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditSalesTaxCode");
+}
+
+void IManage::EditAccount(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditAccount");
+}
+
+void IManage::EditCountry(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditCountry");
+}
+
+void IManage::EditUom(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditUom");
+}
+
+void IManage::EditCompany(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditCompany");
+}
+
+void IManage::EditEmployee(TEzAggregableObject*, Variant&)
+{
+    NotAvailable("EditEmployee");
+}
+
+void IManage::OpenDocument(TEzAggregableObject*, const QString&, Variant&)
+{
+    NotAvailable("OpenDocument");
+}
+
+bool IManage::DeleteObject(TEzAggregableObject*, const QString&, bool)
+{
+    NotAvailable("DeleteObject");
+}
+
+bool IManage::ShowDependencies(TEzAggregableObject*, const QString&)
+{
+    NotAvailable("ShowDependencies");
+}
+
+TEzAggregableObject* IManage::GetDeletionOwner(TEzAggregableObject*)
+{
+    NotAvailable("GetDeletionOwner");
+}
+
+bool IManage::CanManage(const QString&, QString&)
+{
+    NotAvailable("CanManage");
+}
+
+void IManage::ShowWriteCheck(int)
+{
+    NotAvailable("ShowWriteCheck");
+}
+
+void IManage::ShowWriteCheckForCheck(TAECheck*)
+{
+    NotAvailable("ShowWriteCheckForCheck");
+}
+
+int IManage::ShowWriteCheckByNumber(int)
+{
+    NotAvailable("ShowWriteCheckByNumber");
+}
+
+void IManage::ShowReceivePayments(int)
+{
+    NotAvailable("ShowReceivePayments");
+}
+
+void IManage::ShowReceivePaymentsForCheck(TAECheck*)
+{
+    NotAvailable("ShowReceivePaymentsForCheck");
+}
+
+bool IManage::ShowCheckDetail(int)
+{
+    NotAvailable("ShowCheckDetail");
+}
+
+bool IManage::ShowMakeDeposits(int)
+{
+    NotAvailable("ShowMakeDeposits");
+}
+
+void IManage::ShowPostEntries()
+{
+    NotAvailable("ShowPostEntries");
+}
+
+void IManage::ShowBillDetails(int)
+{
+    NotAvailable("ShowBillDetails");
+}
+
+void IManage::ShowAdjustments(const Variant&)
+{
+    NotAvailable("ShowAdjustments");
+}
+
+bool IManage::ShowApplyCustomerAgings(const QString&, const QString&, lw::TDateTime)
+{
+    NotAvailable("ShowApplyCustomerAgings");
+}
+
+QWidget* IManage::ShowCheckRegister()
+{
+    NotAvailable("ShowCheckRegister");
+}
+
+QWidget* IManage::ShowMasterTransactionLedger()
+{
+    NotAvailable("ShowMasterTransactionLedger");
+}
+
+QWidget* IManage::ShowARAgingSummary()
+{
+    NotAvailable("ShowARAgingSummary");
+}
+
+void IManage::ShowAdvancedSearch()
+{
+    NotAvailable("ShowAdvancedSearch");
+}
+
+void IManage::ShowLedgerAt(const Variant&, lw::TDateTime, lw::TDateTime)
+{
+    NotAvailable("ShowLedgerAt");
+}
+
+void IManage::OpenOperationSource(const Variant&, bool)
+{
+    NotAvailable("OpenOperationSource");
+}
+
+void IManage::OpenURL(const QString&)
+{
+    NotAvailable("OpenURL");
+}
+
+void IManage::OpenMailTo(const QString&)
+{
+    NotAvailable("OpenMailTo");
 }

@@ -14,6 +14,7 @@ class TAEDataProvider;
 class QPainter;
 class QRect;
 class QWidget;
+class TAECheck;
 class TCollectionProvider;
 class TEZDataProvider;
 class TEzAggregableObject;
@@ -85,18 +86,72 @@ public:
     };
     virtual void SetPendingLogin(const TPendingLogin& login) = 0;
 
-    // The transaction windows' needs. The business gateway and the rights of the log-in
-    // (nullptr before a log-in).
+    // --- Opening editors, documents and windows ---
+    // The shell's manager implements them all; a stand-in manager that does not raises
+    // "<operation> is not available.".
+    // The editors: row nullptr is a new object; result the saved object's id on OK, else
+    // Null. An editor no subsystem registered raises its name.
+    virtual void EditVendor(TEzAggregableObject* row, Variant& result);
+    virtual void EditCustomer(TEzAggregableObject* row, Variant& result);
+    virtual void EditTaxJurisdiction(TEzAggregableObject* row, Variant& result);
+    virtual void EditLocation(TEzAggregableObject* row, Variant& result);
+    virtual void EditTerms(TEzAggregableObject* row, Variant& result);
+    virtual void EditShipVia(TEzAggregableObject* row, Variant& result);
+    virtual void EditPayee(TEzAggregableObject* row, Variant& result);
+    virtual void EditCustomerClass(TEzAggregableObject* row, Variant& result);
+    virtual void EditBranchItem(TEzAggregableObject* row, Variant& result);
+    virtual void EditApprovedItem(TEzAggregableObject* row, Variant& result);
+    virtual void EditSalesTaxCode(TEzAggregableObject* row, Variant& result);
+    virtual void EditAccount(TEzAggregableObject* row, Variant& result);
+    virtual void EditCountry(TEzAggregableObject* row, Variant& result);
+    virtual void EditUom(TEzAggregableObject* row, Variant& result);
+    virtual void EditCompany(TEzAggregableObject* row, Variant& result);
+    virtual void EditEmployee(TEzAggregableObject* row, Variant& result);
+    // The document window of the row (nullptr: a new document of the class), fronted when
+    // open; result is left as it was.
+    virtual void OpenDocument(TEzAggregableObject* row, const QString& className, Variant& result);
+    // Asks, then deletes the object (or its master) or shows what holds it; true when deleted.
+    virtual bool DeleteObject(TEzAggregableObject* object, const QString& caption, bool release);
+    // The deletion window in view mode; false when it could not be shown.
+    virtual bool ShowDependencies(TEzAggregableObject* object, const QString& caption);
+    // The master deleted in place of a detail object; nullptr when none.
+    virtual TEzAggregableObject* GetDeletionOwner(TEzAggregableObject* object);
+    // The right to manage employees or companies; refusal is set for those two classes.
+    virtual bool CanManage(const QString& className, QString& refusal);
+    // Transaction windows, modal. A check is borrowed and loaded; nullptr: a new one.
+    virtual void ShowWriteCheck(int checkId);
+    virtual void ShowWriteCheckForCheck(TAECheck* check);
+    // The check in the edit mode; the modal result.
+    virtual int ShowWriteCheckByNumber(int checkId);
+    virtual void ShowReceivePayments(int id);
+    virtual void ShowReceivePaymentsForCheck(TAECheck* check);
+    // The window of a written ("PY") or received ("PR") check; false when none was shown.
+    virtual bool ShowCheckDetail(int checkId);
+    // The deposits window's result flag.
+    virtual bool ShowMakeDeposits(int depositId);
+    virtual void ShowPostEntries();
+    virtual void ShowBillDetails(int billId);
+    virtual void ShowAdjustments(const Variant& operationId);
+    // Lists of ";"-terminated ids or "ALL"; false (nothing shown) when nothing applies.
+    virtual bool ShowApplyCustomerAgings(const QString& invoices, const QString& customers, lw::TDateTime date);
+    // The single register windows, fronted (made when none is open).
+    virtual QWidget* ShowCheckRegister();
+    virtual QWidget* ShowMasterTransactionLedger();
+    virtual QWidget* ShowARAgingSummary();
+    virtual void ShowAdvancedSearch();
+    // The ledger filtered to the entry, from the first day's start to the last moment.
+    virtual void ShowLedgerAt(const Variant& operationId, lw::TDateTime firstDate, lw::TDateTime lastDate);
+    // The window of the entry's source document or check (the ledger with ledgerOnly).
+    virtual void OpenOperationSource(const Variant& operationId, bool ledgerOnly);
+    // A web or mail address in the desktop's program; a refused web address is only warned about.
+    virtual void OpenURL(const QString& address);
+    virtual void OpenMailTo(const QString& address);
+    // --- end of opening editors, documents and windows ---
+
+    // The transaction windows' needs: the business gateway and the rights of the log-in
+    // (nullptr before a log-in), and the report manager (nullptr while there is none).
     virtual TAEDataProvider* Gateway() const { return nullptr; }
     virtual TAEApplicationSecurity* Security() const { return nullptr; }
-    // Opens the source document, check or entry of a journal entry; inLedger: the
-    // master transaction ledger at that entry instead.
-    virtual void OpenOperationSource(const Variant& operationId, bool inLedger);
-    // The modal "Adjustments" window of the entry, owned by the main window.
-    virtual void ShowAdjustments(const Variant& operationId);
-    // The "Apply Customer Agings" dialog; false when nothing is left to apply.
-    virtual bool ShowApplyCustomerAgings(const QString& invoices, const QString& customers, lw::TDateTime date);
-    // nullptr while the program has none.
     virtual IReportManager* ReportManager() const { return nullptr; }
 };
 

@@ -29,7 +29,45 @@ QHash<QString, WindowFactoryRegistry::DocumentFactory>& Documents()
     return factories;
 }
 
+QHash<QString, WindowFactoryRegistry::FormFactory>& Forms()
+{
+    static QHash<QString, WindowFactoryRegistry::FormFactory> factories;
+    return factories;
+}
+
+QHash<QString, WindowFactoryRegistry::DestroyerFactory>& Destroyers()
+{
+    static QHash<QString, WindowFactoryRegistry::DestroyerFactory> factories;
+    return factories;
+}
+
 }  // namespace
+
+void WindowFactoryRegistry::RegisterForm(const QString& className, FormFactory factory)
+{
+    Forms().insert(className, std::move(factory));
+}
+
+void WindowFactoryRegistry::RegisterDestroyer(const QString& className, DestroyerFactory factory)
+{
+    Destroyers().insert(className, std::move(factory));
+}
+
+WindowFactoryRegistry::FormFactory WindowFactoryRegistry::Form(const QString& className)
+{
+    return Forms().value(className);
+}
+
+WindowFactoryRegistry::DestroyerFactory WindowFactoryRegistry::Destroyer(const QString& className)
+{
+    return Destroyers().value(className);
+}
+
+bool WindowFactoryRegistry::IsRegistered(const QString& className)
+{
+    return Modals().contains(className) || Windows().contains(className) || Documents().contains(className)
+        || Forms().contains(className) || Destroyers().contains(className);
+}
 
 void WindowFactoryRegistry::RegisterModal(const QString& className, ModalFactory factory)
 {
@@ -76,6 +114,8 @@ void WindowFactoryRegistry::Unregister(const QString& className)
     Modals().remove(className);
     Windows().remove(className);
     Documents().remove(className);
+    Forms().remove(className);
+    Destroyers().remove(className);
 }
 
 }  // namespace lw::controls

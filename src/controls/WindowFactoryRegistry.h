@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -7,9 +8,42 @@
 #include <memory>
 
 class QWidget;
+class TAECheck;
 class TEzAggregableObject;
+class IObjectDestroyer;
 
 namespace lw::controls {
+
+// What the application manager hands a window it opens through RegisterForm. Each
+// window reads the fields its constructor takes and ignores the rest:
+//   TfrmWriteCheck                    Owner, ID (stored check) or Check + Mode (0 details, 1 edit)
+//   TfrmReceivePaymentsFromCustomer   Owner, ID or Check (nullptr: a new payment)
+//   TfrmMakeDeposits                  Owner, ID (deposit)
+//   TfrmBillEdit                      Owner, ID (bill)
+//   TfrmShowAdjustments               Owner, ID (operation, an integer)
+//   TfrmPostEntries                   Owner
+//   TfrmApplyCustomerAgings           Owner, List1 (invoices), List2 (customers), Date
+//   TfrmSourceDocuments               ClassName (the destination document class)
+//   TfrmObjectDelete                  Destroyer, ViewOnly
+// Owner nullptr is the application. Borrowed pointers stay valid until the window is
+// destroyed; the manager destroys every modal window after its exec(). The single MDI
+// windows ("TfrmCheckRegister", "TfrmMTLedger", "TfrmARAgingSummary", "TfrmAdvancedSearch")
+// take only their owner and come from RegisterWindow; the editors from RegisterModal.
+// What the manager asks of a window afterwards is declared in controls/ManagedWindows.h.
+struct WindowArgs {
+    QWidget* Owner = nullptr;
+    QString ClassName;
+    TEzAggregableObject* Object = nullptr;                  // borrowed
+    std::unique_ptr<TEzAggregableObject> OwnedObject;       // handed over
+    Variant ID = Variant::Null();
+    TAECheck* Check = nullptr;                              // borrowed, loaded
+    IObjectDestroyer* Destroyer = nullptr;                  // borrowed
+    int Mode = 0;
+    bool ViewOnly = false;
+    QString List1;
+    QString List2;
+    lw::TDateTime Date = 0;
+};
 
 // The windows the application manager opens, registered by their class name
 // ("TfrmCompany", "TfrmOptions", ...) by the subsystems at start, so the shell
@@ -28,6 +62,13 @@ public:
     using DocumentFactory =
         std::function<QWidget*(const QString& documentClassName, std::unique_ptr<TEzAggregableObject> object)>;
 
+    // A window or dialog made from the argument record, answered unshown (nullptr:
+    // nothing to show). The manager shows it, modally or as an MDI child.
+    using FormFactory = std::function<QWidget*(WindowArgs args)>;
+    // The deletion machinery ("TObjectDestroyer"): gathers the object's dependencies.
+    using DestroyerFactory = std::function<std::unique_ptr<IObjectDestroyer>(TEzAggregableObject* object, bool release,
+                                                                             const QString& caption)>;
+
     // What a window class is opened as: an MDI child of the main window, a navigator
     // page (".frm" addresses), or both (one entry).
     enum Mark { AsWindow = 1, AsPage = 2 };
@@ -37,6 +78,8 @@ public:
     // A page is made with no owner and stays hidden until its page embeds it.
     static void RegisterPage(const QString& className, WindowFactory factory) { RegisterWindow(className, std::move(factory), AsPage); }
     static void RegisterDocument(const QString& className, DocumentFactory factory);
+    static void RegisterForm(const QString& className, FormFactory factory);
+    static void RegisterDestroyer(const QString& className, DestroyerFactory factory);
     // Empty when none is registered.
     static ModalFactory Modal(const QString& className);
     static WindowFactory Window(const QString& className);
@@ -44,6 +87,10 @@ public:
     // marked as pages only; empty when none.
     static WindowFactory Page(const QString& className);
     static DocumentFactory Document(const QString& className);
+    static FormFactory Form(const QString& className);
+    static DestroyerFactory Destroyer(const QString& className);
+    // Registered as any kind.
+    static bool IsRegistered(const QString& className);
     static void Unregister(const QString& className);
 };
 

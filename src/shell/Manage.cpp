@@ -423,104 +423,12 @@ IManage::TOwnedCollection TManage::GetCollection(const QString& name)
     return TOwnedCollection(FCollectionProvider->GetCollection(name), std::default_delete<TEzAggregableObjectCollection>());
 }
 
-namespace {
-
-// The editor window of each class the manager edits, with its mode.
-struct EditorEntry {
-    const char* ClassName;
-    const char* Window;
-    int Mode;
-};
-
-const EditorEntry Editors[] = {
-    {"CDEVendor", "TfrmVendor", 0},
-    {"CDECustomer", "TfrmCustomer", 0},
-    {"CDETaxJurisdiction", "TfrmTaxJuris", 0},
-    {"CDELocation", "TfrmLocation", 0},
-    {"CDETerms", "TfrmTerms", 0},
-    {"CDEShipVia", "TfrmShipVia", 0},
-    {"CDECountry", "TfrmCountry", 0},
-    {"CDEPayee", "TfrmPayee", 0},
-    {"CDEUom", "TfrmUOM", 0},
-    {"CDECustomerClass", "TfrmCustomerClass", 0},
-    {"CDEItem", "TfrmItem", 1},
-    {"CDEItemInfo", "TfrmItem", 1},
-    {"CDECompany", "TfrmCompany", 0},
-    {"CDEEmployee", "TfrmEmployee", 0},
-    {"CAEAccount", "TfrmAccount", 0},
-    {"CAEAccountInfo", "TfrmAccount", 0},
-    {"CDETaxCode", "TfrmSalesTaxCode", 0},
-};
-
-const char* const DocumentClasses[] = {"CDEPO",       "CDESO",           "CDEInvoice",         "CDEPOReceipt",
-                                       "CDEBill",     "CDEReturnPO",     "CDEReturnPOReceipt", "CDEReturnSO",
-                                       "CDECreditMemo", "CDEJournalEntry"};
-
-// Editors owned by the main window rather than the application.
-bool OwnedByMainWindow(const QString& window)
-{
-    return window == QLatin1String("TfrmTaxJuris") || window == QLatin1String("TfrmLocation")
-        || window == QLatin1String("TfrmTerms") || window == QLatin1String("TfrmShipVia");
-}
-
-void RunEditor(const QString& window, int mode, TEzAggregableObject* object, Variant& result)
-{
-    const auto factory = WindowFactoryRegistry::Modal(window);
-    if (!factory)
-        return;  // that subsystem has not registered its editor
-    result = factory(OwnedByMainWindow(window) ? MainForm() : nullptr, object, mode);
-}
-
-}  // namespace
-
-void TManage::EditObject(const QString& className, TEzAggregableObject* object, Variant& result)
-{
-    bool matched = false;
-    for (const EditorEntry& editor : Editors) {
-        if (className == QLatin1String(editor.ClassName)) {
-            RunEditor(QString::fromLatin1(editor.Window), editor.Mode, object, result);
-            matched = true;
-            break;
-        }
-    }
-    if (!matched) {
-        for (const char* document : DocumentClasses) {
-            if (className == QLatin1String(document)) {
-                // The document window takes over a copy: the list keeps its own object.
-                const auto factory = WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm"));
-                if (factory) {
-                    std::unique_ptr<TEzAggregableObject> copy;
-                    if (object) {
-                        copy = TEzAggregableObject::Create(FDataProvider.get(), className);
-                        copy->Assign(*object);
-                    }
-                    factory(className, std::move(copy));  // the document window hands nothing back
-                }
-                break;
-            }
-        }
-    }
-    if (className == QLatin1String("ApprovedInventory"))
-        RunEditor(QStringLiteral("TfrmItem"), 0, object, result);
-    else if (className == QLatin1String("BranchInventory"))
-        RunEditor(QStringLiteral("TfrmItem"), 1, object, result);
-}
-
 Variant TManage::ShowOptions(int mode)
 {
     const auto factory = WindowFactoryRegistry::Modal(QStringLiteral("TfrmOptions"));
     if (!factory)
         return Variant::Null();
     return factory(nullptr, nullptr, mode);
-}
-
-QStringList TManage::WindowNames()
-{
-    QStringList names = {QStringLiteral("TfrmDocumentForm"), QStringLiteral("TfrmOptions")};
-    for (const EditorEntry& editor : Editors)
-        if (!names.contains(QLatin1String(editor.Window)))
-            names.append(QString::fromLatin1(editor.Window));
-    return names;
 }
 
 bool TManage::CanManage(const QString& className, QString& refusal)
@@ -536,21 +444,6 @@ bool TManage::CanManage(const QString& className, QString& refusal)
         return true;
     }
     return FSecurity && FSecurity->IsAllowed(right, QString());
-}
-
-void TManage::OpenDocument(TEzAggregableObject* row, const QString& className, Variant&)
-{
-    qCInfo(lcShell).noquote() << "open document" << className << (row ? "(stored)" : "(new)") << "- not available yet";
-}
-
-void TManage::ShowWriteCheckForCheck(TAECheck* check)
-{
-    qCInfo(lcShell).noquote() << "write check" << (check ? "(stored)" : "(new)") << "- not available yet";
-}
-
-void TManage::ShowReceivePaymentsForCheck(TAECheck* check)
-{
-    qCInfo(lcShell).noquote() << "receive payments" << (check ? "(stored)" : "(new)") << "- not available yet";
 }
 
 void TManage::UpdateStatusBar()

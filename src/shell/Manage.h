@@ -5,12 +5,16 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <utility>
 
+class QDialog;
 class QLockFile;
 class QWidget;
 class TAEDataProvider;
@@ -27,6 +31,10 @@ class IStateGrid;
 class IStateComboFields;
 class TEzRegistry;
 class TfrmNavigator;
+
+namespace lw::controls {
+struct WindowArgs;
+}
 
 namespace lw::db {
 class Connection;
@@ -130,14 +138,59 @@ public:
     Variant ShowOptions(int mode);
     // Every window class name the manager opens through the window registry.
     static QStringList WindowNames();
-    bool CanManage(const QString& className, QString& refusal);
-    // The document window of the row, or a new document of the class when row is nullptr.
-    // Not built yet: logs the call and opens nothing.
-    void OpenDocument(TEzAggregableObject* row, const QString& className, Variant& result);
-    // The modal Write Check (Receive Payments) window for the check, a new one when check
-    // is nullptr. Not built yet: log the call and open nothing.
-    void ShowWriteCheckForCheck(TAECheck* check);
-    void ShowReceivePaymentsForCheck(TAECheck* check);
+
+    // --- Opening editors, documents and windows (ManageWindows.cpp, ManageBanking.cpp) ---
+    void EditVendor(TEzAggregableObject* row, Variant& result) override;
+    void EditCustomer(TEzAggregableObject* row, Variant& result) override;
+    void EditTaxJurisdiction(TEzAggregableObject* row, Variant& result) override;
+    void EditLocation(TEzAggregableObject* row, Variant& result) override;
+    void EditTerms(TEzAggregableObject* row, Variant& result) override;
+    void EditShipVia(TEzAggregableObject* row, Variant& result) override;
+    void EditPayee(TEzAggregableObject* row, Variant& result) override;
+    void EditCustomerClass(TEzAggregableObject* row, Variant& result) override;
+    void EditBranchItem(TEzAggregableObject* row, Variant& result) override;
+    void EditApprovedItem(TEzAggregableObject* row, Variant& result) override;
+    void EditSalesTaxCode(TEzAggregableObject* row, Variant& result) override;
+    void EditAccount(TEzAggregableObject* row, Variant& result) override;
+    void EditCountry(TEzAggregableObject* row, Variant& result) override;
+    void EditUom(TEzAggregableObject* row, Variant& result) override;
+    void EditCompany(TEzAggregableObject* row, Variant& result) override;
+    void EditEmployee(TEzAggregableObject* row, Variant& result) override;
+    void OpenDocument(TEzAggregableObject* row, const QString& className, Variant& result) override;
+    // The live document windows this manager made.
+    QList<QWidget*> DocumentWindows() const;
+    bool DeleteObject(TEzAggregableObject* object, const QString& caption, bool release) override;
+    bool ShowDependencies(TEzAggregableObject* object, const QString& caption) override;
+    TEzAggregableObject* GetDeletionOwner(TEzAggregableObject* object) override;
+    bool CanManage(const QString& className, QString& refusal) override;
+    void ShowWriteCheck(int checkId) override;
+    void ShowWriteCheckForCheck(TAECheck* check) override;
+    int ShowWriteCheckByNumber(int checkId) override;
+    void ShowReceivePayments(int id) override;
+    void ShowReceivePaymentsForCheck(TAECheck* check) override;
+    bool ShowCheckDetail(int checkId) override;
+    bool ShowMakeDeposits(int depositId) override;
+    void ShowPostEntries() override;
+    void ShowBillDetails(int billId) override;
+    void ShowAdjustments(const Variant& operationId) override;
+    bool ShowApplyCustomerAgings(const QString& invoices, const QString& customers, lw::TDateTime date) override;
+    QWidget* ShowCheckRegister() override;
+    QWidget* ShowMasterTransactionLedger() override;
+    QWidget* ShowARAgingSummary() override;
+    void ShowAdvancedSearch() override;
+    void ShowLedgerAt(const Variant& operationId, lw::TDateTime firstDate, lw::TDateTime lastDate) override;
+    void OpenOperationSource(const Variant& operationId, bool ledgerOnly) override;
+    void OpenURL(const QString& address) override;
+    void OpenMailTo(const QString& address) override;
+    // The address a web-address text opens: trimmed, "http://" put in front unless it
+    // starts with "http://" or "https://" (any case), scheme and host lower-cased. Invalid
+    // for another scheme or without a host: such text opens nothing.
+    static QUrl WebAddress(const QString& text);
+    // "mailto:" with the address as its path: no header field can be added.
+    static QUrl MailToAddress(const QString& address);
+    // The time OpenOperationSource shows the ledger up to (tests set a fixed one).
+    void SetNow(std::function<lw::TDateTime()> now) { FNow = std::move(now); }
+    // --- end of opening editors, documents and windows ---
 
     void UpdateStatusBar() override;
 
@@ -222,4 +275,16 @@ private:
     std::unique_ptr<TLedgerwickCollectionProvider> FCollectionProvider;
     std::unique_ptr<TSettingKey> FSharedSettings;
     std::unique_ptr<TSettingKey> FUserSettings;
+
+    // Opening editors, documents and windows.
+    void RunEditor(const QString& window, int mode, TEzAggregableObject* row, Variant& result);
+    // A modal window of the record kind, destroyed after its exec(); its modal result, or
+    // mrNone when prepare answered false and it was not shown. after runs before it goes.
+    int RunModal(const QString& className, lw::controls::WindowArgs args,
+                 const std::function<bool(QDialog&)>& prepare = nullptr,
+                 const std::function<void(QDialog&, int)>& after = nullptr);
+    // The single MDI child of that name, or a new one of the class; fronted.
+    QWidget* ShowSingleWindow(const QString& name, const QString& className);
+    std::function<lw::TDateTime()> FNow;
+    QList<QPointer<QWidget>> FDocumentWindows;
 };

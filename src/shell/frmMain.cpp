@@ -681,10 +681,9 @@ void TfrmMain::CloseAll()
 {
     // The document windows live outside the frame, owned by the application.
     QList<QPointer<QWidget>> documents;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qstrcmp(widget->metaObject()->className(), "TfrmDocumentForm") == 0 && widget->isVisible())
-            documents.append(widget);
-    }
+    if (TManage* manage = Manager())
+        for (QWidget* window : manage->DocumentWindows())
+            documents.append(window);
     for (const QPointer<QWidget>& document : documents) {
         if (document)
             document->close();

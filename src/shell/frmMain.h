@@ -99,10 +99,6 @@ public:
     // The creation number standing for a child's window handle (0 for none).
     static quint32 WindowHandle(const QWidget* child);
 
-    // Where the web commands hand their address (the desktop's browser); answers the previous.
-    using TShellOpen = std::function<void(const QString& address)>;
-    static TShellOpen SetShellOpen(TShellOpen open);
-
     void UpdateStatusBar();
     void RebuildWindowList();
     void BuildReportMenu();
@@ -129,7 +125,6 @@ private slots:
     void TopMenuAboutToShow();
 
 private:
-    static TShellOpen& ShellOpenSeam();
     TManage* Manager() const;
     void ConnectMenus();
     void CreateFrame();

@@ -14,9 +14,9 @@
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/HelpHook.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpen.h"
 #include "platform/ui/WindowMessageEvent.h"
 
-#include <QDesktopServices>
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMdiArea>
@@ -546,16 +546,29 @@ void TfrmMain::BindCommands()
     }
     for (const TCreateCommand& command : CreateCommands) {
         const QString className = QLatin1String(command.ClassName);
-        on(command.Name, [className] {
-            if (const auto factory = WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm")))
-                factory(className, nullptr);
+        on(command.Name, [this, className] {
+            Variant result;
+            if (TManage* manage = Manager())
+                manage->OpenDocument(nullptr, className, result);
         });
     }
     for (Action* action : FActionManager->Actions()) {
         if (action->Category() == QLatin1String("New Object"))
             action->SetOnExecute({this, [this, action](QObject*) { NewObjectExecute(action); }});
     }
-    for (const char* name : {"aReceivePayments", "aWriteCheck", "aPostEntries", "aColorLegend", "aAbout"}) {
+    on("aReceivePayments", [this] {
+        if (TManage* manage = Manager())
+            manage->ShowReceivePaymentsForCheck(nullptr);
+    });
+    on("aWriteCheck", [this] {
+        if (TManage* manage = Manager())
+            manage->ShowWriteCheckForCheck(nullptr);
+    });
+    on("aPostEntries", [this] {
+        if (TManage* manage = Manager())
+            manage->ShowPostEntries();
+    });
+    for (const char* name : {"aColorLegend", "aAbout"}) {
         const QString command = QLatin1String(name);
         on(name, [command] { qCInfo(lcMain).noquote() << command << "is not available yet"; });
     }
@@ -620,19 +633,6 @@ void TfrmMain::OptionsExecute()
     UpdateStatusBar();
 }
 
-TfrmMain::TShellOpen& TfrmMain::ShellOpenSeam()
-{
-    static TShellOpen open = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
-    return open;
-}
-
-TfrmMain::TShellOpen TfrmMain::SetShellOpen(TShellOpen open)
-{
-    TShellOpen previous = std::move(ShellOpenSeam());
-    ShellOpenSeam() = std::move(open);
-    return previous;
-}
-
 void TfrmMain::OpenWebPage(const QString& path)
 {
     lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
@@ -643,7 +643,7 @@ void TfrmMain::OpenWebPage(const QString& path)
         qCInfo(lcMain).noquote() << "no web site set for" << path;
         return;
     }
-    ShellOpenSeam()(site + path);
+    lw::ui::ShellOpen::Open(QUrl(site + path));
 }
 
 void TfrmMain::BuildReportMenu()

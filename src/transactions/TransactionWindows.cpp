@@ -6,17 +6,22 @@
 #include "transactions/frmShowAdjustments.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 
 void RegisterTransactionWindows()
 {
+    using lw::controls::WindowArgs;
     using lw::controls::WindowFactoryRegistry;
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmPaymentChargesAdjustments"),
                                         [](QWidget* owner) { return new TfrmPaymentChargesAdjustments(owner); });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmCustomerPaymentsAdjustments"),
                                         [](QWidget* owner) { return new TfrmCustomerPaymentsAdjustments(owner); });
-    // Modal windows the manager prepares through their interfaces before it shows them.
-    WindowFactoryRegistry::RegisterWindow(QStringLiteral("TfrmShowAdjustments"),
-                                          [](QWidget* owner) { return new TfrmShowAdjustments(owner); });
-    WindowFactoryRegistry::RegisterWindow(QStringLiteral("TfrmApplyCustomerAgings"),
-                                          [](QWidget* owner) { return new TfrmApplyCustomerAgings(owner); });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmShowAdjustments"), [](WindowArgs args) {
+        return TfrmShowAdjustments::CreateForOperation(args.Owner, args.ID.ToInt()).release();
+    });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmApplyCustomerAgings"), [](WindowArgs args) {
+        auto* window = new TfrmApplyCustomerAgings(args.Owner);
+        window->Prepare(args.List1, args.List2, args.Date);
+        return window;
+    });
 }

@@ -3,12 +3,13 @@
 // The "Apply Customer Agings" dialog: the invoices whose aging interest is not fully
 // applied at a date; the chosen amounts are applied together when it closes with OK.
 
-#include "controls/TransactionWindowInterfaces.h"
+#include "controls/ManagedWindows.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/db/RecordSet.h"
 
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 class TDataGridSorting;
@@ -26,7 +27,8 @@ public:
     explicit TfrmApplyCustomerAgings(QWidget* owner = nullptr);
     ~TfrmApplyCustomerAgings() override;
 
-    void Prepare(const QString& invoices, const QString& customers, lw::TDateTime date) override;
+    // "ALL" or ids each followed by ";", and the date of the application.
+    void Prepare(const QString& invoices, const QString& customers, lw::TDateTime date);
     // Opens the interests for the stored lists and date; errors reach the caller.
     void LoadInterests() override;
     // Some interest row has something left to apply; false without interests.

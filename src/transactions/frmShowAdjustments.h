@@ -3,8 +3,7 @@
 // The "Adjustments" window: every adjustment that links an amount of one journal
 // entry to another, both directions, voided ones included, each with its state.
 
-#include "controls/TransactionWindowInterfaces.h"
-
+#include "platform/core/Variant.h"
 #include "platform/db/RecordSet.h"
 
 #include <QDialog>
@@ -16,7 +15,7 @@ namespace lw::ui {
 class DataGrid;
 }
 
-class TfrmShowAdjustments : public QDialog, public IOperationAdjustmentsWindow {
+class TfrmShowAdjustments : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmShowAdjustments(QWidget* owner = nullptr);
@@ -25,7 +24,8 @@ public:
     // Creates the window and reads the entry's adjustments; errors reach the caller.
     static std::unique_ptr<TfrmShowAdjustments> CreateForOperation(QWidget* owner, int operationId);
 
-    void LoadOperation(int operationId) override;
+    // Reads the entry's adjustments; errors reach the caller.
+    void LoadOperation(int operationId);
     lw::db::RecordSet* Adjustments() const { return FAdjustments.get(); }
     lw::ui::DataGrid* Grid() const { return FGrid; }
     // The text colour of a row of that status.

@@ -137,6 +137,24 @@ TEST(GridTitleSort, SortedTitlesMakeRoomForTheArrow)
     defaultDrawing = false;
     PaintGridTitle(painter, defaultDrawing, image.rect(), TGridTitle{"ID", "Id", Qt::AlignLeft}, TTitleArrow::AsGridSet);
     EXPECT_FALSE(defaultDrawing);
+    painter.end();
+
+    // The sort arrow goes where the layout puts it, pointing the sort's way.
+    const auto arrowArea = [](TTitleArrow arrow) {
+        QImage cell(120, 20, QImage::Format_ARGB32);
+        cell.fill(Qt::white);
+        QPainter p(&cell);
+        bool drawDefault = true;
+        PaintGridTitle(p, drawDefault, cell.rect(), TGridTitle{"NAME", "", Qt::AlignLeft}, arrow);
+        p.end();
+        const QPoint at = LayoutSortedTitle(QRect(0, 0, 116, 20), Qt::AlignLeft, 0).Arrow;
+        return cell.copy(QRect(at, QSize(SortArrowHeight, SortArrowHeight)));
+    };
+    QImage blank(SortArrowHeight, SortArrowHeight, QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    EXPECT_NE(arrowArea(TTitleArrow::Ascending), blank);
+    EXPECT_NE(arrowArea(TTitleArrow::Descending), blank);
+    EXPECT_NE(arrowArea(TTitleArrow::Ascending), arrowArea(TTitleArrow::Descending));
 }
 
 TEST(CurrencyText, SystemFormatWithEveryDigit)

@@ -14,11 +14,14 @@
 #include "objmodel/EzRegistry.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ActionManager.h"
 #include "platform/ui/HelpHook.h"
 #include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/ShellOpen.h"
 #include "platform/ui/WindowMessageEvent.h"
+#include "support/ui/ScopedWindowFactory.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -295,7 +298,16 @@ TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
 TEST_F(MainWindowLogTest, LogOffStoresAPendingOwnLoginChangeAndTheNewPasswordLogsOn)
 {
     Manage().SetPendingLogin({Login, Login, Password, QStringLiteral(" n3w-pw "), false});
+    Manage().Connection()->SetTraceEnabled(true);
     FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+    Manage().Connection()->SetTraceEnabled(false);
+    QVector<lw::db::TraceEntry> updates;
+    for (const lw::db::TraceEntry& entry : Manage().Connection()->Trace())
+        if (entry.ProcName == QLatin1String("de_employee_update"))
+            updates << entry;
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_TRUE(updates.front().Values.contains(Variant(QStringLiteral("n3w-pw"))));
+    EXPECT_FALSE(updates.front().Values.contains(Variant(QStringLiteral(" n3w-pw "))));
     EXPECT_TRUE(Manage().Connection()->Connected());
     EXPECT_FALSE(Manage().PendingLoginChange());
     // Still logged off: an IPC page or a link opens nothing.
@@ -337,14 +349,14 @@ TEST_F(MainWindowLogTest, CommandsRefusedByRightsShowTheirWarningAndOpenNothing)
 TEST_F(MainWindowLogTest, TheWebCommandsHandTheSiteAddressToTheShell)
 {
     QStringList opened;
-    const TfrmMain::TShellOpen previous = TfrmMain::SetShellOpen([&opened](const QString& address) { opened << address; });
+    const auto previous = lw::ui::ShellOpen::SetOpener([&opened](const QUrl& address) { opened << address.toString(); });
     FMain->FindAction(QStringLiteral("aLedgerwickHomePage"))->Execute();
     lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
     machine.OpenKey(TManage::InstallKey, true);
     machine.WriteString(QStringLiteral("Web Site"), QStringLiteral("https://www.example.com"));
     FMain->FindAction(QStringLiteral("aLedgerwickHomePage"))->Execute();
     FMain->FindAction(QStringLiteral("aOnlineSupportForums"))->Execute();
-    TfrmMain::SetShellOpen(previous);
+    lw::ui::ShellOpen::SetOpener(previous);
     EXPECT_EQ(opened, (QStringList{"https://www.example.com/LW/", "https://www.example.com/forums.aspx"}));
 }
 
@@ -385,5 +397,241 @@ TEST_F(MainWindowLogTest, TheFiscalYearPanelShowsTheActiveYearAndStaysEmptyWitho
     used(false);
     Manage().UpdateStatusBar();
     EXPECT_EQ(Panel(4), QString());
+    EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+namespace {
+
+// The three commands that only rights show.
+QStringList ShownManagementCommands(TfrmMain& main)
+{
+    QStringList shown;
+    for (const char* name : {"aCompaniesList", "aEmployeesList", "aBackupRestore"})
+        if (main.FindAction(QLatin1String(name))->Visible())
+            shown << QLatin1String(name);
+    return shown;
+}
+
+}  // namespace
+
+class MainWindowRightsTest : public MainWindowLogTest {
+protected:
+    // A server login for an employee of its own holding every right.
+    void AddAdministratorLogin(const QString& login)
+    {
+        lw::db::embedded::EmbeddedServer::SetLogin(Db().Folder(), login, AdminPassword);
+        const int employee = Scalar(QStringLiteral("SELECT MAX(ID) + 1 FROM V_EMPLOYEES")).ToInt();
+        Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (:Id, 'Boss', :Login, 1)"),
+             {employee, login});
+        Exec(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES (:Login, :Id)"), {login, employee});
+        if (Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_SE_GROUPS WHERE NAME = 'Admins'")).ToInt() == 0) {
+            Exec(QStringLiteral("INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Admins')"));
+            Exec(QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT g.ID, r.ID FROM AE_SE_GROUPS g, AE_SE_RIGHTS r"
+                                " WHERE g.NAME = 'Admins'"));
+        }
+        Exec(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT :Id, ID FROM AE_SE_GROUPS WHERE NAME = 'Admins'"),
+             {employee});
+    }
+    void LogOffAndOnAs(const QString& login, const QString& password)
+    {
+        FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Dialogs().Queue([login, password](QDialog& dialog) {
+            auto& form = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+            form.edtUserName->setText(login);
+            form.edtPassword->setText(password);
+            form.bOk->click();
+        });
+        FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+        ASSERT_FALSE(FMain->PnlToolBars()->isHidden()) << login.toStdString();
+    }
+    QStringList FileMenu() const { return Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true); }
+
+    static inline const QString AdminPassword = QStringLiteral("4dm1n-pw");
+};
+
+TEST_F(MainWindowRightsTest, TheManagementCommandsFollowTheRightsOfWhoeverLogsOn)
+{
+    // The clerk works in the books only.
+    EXPECT_TRUE(ShownManagementCommands(*FMain).isEmpty());
+    EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
+
+    AddAdministratorLogin(QStringLiteral("boss"));
+    LogOffAndOnAs(QStringLiteral("boss"), AdminPassword);
+    EXPECT_EQ(ShownManagementCommands(*FMain), (QStringList{"aCompaniesList", "aEmployeesList", "aBackupRestore"}));
+    EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Backup / Restore Database...", "|",
+                                       "&Log off", "|", "E&xit"}));
+    EXPECT_TRUE(Captions(FMain->TopMenu(QStringLiteral("&Lists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
+
+    LogOffAndOnAs(Login, Password);
+    EXPECT_TRUE(ShownManagementCommands(*FMain).isEmpty());
+    EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
+    EXPECT_FALSE(Captions(FMain->TopMenu(QStringLiteral("&Lists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
+}
+
+TEST_F(MainWindowRightsTest, BackupAndRestoreOpensItsDialogForTheServerAdministratorOnly)
+{
+    int shown = 0;
+    QWidget* owner = nullptr;
+    lw::test::ScopedModalFactory backup(QStringLiteral("TfrmBackup"), [&](QWidget* parent, TEzAggregableObject*, int) {
+        ++shown;
+        owner = parent;
+        return Variant::Null();
+    });
+    AddAdministratorLogin(QStringLiteral("sa"));
+    LogOffAndOnAs(QStringLiteral("sa"), AdminPassword);
+    FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(owner, FMain.get());
+    EXPECT_TRUE(Boxes().Shown().empty());
+
+    // Every right is not enough: only "SA" backs up.
+    AddAdministratorLogin(QStringLiteral("boss"));
+    LogOffAndOnAs(QStringLiteral("boss"), AdminPassword);
+    Boxes().QueueAnswer(mrOk);
+    FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Shown().front().Text,
+              QStringLiteral("You have no access to backup and restore functions! Contact your system administrator"));
+}
+
+TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)
+{
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken" : "consistent");
+        TearDown();
+        SetUp();
+        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (901, '1000', 'Cash', 'B', 'D')"));
+        Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (902, '3000', 'Equity', 'E', 'C')"));
+        Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, OPERATION_TYPE) VALUES (77, 1, '2026-03-01', 'JR')"));
+        Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) VALUES (77, 901, 100)"));
+        if (!broken)
+            Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) VALUES (77, 902, 100)"));
+        Manage().RunSelfTest();
+        FMain.reset();
+        FMain = std::make_unique<TfrmMain>(&Manage());
+        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+        FMain->show();
+        QCoreApplication::processEvents();
+        TStatusBar* bar = FMain->BarTestMessage();
+        EXPECT_EQ(bar->isHidden(), !broken);
+        EXPECT_EQ(bar->PanelText(0), broken ? QStringLiteral(" Warning: Balances do not match") : QString());
+        EXPECT_EQ(bar->PanelText(1), broken ? QStringLiteral(" Cause: There is a missed transaction in entry") : QString());
+    }
+}
+
+TEST_F(MainWindowLogTest, ClosingTheMainWindowStoresItsPlacementAndClosesEveryChild)
+{
+    FMain->showNormal();
+    FMain->setGeometry(60, 70, 900, 640);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(FMain->MdiArea()->subWindowList().isEmpty());
+    FMain->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
+    const QString key = TManage::WindowsKey + FMain->objectName();
+    EXPECT_EQ(RegistryValue(QStringLiteral("HKEY_CURRENT_USER"), key, QStringLiteral("Width")).ToInt(), 900);
+    EXPECT_EQ(RegistryValue(QStringLiteral("HKEY_CURRENT_USER"), key, QStringLiteral("Height")).ToInt(), 640);
+
+    TfrmMain reopened(&Manage());
+    EXPECT_EQ(reopened.geometry().size(), QSize(900, 640));
+}
+
+TEST_F(NavigatorTest, EveryPageCommandOpensItsAddressByTheMenuContext)
+{
+    TManage manage;
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    const QString root = QStringLiteral("acc://ledgerwick/");
+    // Pages that do not follow the menu context.
+    const std::pair<const char*, const char*> fixed[] = {
+        {"aCompaniesList", "company/companies_list/CDECompany.lst"},
+        {"aChartofAccounts", "company/chart_of_accounts/CAEAccount.lst?tree=true"},
+        {"aMTL", "company/mtl/MTLedger.frm"},
+        {"aInventoryControlJournal", "company/inventory/icj/CDEInventoryControlJournal.lst"},
+        {"aItemsList", "company/inventory/items/BranchInventory.lst?tree=true"},
+        {"aSalesTaxCodeList", "customers/customer_profile/sales_tax_code/CDETaxCode.lst"},
+        {"aUnitsofMeasureList", "items/uom/CDEUom.lst"},
+        {"aCustomersList", "company/contacts/customers/CDECustomer.lst"},
+        {"aVendorsList", "company/contacts/vendors/CDEVendor.lst"},
+        {"aPayeesList", "company/contacts/payees/CDEPayee.lst"},
+        {"aEmployeesList", "company/contacts/employees/CDEEmployee.lst"},
+        {"aContactsList", "company/contacts/persons/CDEPerson.lst"},
+        {"aCustomerClassesList", "customers/customer_profile/customer_classes/CDECustomerClass.lst"},
+        {"aTermsList", "customers/customer_profile/terms/CDETerms.lst"},
+        {"aTaxJurisdictionsList", "customers/customer_profile/tax_jurisdiction/CDETaxJurisdiction.lst"},
+        {"aShipViaList", "customers/customer_profile/ship_via/CDEShipVia.lst"},
+        {"aCountriesList", "customers/customer_profile/address_info/countries/CDECountry.lst"},
+        {"aStatesProvincesList", "customers/customer_profile/address_info/state_provinces/CDELocation.lst"},
+        {"aJournalEntriesList", "company/je_list/CDEJournalEntry.lst?needinactive=false"},
+        {"aBankReconciliation", "banking/bank_reconciliation/BankReconcilation.frm"},
+        {"aCheckRegister", "banking/check_register/CheckRegister.frm"},
+        {"aDepositFunds", "banking/deposit_funds/DepositFunds.frm"},
+        {"aPrintChecks", "banking/print_checks/PrintChecks.frm"},
+        {"aAPAgingSummary", "vendors/a_p_aging_summary/APAgingSummary.frm"},
+        {"aVPCH", "vendors/payment_charges_history/PaymentChargesAdjustments.frm"},
+        {"aPayBillAllinOne", "vendors/pay_bill/PayBillAll.frm"},
+        {"aPhysicalAdjustment", "items/Physical_Adjustment/PhysicalAdjustment.frm"},
+        {"aARAgingSummary", "customers/a_r_aging_summary/ARAgingSummary.frm"},
+        {"aPaymentsandChargesHistory", "customers/payment_charges_history/CustomerPaymentsAdjustments.frm"},
+        {"aPCRecAllinOne", "customers/invoice_reconciliation/InvRecAll.frm"},
+    };
+    // Vendors, Customers, any other menu; nullptr: nothing opens.
+    struct Contextual {
+        const char* Action;
+        const char* Vendors;
+        const char* Customers;
+        const char* Other;
+    };
+    const char* const po = "company/documents/purchase_documents/";
+    const char* const so = "company/documents/sale_documents/";
+    const Contextual contextual[] = {
+        {"aPurchaseOrderList", "vendors/purchase_orders/CDEPO.lst?needinactive=false", nullptr,
+         "purchase_orders_List/CDEPO.lst?needinactive=false"},
+        {"aPOReceiptList", "vendors/receipts/CDEPOReceipt.lst?needinactive=false", nullptr,
+         "po_receipts_list/CDEPOReceipt.lst?needinactive=false"},
+        {"aReturnPOList", "vendors/return_po/CDEReturnPO.lst?needinactive=false", nullptr,
+         "ReturnPO_list/CDEReturnPO.lst?needinactive=false"},
+        {"aReturnPOReseiptList", "vendors/return_po_receipt/CDEReturnPOReceipt.lst?needinactive=false", nullptr,
+         "ReturnPOReceipt_list/CDEReturnPOReceipt.lst?needinactive=false"},
+        {"aSalesOrdersList", nullptr, "customers/sales_orders/CDESO.lst?needinactive=false",
+         "sales_orders_List/CDESO.lst?needinactive=false"},
+        {"aInvoiceList", nullptr, "customers/invoices/CDEInvoice.lst?needinactive=false",
+         "invoice_list/CDEInvoice.lst?needinactive=false"},
+        {"aReturnSOList", nullptr, "customers/return_so/CDEReturnSO.lst?needinactive=false",
+         "ReturnPO_list/CDEReturnSO.lst?needinactive=false"},
+        {"aCreditMemoList", nullptr, "customers/credit_memo/CDECreditMemo.lst?needinactive=false",
+         "CreditMemo_list/CDECreditMemo.lst?needinactive=false"},
+    };
+    const auto opened = [this](const char* menu, const char* action) -> QString {
+        OpenMenu(*FMain, menu);
+        const int before = int(Navigators(*FMain).size());
+        FMain->FindAction(QLatin1String(action))->Execute();
+        const QList<TfrmNavigator*> windows = Navigators(*FMain);
+        if (windows.size() != before + 1)
+            return QStringLiteral("<nothing>");
+        return windows.last()->Navigator()->History().last();
+    };
+    for (const auto& [action, url] : fixed)
+        for (const char* menu : {"Ve&ndors", "&Customers", "&Help"})
+            EXPECT_EQ(opened(menu, action), root + QLatin1String(url)) << action << " after " << menu;
+    for (const Contextual& c : contextual) {
+        const QString prefix = root + QLatin1String(c.Vendors ? po : so);
+        const QString other = prefix + QLatin1String(c.Other);
+        EXPECT_EQ(opened("Ve&ndors", c.Action), c.Vendors ? root + QLatin1String(c.Vendors) : other) << c.Action;
+        EXPECT_EQ(opened("&Customers", c.Action), c.Customers ? root + QLatin1String(c.Customers) : other) << c.Action;
+        EXPECT_EQ(opened("&Edit", c.Action), other) << c.Action;
+    }
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+}
+
+TEST_F(MainWindowLogTest, ANewObjectCommandOpensItsActionPageInTheCurrentWindow)
+{
+    ASSERT_EQ(Navigators(*FMain).size(), 1);
+    FMain->FindAction(QStringLiteral("aNew_CDECustomer"))->Execute();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Navigators(*FMain).size(), 1);
+    EXPECT_EQ(Navigators(*FMain).first()->Navigator()->History().last(),
+              QStringLiteral("acc://ledgerwick/aNew_CDECustomer.acn"));
     EXPECT_TRUE(Boxes().Shown().empty());
 }

@@ -306,9 +306,13 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
 // The windows the manager opens that no library builds yet. A library that registers
 // one takes its name off this list (the test fails until it does).
 const QStringList PendingWindows = {
-    "TfrmDocumentForm", "TfrmOptions",  "TfrmVendor", "TfrmCustomer", "TfrmTaxJuris",      "TfrmLocation",
-    "TfrmTerms",        "TfrmShipVia",  "TfrmCountry", "TfrmPayee",   "TfrmUOM",           "TfrmCustomerClass",
-    "TfrmItem",         "TfrmCompany",  "TfrmEmployee", "TfrmAccount", "TfrmSalesTaxCode",
+    "TfrmOptions",      "TfrmVendor",       "TfrmCustomer",        "TfrmTaxJuris",     "TfrmLocation",
+    "TfrmTerms",        "TfrmShipVia",      "TfrmCountry",         "TfrmPayee",        "TfrmUOM",
+    "TfrmCustomerClass", "TfrmItem",        "TfrmCompany",         "TfrmEmployee",     "TfrmAccount",
+    "TfrmSalesTaxCode", "TfrmSourceDocuments", "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
+    "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
+    "TfrmShowAdjustments", "TfrmApplyCustomerAgings", "TfrmCheckRegister", "TfrmMTLedger",
+    "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };
 
 TEST(StartUpRegistration, EveryWindowTheManagerOpensIsRegisteredUnlessPending)
@@ -316,7 +320,7 @@ TEST(StartUpRegistration, EveryWindowTheManagerOpensIsRegisteredUnlessPending)
     RegisterSubsystems();
     const QStringList names = TManage::WindowNames();
     for (const QString& name : names) {
-        const bool registered = WindowFactoryRegistry::Modal(name) || WindowFactoryRegistry::Window(name);
+        const bool registered = WindowFactoryRegistry::IsRegistered(name);
         EXPECT_EQ(registered, !PendingWindows.contains(name)) << name.toStdString();
     }
     for (const QString& name : PendingWindows)

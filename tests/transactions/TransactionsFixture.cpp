@@ -5,6 +5,7 @@
 
 #include "controls/IReportManager.h"
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 #include "engine/AEDataProvider.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
@@ -180,8 +181,12 @@ QWidget* TransactionsTest::MakeWidget(const QString& className)
     using lw::controls::WindowFactoryRegistry;
     if (const auto page = WindowFactoryRegistry::Page(className))
         return page(nullptr);
-    if (const auto window = WindowFactoryRegistry::Window(className))
-        return window(FMain.get());
+    if (const auto form = WindowFactoryRegistry::Form(className)) {
+        lw::controls::WindowArgs args;
+        args.Owner = FMain.get();
+        args.ID = 0;
+        return form(std::move(args));
+    }
     return nullptr;
 }
 

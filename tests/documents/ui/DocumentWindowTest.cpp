@@ -521,10 +521,11 @@ TEST_F(DocumentWindowTest, TheListsOpenAStoredDocumentOnACopyAndTheMenuMakesANew
     listed.reset();   // the list's object goes; the window keeps its own
     EXPECT_EQ(bill->windowTitle(), QStringLiteral("Edit Bill"));
 
-    Main()->ActionManager()->FindAction(QStringLiteral("aCreateInvoice"))->Execute();
+    // An order needs no source document (an invoice asks for one first).
+    Main()->ActionManager()->FindAction(QStringLiteral("aCreatePurchaseOrder"))->Execute();
     bool made = false;
     for (QWidget* w : QApplication::topLevelWidgets())
-        made |= w->objectName() == QLatin1String("frmDocumentFormCDEInvoice") && w->isVisible();
+        made |= w->objectName() == QLatin1String("frmDocumentFormCDEPO") && w->isVisible();
     EXPECT_TRUE(made);
 }
 

@@ -19,24 +19,6 @@ using db::embedded::ProcContext;
 
 namespace {
 
-// Ids out of "ALL" or "7;9;"; nullopt = no restriction.
-std::optional<QVector<Variant>> IdFilter(const Variant& value)
-{
-    const QString text = value.IsEmptyOrNull() ? QString() : value.ToString().trimmed();
-    if (text.isEmpty() || text.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
-        return std::nullopt;
-    QVector<Variant> ids;
-    for (const QString& piece : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int id = piece.trimmed().toInt(&ok);
-        if (ok)
-            ids << id;
-    }
-    if (ids.isEmpty())
-        ids << -1;   // nothing usable: nothing matches
-    return ids;
-}
-
 QString Marks(int count)
 {
     QStringList marks;
@@ -130,13 +112,13 @@ std::vector<LateCharge> LateCharges(ProcContext& ctx, const Variant& date, const
     const double day = std::floor(date.ToDouble());
     QString where;
     QVector<Variant> values = {day};
-    if (const auto ids = IdFilter(customers)) {
-        where += QStringLiteral(" AND C.CUSTOMER_ID IN (%1)").arg(Marks(int(ids->size())));
-        values += *ids;
+    if (const QVector<Variant> ids = IdList(customers.IsEmptyOrNull() ? QString() : customers.ToString()); !ids.isEmpty()) {
+        where += QStringLiteral(" AND C.CUSTOMER_ID IN (%1)").arg(Marks(int(ids.size())));
+        values += ids;
     }
-    if (const auto ids = IdFilter(invoices)) {
-        where += QStringLiteral(" AND C.SOURCE_ID IN (%1)").arg(Marks(int(ids->size())));
-        values += *ids;
+    if (const QVector<Variant> ids = IdList(invoices.IsEmptyOrNull() ? QString() : invoices.ToString()); !ids.isEmpty()) {
+        where += QStringLiteral(" AND C.SOURCE_ID IN (%1)").arg(Marks(int(ids.size())));
+        values += ids;
     }
     const db::ResultTable rows = ctx.Query(
         QStringLiteral(

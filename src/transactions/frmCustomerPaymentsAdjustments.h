@@ -10,6 +10,3 @@ class TfrmCustomerPaymentsAdjustments : public TfrmPaymentChargesAdjustments {
 public:
     explicit TfrmCustomerPaymentsAdjustments(QWidget* parent = nullptr);
 };
-
-// The setup of the customer window.
-TPaymentHistorySetup CustomerHistorySetup();

@@ -198,5 +198,6 @@ private:
     QVector<std::pair<QAction*, QPushButton*>> FMirrors;
 };
 
-// The setup of the vendor window.
+// The setups of the vendor and the customer window.
 TPaymentHistorySetup VendorHistorySetup();
+TPaymentHistorySetup CustomerHistorySetup();

@@ -311,7 +311,7 @@ const QStringList PendingWindows = {
     "TfrmCustomerClass", "TfrmItem",        "TfrmCompany",         "TfrmEmployee",     "TfrmAccount",
     "TfrmSalesTaxCode", "TfrmSourceDocuments", "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
     "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
-    "TfrmShowAdjustments", "TfrmApplyCustomerAgings", "TfrmCheckRegister", "TfrmMTLedger",
+    "TfrmCheckRegister", "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };
 

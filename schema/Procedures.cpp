@@ -14,6 +14,7 @@ void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterPersonSourceProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -32,6 +33,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterDocumentProcedures(catalog);
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
+    RegisterPersonSourceProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -1,5 +1,6 @@
 #include "controls/EZCustomComboBoxEx.h"
 
+#include "controls/ComboItemPainter.h"
 #include "controls/fEZLookup.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -16,31 +17,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStringListModel>
-#include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
-
-constexpr int ZeroColumnAdvance = 130;
-
-// Draws the box's items the box's way.
-class TEZComboItemDelegate : public QStyledItemDelegate {
-public:
-    explicit TEZComboItemDelegate(TEZCustomComboBoxEx* combo) : QStyledItemDelegate(combo), FCombo(combo) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        FCombo->DrawItem(*painter, index.row(), option.rect, option.state & QStyle::State_Selected);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        return {FCombo->ColumnsWidth(), FCombo->ItemHeight()};
-    }
-
-private:
-    TEZCustomComboBoxEx* FCombo;
-};
 
 // Adjacent tabs get a blank between them; missing columns are added as blanks.
 QString ExtraItemText(QString text, int columns)
@@ -76,7 +54,9 @@ TEZCustomComboBoxEx::TEZCustomComboBoxEx(QWidget* parent)
     // A plain list of texts: thousands of items are set in one go.
     FItemTexts = new QStringListModel(this);
     setModel(FItemTexts);
-    setItemDelegate(new TEZComboItemDelegate(this));
+    setItemDelegate(new lw::controls::TComboItemDelegate(
+        this, [this](QPainter& painter, int index, const QRect& rect, bool selected) { DrawItem(painter, index, rect, selected); },
+        [this]() { return QSize(FColumnsWidth, ItemHeight()); }));
     connect(this, &QComboBox::activated, this, &TEZCustomComboBoxEx::UserPicked);
 }
 
@@ -413,19 +393,8 @@ QVector<int> TEZCustomComboBoxEx::ColumnTextLefts(int index, int left) const
     const bool tree = FSettings.ShowAsTree();
     const bool objectItem = index >= 0 && size_t(index) < FItemRecords.size() && FItemRecords[size_t(index)].Item;
     const int level = objectItem ? FItemRecords[size_t(index)].Level : 0;
-    const int parts = int(itemText(index).count(QLatin1Char('\t'))) + 1;
-    QVector<int> lefts;
-    int x = left;
-    int offset = tree ? TreeImage().width() + 2 : 2;
-    for (int i = 0; i < parts; ++i) {
-        lefts << (i == 0 && tree && objectItem ? x + level * FSettings.TreeLevelShift() + offset : x + offset);
-        offset = 4;
-        if (!FColumnWidths.isEmpty()) {
-            const int width = i < FColumnWidths.size() ? FColumnWidths.at(i) : 0;
-            x += width > 0 ? width : ZeroColumnAdvance;
-        }
-    }
-    return lefts;
+    const int firstOffset = tree ? (objectItem ? level * FSettings.TreeLevelShift() : 0) + TreeImage().width() + 2 : 2;
+    return lw::controls::ColumnLefts(int(itemText(index).count(QLatin1Char('\t'))) + 1, left, firstOffset, FColumnWidths);
 }
 
 QString TEZCustomComboBoxEx::DelimitedText(int index) const
@@ -458,45 +427,28 @@ void TEZCustomComboBoxEx::DrawItem(QPainter& painter, int index, const QRect& re
         painter.restore();
         return;
     }
-    const QStringList parts = itemText(index).split(QLatin1Char('\t'));
-    const QVector<int> lefts = ColumnTextLefts(index, rect.left());
     const bool tree = FSettings.ShowAsTree();
     const bool objectItem = size_t(index) < FItemRecords.size() && FItemRecords[size_t(index)].Item;
     const int level = objectItem ? FItemRecords[size_t(index)].Level : 0;
-    const QColor textColor = painter.pen().color();
-    int x = rect.left();
-    for (int i = 0; i < parts.size(); ++i) {
-        painter.setPen(textColor);
-        const int textLeft = lefts.value(i, x + 4);
-        painter.drawText(QRect(textLeft, rect.top(), std::max(0, rect.right() - textLeft), rect.height()), flags,
-                         parts.at(i));
-        if (i == 0 && tree && objectItem)
-            painter.drawPixmap(rect.left() + 2 + level * FSettings.TreeLevelShift(), rect.top(), TreeImage());
-        if (!FColumnWidths.isEmpty()) {
-            const int width = i < FColumnWidths.size() ? FColumnWidths.at(i) : 0;
-            x += width > 0 ? width : ZeroColumnAdvance;
-        }
-        if (FDisplayMethod != dmNonborderedColumns) {
-            painter.setPen(palette().color(QPalette::Mid));
-            if (i + 1 < parts.size())
-                painter.drawLine(x, rect.top(), x, rect.bottom());
-            if (FDisplayMethod == dmCells)
-                painter.drawLine(rect.left(), rect.bottom(), rect.right() - 1, rect.bottom());
-        }
-    }
+    const auto lines = FDisplayMethod == dmNonborderedColumns ? lw::controls::TColumnLines::None
+                       : FDisplayMethod == dmCells            ? lw::controls::TColumnLines::Cells
+                                                              : lw::controls::TColumnLines::Separators;
+    lw::controls::DrawItemColumns(painter, *this, rect, itemText(index).split(QLatin1Char('\t')),
+                                  ColumnTextLefts(index, rect.left()), FColumnWidths, lines, painter.pen().color(),
+                                  [&](int column) {
+                                      if (column == 0 && tree && objectItem)
+                                          painter.drawPixmap(rect.left() + 2 + level * FSettings.TreeLevelShift(), rect.top(),
+                                                             TreeImage());
+                                  });
     painter.restore();
 }
 
 void TEZCustomComboBoxEx::paintEvent(QPaintEvent*)
 {
     // The edit part shows the selected item in the delimited form.
-    QStylePainter painter(this);
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText = DelimitedText(currentIndex());
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    lw::controls::PaintComboFace(*this, option, DelimitedText(currentIndex()));
 }
 
 void SetComboValue(TEZCustomComboBoxEx* combo, const Variant& value)

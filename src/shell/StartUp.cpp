@@ -12,6 +12,7 @@
 #include "shell/frmMain.h"
 
 #include "controls/XPMenuItemEx.h"
+#include "controls/fCBUniversalLookup.h"
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/frmDocumentForm.h"
@@ -30,6 +31,7 @@ void RegisterSubsystems()
     InstallDocumentListEvaluator();
     RegisterDEDocumentValidators();
     RegisterActionBarStyles();
+    RegisterControlsWindows();
     RegisterDocumentWindows();
     RegisterTransactionWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's

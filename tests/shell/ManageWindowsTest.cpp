@@ -10,12 +10,30 @@
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using lw::test::Boxes;
 using lw::test::Dialogs;
 using lw::test::RaisedText;
 
 namespace {
+
+// Notes the name of each watched window that is asked to close.
+class TCloseRecorder : public QObject {
+public:
+    TCloseRecorder(QStringList& log, QString name, QObject* parent) : QObject(parent), FLog(log), FName(std::move(name)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            FLog << FName;
+        return false;
+    }
+
+private:
+    QStringList& FLog;
+    QString FName;
+};
 
 using EditOperation = void (TManage::*)(TEzAggregableObject*, Variant&);
 
@@ -217,6 +235,54 @@ TEST_F(ManageTest, TheCreateCommandsOpenNewDocuments)
     EXPECT_EQ(FDocuments[0].ClassName, QStringLiteral("CDEPO"));
     ASSERT_EQ(FOpened.size(), 1u);
     EXPECT_EQ(FOpened[0].ArgClassName, QStringLiteral("CDEInvoice"));
+}
+
+TEST_F(ManageTest, EveryCreateCommandAsksForANewDocumentOfItsClass)
+{
+    ScriptForms({"TfrmSourceDocuments"});
+    ScriptDocuments();
+    const std::pair<const char*, const char*> commands[] = {
+        {"aCreatePurchaseOrder", "CDEPO"},   {"aCreatePOReceipt", "CDEPOReceipt"},   {"aCreateSalesOrder", "CDESO"},
+        {"aCreateInvoice", "CDEInvoice"},    {"aCreateReturnSO", "CDEReturnSO"},     {"aCreateCreditMemo", "CDECreditMemo"},
+        {"aCreateReturnPO", "CDEReturnPO"},  {"aCreateReturnPOReceipt", "CDEReturnPOReceipt"}, {"aCreateBill", "CDEBill"},
+    };
+    for (const auto& [action, className] : commands) {
+        const std::size_t documents = FDocuments.size(), sources = FOpened.size();
+        const bool dependent =
+            Scalar(QStringLiteral("SELECT INDEPENDENT FROM DE_DOC_TYPES WHERE DOC_CLASS_NAME = :C"), {Variant(QString::fromLatin1(className))})
+                .Equals(0);
+        // A dependent type first asks for its source: cancelled here.
+        if (dependent)
+            Dialogs().QueueResult(QDialog::Rejected);
+        Main()->FindAction(QLatin1String(action))->Execute();
+        if (dependent) {
+            ASSERT_EQ(FOpened.size(), sources + 1) << action;
+            EXPECT_EQ(FOpened.back().ArgClassName, QLatin1String(className)) << action;
+            EXPECT_EQ(FDocuments.size(), documents) << action;
+        } else {
+            ASSERT_EQ(FDocuments.size(), documents + 1) << action;
+            EXPECT_EQ(FDocuments.back().ClassName, QLatin1String(className)) << action;
+            EXPECT_TRUE(FDocuments.back().ID.IsEmptyOrNull()) << action;
+        }
+    }
+}
+
+TEST_F(ManageTest, CloseAllClosesTheDocumentWindowsBeforeTheFrameChildren)
+{
+    ScriptDocuments();
+    QStringList closed;
+    Variant result;
+    Manage().OpenDocument(nullptr, QStringLiteral("CDEPO"), result);
+    ASSERT_EQ(Manage().DocumentWindows().size(), 1);
+    Manage().DocumentWindows().front()->installEventFilter(new TCloseRecorder(closed, QStringLiteral("document"), Main()));
+    auto* child = new QWidget;
+    child->installEventFilter(new TCloseRecorder(closed, QStringLiteral("child"), Main()));
+    Main()->MdiArea()->addSubWindow(child)->show();
+    Main()->CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_GE(closed.size(), 2);
+    EXPECT_EQ(closed.first(), QStringLiteral("document"));
+    EXPECT_TRUE(closed.contains(QStringLiteral("child")));
 }
 
 // ---------------------------------------------------------------- deletion

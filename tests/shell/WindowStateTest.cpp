@@ -2,6 +2,7 @@
 
 #include "shell/frmMain.h"
 
+#include "controls/CBUniversal.h"
 #include "controls/IStateControls.h"
 #include "objmodel/EzRegistry.h"
 #include "platform/ui/MainWindowRegistry.h"
@@ -9,6 +10,9 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 using lw::test::Boxes;
@@ -185,6 +189,48 @@ TEST_F(WindowStateTest, ComboDisplayFieldsAreKeptWhenChanged)
     auto* combo = new FakeCombo(&form);
     Manage().RestoreFormState(&form);
     EXPECT_EQ(combo->FFromRegistry, (QStringList{QStringLiteral("CHECK_NUMBER"), QStringLiteral("PAYEE")}));
+}
+
+TEST_F(WindowStateTest, AReorderedDataSetComboComesBackInANewWindow)
+{
+    lw::db::RecordSet checks({{QStringLiteral("ID"), lw::db::FieldType::Integer},
+                              {QStringLiteral("CHECK_NUMBER"), lw::db::FieldType::Integer},
+                              {QStringLiteral("NAME"), lw::db::FieldType::String, 40}});
+    checks.AppendRow({1, 101, QStringLiteral("Birch Supply")});
+    const auto window = [&](QWidget& form) {
+        form.setObjectName(QStringLiteral("frmPrintedChecks"));
+        form.setWindowTitle(QStringLiteral("Printed Checks"));
+        auto* combo = new TCBUniversal(&form);
+        combo->setObjectName(QStringLiteral("cbPrintedChecks"));
+        Manage().RestoreFormState(&form);
+        combo->SetDataSource(&checks);
+        combo->SetSearchField(QStringLiteral("ID"));
+        combo->SetDisplayFields({QStringLiteral("CHECK_NUMBER"), QStringLiteral("NAME")});
+        combo->RefreshItems();
+        combo->Loaded();
+        return combo;
+    };
+    const QString key = Manage().WindowsKey + QStringLiteral("frmPrintedChecks\\Printed Checks\\cbPrintedChecks");
+    {
+        QWidget form;
+        TCBUniversal* combo = window(form);
+        Manage().SaveFormState(&form);   // unchanged: nothing written
+        EXPECT_TRUE(RegistryValue(QStringLiteral("HKEY_CURRENT_USER"), key, QStringLiteral("1")).IsEmptyOrNull());
+        lw::test::Dialogs().Queue([](QDialog& dialog) {
+            auto* fields = dialog.findChild<QListWidget*>(QStringLiteral("lbTabOrder"));
+            fields->setCurrentRow(1);
+            dialog.findChild<QToolButton*>(QStringLiteral("sbtnUp"))->click();
+            dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        combo->ShowLookup();
+        Manage().SaveFormState(&form);
+    }
+    EXPECT_EQ(RegistryValue(QStringLiteral("HKEY_CURRENT_USER"), key, QStringLiteral("1")).ToString(), QStringLiteral("NAME"));
+    EXPECT_EQ(RegistryValue(QStringLiteral("HKEY_CURRENT_USER"), key, QStringLiteral("2")).ToString(), QStringLiteral("CHECK_NUMBER"));
+    QWidget form;
+    TCBUniversal* combo = window(form);
+    EXPECT_EQ(combo->DisplayFields(), (QStringList{"NAME", "CHECK_NUMBER"}));
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Birch Supply\t101"));
 }
 
 TEST_F(WindowStateTest, StayOpenIsStoredPerWindow)

@@ -184,7 +184,7 @@ void RecordSet::First()
     FCursor = 0;
     FBof = true;
     FEof = ViewCount() == 0;
-    DoAfterScroll();
+    Scrolled();
 }
 
 void RecordSet::Last()
@@ -194,7 +194,7 @@ void RecordSet::Last()
     FCursor = std::max(0, ViewCount() - 1);
     FEof = true;
     FBof = ViewCount() == 0;
-    DoAfterScroll();
+    Scrolled();
 }
 
 void RecordSet::Next()
@@ -225,7 +225,7 @@ int RecordSet::MoveBy(int distance)
     FBof = distance < 0 && moved > distance;
     FCursor = target;
     if (moved != 0)
-        DoAfterScroll();
+        Scrolled();
     return moved;
 }
 
@@ -260,7 +260,7 @@ void RecordSet::SetRecNo(int recNo)
     if (recNo < 1 || recNo > ViewCount())
         throw DataSetError(QStringLiteral("Record %1 does not exist").arg(recNo));
     SetCursor(recNo - 1);
-    DoAfterScroll();
+    Scrolled();
 }
 
 int RecordSet::CurrentStorageIndex() const
@@ -316,7 +316,7 @@ void RecordSet::GotoBookmark(const Bookmark& bookmark)
     if (position < 0)
         throw DataSetError(QStringLiteral("Record not found"));
     SetCursor(position);
-    DoAfterScroll();
+    Scrolled();
 }
 
 void RecordSet::PositionOnStorage(int storage)
@@ -389,21 +389,22 @@ void RecordSet::RebuildView() const
 {
     FViewDirty = false;
     FView.clear();
-    if (!FFilter && FSortKeys.empty()) {
+    const RecordFilter* filter = FFiltered ? FFilter.get() : nullptr;
+    if (!filter && FSortKeys.empty()) {
         FIdentityView = true;
         return;
     }
     FIdentityView = false;
     if (!FSortKeys.empty())
         EnsureSortOrder();
-    if (!FFilter) {
+    if (!filter) {
         FView = FSortOrder;
         return;
     }
 
     int column = -1;
     Variant value;
-    if (FFilter->SingleEquality(&column, &value)) {
+    if (filter->SingleEquality(&column, &value)) {
         // "[COL]=value": the column's index answers when its values are of the
         // value's kind (Null aside), so no row of another kind could match.
         const ColumnIndex& index = IndexOf(column);
@@ -419,7 +420,7 @@ void RecordSet::RebuildView() const
                     FView = *bucket;
                 } else {
                     for (int storage : *bucket)
-                        if (FFilter->Matches(RowAt(storage)))
+                        if (filter->Matches(RowAt(storage)))
                             FView.push_back(storage);
                 }
             }
@@ -431,11 +432,11 @@ void RecordSet::RebuildView() const
     if (FSortKeys.empty()) {
         const int rows = int(FRowIds.size());
         for (int i = 0; i < rows; ++i)
-            if (FFilter->Matches(RowAt(i)))
+            if (filter->Matches(RowAt(i)))
                 FView.push_back(i);
     } else {
         for (int storage : FSortOrder)
-            if (FFilter->Matches(RowAt(storage)))
+            if (filter->Matches(RowAt(storage)))
                 FView.push_back(storage);
     }
 }
@@ -460,6 +461,27 @@ void RecordSet::RemoveChangeListener(int handle)
     std::erase_if(FChangeListeners, [handle](const auto& entry) { return entry.first == handle; });
 }
 
+int RecordSet::AddScrollListener(std::function<void()> listener)
+{
+    FScrollListeners.emplace_back(FNextListener, std::move(listener));
+    return FNextListener++;
+}
+
+void RecordSet::RemoveScrollListener(int handle)
+{
+    std::erase_if(FScrollListeners, [handle](const auto& entry) { return entry.first == handle; });
+}
+
+void RecordSet::Scrolled()
+{
+    DoAfterScroll();
+    if (FScrollListeners.empty())
+        return;
+    const auto listeners = FScrollListeners;   // a listener may remove itself
+    for (const auto& entry : listeners)
+        entry.second();
+}
+
 void RecordSet::NotifyChanged() const
 {
     if (FChangeListeners.empty())
@@ -477,6 +499,18 @@ void RecordSet::SetFilter(const QString& filter)
         parsed = std::make_shared<const RecordFilter>(filter, [this](const QString& name) { return FieldByName(name).Index(); });
     FFilter = std::move(parsed);
     FFilterText = filter;
+    FFiltered = true;
+    RebuildView();
+    First();
+    NotifyChanged();
+}
+
+void RecordSet::SetFiltered(bool filtered)
+{
+    if (filtered == FFiltered)
+        return;
+    CheckBrowseMode();
+    FFiltered = filtered;
     RebuildView();
     First();
     NotifyChanged();
@@ -517,7 +551,7 @@ void RecordSet::SetSort(const QString& sort)
     FSortDirty = !FSortKeys.empty();
     RebuildView();
     PositionOnStorage(current);
-    DoAfterScroll();
+    Scrolled();
     NotifyChanged();
 }
 
@@ -571,7 +605,7 @@ bool RecordSet::Locate(const QString& keyFields, const Variant& keyValues, Locat
     for (int position = 0; position < count; ++position) {
         if (matches(RowAt(ViewToStorage(position)))) {
             SetCursor(position);
-            DoAfterScroll();
+            Scrolled();
             return true;
         }
     }
@@ -650,6 +684,7 @@ void RecordSet::ClearAll()
     FIdMapDirty = false;
     FFilter.reset();
     FFilterText.clear();
+    FFiltered = true;
     FSortKeys.clear();
     FSortText.clear();
     FSortOrder.clear();

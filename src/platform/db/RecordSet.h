@@ -131,8 +131,11 @@ public:
 
     // "[COL]=5", "COL='x' AND COL2<>'y'", OR, LIKE 'a*', parentheses; "" shows all.
     // A bad text raises and keeps the previous filter.
+    // Setting a text switches filtering on; switching it off keeps the text.
     const QString& Filter() const { return FFilterText; }
     void SetFilter(const QString& filter);
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool filtered);   // moves to the first row when it changes
     // "F1 ASC , F2 DESC"; "" restores the original order. A bad text raises and keeps the previous sort.
     const QString& Sort() const { return FSortText; }
     void SetSort(const QString& sort);
@@ -149,6 +152,9 @@ public:
     // a MemTable) the edit state or a pending value changed. Answers a handle.
     int AddChangeListener(std::function<void()> listener);
     void RemoveChangeListener(int handle);
+    // Hear after the cursor moved (or was set again by a Filter, Sort or Locate).
+    int AddScrollListener(std::function<void()> listener);
+    void RemoveScrollListener(int handle);
 
 protected:
     // Row storage for MemTable: storage indices are in the original (insertion) order.
@@ -171,6 +177,7 @@ protected:
     void NotifyChanged() const;
 
 private:
+    void Scrolled();   // DoAfterScroll, then the scroll listeners
     friend class Field;
     const Variant& ValueAt(int field) const;
     void RowsChanged();
@@ -199,6 +206,7 @@ private:
 
     QString FFilterText;
     std::shared_ptr<const RecordFilter> FFilter;
+    bool FFiltered = true;
     QString FSortText;
     std::vector<SortKey> FSortKeys;
 
@@ -216,6 +224,7 @@ private:
     bool FEof = false;
     QVector<Variant>* FEditBuffer = nullptr;
     std::vector<std::pair<int, std::function<void()>>> FChangeListeners;
+    std::vector<std::pair<int, std::function<void()>>> FScrollListeners;
     int FNextListener = 1;
 };
 

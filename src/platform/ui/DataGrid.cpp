@@ -141,6 +141,26 @@ void DataGrid::SetColumns(const QVector<DataGridColumn>& columns)
     PlaceFooter();
 }
 
+void DataGrid::SetColumnLines(const QStringList& lines)
+{
+    QVector<DataGridColumn> columns;
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        DataGridColumn column;
+        column.FieldName = parts.value(0);
+        column.Title = parts.value(2, column.FieldName);
+        bool numeric = false;
+        const int characters = parts.value(1).toInt(&numeric);
+        // Wide enough for the title as well.
+        column.Width = std::max((numeric && characters > 0 ? characters : 10) * charWidth + 8,
+                                horizontalHeader()->fontMetrics().horizontalAdvance(column.Title) + 16);
+        column.ReadOnly = true;
+        columns << column;
+    }
+    SetColumns(columns);
+}
+
 void DataGrid::SetFooterVisible(bool visible)
 {
     FFooterVisible = visible;

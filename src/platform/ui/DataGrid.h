@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataGridColumn.h"
 
+#include <QStringList>
 #include <QTableView>
 
 namespace lw::db {
@@ -32,6 +33,9 @@ public:
     void SetDataSet(lw::db::RecordSet* dataSet);
     lw::db::RecordSet* DataSet() const;
     void SetColumns(const QVector<DataGridColumn>& columns);
+    // Read-only columns from lines "<field> TAB <width in characters> TAB <title>", a
+    // further part being a flag ("F": a fixed column, which scrolls like the others here).
+    void SetColumnLines(const QStringList& lines);
     DataGridModel* GridModel() const { return FModel; }
     // The title row (a TitleHeader, so titles can be drawn by their owner).
     TitleHeader* Titles() const;

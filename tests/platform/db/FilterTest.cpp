@@ -205,5 +205,40 @@ TEST(FilterLimits, LongChainsEvaluateAndDeepNestingIsRefused)
     EXPECT_EQ(VisibleIds(set), (std::vector<int>{2}));
 }
 
+TEST(FilterSwitch, FilteringOffKeepsTheTextAndANewTextSwitchesItOn)
+{
+    RecordSet set;
+    FillCustomers(set);
+    set.SetFilter(QStringLiteral("CITY = 'Chicago'"));
+    EXPECT_TRUE(set.Filtered());
+    set.SetFiltered(false);
+    EXPECT_EQ(set.Filter(), QStringLiteral("CITY = 'Chicago'"));
+    EXPECT_EQ(set.RecordCount(), 8);
+    set.SetFiltered(true);
+    EXPECT_EQ(VisibleIds(set), (std::vector<int>{3, 8}));
+    set.SetFiltered(false);
+    set.SetFilter(QStringLiteral("ID = 4"));
+    EXPECT_TRUE(set.Filtered());
+    EXPECT_EQ(VisibleIds(set), (std::vector<int>{4}));
+}
+
+TEST(ScrollListeners, HearEveryCursorMoveUntilRemoved)
+{
+    RecordSet set;
+    FillCustomers(set);
+    QVector<int> heard;
+    const int handle = set.AddScrollListener([&] { heard << set.FieldByName(QStringLiteral("ID")).AsInteger(); });
+    set.First();
+    set.Next();
+    set.Locate(QStringLiteral("NAME"), QStringLiteral("ginkgo"), LocateOption::CaseInsensitive);
+    set.SetFilter(QStringLiteral("CITY = 'Boston'"));
+    set.SetRecNo(3);
+    set.MoveBy(0);   // no move, nothing heard
+    EXPECT_EQ(heard, (QVector<int>{1, 2, 8, 1, 7}));
+    set.RemoveScrollListener(handle);
+    set.Last();
+    EXPECT_EQ(heard.size(), 5);
+}
+
 }  // namespace
 }  // namespace lw::db::testing

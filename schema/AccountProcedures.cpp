@@ -34,9 +34,11 @@ void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
     catalog.Register(QStringLiteral("ae_chart_of_accounts_detail"), {InParam("@ID", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          ctx.Select(QStringLiteral(
-                                        "SELECT ACCOUNT_ID, PARENT_ACCOUNT_ID, ACCOUNT, DESCRIPTION, PLUS_SIDE, SYSTEM_ACCOUNT,"
-                                        " OPEN_BALANCE_REQUIRED, TYPE, BANK_NAME, ADDRESS, PHONE, ROUTING_NUMBER,"
-                                        " BANK_ACCOUNT_NUMBER, FEDERAL_TAX_ID, STATUS FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = ?"),
+                                        "SELECT a.ACCOUNT_ID, a.PARENT_ACCOUNT_ID, a.ACCOUNT, a.DESCRIPTION, a.PLUS_SIDE,"
+                                        " a.SYSTEM_ACCOUNT, a.OPEN_BALANCE_REQUIRED, a.TYPE, b.BANK_NAME, b.ADDRESS, b.PHONE,"
+                                        " b.ROUTING_NUMBER, b.BANK_ACCOUNT_NUMBER, b.FEDERAL_TAX AS FEDERAL_TAX_ID, a.STATUS"
+                                        " FROM CHART_OF_ACCOUNTS a LEFT JOIN AE_BANK_MASTERS b ON b.ACCOUNT_ID = a.ACCOUNT_ID"
+                                        " WHERE a.ACCOUNT_ID = ?"),
                                     {ctx.Param("ID")});
                      });
 

@@ -49,7 +49,7 @@ const QVector<ClassSpec>& ClassCatalogue()
          {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
           {"CompanyLogotypes", "CDECompanyLogo", "ObjectID", "CompanyID", "", "V", ""}}},
 
-    } + LedgerClasses() + DocumentClasses() + EventLogClasses() + ReportClasses());
+    } + LedgerClasses() + ReportLookupClasses() + DocumentClasses() + EventLogClasses() + ReportClasses());
     return classes;
 }
 

@@ -3,6 +3,7 @@
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
 #include "schema/Ledger.h"
+#include "schema/MasterData.h"
 #include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
 
@@ -34,6 +35,7 @@ void AddDemoData(db::Connection& connection)
     AddUpdateSettings(connection);
     AddSecurityDemoData(connection);
     AddDocumentDemoData(connection);
+    AddMasterDataDemoData(connection);
     AddValidatorDemoData(connection);
     AddDocumentGenerators(connection, QStringLiteral("Harbor Lane Consulting"));
     // The sales order and the invoice made from it are approved: the invoice is on the books.

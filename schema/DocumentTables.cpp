@@ -240,26 +240,72 @@ QVector<TableDef> Definitions()
          {Key, {"DocClassName", nullptr, "VARCHAR(40) NOT NULL"}, {"AutoCommit", nullptr, "BIT NOT NULL DEFAULT 0"},
           {"AllowUncommit", nullptr, "BIT NOT NULL DEFAULT 0"}, {"Independent", nullptr, "BIT NOT NULL DEFAULT 1"}},
          {}, {}},
+        // Early and late payment: type 0 a percent, 1 an amount (MONEY either way).
         {"CDETerms", "DE_TERMS", "Terms",
-         {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"DaysToPay", nullptr, "INT NOT NULL DEFAULT 0"},
-          // Late charge: type 0 a percent of the open amount, 1 a fixed fee.
-          {"LatePayType", nullptr, "INT"}, {"LateCharge", nullptr, "MONEY"}, {"LateDayToPay", nullptr, "INT"}},
+         {Key, {"Name", "DESCRIPTION", "VARCHAR(255) NOT NULL"}, {"DaysToPay", nullptr, "INT NOT NULL DEFAULT 0"},
+          {"EarlyPayType", nullptr, "INT"}, {"EarlyDiscount", nullptr, "MONEY"}, {"EarlyDaysToPay", nullptr, "INT"},
+          {"LatePayType", nullptr, "INT"}, {"LateCharge", nullptr, "MONEY"}, {"LateDayToPay", nullptr, "INT"},
+          {"Status", nullptr, "INT DEFAULT 1"}, {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}},
          {}, {}},
-        {"CDEShipVia", "DE_SHIP_VIA", "Ship via", {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}}, {}, {}},
+        {"CDEShipVia", "DE_SHIP_VIA", "Ship via",
+         {Key, {"Name", "DESCRIPTION", "VARCHAR(255) NOT NULL"}, {"Code", nullptr, "VARCHAR(10)"},
+          {"Status", nullptr, "INT DEFAULT 1"}, {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}},
+         {}, {}},
+        // A jurisdiction's parent is another jurisdiction; its address belongs to it.
         {"CDETaxJurisdiction", "DE_TAX_JURISDICTIONS", "Tax jurisdiction",
-         {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}, {"Status", nullptr, "INT NOT NULL DEFAULT 1"}}, {}, {}},
+         {Key, {"Description", nullptr, "VARCHAR(60)"}, {"Status", nullptr, "INT NOT NULL DEFAULT 1"},
+          {"PayableTo", nullptr, "VARCHAR(50)"}, {"ContactPerson", nullptr, "VARCHAR(50)"}, {"Phone", nullptr, "VARCHAR(25)"},
+          {"Fax", nullptr, "VARCHAR(25)"}, {"ParentJurisdictionID", nullptr, "INT REFERENCES DE_TAX_JURISDICTIONS(ID)"},
+          {"TaxAccountID", nullptr, "INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID)"}, {"ApplyToAll", nullptr, "BIT DEFAULT 0"},
+          {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}, {"AddressID", nullptr, "INT REFERENCES DE_ADDRESSES(ID)"}},
+         {{"ParentJurisdiction", "CDETaxJurisdiction", "ParentJurisdictionID", "ObjectID", "ChildJurisdictions", "R", ""},
+          Refers("TaxAccount", AccountClass, "TaxAccountID"), Owns("Address", "CDEAddress", "AddressID")},
+         {{"ChildJurisdictions", "CDETaxJurisdiction", "ObjectID", "ParentJurisdictionID", "ParentJurisdiction", "R", ""},
+          Lines("TaxAppliedGrid", "CDETaxAppliedGrid", "JurisdictionID")}},
+        // A tax a jurisdiction applies: TaxType "R" a rate in percent, "F" a fixed amount;
+        // PayableEvery one of "B", "M", "W", "Q", "Y".
+        {"CDETaxAppliedGrid", "DE_TAX_APPLIED_GRID", "Applied tax",
+         {Key, {"JurisdictionID", nullptr, "INT NOT NULL REFERENCES DE_TAX_JURISDICTIONS(ID) ON DELETE CASCADE", true},
+          {"TaxCode", nullptr, "VARCHAR(50)"}, {"Priority", nullptr, "INT"}, {"TaxType", nullptr, "VARCHAR(1)"},
+          {"PayableEvery", nullptr, "VARCHAR(1)"}, {"Rate", nullptr, "MONEY"}, {"DueOn", nullptr, "INT"},
+          {"DateStart", nullptr, "DATETIME"}, {"DateEnd", nullptr, "DATETIME"}, {"Description", nullptr, "VARCHAR(255)"},
+          {"TaxLabor", nullptr, "BIT"}, {"TaxServiceContract", nullptr, "BIT"}, {"TaxFreight", nullptr, "BIT"},
+          {"TaxStandard", nullptr, "BIT"}},
+         {}, {}},
+        // Countries and their states or provinces; an address lies in a state or province.
+        {"CDECountry", "DE_COUNTRIES", "Country",
+         {Key, {"Name", nullptr, "VARCHAR(255) NOT NULL"}, {"Status", nullptr, "INT DEFAULT 1"}},
+         {}, {{"Locations", "CDELocation", "ObjectID", "CountryID", "Country", "R", ""}}},
+        {"CDELocation", "DE_LOCATIONS", "State/Province",
+         {Key, {"CountryID", nullptr, "INT REFERENCES DE_COUNTRIES(ID)", true}, {"LocationCode", nullptr, "VARCHAR(10)"},
+          {"Name", nullptr, "VARCHAR(255)"}, {"Status", nullptr, "INT DEFAULT 1"}},
+         {Refers("Country", "CDECountry", "CountryID")}, {}},
+        {"CDEAddress", "DE_ADDRESSES", "Address",
+         {Key, {"AddressLine", nullptr, "VARCHAR(255)"}, {"City", nullptr, "VARCHAR(255)"}, {"PostalCode", nullptr, "VARCHAR(20)"},
+          {"County", nullptr, "VARCHAR(60)"}, {"LocationID", nullptr, "INT REFERENCES DE_LOCATIONS(ID)"}},
+         {Refers("Location", "CDELocation", "LocationID")}, {}},
+        {"CDECustomerClass", "DE_CUSTOMER_CLASSES", "Customer class",
+         {Key, {"Code", nullptr, "VARCHAR(10)"}, {"Description", nullptr, "VARCHAR(255)"}, {"Status", nullptr, "INT DEFAULT 1"},
+          {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}},
+         {}, {}},
+        // Fixed rows: 1 "Count", 2 "Weight", 3 "Length".
+        {"CDEUomType", "DE_UOM_TYPES", "Unit of measure type", {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}}, {}, {}},
         // TaxType holds "R" (a rate on the amount) and/or "F" (a fixed addition).
         {"CDETaxCode", "DE_TAX_CODES", "Tax code",
-         {Key, {"Code", nullptr, "VARCHAR(20) NOT NULL"}, {"Description", nullptr, "VARCHAR(60)"},
+         {Key, {"Code", nullptr, "VARCHAR(20) NOT NULL"}, {"Description", nullptr, "VARCHAR(255)"},
           {"IsTaxable", nullptr, "BIT NOT NULL DEFAULT 1"}, {"TaxType", nullptr, "VARCHAR(4) NOT NULL DEFAULT 'R'"},
           {"Rate", nullptr, "MONEY"}, {"AdditionalTax", nullptr, "MONEY"}, {"StrView", nullptr, "VARCHAR(40)"},
-          {"Status", nullptr, "INT NOT NULL DEFAULT 1"}},
+          {"Status", nullptr, "INT NOT NULL DEFAULT 1"}, {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}},
          {}, {}},
         {"CDEJournalOperation", "DE_JOURNAL_OPERATIONS", "Journal operation",
          {Key, {"Description", nullptr, "VARCHAR(60) NOT NULL"}}, {}, {}},
         // Items: a measurable item gives the base unit and the unit relations; an
         // inventory item has a branch record with the quantity on hand.
-        {"CDEUom", "DE_UOMS", "Unit of measure", {Key, {"Name", nullptr, "VARCHAR(20) NOT NULL"}}, {}, {}},
+        {"CDEUom", "DE_UOMS", "Unit of measure",
+         {Key, {"Name", nullptr, "VARCHAR(50) NOT NULL"}, {"Code", nullptr, "VARCHAR(10)"},
+          {"UomTypeID", nullptr, "INT REFERENCES DE_UOM_TYPES(ID)"}, {"Status", nullptr, "INT DEFAULT 1"},
+          {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}},
+         {Refers("UomType", "CDEUomType", "UomTypeID")}, {}},
         {"CDEItem", "DE_ITEMS", "Item",
          {Key, {"$ClassName", "CLASS_NAME", "VARCHAR(40)"}, {"Number", nullptr, "VARCHAR(30) NOT NULL"},
           {"Description", nullptr, "VARCHAR(100)"}, {"Price", nullptr, "MONEY"}, {"Cost", nullptr, "MONEY"},
@@ -383,6 +429,8 @@ void CreateDocumentTables(db::Connection& connection)
         command.Execute();
     }
     command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_STATUSES (ID, DESCRIPTION) VALUES (1, 'Open'), (2, 'Approved')"));
+    command.Execute();
+    command.SetCommandText(QStringLiteral("INSERT INTO DE_UOM_TYPES (ID, DESCRIPTION) VALUES (1, 'Count'), (2, 'Weight'), (3, 'Length')"));
     command.Execute();
 }
 

@@ -15,6 +15,9 @@ namespace lw::schema {
 void CreateLedgerTables(lw::db::Connection& connection);
 // The object model's classes of accounts and persons (LedgerClasses.cpp).
 QVector<ClassSpec> LedgerClasses();
+// The classes of the report panels' lookups and their views (ReportLookupClasses.cpp).
+QVector<ClassSpec> ReportLookupClasses();
+void CreateReportLookupViews(lw::db::Connection& connection);
 // The demo company's chart of accounts and persons (LedgerDemoData.cpp); the
 // administrator's employee is the first person, id 1.
 void AddLedgerDemoData(lw::db::Connection& connection);

@@ -192,28 +192,37 @@ void AddLedgerDemoJournal(db::Connection& connection)
     ledger.Post(ledger.Entry(today - 120, "Owner's opening capital", "1010", "3100", Currency::FromInt(25000)));
     ledger.Post(ledger.Entry(today - 75, "Consulting services, February", "1200", "4100", Currency::FromInt(1800),
                              ledger.Person("C-ALDER"), codes::Customer));
-    const Variant payment = ledger.Call("ae_br_receive_payments",
-                                        {{"CHECK_NUMBER", "3317"}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1},
-                                         {"ENTRY_DATE", Variant::FromDate(today - 40)}, {"DESCRIPTION", "Part payment, February"},
-                                         {"PAYER_ID", ledger.Person("C-ALDER")}, {"PAYER_TYPE", codes::Customer},
-                                         {"AMOUNT", Currency::FromInt(1200)}, {"PAYER_ACCOUNT_ID", ledger.Account("1200")},
-                                         {"EFFECTING_ACCOUNT", ledger.Account("1050")}},
-                                        "check_register_id");
-    const Variant paymentEntry = ledger.EntryOfCheck(payment);
-    ledger.Post(paymentEntry);
-    // The deposit of that payment (unposted).
-    const Variant deposit = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 38)},
-                                                       {"DESCRIPTION", "Deposit"}, {"OPERATION_TYPE", codes::Deposit}, {"LOGIN_ID", 1},
-                                                       {"PROC_NAME", "ae_gjh_add"}});
-    ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Check deposit"},
-                               {"DEBIT_AMT", Currency::FromInt(1200)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
-    ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1050")}, {"DESCRIPTION", "Check deposit"},
-                               {"CREDIT_AMT", Currency::FromInt(1200)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
-    ledger.Call("ae_check_deposit", {{"CHECK_ID", payment}, {"DEPOSITED_DATE", Variant::FromDate(today - 38)}});
-    ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::DepositAdjustment}, {"AMOUNT", Currency::FromInt(1200)},
-                                      {"SOURCE_ENTRY_ID", paymentEntry}, {"DEST_ENTRY_ID", deposit}, {"SOURCE_ID", payment},
-                                      {"SOURCE_TYPE", codes::CheckRegisterSource}, {"ENTRY_DATE", Variant::FromDate(today - 38)}, {"STATUS", 1},
-                                      {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
+    // A customer's check received into undeposited funds (posted), then deposited to the
+    // operating account: the deposit entry, the check marked deposited and the adjustment.
+    const auto receiveAndDeposit = [&](const char* customer, const char* checkNumber, const char* description, int amount,
+                                       int receivedDaysAgo, int depositedDaysAgo, const Variant& depositNumber) {
+        const Variant payment = ledger.Call("ae_br_receive_payments",
+                                            {{"CHECK_NUMBER", checkNumber}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1},
+                                             {"ENTRY_DATE", Variant::FromDate(today - receivedDaysAgo)}, {"DESCRIPTION", description},
+                                             {"PAYER_ID", ledger.Person(customer)}, {"PAYER_TYPE", codes::Customer},
+                                             {"AMOUNT", Currency::FromInt(amount)}, {"PAYER_ACCOUNT_ID", ledger.Account("1200")},
+                                             {"EFFECTING_ACCOUNT", ledger.Account("1050")}},
+                                            "check_register_id");
+        const Variant paymentEntry = ledger.EntryOfCheck(payment);
+        ledger.Post(paymentEntry);
+        const Variant deposited = Variant::FromDate(today - depositedDaysAgo);
+        const Variant deposit = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", deposited}, {"DESCRIPTION", "Deposit"},
+                                                           {"SOURCE_NUMBER", depositNumber}, {"OPERATION_TYPE", codes::Deposit},
+                                                           {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjh_add"}});
+        ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Check deposit"},
+                                   {"DEBIT_AMT", Currency::FromInt(amount)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+        ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1050")}, {"DESCRIPTION", "Check deposit"},
+                                   {"CREDIT_AMT", Currency::FromInt(amount)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+        ledger.Call("ae_check_deposit", {{"CHECK_ID", payment}, {"DEPOSITED_DATE", deposited}});
+        ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::DepositAdjustment},
+                                          {"AMOUNT", Currency::FromInt(amount)}, {"SOURCE_ENTRY_ID", paymentEntry},
+                                          {"DEST_ENTRY_ID", deposit}, {"SOURCE_ID", payment},
+                                          {"SOURCE_TYPE", codes::CheckRegisterSource}, {"ENTRY_DATE", deposited}, {"STATUS", 1},
+                                          {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
+        return deposit;
+    };
+    // The part payment, deposited (the deposit unposted).
+    receiveAndDeposit("C-ALDER", "3317", "Part payment, February", 1200, 40, 38, Variant::Null());
 
     // The office rent, billed monthly on a schedule, and paid by a vendor check (both posted).
     const Variant schedule = ledger.Call("ae_scheduled_task_add",
@@ -253,6 +262,10 @@ void AddLedgerDemoJournal(db::Connection& connection)
                                                 {"pay_to_the_order_id", marcus}, {"plus_side", "D"},
                                                 {"account_id", ledger.Account("5400")}, {"eff_account_id", ledger.Account("1010")},
                                                 {"amount", Currency::FromInt(1400)}, {"description", "Wages"}});
+
+    // Posted: a second customer's payment on account and its deposit, so the payment and
+    // deposit lookups of the report panels list more than one.
+    ledger.Post(receiveAndDeposit("C-BIRCH", "5120", "Payment on account", 600, 20, 18, QStringLiteral("D-0002")));
 }
 
 void AddLedgerDemoData(db::Connection& connection)
@@ -271,8 +284,10 @@ void AddLedgerDemoData(db::Connection& connection)
                            " TYPE, PLUS_SIDE, :System FROM ACCOUNT_TYPE WHERE TYPE = :Type"),
             {Text(a.parent), Text(a.account), Text(a.description), Text(a.system), Text(a.type)});
     AddDefaultAccounts(connection);
-    run(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET BANK_NAME = :Bank, ADDRESS = :Address, PHONE = :Phone,"
-                       " BANK_ACCOUNT_NUMBER = :Number, ROUTING_NUMBER = :Routing WHERE ACCOUNT = :Account"),
+    run(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = 1,"
+                       " SYS_PLUS_SIDE = CASE PLUS_SIDE WHEN 'D' THEN 1 ELSE -1 END"), {});
+    run(QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
+                       " SELECT :Bank, :Address, :Phone, :Number, :Routing, ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Account"),
         {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", "000123456789", "123000848", "1010"});
 
     for (const DemoEmployee& e : Employees)

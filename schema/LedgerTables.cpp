@@ -23,10 +23,14 @@ const char* const LedgerTables[] = {
     " PARENT_ACCOUNT_ID INT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
     " ACCOUNT VARCHAR(20) NOT NULL UNIQUE, DESCRIPTION VARCHAR(100) NOT NULL,"
     " TYPE CHAR(1) NOT NULL REFERENCES ACCOUNT_TYPE(TYPE), PLUS_SIDE CHAR(1) NOT NULL CHECK (PLUS_SIDE IN ('D', 'C')),"
-    " SYSTEM_ACCOUNT VARCHAR(1) NULL, OPEN_BALANCE_REQUIRED BIT NOT NULL DEFAULT 0,"
-    " BANK_NAME VARCHAR(100), ADDRESS VARCHAR(200), PHONE VARCHAR(30), ROUTING_NUMBER VARCHAR(20),"
-    " BANK_ACCOUNT_NUMBER VARCHAR(40), FEDERAL_TAX_ID VARCHAR(20), STATUS INT NOT NULL DEFAULT 1)",
+    " SYSTEM_ACCOUNT VARCHAR(1) NULL, OPEN_BALANCE_REQUIRED BIT NOT NULL DEFAULT 0, STATUS INT NOT NULL DEFAULT 1,"
+    // SYS_PLUS_SIDE: 1 for a debit plus side, -1 for a credit one.
+    " SYS_PLUS_SIDE INT NULL, COMPANY_ID INT NULL REFERENCES COMPANY(ID))",
     "CREATE INDEX CHART_OF_ACCOUNTS_PARENT ON CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID)",
+    // A bank account's bank data, one row keyed by the account.
+    "CREATE TABLE AE_BANK_MASTERS (ACCOUNT_ID INTEGER PRIMARY KEY REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID) ON DELETE CASCADE,"
+    " BANK_NAME VARCHAR(100), ADDRESS VARCHAR(200), ROUTING_NUMBER VARCHAR(20), BANK_ACCOUNT_NUMBER VARCHAR(40),"
+    " FEDERAL_TAX VARCHAR(20), PHONE VARCHAR(30))",
 
     // Persons: one row per customer, vendor, employee or payee (PERSON_TYPE C, V, E,
     // O) with the columns all kinds share; each kind adds its own table with the same
@@ -35,7 +39,7 @@ const char* const LedgerTables[] = {
     " CODE VARCHAR(20), NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
     " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(40), EMAIL VARCHAR(100), COMPANY_ID INT REFERENCES COMPANY(ID),"
     " ACCOUNT_ID INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), TERMS_ID INT, LOCATION_ID INT,"
-    " ACTIVE BIT NOT NULL DEFAULT 1,"
+    " ACTIVE BIT NOT NULL DEFAULT 1, PARENT_PERSON_ID INT NULL REFERENCES AE_PERSONS(ID),"
     // The object model's class of the person, as documents and their checks read it.
     " CLASS_NAME VARCHAR(40) GENERATED ALWAYS AS (CASE PERSON_TYPE WHEN 'C' THEN 'CDECustomer' WHEN 'V' THEN 'CDEVendor'"
     " WHEN 'E' THEN 'CDEEmployee' WHEN 'O' THEN 'CDEPayee' ELSE 'CDEPerson' END) VIRTUAL)",
@@ -143,7 +147,7 @@ struct PersonKind {
 };
 
 const QStringList PersonColumns = {"NAME", "CODE", "ADDRESS", "CITY", "POSTAL_CODE", "PHONE", "EMAIL",
-                                   "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "LOCATION_ID", "ACTIVE"};
+                                   "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "LOCATION_ID", "ACTIVE", "PARENT_PERSON_ID"};
 
 // NEW.<column>, or its default where the column has one (a NOT NULL flag).
 QString NewValue(const QString& column)
@@ -243,6 +247,7 @@ void CreateLedgerTables(db::Connection& connection)
     for (const char* sql : CompatibilityViews)
         run(QString::fromLatin1(sql));
     run(QString::fromLatin1(AccountInfoView));
+    CreateReportLookupViews(connection);
     command.SetCommandText(QStringLiteral(
         "INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) VALUES (:Type, :Description, :Category, :PlusSide)"));
     for (const codes::AccountTypeRow& t : codes::AccountTypes()) {

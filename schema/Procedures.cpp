@@ -1,4 +1,5 @@
 #include "schema/Ledger.h"
+#include "schema/MasterData.h"
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
@@ -33,6 +34,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterDocumentProcedures(catalog);
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
+    RegisterMasterDataProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
 }
 

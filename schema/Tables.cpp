@@ -7,6 +7,7 @@
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/EventLog.h"
 #include "schema/Ledger.h"
+#include "schema/MasterData.h"
 #include "schema/Registers.h"
 #include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
@@ -68,6 +69,7 @@ void CreateTables(db::Connection& connection)
     CreateClassMetadata(connection);
     AddDocumentValidatorMethods(connection);
     AddDocumentActionMethods(connection);
+    AddMasterDataMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateEventLogTables(connection);

@@ -48,9 +48,13 @@ public:
     bool IsLogoShown(const QString&) override { return false; }
     void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
     void SetPendingLogin(const TPendingLogin&) override {}
+    const QString& UserName() const override { return FNoName; }
+    const QString& ServerName() const override { return FNoName; }
+    const QString& DatabaseName() const override { return FNoName; }
 
 private:
     bench::Database& FDb;
+    QString FNoName;
 };
 
 class TCallCounter : public lw::db::ConnectionListener {

@@ -11,6 +11,7 @@ class IReportManager;
 class ISortGrid;
 class TAEApplicationSecurity;
 class TAEDataProvider;
+class QMdiArea;
 class QPainter;
 class QRect;
 class QWidget;
@@ -43,6 +44,12 @@ public:
     // The log-in's object-model provider and the program's collection provider.
     virtual TEZDataProvider* DataProvider() const = 0;
     virtual TCollectionProvider* CollectionProvider() const = 0;
+    // The main window and its MDI area; both nullptr without a main window.
+    struct TMainWindow {
+        QWidget* Window = nullptr;
+        QMdiArea* MdiArea = nullptr;
+    };
+    virtual TMainWindow MainWindow() const { return {}; }
     // Runs the main window's refresh command, so the page it shows reloads.
     virtual void RefreshActivePage() = 0;
 
@@ -85,6 +92,11 @@ public:
         bool IsAdmin = false;
     };
     virtual void SetPendingLogin(const TPendingLogin& login) = 0;
+
+    // The log-in: the user's login name, the server and the database.
+    virtual const QString& UserName() const = 0;
+    virtual const QString& ServerName() const = 0;
+    virtual const QString& DatabaseName() const = 0;
 
     // --- Opening editors, documents and windows ---
     // The shell's manager implements them all; a stand-in manager that does not raises

@@ -13,6 +13,8 @@ public:
     virtual void PlaceContainer() = 0;
     virtual void ShowContainer() = 0;
     virtual IReportViewer* GetViewer() = 0;
+    // No option is offered: every builder answers false.
+    virtual bool CheckOption(int option) = 0;
 };
 
 class IReportControlBuilder {

@@ -446,6 +446,12 @@ bool TManage::CanManage(const QString& className, QString& refusal)
     return FSecurity && FSecurity->IsAllowed(right, QString());
 }
 
+IManage::TMainWindow TManage::MainWindow() const
+{
+    auto* main = qobject_cast<TfrmMain*>(MainForm());
+    return main ? TMainWindow{main, main->MdiArea()} : TMainWindow{};
+}
+
 void TManage::UpdateStatusBar()
 {
     if (auto* main = qobject_cast<TfrmMain*>(MainForm()))

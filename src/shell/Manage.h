@@ -93,9 +93,9 @@ public:
     static QString GetVersionText();
 
     // Log-in values and objects.
-    const QString& ServerName() const { return FServerName; }
-    const QString& DatabaseName() const { return FDatabaseName; }
-    const QString& UserName() const { return FUserName; }
+    const QString& ServerName() const override { return FServerName; }
+    const QString& DatabaseName() const override { return FDatabaseName; }
+    const QString& UserName() const override { return FUserName; }
     const QString& VersionText() const { return FVersionText; }
     bool ShowSplash() const { return FShowSplash; }
     bool ForceLoginDialog() const { return FForceLoginDialog; }
@@ -105,6 +105,7 @@ public:
     void SetPendingLogin(const TPendingLogin& login) override;
     lw::db::Connection* Connection() const { return FConnection.get(); }
     TEZDataProvider* DataProvider() const override { return FDataProvider.get(); }
+    TMainWindow MainWindow() const override;
     TAEDataProvider* Gateway() const override { return FGateway.get(); }
     TAEApplicationSecurity* Security() const override { return FSecurity.get(); }
     TAEBusinessRule* BusinessRule() const { return FBusinessRule.get(); }

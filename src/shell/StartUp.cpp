@@ -16,6 +16,8 @@
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/frmDocumentForm.h"
+#include "masterdata/MasterDataWindows.h"
+#include "reports/ReportBuilderRegistry.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "transactions/TransactionWindows.h"
@@ -33,7 +35,9 @@ void RegisterSubsystems()
     RegisterActionBarStyles();
     RegisterControlsWindows();
     RegisterDocumentWindows();
+    RegisterReportWindows();
     RegisterTransactionWindows();
+    RegisterMasterDataWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
     RegisterContentHandler<TFPContentHandler>(QStringLiteral("TFPContentHandler"), QStringLiteral("acc"), QStringLiteral("fp"));

@@ -291,7 +291,7 @@ TEST_F(DocumentTest, LookupsChosenOnAStoredInvoiceAreSavedAndOfferTheDocumentsKi
 
     // New terms: the owner's key follows at once (validators and methods read it) and is saved.
     auto* terms = static_cast<TDocumentObjectProperty*>(Find(*document, "Terms"));
-    TEzAggregableObject* due = named(terms->GetSourceCollection(), QStringLiteral("Description"), QStringLiteral("Due on receipt"));
+    TEzAggregableObject* due = named(terms->GetSourceCollection(), QStringLiteral("Name"), QStringLiteral("Due on receipt"));
     ASSERT_NE(due, nullptr);
     terms->SelectObject(due);
     EXPECT_EQ(GetPropertyByPath(document->WorkingCopy(), QStringLiteral("TermsID"))->GetValue(), due->GetObjectID());

@@ -133,7 +133,7 @@ TEST_F(EvaluatorTest, ExpressionsOnTheCurrentObject)
         {line, "NoSuchProperty", ""},
         {line, "Quantity *", ""},                             // a syntax error
         {nullptr, "Quantity", ""},                            // no current object
-        {item.get(), "Classes.CDETerms.Description", "Due on receipt"},
+        {item.get(), "Classes.CDETerms.Name", "Due on receipt"},
         {item.get(), "'a$b'", "a_z_b"},                       // the "$" rewrite is textual
     };
     for (const Case& c : cases)

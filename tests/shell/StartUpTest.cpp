@@ -306,10 +306,9 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
 // The windows the manager opens that no library builds yet. A library that registers
 // one takes its name off this list (the test fails until it does).
 const QStringList PendingWindows = {
-    "TfrmOptions",      "TfrmVendor",       "TfrmCustomer",        "TfrmTaxJuris",     "TfrmLocation",
-    "TfrmTerms",        "TfrmShipVia",      "TfrmCountry",         "TfrmPayee",        "TfrmUOM",
-    "TfrmCustomerClass", "TfrmItem",        "TfrmCompany",         "TfrmEmployee",     "TfrmAccount",
-    "TfrmSalesTaxCode", "TfrmSourceDocuments", "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
+    "TfrmOptions",      "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
+    "TfrmItem",         "TfrmCompany",      "TfrmEmployee",
+    "TfrmSourceDocuments", "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
     "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
     "TfrmCheckRegister", "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",

@@ -1,0 +1,43 @@
+#include "masterdata/MasterDataWindows.h"
+
+#include "masterdata/frmAccount.h"
+#include "masterdata/frmCountry.h"
+#include "masterdata/frmCustomerClass.h"
+#include "masterdata/frmLocation.h"
+#include "masterdata/frmSalesTaxCode.h"
+#include "masterdata/frmShipVia.h"
+#include "masterdata/frmTaxJuris.h"
+#include "masterdata/frmTerms.h"
+#include "masterdata/frmUOM.h"
+
+#include "controls/WindowFactoryRegistry.h"
+#include "platform/ui/ModalRunner.h"
+
+namespace {
+
+template <class TEditor>
+void RegisterEditor(const char* windowName)
+{
+    lw::controls::WindowFactoryRegistry::RegisterModal(
+        QString::fromLatin1(windowName), [](QWidget* owner, TEzAggregableObject* row, int) {
+            TEditor editor(owner, row);
+            if (!editor.Opened())
+                return Variant::Null();
+            return lw::ui::ModalRunner::Exec(editor) == QDialog::Accepted ? editor.SavedID() : Variant::Null();
+        });
+}
+
+}  // namespace
+
+void RegisterMasterDataWindows()
+{
+    RegisterEditor<TfrmCountry>("TfrmCountry");
+    RegisterEditor<TfrmUOM>("TfrmUOM");
+    RegisterEditor<TfrmCustomerClass>("TfrmCustomerClass");
+    RegisterEditor<TfrmSalesTaxCode>("TfrmSalesTaxCode");
+    RegisterEditor<TfrmLocation>("TfrmLocation");
+    RegisterEditor<TfrmShipVia>("TfrmShipVia");
+    RegisterEditor<TfrmTerms>("TfrmTerms");
+    RegisterEditor<TfrmTaxJuris>("TfrmTaxJuris");
+    RegisterEditor<TfrmAccount>("TfrmAccount");
+}

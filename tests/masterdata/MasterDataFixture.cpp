@@ -1,0 +1,158 @@
+#include "MasterDataFixture.h"
+
+#include "shell/Manage.h"
+#include "shell/StartUp.h"
+#include "shell/frmMain.h"
+
+#include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "schema/Schema.h"
+#include "support/db/TestDatabase.h"
+#include "support/ui/WidgetTestDoubles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+using lw::db::embedded::EmbeddedServer;
+
+namespace {
+
+const QString Server = QStringLiteral("masterdata");
+const QString Template = QStringLiteral("MasterDataDemo");
+const QString Password = QStringLiteral("master-data-pw");
+int gDatabaseCounter = 0;
+
+}  // namespace
+
+MasterDataTest::MasterDataTest() = default;
+MasterDataTest::~MasterDataTest() = default;
+
+void MasterDataTest::SetUpTestSuite()
+{
+    const QString folder = EmbeddedServer::FolderOf(Server);
+    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
+        return;
+    EmbeddedServer::CreateServer(folder);
+    lw::schema::CreateDatabase(folder, Template, {true, Password, {}});
+}
+
+void MasterDataTest::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString folder = EmbeddedServer::FolderOf(Server);
+    FDatabase = QStringLiteral("MasterData%1").arg(++gDatabaseCounter);
+    ASSERT_TRUE(QFile::copy(EmbeddedServer::DatabaseFile(folder, Template), EmbeddedServer::DatabaseFile(folder, FDatabase)));
+
+    auto driver = lw::schema::MakeDriver();
+    driver->SetTrustedOwner(true);
+    FOwner = std::make_unique<lw::db::Connection>(driver);
+    lw::db::ConnectionParams params;
+    params.Server = folder;
+    params.Database = FDatabase;
+    params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
+    FOwner->Open(params);
+
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    machine.DeleteKey(TManage::InstallKey);
+    machine.OpenKey(TManage::InstallKey, true);
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), Server);
+    machine.WriteString(QStringLiteral("Database Name"), FDatabase);
+    machine.WriteString(QStringLiteral("User Name"), QString::fromLatin1(lw::schema::DemoLogin));
+    lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
+    RegisterSubsystems();
+
+    FManage = std::make_unique<TManage>();
+    FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
+    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
+    ASSERT_TRUE(FManage->LogIn());
+    FMain = std::make_unique<TfrmMain>(FManage.get());
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+}
+
+void MasterDataTest::TearDown()
+{
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    FManage.reset();
+    FOwner.reset();
+}
+
+Variant MasterDataTest::Open(const char* window, const char* className, const Variant& id, Script script)
+{
+    std::unique_ptr<TEzAggregableObject> row;
+    if (!id.IsEmptyOrNull()) {
+        row = TEzAggregableObject::Create(Manage().DataProvider(), QString::fromLatin1(className));
+        row->SetObjectID(id);
+    }
+    if (script)
+        lw::test::Dialogs().Queue(std::move(script));
+    const auto factory = lw::controls::WindowFactoryRegistry::Modal(QString::fromLatin1(window));
+    EXPECT_TRUE(factory) << window;
+    return factory ? factory(nullptr, row.get(), 0) : Variant::Null();
+}
+
+int64_t MasterDataTest::Exec(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Exec(*FOwner, sql, values);
+}
+
+Variant MasterDataTest::Scalar(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Scalar(*FOwner, sql, values);
+}
+
+void MasterDataTest::FailWrites(const char* table)
+{
+    for (const char* when : {"INSERT", "UPDATE"})
+        Exec(QStringLiteral("CREATE TRIGGER test_fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'The test refuses the write.'); END")
+                 .arg(QLatin1String(table), QLatin1String(when)));
+}
+
+void MasterDataTest::Type(QDialog& dialog, const char* edit, const QString& text)
+{
+    if (auto* line = dialog.findChild<QLineEdit*>(QString::fromLatin1(edit))) {
+        line->setFocus();
+        line->setText(text);
+        return;
+    }
+    if (auto* memo = dialog.findChild<QPlainTextEdit*>(QString::fromLatin1(edit))) {
+        memo->setPlainText(text);
+        return;
+    }
+    ADD_FAILURE() << "no edit " << edit;
+}
+
+QString MasterDataTest::Text(QDialog& dialog, const char* edit)
+{
+    auto* line = Control<QLineEdit>(dialog, edit);
+    return line ? line->text() : QString();
+}
+
+void MasterDataTest::Check(QDialog& dialog, const char* box, bool checked)
+{
+    if (auto* check = Control<QCheckBox>(dialog, box))
+        check->setChecked(checked);
+}
+
+void MasterDataTest::Click(QDialog& dialog, const char* button)
+{
+    if (auto* b = Control<QAbstractButton>(dialog, button))
+        b->click();
+}
+
+QString MasterDataTest::Focused(QDialog& dialog)
+{
+    QWidget* focus = dialog.focusWidget();
+    return focus ? focus->objectName() : QString();
+}

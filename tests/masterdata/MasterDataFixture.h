@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TManage;
+class TfrmMain;
+namespace lw::db {
+class Connection;
+}
+
+// The demo database (a copy of one made per suite), the real manager logged in as
+// the demo user and the main window; editors open through the window registry and
+// run under the scripted modal runner.
+class MasterDataTest : public ::testing::Test {
+public:
+    MasterDataTest();
+    ~MasterDataTest() override;
+
+protected:
+    using Script = std::function<void(QDialog&)>;
+
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    TManage& Manage() { return *FManage; }
+    TfrmMain* Main() { return FMain.get(); }
+    // The messages of the exceptions that reached the application's handler.
+    const QStringList& Errors() const { return FErrors; }
+
+    // Opens the editor registered under the window name for the stored object of the
+    // class (id Null: a new one), runs the script in it; answers the editor's result.
+    Variant Open(const char* window, const char* className, const Variant& id, Script script);
+
+    // SQL on the database, as its owner.
+    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
+    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
+    // Makes every insert into (or update of) the table fail in the database.
+    void FailWrites(const char* table);
+
+    // Controls of a dialog by name.
+    template <class T>
+    static T* Control(QDialog& dialog, const char* name)
+    {
+        T* control = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    static void Type(QDialog& dialog, const char* edit, const QString& text);
+    static QString Text(QDialog& dialog, const char* edit);
+    static void Check(QDialog& dialog, const char* box, bool checked);
+    static void Click(QDialog& dialog, const char* button);
+    // The name of the control holding the focus.
+    static QString Focused(QDialog& dialog);
+
+private:
+    QString FDatabase;
+    std::unique_ptr<lw::db::Connection> FOwner;
+    std::unique_ptr<TManage> FManage;
+    std::unique_ptr<TfrmMain> FMain;
+    QStringList FErrors;
+};

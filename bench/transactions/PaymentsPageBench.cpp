@@ -52,6 +52,9 @@ public:
     bool IsLogoShown(const QString&) override { return false; }
     void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
     void SetPendingLogin(const TPendingLogin&) override {}
+    const QString& UserName() const override { return FNoName; }
+    const QString& ServerName() const override { return FNoName; }
+    const QString& DatabaseName() const override { return FNoName; }
     TAEDataProvider* Gateway() const override { return &FGateway; }
     // The administrator: every page shows.
     TAEApplicationSecurity* Security() const override { return &FSecurity; }
@@ -59,6 +62,7 @@ public:
 private:
     TAEDataProvider& FGateway;
     mutable TAEApplicationSecurity FSecurity;
+    QString FNoName;
 };
 
 void Run(sqlite3* db, const char* sql)

@@ -376,7 +376,7 @@ void AddPaymentReviewDemoData(db::Connection& connection)
                                        "check_register_id");
         return ledger.EntryOfCheck(id);
     };
-    const Variant cedarPayment = receive("C-CEDAR", "5120", today - 14, Currency::FromInt(600), "Fit-out advice");
+    const Variant cedarPayment = receive("C-CEDAR", "5140", today - 14, Currency::FromInt(600), "Fit-out advice");
     const int amounts[] = {300, 200, 100};
     for (int i = 0; i < 3; ++i)
         adjust(codes::CustomerPaymentAdjustment, Currency::FromInt(amounts[i]), charges[i], cedarPayment, today - 14);

@@ -169,7 +169,7 @@ TEST_F(PaymentsHistoryTest, RowsTakeTheirStateColours)
     auto customer = Customer();
     From(*customer, lw::Today() - 60);
     Refresh(*customer);
-    EXPECT_EQ(Color(*customer, "lvPayments", RowOf(*customer, "lvPayments", 4, QStringLiteral("5120"))), Maroon);   // fully applied
+    EXPECT_EQ(Color(*customer, "lvPayments", RowOf(*customer, "lvPayments", 4, QStringLiteral("5140"))), Maroon);   // fully applied
     EXPECT_EQ(Color(*customer, "lvPayments", RowOf(*customer, "lvPayments", 4, QStringLiteral("884"))), Navy);      // not applied
     EXPECT_EQ(CustomerPaymentColor(Currency::FromInt(40), Variant(Currency::FromInt(100))), Olive);
 }
@@ -235,7 +235,7 @@ TEST_F(PaymentsHistoryTest, UnapplyPaymentTakesBackEveryAdjustmentLastFirstInOne
     Start();
     auto window = Customer();
     Refresh(*window);
-    const int row = RowOf(*window, "lvPayments", 4, QStringLiteral("5120"));
+    const int row = RowOf(*window, "lvPayments", 4, QStringLiteral("5140"));
     ASSERT_GE(row, 0);
     Select(*window, "lvPayments", row);
     ASSERT_EQ(Rows(*window, "lvPaymentAdjustments"), 3);

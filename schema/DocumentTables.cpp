@@ -353,8 +353,10 @@ QVector<TableDef> Definitions()
         common.DetailLinks += Lines(k.Class, k.Class, "DocumentID", false);
 
     for (const Kind& k : Kinds) {
+        // Status: 1 active; the lists show only active documents unless asked for all.
         TableDef header{k.Class, k.Table, k.Description,
-                        {Key, {"DocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)"}},
+                        {Key, {"DocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)"},
+                         {"Status", nullptr, "INT NOT NULL ON CONFLICT REPLACE DEFAULT 1"}},
                         {Owns("Document", "CDEDocument", "DocumentID")},
                         {}};
         const LinkSpec lines = Lines(k.LinesLink, k.LineClass, k.HeaderKey);

@@ -37,6 +37,7 @@ const DemoAccount Accounts[] = {
     {"5010", "Cost of Goods Sold", codes::CostOfGoodsSold, nullptr, nullptr},
     {"5100", "Rent", codes::Expense, "5000", nullptr},
     {"5200", "Utilities", codes::Expense, "5000", nullptr},
+    {"5210", "Electricity", codes::Expense, "5200", nullptr},
     {"5300", "Office Supplies", codes::Expense, "5000", nullptr},
     {"5400", "Wages", codes::Expense, "5000", nullptr},
     {"5900", "Bank Charges", codes::Expense, "5000", nullptr},
@@ -291,8 +292,8 @@ void AddLedgerDemoData(db::Connection& connection)
         {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", "000123456789", "123000848", "1010"});
 
     for (const DemoEmployee& e : Employees)
-        run(QStringLiteral("INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN)"
-                           " VALUES (1, :Name, :Login, :First, :Last, :Admin)"),
+        run(QStringLiteral("INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
+                           " VALUES (1, :Name, :Login, :First, :Last, :Admin, 1)"),
             {QStringLiteral("%1 %2").arg(QLatin1String(e.first), QLatin1String(e.last)), Text(e.login), Text(e.first),
              Text(e.last), e.admin});
     const QString accountOf = QStringLiteral("(SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '%1')");
@@ -302,6 +303,11 @@ void AddLedgerDemoData(db::Connection& connection)
                 .arg(accountOf.arg(QLatin1String("1200"))),
             {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone),
              Currency::FromInt(5000)});
+    // A customer no longer served: the lists hide it until asked for inactive ones.
+    run(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, ACCOUNT_ID, STATUS)"
+                       " VALUES (1, 'C-ELMRW', 'Elm Row Florist', '3 Elm Row', 'Portland', '97203', '503-555-0133', %1, 0)")
+            .arg(accountOf.arg(QLatin1String("1200"))),
+        {});
     for (const DemoPerson& p : Vendors)
         run(QStringLiteral("INSERT INTO V_VENDORS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, PAYABLE_TO,"
                            " ACCOUNT_ID) VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone, :PayableTo, %1)")

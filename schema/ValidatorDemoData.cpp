@@ -228,6 +228,15 @@ void AddSalesChain(DemoWriter& w)
              {QStringLiteral("CREDIT_MEMO_ID"), QStringLiteral("RETURN_SO_LINE_ITEM_ID"), QStringLiteral("QTY"), QStringLiteral("PRICE"),
               QStringLiteral("TAX_CODE_ID"), QStringLiteral("AMOUNT")},
              {memo, returnPaper, Money("1"), Money("22.50"), taxable, Money("22.50")});
+
+    // An invoice already approved: the lists do not offer to delete it.
+    const Variant approved =
+        w.Insert(QStringLiteral("DE_DOCUMENTS"),
+                 {QStringLiteral("CLASS_NAME"), QStringLiteral("NUMBER"), QStringLiteral("DOC_DATE"), QStringLiteral("PERSON_ID"),
+                  QStringLiteral("COMPANY_ID"), QStringLiteral("TOTAL_AMOUNT"), QStringLiteral("DOC_STATUS_ID")},
+                 {QStringLiteral("CDEInvoice"), QStringLiteral("IN-1002"), w.Day(2, 14), customer, w.Company, Money("120.00"), 2});
+    w.Insert(QStringLiteral("DE_INVOICES"), QStringList{QStringLiteral("DOCUMENT_ID")} + header,
+             QVector<Variant>{approved} + values("120.00", "0.00"));
 }
 
 void AddBillAndJournalEntry(DemoWriter& w)

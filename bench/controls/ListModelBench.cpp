@@ -2,7 +2,8 @@
 // column) at 100 positions over a list of customers with a column showing the
 // linked company (preloaded by the definition's aggregation path). The time
 // per screen should not grow with the list (100,000 rows against 1,000), and
-// scrolling after Bind should make no database call.
+// scrolling after Bind should make no database call. The 100,000-row run reports its
+// time per screen as a ratio to the 1,000-row run's.
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/ObjListDefRes.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -88,6 +90,8 @@ std::unique_ptr<Connection> OpenDatabase(int rows)
     return connection;
 }
 
+double SmallListSecondsPerScreen = 0;
+
 void BM_ListModelScroll(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -116,6 +120,7 @@ void BM_ListModelScroll(benchmark::State& state)
     connection->ClearTrace();
     int position = 0;
     int64_t cells = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const int top = int(int64_t(position) * (rows - Screen) / (Positions - 1));
         position = (position + 1) % Positions;
@@ -128,6 +133,12 @@ void BM_ListModelScroll(benchmark::State& state)
     }
     if (list.data(list.index(rows - 1, 2)).toString().isEmpty())
         state.SkipWithError("the linked company is not shown");
+    const double perScreen =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    if (rows == 1000)
+        SmallListSecondsPerScreen = perScreen;
+    else if (SmallListSecondsPerScreen > 0)
+        state.counters["ratio_to_1000"] = perScreen / SmallListSecondsPerScreen;
     state.counters["db_calls_while_scrolling"] = double(connection->Trace().size());
     state.counters["cells"] = benchmark::Counter(double(cells), benchmark::Counter::kIsRate);
     connection->SetTraceEnabled(false);

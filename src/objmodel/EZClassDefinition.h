@@ -2,8 +2,10 @@
 
 #include "platform/core/Variant.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 // What binding a row object to a class reads from the class-metadata cache,
 // kept by the provider per class so that binding many rows filters the cached
@@ -40,4 +42,10 @@ struct TEZClassDefinition {
     QVector<TEZFieldDefinition> Fields;
     QVector<TEZLinkDefinition> MasterLinks;
     QVector<TEZLinkDefinition> DetailLinks;
+    // Rows of the class share these definitions (fields and links point into them),
+    // and the name indexes of their whole lists (the parent class's items included),
+    // made by the first row bound.
+    mutable std::shared_ptr<const QHash<QString, int>> FieldIndex;
+    mutable std::shared_ptr<const QHash<QString, int>> MasterLinkIndex;
+    mutable std::shared_ptr<const QHash<QString, int>> DetailLinkIndex;
 };

@@ -80,6 +80,7 @@ TEZDataProvider::~TEZDataProvider()
     FConnection.RemoveListener(FJournalListener.get());
     CloseAll();
     FClassDefinitions.clear();
+    FRetiredClassDefinitions.clear();
     FClassesQuery.reset();
     FClassFieldsSet.reset();
     FMethodsQuery.reset();
@@ -99,6 +100,9 @@ void TEZDataProvider::CloseAll()
     FMasterLinksSet.reset();
     FDetailLinksSet.reset();
     FClassFieldsSet.reset();
+    // Rows bound before point into the definitions: they stay until the provider goes.
+    for (const auto& def : std::as_const(FClassDefinitions))
+        FRetiredClassDefinitions.push_back(def);
     FClassDefinitions.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace lw::db {
 class Connection;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<TObjectRepresentator> FRepresentator;
     TCollectionProvider* FCollectionProvider = nullptr;
     QHash<QString, std::shared_ptr<TEZClassDefinition>> FClassDefinitions;
+    std::vector<std::shared_ptr<TEZClassDefinition>> FRetiredClassDefinitions;
     std::unique_ptr<TEZTransactionJournal> FJournal;
     class TJournalListener;
     std::unique_ptr<TJournalListener> FJournalListener;

@@ -3,16 +3,25 @@
 #include "objmodel/EZObject.h"
 #include "platform/core/Exception.h"
 
+void TEZField::ShareDefinition(const TEZFieldDefinition* definition)
+{
+    FDef.Share(definition);
+    ShareName(&definition->Name);
+}
+
 void TEZField::CopyFrom(const TEZNamedListItem& other)
 {
-    TEZNamedListItem::CopyFrom(other);
-    if (auto* field = dynamic_cast<const TEZField*>(&other)) {
-        FDbName = field->FDbName;
-        FDescription = field->FDescription;
-        FSystem = field->FSystem;
-        FValue = field->FValue;
-        FFieldType = field->FFieldType;
-    }
+    if (auto* field = dynamic_cast<const TEZField*>(&other))
+        CopyField(*field);
+    else
+        TEZNamedListItem::CopyFrom(other);
+}
+
+void TEZField::CopyField(const TEZField& field)
+{
+    TEZNamedListItem::CopyFrom(field);
+    FDef.CopyFrom(field.FDef);
+    FValue = field.FValue;
 }
 
 TEZField* TEZFieldList::AddNew()
@@ -32,8 +41,11 @@ TEZField* TEZFieldList::FieldByName(const QString& name) const
 
 void TEZFieldList::ClearValues()
 {
-    for (TEZNamedListItem* item : FItems)
-        static_cast<TEZField*>(item)->SetValue(Variant());
+    for (TEZNamedListItem* item : FItems) {
+        auto* field = static_cast<TEZField*>(item);
+        if (!field->Value().IsUnassigned())
+            field->SetValue(Variant());
+    }
 }
 
 void TEZFieldList::Assign(const TEZFieldList& other)
@@ -44,7 +56,8 @@ void TEZFieldList::Assign(const TEZFieldList& other)
     TEZField* items = AllocateBlock<TEZField>(count);
     for (int i = 0; i < count; ++i) {
         items[i].SetOwnerFieldList(this);
-        items[i].CopyFrom(*other.Field(i));
+        items[i].CopyField(*other.Field(i));
         Append(&items[i]);
     }
+    FNameIndex = other.FNameIndex;   // the same items in the same order
 }

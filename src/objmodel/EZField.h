@@ -1,36 +1,41 @@
 #pragma once
 
+#include "objmodel/EZClassDefinition.h"
 #include "objmodel/EZNamedList.h"
+#include "objmodel/EZSharedDefinition.h"
 #include "platform/core/Variant.h"
 
 class TEZObject;
 class TEZFieldList;
 
-// One field of a row object: its metadata and its value (Unassigned = never set).
+// One field of a row object: its value (Unassigned = never set) and its metadata,
+// which is the class's definition shared by every row of the class; a setter gives
+// the field its own copy first.
 class TEZField : public TEZNamedListItem {
 public:
     const Variant& Value() const { return FValue; }
     void SetValue(const Variant& value) { FValue = value; }
     TEZFieldList* OwnerFieldList() const { return FOwnerFieldList; }
     void SetOwnerFieldList(TEZFieldList* list) { FOwnerFieldList = list; }
-    const QString& FieldType() const { return FFieldType; }
-    void SetFieldType(const QString& type) { FFieldType = type; }
-    const QString& DbName() const { return FDbName; }
-    void SetDbName(const QString& name) { FDbName = name; }
-    const QString& Description() const { return FDescription; }
-    void SetDescription(const QString& text) { FDescription = text; }
-    bool System() const { return FSystem; }
-    void SetSystem(bool system) { FSystem = system; }
+    const QString& FieldType() const { return FDef.Get().FieldType; }
+    void SetFieldType(const QString& type) { FDef.Own().FieldType = type; }
+    const QString& DbName() const { return FDef.Get().DbName; }
+    void SetDbName(const QString& name) { FDef.Own().DbName = name; }
+    const QString& Description() const { return FDef.Get().Description; }
+    void SetDescription(const QString& text) { FDef.Own().Description = text; }
+    bool System() const { return FDef.Get().System; }
+    void SetSystem(bool system) { FDef.Own().System = system; }
 
+    // Takes its name and metadata from a class's definition (kept by the provider).
+    void ShareDefinition(const TEZFieldDefinition* definition);
     void CopyFrom(const TEZNamedListItem& other) override;
+    // CopyFrom for a field known to be one (a whole list copied at once).
+    void CopyField(const TEZField& field);
 
 private:
     Variant FValue;
     TEZFieldList* FOwnerFieldList = nullptr;
-    QString FFieldType;
-    QString FDbName;
-    QString FDescription;
-    bool FSystem = false;
+    TEZSharedDefinition<TEZFieldDefinition> FDef;
 };
 
 // The fields of one row object.

@@ -1,18 +1,23 @@
 #include "objmodel/EZLink.h"
 
+void TEZLink::ShareDefinition(const TEZLinkDefinition* definition)
+{
+    FDef.Share(definition);
+    ShareName(&definition->Name);
+}
+
 void TEZLink::CopyFrom(const TEZNamedListItem& other)
 {
-    TEZNamedListItem::CopyFrom(other);
-    if (auto* link = dynamic_cast<const TEZLink*>(&other)) {
-        FDetailClassName = link->FDetailClassName;
-        FDetailClassFieldName = link->FDetailClassFieldName;
-        FMasterClassFieldName = link->FMasterClassFieldName;
-        FDetailFieldDbName = link->FDetailFieldDbName;
-        FDetailFieldName = link->FDetailFieldName;
-        FMasterFieldDbName = link->FMasterFieldDbName;
-        FMasterFieldName = link->FMasterFieldName;
-        FReverseLinkName = link->FReverseLinkName;
-    }
+    if (auto* link = dynamic_cast<const TEZLink*>(&other))
+        CopyLink(*link);
+    else
+        TEZNamedListItem::CopyFrom(other);
+}
+
+void TEZLink::CopyLink(const TEZLink& link)
+{
+    TEZNamedListItem::CopyFrom(link);
+    FDef.CopyFrom(link.FDef);
 }
 
 TEZLink* TEZLinkList::AddNew()
@@ -30,7 +35,8 @@ void TEZLinkList::Assign(const TEZLinkList& other)
     TEZLink* items = AllocateBlock<TEZLink>(count);
     for (int i = 0; i < count; ++i) {
         items[i].SetOwnerLinkList(this);
-        items[i].CopyFrom(*other.Link(i));
+        items[i].CopyLink(*other.Link(i));
         Append(&items[i]);
     }
+    FNameIndex = other.FNameIndex;   // the same items in the same order
 }

@@ -1,44 +1,44 @@
 #pragma once
 
+#include "objmodel/EZClassDefinition.h"
 #include "objmodel/EZNamedList.h"
+#include "objmodel/EZSharedDefinition.h"
 
 class TEZObject;
 class TEZLinkList;
 
-// A master link (to one related object) or a detail link (to the detail rows).
+// A master link (to one related object) or a detail link (to the detail rows). Its
+// metadata is the class's definition shared by every row; a setter copies it first.
 class TEZLink : public TEZNamedListItem {
 public:
     TEZLinkList* OwnerLinkList() const { return FOwnerLinkList; }
     void SetOwnerLinkList(TEZLinkList* list) { FOwnerLinkList = list; }
-    const QString& DetailClassName() const { return FDetailClassName; }
-    void SetDetailClassName(const QString& v) { FDetailClassName = v; }
-    const QString& DetailClassFieldName() const { return FDetailClassFieldName; }
-    void SetDetailClassFieldName(const QString& v) { FDetailClassFieldName = v; }
-    const QString& MasterClassFieldName() const { return FMasterClassFieldName; }
-    void SetMasterClassFieldName(const QString& v) { FMasterClassFieldName = v; }
-    const QString& DetailFieldDbName() const { return FDetailFieldDbName; }
-    void SetDetailFieldDbName(const QString& v) { FDetailFieldDbName = v; }
-    const QString& DetailFieldName() const { return FDetailFieldName; }
-    void SetDetailFieldName(const QString& v) { FDetailFieldName = v; }
-    const QString& MasterFieldDbName() const { return FMasterFieldDbName; }
-    void SetMasterFieldDbName(const QString& v) { FMasterFieldDbName = v; }
-    const QString& MasterFieldName() const { return FMasterFieldName; }
-    void SetMasterFieldName(const QString& v) { FMasterFieldName = v; }
-    const QString& ReverseLinkName() const { return FReverseLinkName; }
-    void SetReverseLinkName(const QString& v) { FReverseLinkName = v; }
+    const QString& DetailClassName() const { return FDef.Get().DetailClassName; }
+    void SetDetailClassName(const QString& v) { FDef.Own().DetailClassName = v; }
+    const QString& DetailClassFieldName() const { return FDef.Get().DetailClassFieldName; }
+    void SetDetailClassFieldName(const QString& v) { FDef.Own().DetailClassFieldName = v; }
+    const QString& MasterClassFieldName() const { return FDef.Get().MasterClassFieldName; }
+    void SetMasterClassFieldName(const QString& v) { FDef.Own().MasterClassFieldName = v; }
+    const QString& DetailFieldDbName() const { return FDef.Get().DetailFieldDbName; }
+    void SetDetailFieldDbName(const QString& v) { FDef.Own().DetailFieldDbName = v; }
+    const QString& DetailFieldName() const { return FDef.Get().DetailFieldName; }
+    void SetDetailFieldName(const QString& v) { FDef.Own().DetailFieldName = v; }
+    const QString& MasterFieldDbName() const { return FDef.Get().MasterFieldDbName; }
+    void SetMasterFieldDbName(const QString& v) { FDef.Own().MasterFieldDbName = v; }
+    const QString& MasterFieldName() const { return FDef.Get().MasterFieldName; }
+    void SetMasterFieldName(const QString& v) { FDef.Own().MasterFieldName = v; }
+    const QString& ReverseLinkName() const { return FDef.Get().ReverseLinkName; }
+    void SetReverseLinkName(const QString& v) { FDef.Own().ReverseLinkName = v; }
 
+    // Takes its name and metadata from a class's definition (kept by the provider).
+    void ShareDefinition(const TEZLinkDefinition* definition);
     void CopyFrom(const TEZNamedListItem& other) override;
+    // CopyFrom for a link known to be one (a whole list copied at once).
+    void CopyLink(const TEZLink& link);
 
 private:
     TEZLinkList* FOwnerLinkList = nullptr;
-    QString FDetailClassName;
-    QString FDetailClassFieldName;
-    QString FMasterClassFieldName;
-    QString FDetailFieldDbName;
-    QString FDetailFieldName;
-    QString FMasterFieldDbName;
-    QString FMasterFieldName;
-    QString FReverseLinkName;
+    TEZSharedDefinition<TEZLinkDefinition> FDef;
 };
 
 // The master or detail links of one row object.

@@ -8,17 +8,23 @@ TEZNamedList::~TEZNamedList()
 TEZNamedListItem* TEZNamedList::Add(std::unique_ptr<TEZNamedListItem> item)
 {
     item->SetOwnerList(this);
+    FNameIndex = nullptr;
     FItems.append(item.get());
     return item.release();
 }
 
 void TEZNamedList::Append(TEZNamedListItem* item)
 {
+    FNameIndex = nullptr;
     FItems.append(item);
 }
 
 TEZNamedListItem* TEZNamedList::FindByName(const QString& name) const
 {
+    if (FNameIndex) {
+        const auto it = FNameIndex->constFind(name);
+        return it == FNameIndex->constEnd() ? nullptr : FItems[*it];
+    }
     // Later definitions win: scan from the end.
     for (int i = FItems.size() - 1; i >= 0; --i)
         if (FItems[i]->Name() == name)
@@ -32,5 +38,15 @@ void TEZNamedList::Clear()
         if (item->OwnerList() == this)
             delete item;
     FItems.clear();
+    FNameIndex = nullptr;
     FBlock.reset();
+}
+
+std::shared_ptr<const TEZNamedList::TNameIndex> TEZNamedList::BuildNameIndex() const
+{
+    auto index = std::make_shared<TNameIndex>();
+    index->reserve(FItems.size());
+    for (int i = 0; i < FItems.size(); ++i)
+        index->insert(FItems[i]->Name(), i);   // a later item of the same name wins
+    return index;
 }

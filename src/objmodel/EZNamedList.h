@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -14,14 +15,27 @@ public:
     TEZNamedListItem(const TEZNamedListItem&) = delete;
     TEZNamedListItem& operator=(const TEZNamedListItem&) = delete;
 
-    const QString& Name() const { return FName; }
-    void SetName(const QString& name) { FName = name; }
+    const QString& Name() const { return FSharedName ? *FSharedName : FName; }
+    void SetName(const QString& name)
+    {
+        FName = name;
+        FSharedName = nullptr;
+    }
     TEZNamedList* OwnerList() const { return FOwnerList; }
     void SetOwnerList(TEZNamedList* list) { FOwnerList = list; }
 
-    virtual void CopyFrom(const TEZNamedListItem& other) { FName = other.FName; }
+    virtual void CopyFrom(const TEZNamedListItem& other)
+    {
+        FName = other.FName;
+        FSharedName = other.FSharedName;
+    }
+
+protected:
+    // The name as a class definition keeps it (the provider's, not owned).
+    void ShareName(const QString* name) { FSharedName = name; }
 
 private:
+    const QString* FSharedName = nullptr;
     QString FName;
     TEZNamedList* FOwnerList = nullptr;
 };
@@ -39,6 +53,13 @@ public:
     void Append(TEZNamedListItem* item);
     // The last item whose name equals the name exactly; nullptr when none.
     TEZNamedListItem* FindByName(const QString& name) const;
+    // The index of each name (the last item of a name) for lists made the same way,
+    // kept by the class; not owned. Changing the list drops it.
+    using TNameIndex = QHash<QString, int>;
+    void SetNameIndex(const TNameIndex* index) { FNameIndex = index; }
+    const TNameIndex* NameIndex() const { return FNameIndex; }
+    // A new index of the list's names.
+    std::shared_ptr<const TNameIndex> BuildNameIndex() const;
     virtual void Clear();
 
     int Count() const { return int(FItems.size()); }
@@ -57,6 +78,7 @@ protected:
     }
 
     QVector<TEZNamedListItem*> FItems;
+    const TNameIndex* FNameIndex = nullptr;
 
 private:
     using BlockPtr = std::unique_ptr<void, void (*)(void*)>;

@@ -107,29 +107,15 @@ void TEZObject::SetClass(const QString& className)
     FCodeName = FTableName.isEmpty() ? QStringLiteral("CEzUnknown") : FClassName;
 
     FKeyColumn.clear();
+    // Every row of the class shares the class's definitions; a row keeps only its values.
     for (const TEZFieldDefinition& d : def->Fields) {
-        TEZField* field = FFields.AddNew();
-        field->SetSystem(d.System);
-        field->SetDbName(d.DbName);
-        field->SetName(d.Name);
-        field->SetDescription(d.Description);
-        field->SetFieldType(d.FieldType);
+        FFields.AddNew()->ShareDefinition(&d);
         if (d.Name == KeyFieldName)
             FKeyColumn = d.DbName;
     }
     auto addLinks = [](TEZLinkList& list, const QVector<TEZLinkDefinition>& defs) {
-        for (const TEZLinkDefinition& d : defs) {
-            TEZLink* link = list.AddNew();
-            link->SetName(d.Name);
-            link->SetDetailClassName(d.DetailClassName);
-            link->SetDetailClassFieldName(d.DetailClassFieldName);
-            link->SetMasterClassFieldName(d.MasterClassFieldName);
-            link->SetDetailFieldDbName(d.DetailFieldDbName);
-            link->SetDetailFieldName(d.DetailFieldName);
-            link->SetMasterFieldDbName(d.MasterFieldDbName);
-            link->SetMasterFieldName(d.MasterFieldName);
-            link->SetReverseLinkName(d.ReverseLinkName);
-        }
+        for (const TEZLinkDefinition& d : defs)
+            list.AddNew()->ShareDefinition(&d);
     };
     addLinks(FMasterLinks, def->MasterLinks);
     addLinks(FDetailLinks, def->DetailLinks);
@@ -149,6 +135,18 @@ void TEZObject::SetClass(const QString& className)
         share(FFields, FParentPart->FFields);
         share(FMasterLinks, FParentPart->FMasterLinks);
         share(FDetailLinks, FParentPart->FDetailLinks);
+    }
+    // A top-level row's lists are the same for every row of the class: look names up
+    // in one index per class. (A parent part's may differ where classes form a cycle.)
+    if (!FOwner) {
+        auto indexOf = [](TEZNamedList& list, std::shared_ptr<const QHash<QString, int>>& index) {
+            if (!index)
+                index = list.BuildNameIndex();
+            list.SetNameIndex(index.get());
+        };
+        indexOf(FFields, def->FieldIndex);
+        indexOf(FMasterLinks, def->MasterLinkIndex);
+        indexOf(FDetailLinks, def->DetailLinkIndex);
     }
 }
 

@@ -406,6 +406,7 @@ const TListItemData* TObjectListProvider::CachedItem(int row) const
 {
     if (row != FCachedRow) {
         auto* self = const_cast<TObjectListProvider*>(this);
+        ++FDataRequests;
         FCachedItem = TListItemData();
         if (FDataHandler == TDataHandler::Tree)
             self->TreeData(FCachedItem, row);

@@ -77,6 +77,8 @@ public:
     // The object shown in row index (nil outside the rows).
     TEzAggregableObject* RowObject(int index) const;
     int ItemCount() const { return FItemCount; }
+    // Rows the data-request handlers filled so far: what painting asked of the list.
+    int DataRequests() const { return FDataRequests; }
     // Every visible row built again on the next request.
     void Repaint();
 
@@ -128,5 +130,6 @@ private:
     QVector<int> FHeaderImages;
     QStringList FHeaderCaptions;   // overrides; empty: the definition's
     mutable int FCachedRow = -1;
+    mutable int FDataRequests = 0;
     mutable TListItemData FCachedItem;
 };

@@ -8,6 +8,7 @@
 #include "shell/FolderContentHandler.h"
 #include "shell/FormContentHandler.h"
 #include "shell/Manage.h"
+#include "shell/ObjectListContentHandler.h"
 #include "shell/WebContentHandler.h"
 #include "shell/frmMain.h"
 
@@ -44,6 +45,8 @@ void RegisterSubsystems()
     RegisterContentHandler<TActionContentHandler>(QStringLiteral("TActionContentHandler"), QStringLiteral("acc"),
                                                   QStringLiteral("acn"));
     RegisterContentHandler<TFolderContentHandler>(QStringLiteral("TFolderContentHandler"), QStringLiteral("acc"), QString());
+    RegisterContentHandler<TObjectListContentHandler>(QStringLiteral("TObjectListContentHandler"), QStringLiteral("acc"),
+                                                      QStringLiteral("lst"));
     RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("http"), QStringLiteral("@ANY"));
     RegisterContentHandler<TWebContentHandler>(QStringLiteral("TWebContentHandler"), QStringLiteral("file"), QStringLiteral("@ANY"));
     RegisterContentHandler<TCHMContentHandler>(QStringLiteral("TCHMContentHandler"), QStringLiteral("acc"), QStringLiteral("chm"));

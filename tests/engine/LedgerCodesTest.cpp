@@ -74,7 +74,7 @@ TEST_F(LedgerCodesTest, TheWindowsAccountFiltersFindTheirAccounts)
         {"AccountType='G' and Status>=1", {"1300"}},
         {"AccountType='I'", {"4000", "4100"}},
         {"AccountType='S'", {"5010"}},
-        {"AccountType='X'", {"5000", "5100", "5200", "5300", "5400", "5900"}},
+        {"AccountType='X'", {"5000", "5100", "5200", "5210", "5300", "5400", "5900"}},
         {"AccountType='P' and Status =1", {"2100"}},
         {"AccountType='R' and Status =1", {"1200"}},
         {"SystemAccount='U'", {"1050"}},

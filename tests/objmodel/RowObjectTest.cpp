@@ -40,7 +40,7 @@ TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], QStringLiteral("INSERT COMPANY  (  NAME,  ADDRESS,  PHONE)  VALUES (  :Name,  :Address,  "
                                        ":Phone)  SELECT cast(@@identity as int) AS 'IDENTITY'"));
-    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone WHERE ID=:ObjectID"));
+    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,STATUS=:Status WHERE ID=:ObjectID"));
     EXPECT_EQ(texts[2], QStringLiteral("DELETE COMPANY WHERE ID=:ObjectID"));
     // The insert read its row back once through the object procedure.
     EXPECT_EQ(TracedProcs(), QStringList{QStringLiteral("ae_bs_GetObjectData")});
@@ -98,7 +98,7 @@ TEST_F(RowObjectTest, ExplicitObjectIdIsWrittenAndBecomesTheKey)
     row->SetExplicitObjectID(501);
     row->Update();
     EXPECT_EQ(TracedTexts().last(),
-              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,ID=:ObjectID WHERE "
+              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,STATUS=:Status ,ID=:ObjectID WHERE "
                              "ID=:ObjectID"));
     EXPECT_EQ(row->ObjectID().ToInt(), 501);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = 501")).ToInt(), 1);
@@ -284,4 +284,33 @@ TEST_F(RowObjectTest, FirstRowThatCannotBeReadIsLoggedAndTheSetStaysUsable)
     EXPECT_TRUE(GWarnings[0].contains(QLatin1String("NO_SUCH_ID")));
     EXPECT_TRUE(set->Row()->ObjectID().IsUnassigned());
     EXPECT_FALSE(set->Row()->Loaded());
+}
+
+TEST_F(RowObjectTest, RowsShareTheirClassDefinitionsUntilOneIsChanged)
+{
+    auto first = TEZObject::Create(Provider(), QStringLiteral("CDECustomer"));
+    auto second = TEZObject::Create(Provider(), QStringLiteral("CDECustomer"));
+    auto copy = TEZObject::CreateCopy(*first);
+    TEZField* name = first->Fields().FindField(QStringLiteral("Name"));   // a field of the parent class
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(&name->DbName(), &second->Fields().FindField(QStringLiteral("Name"))->DbName());
+    EXPECT_EQ(&name->DbName(), &copy->Fields().FindField(QStringLiteral("Name"))->DbName());
+    EXPECT_EQ(copy->FindMasterLink(QStringLiteral("SalesPerson"))->DetailClassName(), QStringLiteral("CDEEmployee"));
+
+    // A change stays with its row.
+    TEZField* status = first->Fields().FindField(QStringLiteral("Status"));
+    status->SetDescription(QStringLiteral("Changed"));
+    status->SetValue(0);
+    EXPECT_EQ(status->Description(), QStringLiteral("Changed"));
+    EXPECT_NE(second->Fields().FindField(QStringLiteral("Status"))->Description(), QStringLiteral("Changed"));
+    EXPECT_TRUE(second->Fields().FindField(QStringLiteral("Status"))->Value().IsUnassigned());
+    first->FindMasterLink(QStringLiteral("SalesPerson"))->SetDetailClassName(QStringLiteral("CDEPerson"));
+    EXPECT_EQ(second->FindMasterLink(QStringLiteral("SalesPerson"))->DetailClassName(), QStringLiteral("CDEEmployee"));
+
+    // A field added later wins the name, as it did before names were indexed.
+    TEZField* added = second->Fields().AddNew();
+    added->SetName(QStringLiteral("Name"));
+    EXPECT_EQ(second->Fields().FindField(QStringLiteral("Name")), added);
+    EXPECT_EQ(first->Fields().FindField(QStringLiteral("Name")), name);
+    EXPECT_EQ(second->Fields().FindField(QStringLiteral("NoSuchField")), nullptr);
 }

@@ -8,36 +8,27 @@
 
 namespace lw::ui {
 
-namespace {
+OwnerDataDelegate::OwnerDataDelegate(OwnerDataView* view) : QStyledItemDelegate(view), FView(view)
+{
+}
 
-// Column 0 is shifted by the row's indent and starts with the row's image.
-class IndentDelegate : public QStyledItemDelegate {
-public:
-    explicit IndentDelegate(OwnerDataView* view) : QStyledItemDelegate(view), FView(view) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt(option);
-        if (index.column() == 0) {
-            const int indent = FView->IndentRole() >= 0 ? index.data(FView->IndentRole()).toInt() : -1;
-            if (indent > 0)
-                opt.rect.setLeft(opt.rect.left() + indent * FView->IndentWidth());
-            const int image = FView->ImageIndexRole() >= 0 ? index.data(FView->ImageIndexRole()).toInt() : -1;
-            const QIcon icon = FView->Image(image);
-            if (!icon.isNull()) {
-                const int side = opt.rect.height() - 2;
-                icon.paint(painter, QRect(opt.rect.left(), opt.rect.top() + 1, side, side));
-                opt.rect.setLeft(opt.rect.left() + side + 2);
-            }
+void OwnerDataDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    if (index.column() == 0) {
+        const int indent = FView->IndentRole() >= 0 ? index.data(FView->IndentRole()).toInt() : -1;
+        if (indent > 0)
+            opt.rect.setLeft(opt.rect.left() + indent * FView->IndentWidth());
+        const int image = FView->ImageIndexRole() >= 0 ? index.data(FView->ImageIndexRole()).toInt() : -1;
+        const QIcon icon = FView->Image(image);
+        if (!icon.isNull()) {
+            const int side = opt.rect.height() - 2;
+            icon.paint(painter, QRect(opt.rect.left(), opt.rect.top() + 1, side, side));
+            opt.rect.setLeft(opt.rect.left() + side + 2);
         }
-        QStyledItemDelegate::paint(painter, opt, index);
     }
-
-private:
-    OwnerDataView* FView;
-};
-
-}  // namespace
+    QStyledItemDelegate::paint(painter, opt, index);
+}
 
 OwnerDataView::OwnerDataView(QWidget* parent) : QTreeView(parent)
 {
@@ -48,7 +39,7 @@ OwnerDataView::OwnerDataView(QWidget* parent) : QTreeView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
-    setItemDelegate(new IndentDelegate(this));
+    setItemDelegate(new OwnerDataDelegate(this));
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, &OwnerDataView::ColumnClicked);

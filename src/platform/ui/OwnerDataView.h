@@ -3,10 +3,25 @@
 #include <QIcon>
 #include <QList>
 #include <QElapsedTimer>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <functional>
 
 namespace lw::ui {
+
+class OwnerDataView;
+
+// Paints an owner-data row: column 0 shifted by the row's indent and starting with
+// the row's image. A view's own delegate derives from it to keep both.
+class OwnerDataDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit OwnerDataDelegate(OwnerDataView* view);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    OwnerDataView* FView;
+};
 
 // A report-style owner-data list: rows are asked of the model only when they
 // are painted. The model may give a row an indent and an image index (roles

@@ -323,8 +323,8 @@ void AddLedgerDemoData(db::Connection& connection)
 
 // What the payments and charges history and the aging interest show: a vendor's bills
 // paid in full and in part by one check, an unapplied vendor credit, an adjustment taken
-// back, customer charges paid through payment adjustments, an unapplied customer payment,
-// and late terms on the demo invoice (months overdue).
+// back, customer charges paid through payment adjustments (the payment on account stays
+// unapplied), and late terms on the demo invoice (months overdue).
 void AddPaymentReviewDemoData(db::Connection& connection)
 {
     Ledger ledger(connection);
@@ -386,7 +386,6 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const int amounts[] = {300, 200, 100};
     for (int i = 0; i < 3; ++i)
         adjust(codes::CustomerPaymentAdjustment, Currency::FromInt(amounts[i]), charges[i], cedarPayment, today - 14);
-    receive("C-DOGWD", "884", today - 5, Currency::FromInt(150), "Payment on account");
 
     // Net 30 invoices accrue 1.5 % of what is open once 10 days late.
     db::Command terms(connection);

@@ -170,7 +170,7 @@ TEST_F(PaymentsHistoryTest, RowsTakeTheirStateColours)
     From(*customer, lw::Today() - 60);
     Refresh(*customer);
     EXPECT_EQ(Color(*customer, "lvPayments", RowOf(*customer, "lvPayments", 4, QStringLiteral("5140"))), Maroon);   // fully applied
-    EXPECT_EQ(Color(*customer, "lvPayments", RowOf(*customer, "lvPayments", 4, QStringLiteral("884"))), Navy);      // not applied
+    EXPECT_EQ(Color(*customer, "lvPayments", RowOf(*customer, "lvPayments", 4, QStringLiteral("5120"))), Navy);     // the payment on account
     EXPECT_EQ(CustomerPaymentColor(Currency::FromInt(40), Variant(Currency::FromInt(100))), Olive);
 }
 

@@ -9,6 +9,8 @@
 
 class IReportManager;
 class ISortGrid;
+class TAEApplicationSecurity;
+class TAEDataProvider;
 class QMdiArea;
 class QPainter;
 class QRect;
@@ -81,8 +83,6 @@ public:
     virtual Variant CurrentCompanyID() const { return Variant::Null(); }
     virtual QString BranchID() const { return QString(); }
     virtual bool ShowGroup() const { return false; }
-    // The log-in's report manager; nullptr while logged off (callers then show nothing).
-    virtual IReportManager* ReportManager() const { return nullptr; }
     // The text form of the property at the end of a dotted path ("Customer.Terms.Code");
     // empty when a step on the way leads to no object.
     virtual void GetPathValue(TEzAggregableObject* object, const QString& path, QString& text) = 0;
@@ -164,6 +164,13 @@ public:
     virtual void OpenURL(const QString& address);
     virtual void OpenMailTo(const QString& address);
     // --- end of opening editors, documents and windows ---
+
+    // The transaction windows' needs: the business gateway and the rights of the log-in
+    // (nullptr before a log-in), and the report manager (nullptr while there is none,
+    // as while logged off: callers then show nothing).
+    virtual TAEDataProvider* Gateway() const { return nullptr; }
+    virtual TAEApplicationSecurity* Security() const { return nullptr; }
+    virtual IReportManager* ReportManager() const { return nullptr; }
 };
 
 // The installed manager (nullptr before the shell made it).

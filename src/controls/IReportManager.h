@@ -5,11 +5,11 @@
 
 #include "controls/IReportFactory.h"
 #include "controls/Observer.h"
+#include "controls/ReportParameters.h"
 
 #include <QString>
 #include <memory>
 
-class IReportParameters;
 class QWidget;
 
 class IReportManager {
@@ -23,6 +23,13 @@ public:
     // the first preview only.
     virtual void ShowReport(const QString& package, const QString& report, TObserverPtr& observer,
                             std::shared_ptr<IReportParameters> parameters, bool keepFiller, QWidget* owner) = 0;
+    // The same for a window that does not keep the report.
+    void ShowReport(const QString& package, const QString& report, std::shared_ptr<IReportParameters> parameters,
+                    bool keepFiller, QWidget* owner)
+    {
+        TObserverPtr observer;
+        ShowReport(package, report, observer, std::move(parameters), keepFiller, owner);
+    }
     // Prints the catalogue's report at once with its filler; false when the catalogue
     // has no such entry or printing failed.
     virtual bool PrintReport(const QString& package, const QString& report) = 0;

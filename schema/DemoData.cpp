@@ -40,6 +40,7 @@ void AddDemoData(db::Connection& connection)
     AddDocumentGenerators(connection, QStringLiteral("Harbor Lane Consulting"));
     // The sales order and the invoice made from it are approved: the invoice is on the books.
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001")});
+    AddPaymentReviewDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
 }

@@ -320,4 +320,78 @@ void AddLedgerDemoData(db::Connection& connection)
     AddLedgerDemoJournal(connection);
 }
 
+
+// What the payments and charges history and the aging interest show: a vendor's bills
+// paid in full and in part by one check, an unapplied vendor credit, an adjustment taken
+// back, customer charges paid through payment adjustments (the payment on account stays
+// unapplied), and late terms on the demo invoice (months overdue).
+void AddPaymentReviewDemoData(db::Connection& connection)
+{
+    Ledger ledger(connection);
+    const lw::TDateTime today = lw::Today();
+    const auto check = [&](const char* vendor, const char* number, lw::TDateTime date, Currency amount, const char* memo) {
+        const Variant id = ledger.Call("ae_br_write_check",
+                                       {{"branch_id", 1}, {"login_id", 1}, {"type", codes::Vendor}, {"bank_account_id", ledger.Account("1010")},
+                                        {"account_id", ledger.Account("2100")}, {"pay_to_the_order_id", ledger.Person(vendor)},
+                                        {"check_number", number}, {"to_print", 2}, {"entry_date", Variant::FromDate(date)},
+                                        {"amount", amount}, {"memo", memo}},
+                                       "check_register_id");
+        const Variant entry = ledger.EntryOfCheck(id);
+        ledger.Post(entry);
+        return std::pair{id, entry};
+    };
+    const auto adjust = [&](int type, Currency amount, const Variant& charge, const Variant& payment, lw::TDateTime date) {
+        return ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", type}, {"AMOUNT", amount},
+                                                 {"SOURCE_ENTRY_ID", charge}, {"DEST_ENTRY_ID", payment},
+                                                 {"ENTRY_DATE", Variant::FromDate(date)}, {"STATUS", codes::AdjustmentLive},
+                                                 {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
+    };
+
+    const Variant toner = ledger.Bill(today - 50, "V-OFFICE", "NW-87001", "5300", Currency::FromInt(400), "Toner cartridges", Variant::Null());
+    ledger.Post(toner);
+    const Variant chairs = ledger.Bill(today - 45, "V-OFFICE", "NW-87342", "5300", Currency::FromInt(250), "Desk chairs", Variant::Null());
+    ledger.Post(chairs);
+    const auto [supplyCheck, supplyPayment] = check("V-OFFICE", "1003", today - 20, Currency::FromInt(500), "Office supplies");
+    adjust(codes::VendorPaymentAdjustment, Currency::FromInt(400), toner, supplyPayment, today - 20);
+    adjust(codes::VendorPaymentAdjustment, Currency::FromInt(100), chairs, supplyPayment, today - 20);
+    check("V-OFFICE", "1004", today - 8, Currency::FromInt(75), "Credit on account");
+    // Applied by mistake and taken back.
+    const Variant power = ledger.Bill(today - 25, "V-PACPWR", "PP-5521", "5200", Currency::FromInt(120), "Electricity", Variant::Null());
+    ledger.Post(power);
+    const auto [powerCheck, powerPayment] = check("V-PACPWR", "1005", today - 15, Currency::FromInt(120), "Electricity");
+    const Variant wrong = adjust(codes::VendorPaymentAdjustment, Currency::FromInt(120), power, powerPayment, today - 15);
+    ledger.Call("ae_adjustment_unapply", {{"adjustment_id", wrong}});
+
+    // The February services, paid in part by the payment already deposited.
+    const Variant february = ledger.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE DESCRIPTION = 'Consulting services, February'"), {});
+    const Variant partPayment = ledger.Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '3317'"), {});
+    adjust(codes::CustomerPaymentAdjustment, Currency::FromInt(1200), february, partPayment, today - 40);
+    // Three charges settled by one payment.
+    const Variant cedar = ledger.Person("C-CEDAR");
+    QVector<Variant> charges;
+    for (const auto& [days, amount] : {std::pair{28, 300}, std::pair{27, 200}, std::pair{26, 100}}) {
+        charges << ledger.Entry(today - days, "Store fit-out advice", "1200", "4100", Currency::FromInt(amount), cedar, codes::Customer);
+        ledger.Post(charges.back());
+    }
+    const auto receive = [&](const char* customer, const char* number, lw::TDateTime date, Currency amount, const char* memo) {
+        const Variant id = ledger.Call("ae_br_receive_payments",
+                                       {{"CHECK_NUMBER", number}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(date)},
+                                        {"DESCRIPTION", memo}, {"PAYER_ID", ledger.Person(customer)}, {"PAYER_TYPE", codes::Customer},
+                                        {"AMOUNT", amount}, {"PAYER_ACCOUNT_ID", ledger.Account("1200")},
+                                        {"EFFECTING_ACCOUNT", ledger.Account("1050")}},
+                                       "check_register_id");
+        return ledger.EntryOfCheck(id);
+    };
+    const Variant cedarPayment = receive("C-CEDAR", "5140", today - 14, Currency::FromInt(600), "Fit-out advice");
+    const int amounts[] = {300, 200, 100};
+    for (int i = 0; i < 3; ++i)
+        adjust(codes::CustomerPaymentAdjustment, Currency::FromInt(amounts[i]), charges[i], cedarPayment, today - 14);
+
+    // Net 30 invoices accrue 1.5 % of what is open once 10 days late.
+    db::Command terms(connection);
+    terms.SetCommandText(QStringLiteral("UPDATE DE_TERMS SET LATE_PAY_TYPE = 0, LATE_CHARGE = :Charge, LATE_DAY_TO_PAY = 10 WHERE ID = 3"));
+    terms.Params(0).Value = Currency::FromString(QStringLiteral("1.5"));
+    terms.Execute();
+}
+
 }  // namespace lw::schema

@@ -30,6 +30,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterSecurityProcedures(catalog);
     RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
+    RegisterTransactionProcedures(catalog);
     RegisterDocumentProcedures(catalog);
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);

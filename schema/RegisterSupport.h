@@ -2,10 +2,30 @@
 
 #include "platform/db/ResultTable.h"
 
+#include <QString>
+#include <QVector>
 #include <cmath>
 #include <utility>
 
 namespace lw::schema {
+
+// Ids out of a list text: "ALL" (or nothing) gives none, which means every one; "7;9;"
+// gives 7 and 9; a text with no usable id gives -1, which matches nothing.
+inline QVector<Variant> IdList(const QString& text)
+{
+    QVector<Variant> ids;
+    if (text.trimmed().isEmpty() || text.trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
+        return ids;
+    for (const QString& piece : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int id = piece.trimmed().toInt(&ok);
+        if (ok)
+            ids << id;
+    }
+    if (ids.isEmpty())
+        ids << -1;
+    return ids;
+}
 
 // The registers' result sets are computed in SQL on stored values (money as exact
 // ten-thousandths, dates as day serials), so their columns are typed here, by name,

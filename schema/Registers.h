@@ -14,5 +14,7 @@ void CreatePrintedCheckTables(db::Connection& connection);
 // The registers' filter procedures and their actions: adjustments, clearing marks,
 // printed checks (RegisterProcedures.cpp).
 void RegisterRegisterProcedures(db::embedded::ProcCatalog& catalog);
+// An entry's adjustments, customers' aging interest and its application (TransactionProcedures.cpp).
+void RegisterTransactionProcedures(db::embedded::ProcCatalog& catalog);
 
 }  // namespace lw::schema

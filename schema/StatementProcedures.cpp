@@ -16,23 +16,6 @@ using db::embedded::ProcContext;
 
 namespace {
 
-// Ids out of "ALL" or "7;9;"; empty = every person.
-QVector<Variant> IdList(const QString& text)
-{
-    QVector<Variant> ids;
-    if (text.trimmed().isEmpty() || text.trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
-        return ids;
-    for (const QString& piece : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int id = piece.trimmed().toInt(&ok);
-        if (ok)
-            ids << id;
-    }
-    if (ids.isEmpty())
-        ids << -1;   // nothing usable: nobody
-    return ids;
-}
-
 // One row per open document of each person of the kind: charges with what is still
 // owed, aged by days past the due date up to dt_to, and payments not applied yet.
 // For customers charges are debits of their account and payments credits; for

@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 
+class IReportManager;
 class ISortGrid;
+class TAEApplicationSecurity;
+class TAEDataProvider;
 class QMdiArea;
 class QPainter;
 class QRect;
@@ -156,6 +159,12 @@ public:
     virtual void OpenURL(const QString& address);
     virtual void OpenMailTo(const QString& address);
     // --- end of opening editors, documents and windows ---
+
+    // The transaction windows' needs: the business gateway and the rights of the log-in
+    // (nullptr before a log-in), and the report manager (nullptr while there is none).
+    virtual TAEDataProvider* Gateway() const { return nullptr; }
+    virtual TAEApplicationSecurity* Security() const { return nullptr; }
+    virtual IReportManager* ReportManager() const { return nullptr; }
 };
 
 // The installed manager (nullptr before the shell made it).

@@ -106,8 +106,8 @@ public:
     lw::db::Connection* Connection() const { return FConnection.get(); }
     TEZDataProvider* DataProvider() const override { return FDataProvider.get(); }
     TMainWindow MainWindow() const override;
-    TAEDataProvider* Gateway() const { return FGateway.get(); }
-    TAEApplicationSecurity* Security() const { return FSecurity.get(); }
+    TAEDataProvider* Gateway() const override { return FGateway.get(); }
+    TAEApplicationSecurity* Security() const override { return FSecurity.get(); }
     TAEBusinessRule* BusinessRule() const { return FBusinessRule.get(); }
     TTestRunner* TestRunner() const { return FTestRunner.get(); }
     TLedgerwickCollectionProvider* CollectionProvider() const override { return FCollectionProvider.get(); }

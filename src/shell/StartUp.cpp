@@ -21,6 +21,7 @@
 #include "reports/ReportBuilderRegistry.h"
 #include "objmodel/DocumentEvaluator.h"
 #include "platform/ui/MainWindowRegistry.h"
+#include "transactions/TransactionWindows.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ void RegisterSubsystems()
     RegisterControlsWindows();
     RegisterDocumentWindows();
     RegisterReportWindows();
+    RegisterTransactionWindows();
     RegisterMasterDataWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.

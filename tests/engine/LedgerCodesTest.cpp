@@ -155,7 +155,7 @@ TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(TYPE) FROM (SELECT TYPE FROM AE_CHECK_REGISTER WHERE KIND = 'P' ORDER BY TYPE)"))
                   .ToString(),
-              QStringLiteral("E,V"));
+              QStringLiteral("E,V,V,V,V"));
 }
 
 TEST_F(LedgerCodesTest, EachDefaultAccountIsAnAccountOfItsLabelsType)
@@ -222,10 +222,17 @@ TEST_F(LedgerCodesTest, BillsPaidByChecksAreSettledForStatusStatementAndAging)
     statement.ParamByName(QStringLiteral("@persons")).Value = QStringLiteral("ALL");
     statement.ParamByName(QStringLiteral("@dt_to")).Value = Variant::FromDate(lw::Today());
     lw::db::RecordSetPtr rows = statement.Open();
-    ASSERT_EQ(rows->RecordCount(), 1);
-    EXPECT_EQ(rows->FieldByName(QStringLiteral("INVOICE_NUMBER")).Value().ToString(), QStringLiteral("NW-88412"));
-    EXPECT_EQ(rows->FieldByName(QStringLiteral("TYPE")).Value().ToString(), QStringLiteral("Charge"));
-    EXPECT_EQ(rows->FieldByName(QStringLiteral("INVOICE_ARREARS")).AsCurrency(), Currency::FromString("146.75"));
+    bool open = false;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString number = rows->FieldByName(QStringLiteral("INVOICE_NUMBER")).Value().ToString();
+        EXPECT_NE(number, QStringLiteral("RP-0301"));   // the paid rent is not owed
+        if (number == QLatin1String("NW-88412")) {
+            open = true;
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("TYPE")).Value().ToString(), QStringLiteral("Charge"));
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("INVOICE_ARREARS")).AsCurrency(), Currency::FromString("146.75"));
+        }
+    }
+    EXPECT_TRUE(open);
 }
 
 TEST_F(LedgerCodesTest, PayablesAgingListsVendorsOrPayeesByTheKindSent)
@@ -251,9 +258,11 @@ TEST_F(LedgerCodesTest, PayablesAgingListsVendorsOrPayeesByTheKindSent)
                         set->FieldByName(QStringLiteral("TOTAL_ARREARS")).AsCurrency().ToString();
         return rows.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(kinds("0"), QStringLiteral("V:146.75"));   // the paid rent bill is not listed
+    // The office supplies vendor's two open bills (146.75 and 150 of 250) and the power bill;
+    // the paid rent bill is not listed.
+    EXPECT_EQ(kinds("0"), QStringLiteral("V:296.75 V:120"));
     EXPECT_EQ(kinds("1"), QStringLiteral("O:90"));
-    EXPECT_EQ(kinds("V"), QStringLiteral("V:146.75"));
+    EXPECT_EQ(kinds("V"), QStringLiteral("V:296.75 V:120"));
     EXPECT_EQ(kinds("O"), QStringLiteral("O:90"));
 }
 

@@ -461,7 +461,11 @@ TEST_F(LedgerRulesTest, VoidingOrReversingTheCheckThatPaidABillOpensTheBill)
             EXPECT_GT(Reverse(EntryOfCheck(RentCheck())), 0);
         EXPECT_EQ(BillStatus(bill), 1);
         EXPECT_EQ(Call(QStringLiteral("ae_bill_header_is_paid"), {{"BILL_ID", bill}}).ToInt(), 0);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 4 AND STATUS = 1")).ToInt(), 0);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 4 AND STATUS = 1"
+                                        " AND DEST_ENTRY_ID = :E"),
+                         {EntryOfCheck(RentCheck())})
+                      .ToInt(),
+                  0);
         // Payables owe the rent again; the books still balance.
         EXPECT_EQ(Balance("2100"), payable + Money("1850"));
         EXPECT_EQ(Call(QStringLiteral("ae_balance_check"), {}).ToInt(), 0);

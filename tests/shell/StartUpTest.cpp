@@ -310,7 +310,7 @@ const QStringList PendingWindows = {
     "TfrmItem",         "TfrmCompany",      "TfrmEmployee",
     "TfrmSourceDocuments", "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
     "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
-    "TfrmShowAdjustments", "TfrmApplyCustomerAgings", "TfrmCheckRegister", "TfrmMTLedger",
+    "TfrmCheckRegister", "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };
 

@@ -231,6 +231,12 @@ void DataGrid::scrollContentsBy(int dx, int dy)
 void DataGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    // The table view resets the margins to its headers' sizes: keep the footer's row.
+    if (FFooterVisible) {
+        const QMargins margins = viewportMargins();
+        if (margins.bottom() != FFooter->height())
+            setViewportMargins(margins.left(), margins.top(), margins.right(), FFooter->height());
+    }
     PlaceFooter();
 }
 

@@ -1,0 +1,198 @@
+// Loading the vendor payments page over 10,000 paid vendor entries until the list is
+// painted, against one SQLite query answering the same rows and sums.
+#include "../BenchApplication.h"
+#include "controls/IManage.h"
+#include "engine/AEApplicationSecurity.h"
+#include "engine/AEDataProvider.h"
+#include "engine/AEOperationRegistry.h"
+#include "platform/core/DateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "schema/Schema.h"
+#include "transactions/frmPaymentChargesAdjustments.h"
+#include "platform/ui/DateEdit.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+// The manager as far as the page asks it: the gateway, nothing stored.
+class TBenchManage : public IManage {
+public:
+    explicit TBenchManage(TAEDataProvider& gateway) : FGateway(gateway), FSecurity(gateway) { FSecurity.Refresh(); }
+    void EditObject(const QString&, TEzAggregableObject*, Variant&) override {}
+    void OpenPage(const QString&, bool) override {}
+    TOwnedCollection GetCollection(const QString&) override { return nullptr; }
+    TEzAggregableObject* CurrentEmployee() const override { return nullptr; }
+    TEZDataProvider* DataProvider() const override { return nullptr; }
+    TCollectionProvider* CollectionProvider() const override { return nullptr; }
+    void RefreshActivePage() override {}
+    void NextNumber(const QString&, int& number, QString& text) override
+    {
+        number = 0;
+        text.clear();
+    }
+    void IncrementGenerator(const QString&) override {}
+    bool IsValidDate(lw::TDateTime) override { return true; }
+    lw::TDateTime FiscalYearStart() override { return 0; }
+    lw::TDateTime FiscalYearEnd() override { return 0; }
+    void UpdateStatusBar() override {}
+    void RestoreFormState(QWidget*) override {}
+    void SaveFormState(QWidget*) override {}
+    bool GetStayOpen(const QString&) override { return false; }
+    bool SetStayOpen(const QString&, bool) override { return false; }
+    void SetupGrid(ISortGrid*) override {}
+    void GridTitleClick(ISortGrid&, const QString&) override {}
+    void DrawGridTitle(ISortGrid&, QPainter&, bool&, const QRect&, const TGridTitle&) override {}
+    bool IsLogoShown(const QString&) override { return false; }
+    void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
+    void SetPendingLogin(const TPendingLogin&) override {}
+    const QString& UserName() const override { return FNoName; }
+    const QString& ServerName() const override { return FNoName; }
+    const QString& DatabaseName() const override { return FNoName; }
+    TAEDataProvider* Gateway() const override { return &FGateway; }
+    // The administrator: every page shows.
+    TAEApplicationSecurity* Security() const override { return &FSecurity; }
+
+private:
+    TAEDataProvider& FGateway;
+    mutable TAEApplicationSecurity FSecurity;
+    QString FNoName;
+};
+
+void Run(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(text);
+    }
+}
+
+// The demo database with `payments` vendor checks, each paying a bill of its own.
+struct PaymentsDatabase {
+    QTemporaryDir Dir;
+    QString Folder = Dir.path() + QStringLiteral("/server");
+    QString File;
+    std::unique_ptr<lw::db::Connection> Conn;
+    std::unique_ptr<TAEDataProvider> Gateway;
+    std::unique_ptr<TBenchManage> Manage;
+
+    explicit PaymentsDatabase(int payments)
+    {
+        bench::App();
+        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, QStringLiteral("bench-secret")});
+        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
+        sqlite3* db = nullptr;
+        sqlite3_open(File.toUtf8().constData(), &db);
+        Run(db, "BEGIN");
+        const int today = int(lw::Today());
+        for (int i = 0; i < payments; ++i) {
+            const int day = today - 300 + i % 290;
+            const QByteArray sql = QStringLiteral(
+                "INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION, SOURCE_TYPE, SOURCE_NUMBER, OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE)"
+                " SELECT 1, %1, 'Bench bill', 'BL', 'B%2', 'BE', ID, 'V' FROM AE_PERSONS WHERE CODE = 'V-OFFICE';"
+                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT, SUBACCOUNT_ID, SUBACCOUNT_TYPE) SELECT last_insert_rowid(),"
+                " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2100'), 1000000, ID, 'V' FROM AE_PERSONS WHERE CODE = 'V-OFFICE';"
+                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) SELECT MAX(ID), (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS"
+                " WHERE ACCOUNT = '5300'), 1000000 FROM AE_GJ_HEADERS;"
+                "INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION, SOURCE_TYPE, SOURCE_NUMBER, OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE)"
+                " SELECT 1, %1, 'Bench check', 'CH', 'C%2', 'PY', ID, 'V' FROM AE_PERSONS WHERE CODE = 'V-OFFICE';"
+                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, SUBACCOUNT_ID, SUBACCOUNT_TYPE) SELECT last_insert_rowid(),"
+                " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2100'), 1000000, ID, 'V' FROM AE_PERSONS WHERE CODE = 'V-OFFICE';"
+                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) SELECT MAX(ID), (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS"
+                " WHERE ACCOUNT = '1010'), 1000000 FROM AE_GJ_HEADERS;"
+                "INSERT INTO AE_CHECK_REGISTER (BRANCH_ID, KIND, CHECK_NUMBER, SUBACCOUNT_ID, ENTRY_DATE, AMOUNT, OPERATION_ID)"
+                " SELECT 1, 'P', '%2', SUBACCOUNT_ID, %1, 1000000, ID FROM AE_GJ_HEADERS WHERE ID = (SELECT MAX(ID) FROM AE_GJ_HEADERS);"
+                "INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID, ENTRY_DATE, STATUS)"
+                " SELECT 1, 4, 1000000, MAX(ID) - 1, MAX(ID), %1, 1 FROM AE_GJ_HEADERS;")
+                                         .arg(day)
+                                         .arg(20000 + i)
+                                         .toUtf8();
+            Run(db, sql.constData());
+        }
+        Run(db, "COMMIT");
+        sqlite3_close(db);
+
+        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
+        lw::db::ConnectionParams params;
+        params.Server = Folder;
+        params.Database = QStringLiteral("Bench");
+        params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
+        params.Password = QStringLiteral("bench-secret");
+        Conn->Open(params);
+        Gateway = std::make_unique<TAEDataProvider>(*Conn);
+        Manage = std::make_unique<TBenchManage>(*Gateway);
+        SetManage(Manage.get());
+    }
+    ~PaymentsDatabase() { SetManage(nullptr); }
+};
+
+PaymentsDatabase& DatabaseOf(int payments)
+{
+    static PaymentsDatabase database(payments);   // every registered size is 10,000
+    return database;
+}
+
+void BM_PaymentsPageLoad(benchmark::State& state)
+{
+    PaymentsDatabase& database = DatabaseOf(int(state.range(0)));
+    TfrmPaymentChargesAdjustments window;
+    window.resize(1100, 700);
+    window.show();
+    window.findChild<lw::ui::DateEdit*>(QStringLiteral("dtpFrom"))->SetValue(lw::Today() - 365);
+    auto* refresh = window.findChild<QPushButton*>(QStringLiteral("btnRefresh"));
+    for (auto _ : state) {
+        refresh->click();
+        benchmark::DoNotOptimize(window.grab());
+    }
+    if (window.PaymentsRegister()->GetRecordCount() < state.range(0))
+        state.SkipWithError("the payments are not all listed");
+    (void)database;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PaymentsPageLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_PaymentsPageRaw(benchmark::State& state)
+{
+    PaymentsDatabase& database = DatabaseOf(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT H.ID, H.ENTRY_DATE, P.CODE, P.NAME, C.CHECK_NUMBER, H.OPERATION_TYPE, H.DESCRIPTION,"
+                       " (SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = H.ID) AS TOTAL,"
+                       " (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE DEST_ENTRY_ID = H.ID AND STATUS = 1"
+                       "  AND ADJUSTMENT_TYPE = 4) AS ADJUSTED"
+                       " FROM AE_GJ_HEADERS H JOIN AE_GJ_LINES L ON L.OPERATION_ID = H.ID AND L.DEBIT IS NOT NULL"
+                       " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID AND A.TYPE = 'P'"
+                       " JOIN AE_PERSONS P ON P.ID = COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) AND P.PERSON_TYPE = 'V'"
+                       " LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = H.ID"
+                       " WHERE H.STATUS = 1 AND H.ENTRY_DATE >= ?1 AND H.ENTRY_DATE < ?2 + 1 ORDER BY H.ENTRY_DATE, H.ID",
+                       -1, &select, nullptr);
+    const int today = int(lw::Today());
+    for (auto _ : state) {
+        sqlite3_bind_int(select, 1, today - 365);
+        sqlite3_bind_int(select, 2, today);
+        int64_t rows = 0, total = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            ++rows;
+            total += sqlite3_column_int64(select, 7) - sqlite3_column_int64(select, 8);
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 3))));
+        }
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(rows + total);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PaymentsPageRaw)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "transactions/TransactionWindows.h"
+
+#include "transactions/frmApplyCustomerAgings.h"
+#include "transactions/frmCustomerPaymentsAdjustments.h"
+#include "transactions/frmPaymentChargesAdjustments.h"
+#include "transactions/frmShowAdjustments.h"
+
+#include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
+
+void RegisterTransactionWindows()
+{
+    using lw::controls::WindowArgs;
+    using lw::controls::WindowFactoryRegistry;
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmPaymentChargesAdjustments"),
+                                        [](QWidget* owner) { return new TfrmPaymentChargesAdjustments(owner); });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmCustomerPaymentsAdjustments"),
+                                        [](QWidget* owner) { return new TfrmCustomerPaymentsAdjustments(owner); });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmShowAdjustments"), [](WindowArgs args) {
+        return TfrmShowAdjustments::CreateForOperation(args.Owner, args.ID.ToInt()).release();
+    });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmApplyCustomerAgings"), [](WindowArgs args) {
+        auto* window = new TfrmApplyCustomerAgings(args.Owner);
+        window->Prepare(args.List1, args.List2, args.Date);
+        return window;
+    });
+}

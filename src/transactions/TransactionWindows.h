@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the transaction windows with the window-factory registry (once, at start).
+void RegisterTransactionWindows();

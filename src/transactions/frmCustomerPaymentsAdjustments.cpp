@@ -1,0 +1,6 @@
+#include "transactions/frmCustomerPaymentsAdjustments.h"
+
+TfrmCustomerPaymentsAdjustments::TfrmCustomerPaymentsAdjustments(QWidget* parent)
+    : TfrmPaymentChargesAdjustments(CustomerHistorySetup(), parent)
+{
+}

@@ -1,0 +1,228 @@
+#include "TransactionsFixture.h"
+
+#include "shell/Manage.h"
+#include "shell/StartUp.h"
+
+#include "controls/IReportManager.h"
+#include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
+#include "engine/AEDataProvider.h"
+#include "platform/core/Exception.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/Command.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/embedded/ProcContext.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "schema/Schema.h"
+#include "support/db/TestDatabase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QMainWindow>
+
+using lw::db::embedded::EmbeddedServer;
+using lw::db::embedded::ProcContext;
+
+namespace {
+
+const QString Server = QStringLiteral("payreview");
+const QString Template = QStringLiteral("PayReviewDemo");
+const QString Password = QStringLiteral("pay-review-pw");
+int gDatabaseCounter = 0;
+QHash<QString, int> gCalls;
+QHash<QString, QVector<Variant>> gFirstArgs;
+
+// The procedures the tests count or make fail.
+const char* const Watched[] = {"ae_operation_filter", "ae_adjustment_filter", "ae_statement_of_account_for_vendor",
+                               "ae_statement_of_account", "ae_adjustment_unapply", "ae_br_reverse_entry",
+                               "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list"};
+
+std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+{
+    static const auto catalog = [] {
+        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
+        lw::schema::RegisterProcedures(*built);
+        for (const char* name : Watched) {
+            const lw::db::embedded::ProcDef real = *built->Find(QString::fromLatin1(name));
+            built->Register(real.Name, real.Params, [run = real.Run, name = real.Name](ProcContext& ctx) {
+                const int call = ++gCalls[name];
+                gFirstArgs[name].append(ctx.Args().value(0));
+                if (TransactionsTest::FailHook && TransactionsTest::FailHook(name, call))
+                    ctx.Raise(name + QStringLiteral(": failed on purpose"));
+                run(ctx);
+            });
+        }
+        return built;
+    }();
+    return catalog;
+}
+
+}  // namespace
+
+class TTestReports : public IReportManager {
+public:
+    void ShowReport(const QString& packageName, const QString& reportName, const TReportParametersPtr& parameters, bool keepFiller,
+                    QWidget*) override
+    {
+        Shown.append({packageName, reportName, parameters, keepFiller});
+    }
+    struct TShown {
+        QString Package, Report;
+        TReportParametersPtr Parameters;
+        bool KeepFiller;
+    };
+    QVector<TShown> Shown;
+};
+
+class TTestManage : public TManage {
+public:
+    TTestManage() { Reports = std::make_unique<TTestReports>(); }
+    void OpenOperationSource(const Variant& operationId, bool inLedger) override { Sources.append({operationId, inLedger}); }
+    IReportManager* ReportManager() const override { return Reports.get(); }
+
+    QVector<std::pair<Variant, bool>> Sources;
+    std::unique_ptr<TTestReports> Reports;
+};
+
+TransactionsTest::TransactionsTest() = default;
+TransactionsTest::~TransactionsTest() = default;
+
+void TransactionsTest::SetUpTestSuite()
+{
+    const QString folder = EmbeddedServer::FolderOf(Server);
+    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
+        return;
+    EmbeddedServer::CreateServer(folder);
+    lw::schema::CreateDatabase(folder, Template, {true, Password});
+}
+
+void TransactionsTest::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    FailHook = {};
+    gCalls.clear();
+    gFirstArgs.clear();
+    const QString folder = EmbeddedServer::FolderOf(Server);
+    FDatabase = QStringLiteral("PayReview%1").arg(++gDatabaseCounter);
+    ASSERT_TRUE(QFile::copy(EmbeddedServer::DatabaseFile(folder, Template), EmbeddedServer::DatabaseFile(folder, FDatabase)));
+
+    auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog());
+    driver->SetTrustedOwner(true);
+    FOwner = std::make_unique<lw::db::Connection>(driver);
+    lw::db::ConnectionParams params;
+    params.Server = folder;
+    params.Database = FDatabase;
+    params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
+    FOwner->Open(params);
+
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    machine.DeleteKey(TManage::InstallKey);
+    machine.OpenKey(TManage::InstallKey, true);
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), Server);
+    machine.WriteString(QStringLiteral("Database Name"), FDatabase);
+    machine.WriteString(QStringLiteral("User Name"), QString::fromLatin1(lw::schema::DemoLogin));
+    lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
+    RegisterSubsystems();
+}
+
+void TransactionsTest::Start(const QString& login)
+{
+    FManage = std::make_unique<TTestManage>();
+    FManage->SetDriverFactory([] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); });
+    FManage->SetArguments({login.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : login, Password});
+    ASSERT_TRUE(FManage->LogIn());
+    FMain = std::make_unique<QMainWindow>();
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+    gCalls.clear();
+    gFirstArgs.clear();
+}
+
+void TransactionsTest::TearDown()
+{
+    FailHook = {};
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    FManage.reset();
+    FOwner.reset();
+}
+
+TManage& TransactionsTest::Manage()
+{
+    return *FManage;
+}
+
+TAEDataProvider& TransactionsTest::Gateway()
+{
+    return *FManage->Gateway();
+}
+
+int TransactionsTest::Calls(const QString& procedure) const
+{
+    return gCalls.value(procedure);
+}
+
+QVector<Variant> TransactionsTest::FirstArguments(const QString& procedure) const
+{
+    return gFirstArgs.value(procedure);
+}
+
+const QVector<std::pair<Variant, bool>>& TransactionsTest::OpenedSources() const
+{
+    return FManage->Sources;
+}
+
+QWidget* TransactionsTest::MakeWidget(const QString& className)
+{
+    using lw::controls::WindowFactoryRegistry;
+    if (const auto page = WindowFactoryRegistry::Page(className))
+        return page(nullptr);
+    if (const auto form = WindowFactoryRegistry::Form(className)) {
+        lw::controls::WindowArgs args;
+        args.Owner = FMain.get();
+        args.ID = 0;
+        return form(std::move(args));
+    }
+    return nullptr;
+}
+
+int64_t TransactionsTest::Exec(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Exec(*FOwner, sql, values);
+}
+
+Variant TransactionsTest::Scalar(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Scalar(*FOwner, sql, values);
+}
+
+int TransactionsTest::Person(const char* code)
+{
+    return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
+}
+
+int TransactionsTest::EntryOfCheck(const char* number)
+{
+    return Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
+}
+
+QString TransactionsTest::LedgerDigest()
+{
+    QStringList lines;
+    for (const char* table : {"AE_GJ_HEADERS", "AE_GJ_LINES", "AE_ADJUSTMENTS", "AE_CHANGE_LOG"}) {
+        QStringList rows;
+        for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT * FROM ") + QLatin1String(table)); !set->Eof();
+             set->Next()) {
+            QStringList values;
+            for (int i = 0; i < set->FieldCount(); ++i)
+                values << set->Fields(i).Value().ToString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        lines << QLatin1String(table) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The demo database (a copy of one made per suite), the real manager logged in and a
+// stand-in main window, for the transaction windows made through the registry.
+
+#include "platform/core/Variant.h"
+#include "platform/db/embedded/ProcCatalog.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TManage;
+class TAEDataProvider;
+namespace lw::db {
+class Connection;
+}
+
+// The manager as the tests see it: the calls a window makes to open other windows
+// are recorded (sources) or run through the registry as the callers will (adjustments).
+class TTestManage;
+
+class TransactionsTest : public ::testing::Test {
+public:
+    // The n-th call (from 1) of the procedure, counted while set, answers as the hook says:
+    // true raises, false runs the real procedure. Reset for every test.
+    static inline std::function<bool(const QString& procedure, int call)> FailHook;
+
+    TransactionsTest();
+    ~TransactionsTest() override;
+
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Logs in as the demo administrator, or as the login given.
+    void Start(const QString& login = QString());
+    TManage& Manage();
+    TAEDataProvider& Gateway();
+    // Calls of each procedure by name since the start.
+    int Calls(const QString& procedure) const;
+    // The first argument of each call, in order.
+    QVector<Variant> FirstArguments(const QString& procedure) const;
+    // Sources opened through the manager: (operation id, in ledger).
+    const QVector<std::pair<Variant, bool>>& OpenedSources() const;
+    const QStringList& Errors() const { return FErrors; }
+
+    // A window of that class through the registry (the caller owns it).
+    template <class Window>
+    std::unique_ptr<Window> Make(const QString& className)
+    {
+        return std::unique_ptr<Window>(qobject_cast<Window*>(MakeWidget(className)));
+    }
+    QWidget* MakeWidget(const QString& className);
+
+    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
+    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
+    int Person(const char* code);
+    int EntryOfCheck(const char* number);
+    // Every row of the ledger's tables, to compare before and after.
+    QString LedgerDigest();
+
+    QString FDatabase;
+    std::unique_ptr<lw::db::Connection> FOwner;
+    std::unique_ptr<TTestManage> FManage;
+    std::unique_ptr<QWidget> FMain;
+    QStringList FErrors;
+};

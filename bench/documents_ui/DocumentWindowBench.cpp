@@ -2,7 +2,7 @@
 // painted, against reading the same header and lines straight from SQLite.
 #include "../documents/InvoiceBenchDatabase.h"
 #include "../BenchApplication.h"
-#include "controls/IManage.h"
+#include "../../tests/support/ui/StubManage.h"
 #include "documents/DocumentElementClasses.h"
 #include "documents/frmDocumentForm.h"
 #include "platform/core/ProgramInfo.h"
@@ -18,43 +18,14 @@
 namespace {
 
 // The manager as far as the window asks it: the providers, no number, no saved state.
-class TBenchManage : public IManage {
+class TBenchManage : public lw::test::StubManage {
 public:
     explicit TBenchManage(bench::Database& db) : FDb(db) {}
-    void EditObject(const QString&, TEzAggregableObject*, Variant&) override {}
-    void OpenPage(const QString&, bool) override {}
-    TOwnedCollection GetCollection(const QString&) override { return nullptr; }
-    TEzAggregableObject* CurrentEmployee() const override { return nullptr; }
     TEZDataProvider* DataProvider() const override { return FDb.Provider.get(); }
     TCollectionProvider* CollectionProvider() const override { return FDb.Collections.get(); }
-    void RefreshActivePage() override {}
-    void NextNumber(const QString&, int& number, QString& text) override
-    {
-        number = 0;
-        text.clear();
-    }
-    void IncrementGenerator(const QString&) override {}
-    bool IsValidDate(lw::TDateTime) override { return true; }
-    lw::TDateTime FiscalYearStart() override { return 0; }
-    lw::TDateTime FiscalYearEnd() override { return 0; }
-    void UpdateStatusBar() override {}
-    void RestoreFormState(QWidget*) override {}
-    void SaveFormState(QWidget*) override {}
-    bool GetStayOpen(const QString&) override { return false; }
-    bool SetStayOpen(const QString&, bool) override { return false; }
-    void SetupGrid(ISortGrid*) override {}
-    void GridTitleClick(ISortGrid&, const QString&) override {}
-    void DrawGridTitle(ISortGrid&, QPainter&, bool&, const QRect&, const TGridTitle&) override {}
-    bool IsLogoShown(const QString&) override { return false; }
-    void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
-    void SetPendingLogin(const TPendingLogin&) override {}
-    const QString& UserName() const override { return FNoName; }
-    const QString& ServerName() const override { return FNoName; }
-    const QString& DatabaseName() const override { return FNoName; }
 
 private:
     bench::Database& FDb;
-    QString FNoName;
 };
 
 class TCallCounter : public lw::db::ConnectionListener {

@@ -1,7 +1,7 @@
 // Loading the vendor payments page over 10,000 paid vendor entries until the list is
 // painted, against one SQLite query answering the same rows and sums.
 #include "../BenchApplication.h"
-#include "controls/IManage.h"
+#include "../../tests/support/ui/StubManage.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
 #include "engine/AEOperationRegistry.h"
@@ -22,39 +22,9 @@
 namespace {
 
 // The manager as far as the page asks it: the gateway, nothing stored.
-class TBenchManage : public IManage {
+class TBenchManage : public lw::test::StubManage {
 public:
     explicit TBenchManage(TAEDataProvider& gateway) : FGateway(gateway), FSecurity(gateway) { FSecurity.Refresh(); }
-    void EditObject(const QString&, TEzAggregableObject*, Variant&) override {}
-    void OpenPage(const QString&, bool) override {}
-    TOwnedCollection GetCollection(const QString&) override { return nullptr; }
-    TEzAggregableObject* CurrentEmployee() const override { return nullptr; }
-    TEZDataProvider* DataProvider() const override { return nullptr; }
-    TCollectionProvider* CollectionProvider() const override { return nullptr; }
-    void RefreshActivePage() override {}
-    void NextNumber(const QString&, int& number, QString& text) override
-    {
-        number = 0;
-        text.clear();
-    }
-    void IncrementGenerator(const QString&) override {}
-    bool IsValidDate(lw::TDateTime) override { return true; }
-    lw::TDateTime FiscalYearStart() override { return 0; }
-    lw::TDateTime FiscalYearEnd() override { return 0; }
-    void UpdateStatusBar() override {}
-    void RestoreFormState(QWidget*) override {}
-    void SaveFormState(QWidget*) override {}
-    bool GetStayOpen(const QString&) override { return false; }
-    bool SetStayOpen(const QString&, bool) override { return false; }
-    void SetupGrid(ISortGrid*) override {}
-    void GridTitleClick(ISortGrid&, const QString&) override {}
-    void DrawGridTitle(ISortGrid&, QPainter&, bool&, const QRect&, const TGridTitle&) override {}
-    bool IsLogoShown(const QString&) override { return false; }
-    void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
-    void SetPendingLogin(const TPendingLogin&) override {}
-    const QString& UserName() const override { return FNoName; }
-    const QString& ServerName() const override { return FNoName; }
-    const QString& DatabaseName() const override { return FNoName; }
     TAEDataProvider* Gateway() const override { return &FGateway; }
     // The administrator: every page shows.
     TAEApplicationSecurity* Security() const override { return &FSecurity; }
@@ -62,7 +32,6 @@ public:
 private:
     TAEDataProvider& FGateway;
     mutable TAEApplicationSecurity FSecurity;
-    QString FNoName;
 };
 
 void Run(sqlite3* db, const char* sql)

@@ -4,7 +4,7 @@
 // collections and the main window, the customer list's definition and layout
 // with the real runtime, and the wiring the report manager does.
 
-#include "controls/IManage.h"
+#include "support/ui/StubManage.h"
 #include "objmodel/EZDataProvider.h"
 #include "reports/EzRDCReportFactory.h"
 #include "reports/ReportBuildingDirector.h"
@@ -19,7 +19,7 @@ class TReportContainer;
 
 // Answers collections by class over the provider ("collections.ChartOfAccounts":
 // the accounts) and the main window it is given; nothing else.
-class TTestManage : public IManage {
+class TTestManage : public lw::test::StubManage {
 public:
     explicit TTestManage(TEZDataProvider* provider) : FProvider(provider) {}
     TMainWindow Main;
@@ -28,34 +28,9 @@ public:
     TMainWindow MainWindow() const override { return Main; }
     TOwnedCollection GetCollection(const QString& name) override;
     TEZDataProvider* DataProvider() const override { return FProvider; }
-    void EditObject(const QString&, TEzAggregableObject*, Variant&) override {}
-    void OpenPage(const QString&, bool) override {}
-    TEzAggregableObject* CurrentEmployee() const override { return nullptr; }
-    TCollectionProvider* CollectionProvider() const override { return nullptr; }
-    void RefreshActivePage() override {}
-    void NextNumber(const QString&, int&, QString&) override {}
-    void IncrementGenerator(const QString&) override {}
-    bool IsValidDate(lw::TDateTime) override { return true; }
-    lw::TDateTime FiscalYearStart() override { return 0; }
-    lw::TDateTime FiscalYearEnd() override { return 0; }
-    void UpdateStatusBar() override {}
-    void RestoreFormState(QWidget*) override {}
-    void SaveFormState(QWidget*) override {}
-    bool GetStayOpen(const QString&) override { return false; }
-    bool SetStayOpen(const QString&, bool) override { return false; }
-    void SetupGrid(ISortGrid*) override {}
-    void GridTitleClick(ISortGrid&, const QString&) override {}
-    void DrawGridTitle(ISortGrid&, QPainter&, bool&, const QRect&, const TGridTitle&) override {}
-    bool IsLogoShown(const QString&) override { return false; }
-    void GetPathValue(TEzAggregableObject*, const QString&, QString& text) override { text.clear(); }
-    void SetPendingLogin(const TPendingLogin&) override {}
-    const QString& UserName() const override { return FNoName; }
-    const QString& ServerName() const override { return FNoName; }
-    const QString& DatabaseName() const override { return FNoName; }
 
 private:
     TEZDataProvider* FProvider;
-    QString FNoName;
 };
 
 // Records the codes it receives.

@@ -86,25 +86,8 @@ void DocumentWindowTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FailIncrement = false;
-    const QString folder = EmbeddedServer::FolderOf(Server);
     FDatabase = QStringLiteral("DocWindow%1").arg(++gDatabaseCounter);
-    ASSERT_TRUE(QFile::copy(EmbeddedServer::DatabaseFile(folder, Template), EmbeddedServer::DatabaseFile(folder, FDatabase)));
-
-    auto driver = TestDriver();
-    driver->SetTrustedOwner(true);
-    FOwner = std::make_unique<lw::db::Connection>(driver);
-    lw::db::ConnectionParams params;
-    params.Server = folder;
-    params.Database = FDatabase;
-    params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
-    FOwner->Open(params);
-
-    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
-    machine.DeleteKey(TManage::InstallKey);
-    machine.OpenKey(TManage::InstallKey, true);
-    machine.WriteString(QStringLiteral("SQL Server Machine Name"), Server);
-    machine.WriteString(QStringLiteral("Database Name"), FDatabase);
-    machine.WriteString(QStringLiteral("User Name"), QString::fromLatin1(lw::schema::DemoLogin));
+    FOwner = lw::test::CopyDemoDatabase(Server, Template, FDatabase, TestDriver(), TManage::InstallKey);
     lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
     RegisterSubsystems();
 }

@@ -5,9 +5,11 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcContext.h"
+#include "platform/registry/Registry.h"
 #include "schema/Schema.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 
@@ -40,6 +42,31 @@ Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Var
         return Variant::Null();
     set->First();
     return set->Fields(0).Value();
+}
+
+std::unique_ptr<db::Connection> CopyDemoDatabase(const QString& server, const QString& templateName, const QString& name,
+                                                 std::shared_ptr<db::embedded::EmbeddedDriver> driver,
+                                                 const QString& installKey)
+{
+    const QString folder = db::embedded::EmbeddedServer::FolderOf(server);
+    if (!QFile::copy(db::embedded::EmbeddedServer::DatabaseFile(folder, templateName),
+                     db::embedded::EmbeddedServer::DatabaseFile(folder, name)))
+        throw Exception(QStringLiteral("Cannot copy database %1 to %2").arg(templateName, name));
+    driver->SetTrustedOwner(true);
+    auto owner = std::make_unique<db::Connection>(std::move(driver));
+    db::ConnectionParams params;
+    params.Server = folder;
+    params.Database = name;
+    params.UserName = QString::fromLatin1(schema::DemoLogin);
+    owner->Open(params);
+
+    registry::Registry machine(registry::HKEY_LOCAL_MACHINE);
+    machine.DeleteKey(installKey);
+    machine.OpenKey(installKey, true);
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), server);
+    machine.WriteString(QStringLiteral("Database Name"), name);
+    machine.WriteString(QStringLiteral("User Name"), QString::fromLatin1(schema::DemoLogin));
+    return owner;
 }
 
 void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n)

@@ -27,6 +27,13 @@ Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Var
 // "<procedure>: failed on purpose" and every other call runs the real one.
 void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n);
 
+// A copy, under `name`, of a database file made earlier on `server` (`templateName`),
+// its owner connected through `driver` as the demo login, and entered as the
+// installation's database in the machine hive under `installKey`. Raises when the copy fails.
+std::unique_ptr<db::Connection> CopyDemoDatabase(const QString& server, const QString& templateName, const QString& name,
+                                                 std::shared_ptr<db::embedded::EmbeddedDriver> driver,
+                                                 const QString& installKey);
+
 // The password of the logins a TestDatabase makes.
 inline constexpr const char* TestPassword = "test-database-secret";
 

@@ -8,10 +8,11 @@ namespace lw::schema {
 const QVector<ReportDefinitionSpec>& ReportDefinitions()
 {
     static const QVector<ReportDefinitionSpec> reports = {
-        {"Customers", "de_customers_list", "Customer List", {},
-         {{"ae_rpt_CustomersList",
-           {"CompanyID"},
-           {{"NAME", "Name", true}, {"CITY", "City", true}, {"CREDIT_LIMIT", "Credit Limit", true}, {"PHONE", "Phone", false}}}}},
+        {"Lists", "de_customers_list", "Customer List", {},
+         {{"de_report_customers_list",
+           {"company_id", "show_group"},
+           {{"NAME", "Name", true}, {"CITY", "City", true}, {"CREDIT_LIMIT", "Credit Limit", true}, {"PHONE", "Phone", false}}}},
+         false, QString(), {"Customers and Receivables"}},
     };
     return reports;
 }
@@ -174,9 +175,13 @@ void InsertReportDefinitions(db::Connection& connection, const QVector<ReportDef
         const int report = int(w.Insert(QStringLiteral("INSERT INTO RPT_DEFINITIONS (NAME, CAPTION, IS_LOGOTYPE, CONSTRAINT_TEXT)"
                                                        " VALUES (:Name, :Caption, :Logo, :Constraint)"),
                                         {d.Name, d.Caption, d.IsLogotype ? 1 : 0, TextOrNull(d.Constraint)}));
-        w.Insert(QStringLiteral("INSERT INTO RPT_PACKAGE_REPORTS (PACKAGE_ID, REPORT_ID) VALUES (:Package, :Report)"), {package, report});
-        w.Insert(QStringLiteral("INSERT INTO RPT_DEFINITION_PACKAGES (REPORT_ID, PACKAGE_ID) VALUES (:Report, :Package)"),
-                 {report, package});
+        for (const QString& name : QStringList{d.Package} + d.OtherPackages) {
+            const Variant linked = name == d.Package ? package : w.Named(QStringLiteral("RPT_PACKAGES"), name, QString());
+            w.Insert(QStringLiteral("INSERT INTO RPT_PACKAGE_REPORTS (PACKAGE_ID, REPORT_ID) VALUES (:Package, :Report)"),
+                     {linked, report});
+            w.Insert(QStringLiteral("INSERT INTO RPT_DEFINITION_PACKAGES (REPORT_ID, PACKAGE_ID) VALUES (:Report, :Package)"),
+                     {report, linked});
+        }
         for (const ReportParamSpec& p : d.Params)
             w.Insert(QStringLiteral("INSERT INTO RPT_REPORT_PARAMS (REPORT_ID, NUMBER, PARAM_ID) VALUES (:Report, :Number, :Param)"),
                      {report, p.Number, w.Named(QStringLiteral("RPT_PARAMS"), p.Name, p.Caption)});

@@ -35,6 +35,7 @@ struct ReportDefinitionSpec {
     QVector<ReportSourceSpec> Sources;   // the layout's tables 1, 2, …
     bool IsLogotype = false;
     QString Constraint;                  // "<list>.lst"; empty: none
+    QStringList OtherPackages;           // further packages that offer the same report
 };
 
 // The program's reports (the demo database has them all).

@@ -1,4 +1,5 @@
-// The sources of the demo report layouts in data/Reports.
+// The sources of the report layouts in data/Reports.
+#include "schema/ReportArguments.h"
 #include "schema/Schema.h"
 
 #include "platform/db/embedded/ProcContext.h"
@@ -8,6 +9,19 @@ namespace lw::schema {
 using db::FieldType;
 using db::embedded::InParam;
 using db::embedded::ProcContext;
+
+namespace {
+
+// The catalogue reports' company filter: company_id has no default, so a source
+// called without it raises instead of showing every company's books. Companies
+// have no parent in this schema, so the group ("show_group" 1) is the company itself.
+QVector<db::ParamDef> CompanyParams()
+{
+    return {InParam(QStringLiteral("@company_id"), FieldType::String),
+            InParam(QStringLiteral("@show_group"), FieldType::Integer, 0)};
+}
+
+}  // namespace
 
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -20,6 +34,22 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
                                         " WHERE C.ACTIVE = 1 AND (?1 IS NULL OR C.COMPANY_ID = ?1) ORDER BY C.NAME, C.ID"),
                                     {ctx.Param("CompanyID")});
                      });
+
+    // de_customers_list: the company's customers by name, without those set inactive
+    // (STATUS 0), which the customer lists hide too.
+    catalog.Register(QStringLiteral("de_report_customers_list"), CompanyParams(), [](ProcContext& ctx) {
+        const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
+        if (!company) {
+            ctx.SetReturnValue(-1);
+            return;
+        }
+        ctx.Select(QStringLiteral("SELECT C.ID, C.CODE AS ACCOUNT, C.NAME, C.ADDRESS, C.CITY, C.POSTAL_CODE, C.PHONE,"
+                                  " C.CREDIT_LIMIT, CO.NAME AS COMPANY_NAME FROM V_CUSTOMERS C"
+                                  " JOIN COMPANY CO ON CO.ID = C.COMPANY_ID"
+                                  " WHERE C.ACTIVE = 1 AND COALESCE(C.STATUS, 1) <> 0 AND C.COMPANY_ID = ?1"
+                                  " ORDER BY C.NAME, C.ID"),
+                   {*company});
+    });
 }
 
 }  // namespace lw::schema

@@ -78,6 +78,11 @@ public:
 
     // The current company shows its logo on the report of that name.
     virtual bool IsLogoShown(const QString& reportName) = 0;
+    // What report fillers read: the current company's ObjectID (Null when none), the
+    // gateway's branch id and whether reports take in the company's group.
+    virtual Variant CurrentCompanyID() const { return Variant::Null(); }
+    virtual QString BranchID() const { return QString(); }
+    virtual bool ShowGroup() const { return false; }
     // The text form of the property at the end of a dotted path ("Customer.Terms.Code");
     // empty when a step on the way leads to no object.
     virtual void GetPathValue(TEzAggregableObject* object, const QString& path, QString& text) = 0;
@@ -161,7 +166,8 @@ public:
     // --- end of opening editors, documents and windows ---
 
     // The transaction windows' needs: the business gateway and the rights of the log-in
-    // (nullptr before a log-in), and the report manager (nullptr while there is none).
+    // (nullptr before a log-in), and the report manager (nullptr while there is none,
+    // as while logged off: callers then show nothing).
     virtual TAEDataProvider* Gateway() const { return nullptr; }
     virtual TAEApplicationSecurity* Security() const { return nullptr; }
     virtual IReportManager* ReportManager() const { return nullptr; }

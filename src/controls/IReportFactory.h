@@ -14,6 +14,8 @@ public:
     virtual ~IReportFactory() = default;
     // The first parameter of exactly that name; nullptr when none.
     virtual TReportParam* FindParamByName(const QString& name) const = 0;
+    // The definition's report name.
+    virtual const QString& ReportName() const = 0;
 };
 
 // Sets parameter values before a preview: (factory, the panel or nullptr).

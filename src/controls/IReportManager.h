@@ -1,17 +1,38 @@
 #pragma once
 
-// The report manager as the windows that show a report call it.
+// The one entry point through which windows show and print reports; the reports
+// library implements it and the application manager keeps the instance.
 
+#include "controls/IReportFactory.h"
+#include "controls/Observer.h"
 #include "controls/ReportParameters.h"
 
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 class IReportManager {
 public:
     virtual ~IReportManager() = default;
-    // Builds the report of the package with the parameters and shows it in the viewer.
-    virtual void ShowReport(const QString& packageName, const QString& reportName, const TReportParametersPtr& parameters,
-                            bool keepFiller, QWidget* owner) = 0;
+
+    // Builds the catalogue's report (package, report) into owner (nullptr: the main
+    // window). observer: the report's factory, empty when nothing was built (busy);
+    // left as it was when the catalogue has no such entry. parameters: the values the
+    // panel starts with (nullptr: its defaults). keepFiller false: the filler runs at
+    // the first preview only.
+    virtual void ShowReport(const QString& package, const QString& report, TObserverPtr& observer,
+                            std::shared_ptr<IReportParameters> parameters, bool keepFiller, QWidget* owner) = 0;
+    // The same for a window that does not keep the report.
+    void ShowReport(const QString& package, const QString& report, std::shared_ptr<IReportParameters> parameters,
+                    bool keepFiller, QWidget* owner)
+    {
+        TObserverPtr observer;
+        ShowReport(package, report, observer, std::move(parameters), keepFiller, owner);
+    }
+    // Prints the catalogue's report at once with its filler; false when the catalogue
+    // has no such entry or printing failed.
+    virtual bool PrintReport(const QString& package, const QString& report) = 0;
+    // Prints any report of the definitions with that filler; false after an error (shown).
+    virtual bool PrintWithFiller(const QString& package, const QString& report, TParameterFiller filler) = 0;
 };

@@ -8,6 +8,7 @@ TEZNamedList::~TEZNamedList()
 TEZNamedListItem* TEZNamedList::Add(std::unique_ptr<TEZNamedListItem> item)
 {
     item->SetOwnerList(this);
+    ++FAddedCount;
     FNameIndex = nullptr;
     FItems.append(item.get());
     return item.release();
@@ -34,9 +35,13 @@ TEZNamedListItem* TEZNamedList::FindByName(const QString& name) const
 
 void TEZNamedList::Clear()
 {
-    for (TEZNamedListItem* item : FItems)
-        if (item->OwnerList() == this)
-            delete item;
+    // Only items added one by one are freed here: a list copied as a block (or one
+    // sharing another list's items) need not visit each item.
+    if (FAddedCount > 0)
+        for (TEZNamedListItem* item : FItems)
+            if (item->OwnerList() == this)
+                delete item;
+    FAddedCount = 0;
     FItems.clear();
     FNameIndex = nullptr;
     FBlock.reset();

@@ -83,4 +83,5 @@ protected:
 private:
     using BlockPtr = std::unique_ptr<void, void (*)(void*)>;
     BlockPtr FBlock{nullptr, [](void*) {}};
+    int FAddedCount = 0;   // items added with Add since the last Clear
 };

@@ -6,6 +6,8 @@
 #include "platform/core/Strings.h"
 #include "platform/db/RecordSet.h"
 
+#include <QSet>
+
 namespace {
 
 bool HasValue(const Variant& v)
@@ -70,6 +72,8 @@ void TEZObject::ResetClass()
     FMasterLinks.Clear();
     FDetailLinks.Clear();
     FColumnMapSet = nullptr;
+    FUnreadFieldsSet = nullptr;
+    FUnreadFields.clear();
     FParentPart.reset();
 }
 
@@ -160,10 +164,13 @@ void TEZObject::Unload()
 
 void TEZObject::SetObjectID(const Variant& value)
 {
-    Unload();
     FObjectID = value;
+    // Load clears the values itself: clear them here only when nothing is loaded.
+    FLoaded = false;
     if (HasValue(value))
         Load();
+    else
+        Unload();
 }
 
 void TEZObject::SetObjectIDNoLoad(const Variant& value)
@@ -176,11 +183,11 @@ void TEZObject::Load()
 {
     if (FLoaded || !HasValue(FObjectID))
         return;
-    Unload();
     if (FOwnerSet) {
-        ReadRow(FOwnerSet->DataSet(), true);
+        ReadOwnerSetRow(FOwnerSet->DataSet());
         return;
     }
+    Unload();
     lw::db::RecordSetPtr source;
     Variant result;
     if (FUseNameSpace)
@@ -198,9 +205,46 @@ void TEZObject::ReadFromDataSet(lw::db::RecordSet* dataSet)
     ReadRow(dataSet, false);
 }
 
+// A row of the owning set. Once the columns are mapped, only the fields no column
+// holds are cleared: the others are overwritten by the read anyway.
+void TEZObject::ReadOwnerSetRow(lw::db::RecordSet* dataSet)
+{
+    if (!dataSet || FUnreadFieldsSet != dataSet || FColumnMapSet != dataSet || dataSet->IsEmpty() || dataSet->Eof()) {
+        Unload();
+        ReadRow(dataSet, true);
+        CollectUnreadFields(dataSet);
+        return;
+    }
+    for (TEZField* field : FUnreadFields)
+        if (!field->Value().IsUnassigned())
+            field->SetValue(Variant());
+    ReadRow(dataSet, true);
+}
+
+void TEZObject::CollectUnreadFields(const lw::db::RecordSet* dataSet)
+{
+    FUnreadFields.clear();
+    FUnreadFieldsSet = nullptr;
+    // The parts share items: a field is read when any part maps a column to it.
+    QSet<const TEZField*> read;
+    for (const TEZObject* part = this; part; part = part->FParentPart.get()) {
+        if (part->FColumnMapSet != dataSet)
+            return;   // not mapped: every read clears everything first
+        for (int i = 0; i < part->FColumnMap.size(); ++i)
+            if (part->FColumnMap[i] >= 0)
+                read.insert(part->FFields.Field(i));
+    }
+    for (const TEZObject* part = this; part; part = part->FParentPart.get())
+        for (int i = 0; i < part->FFields.Count(); ++i)
+            if (!read.contains(part->FFields.Field(i)))
+                FUnreadFields.append(part->FFields.Field(i));
+    FUnreadFieldsSet = dataSet;
+}
+
 void TEZObject::ResetColumnMap()
 {
     FColumnMapSet = nullptr;
+    FUnreadFieldsSet = nullptr;
     if (FParentPart)
         FParentPart->ResetColumnMap();
 }
@@ -408,6 +452,8 @@ void TEZObject::CopyFrom(const TEZObject& source)
     FDetailLinks.Assign(source.FDetailLinks);
     FLoaded = source.FLoaded;
     FColumnMapSet = nullptr;
+    FUnreadFieldsSet = nullptr;
+    FUnreadFields.clear();
 }
 
 TEZTransactionJournal::RowSnapshot TEZObject::JournalSnapshot() const

@@ -90,6 +90,8 @@ public:
 private:
     TEZObject();
     void ReadRow(lw::db::RecordSet* dataSet, bool fromOwnerSet);
+    void ReadOwnerSetRow(lw::db::RecordSet* dataSet);
+    void CollectUnreadFields(const lw::db::RecordSet* dataSet);
     void RecordInJournal();
     void ForEachWrittenField(const std::function<void(const QString&, const QString&, const Variant&)>& add) const;
     bool IsAncestorClass(const QString& className) const;
@@ -119,4 +121,7 @@ private:
     const lw::db::RecordSet* FColumnMapSet = nullptr;
     QVector<int> FColumnMap;
     int FDescClassColumn = -1;
+    // The fields of every part that no column of that data set fills.
+    const lw::db::RecordSet* FUnreadFieldsSet = nullptr;
+    QVector<TEZField*> FUnreadFields;
 };

@@ -25,10 +25,29 @@ TEzAggregableObject::TEzAggregableObject(TEzAggregableObject* owner) : TEzProper
 void TEzAggregableObject::Init()
 {
     FState = StateCreated;
-    FAlive = std::make_shared<int>(0);
-    FSelfReference = TEzAggregableObjectReference::CreateOwned(nullptr);
-    FSelfReference->SetReferencedObject(this);
-    FResultValue = TEzPropertyValue::CreateOwned(nullptr);   // no owner: a result does not modify the object
+}
+
+TEzAggregableObjectReference* TEzAggregableObject::GetReference() const
+{
+    if (!FSelfReference) {
+        FSelfReference = TEzAggregableObjectReference::CreateOwned(nullptr);
+        FSelfReference->SetReferencedObject(const_cast<TEzAggregableObject*>(this));
+    }
+    return FSelfReference.get();
+}
+
+TEzPropertyValue* TEzAggregableObject::ResultValue() const
+{
+    if (!FResultValue)
+        FResultValue = TEzPropertyValue::CreateOwned(nullptr);   // no owner: a result does not modify the object
+    return FResultValue.get();
+}
+
+std::weak_ptr<void> TEzAggregableObject::LivenessToken() const
+{
+    if (!FAlive)
+        FAlive = std::make_shared<int>(0);
+    return FAlive;
 }
 
 std::unique_ptr<TEzAggregableObject> TEzAggregableObject::Create(TEZDataProvider* provider, const QString& className)
@@ -57,7 +76,8 @@ TEzAggregableObject::~TEzAggregableObject()
     if (FJournal)
         FJournal->Forget(this);
     FAlive.reset();
-    Refresh();
+    // The row goes with the object: clearing its values first would be wasted work.
+    FreeProperties();
 }
 
 void TEzAggregableObject::FreeProperties()
@@ -427,8 +447,8 @@ TEzPropertyValue* TEzAggregableObject::CallMethod(const QString& methodName, con
 {
     Variant result;
     FRow->CallMethod(methodName, paramNames, values, result);
-    FResultValue->SetValue(result);
-    return FResultValue.get();
+    ResultValue()->SetValue(result);
+    return ResultValue();
 }
 
 void TEzAggregableObject::Assign(const TEzPropertyValue& source)

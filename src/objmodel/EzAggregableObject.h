@@ -50,7 +50,7 @@ public:
     void DoSave();
     TEzPropertyValue* CallMethod(const QString& methodName, const QString& paramNames,
                                  const QVector<Variant>& values);
-    TEzAggregableObjectReference* GetReference() const { return FSelfReference.get(); }
+    TEzAggregableObjectReference* GetReference() const;
 
     void Assign(const TEzPropertyValue& source) override;
     void CopyFrom(const TEzPropertyValue& source) override;
@@ -59,9 +59,9 @@ public:
     TEzPropertyValue* GetDetailCollectionNoLoad(const QString& detailLinkName);
 
     TEzAggregableObject* GetAsObject() override { return this; }
-    TEzAggregableObjectReference* GetAsReference() override { return FSelfReference.get(); }
+    TEzAggregableObjectReference* GetAsReference() override { return GetReference(); }
 
-    TEzPropertyValue* ResultValue() const { return FResultValue.get(); }
+    TEzPropertyValue* ResultValue() const;
     TEZDataProvider* Provider() const { return FProvider; }
     TEZObject* Row() const { return FRow.get(); }
     const QString& State() const { return FState; }
@@ -71,7 +71,7 @@ public:
     TEzPropertyValue* AddProperty(std::unique_ptr<TEzPropertyValue> value);
 
     // Liveness token: references to this object hold it weakly.
-    std::weak_ptr<void> LivenessToken() const { return FAlive; }
+    std::weak_ptr<void> LivenessToken() const;
 
     // The transaction journal (see TEZTransactionJournal).
     void SetJournal(TEZTransactionJournal* journal) { FJournal = journal; }
@@ -91,12 +91,14 @@ private:
     void WriteLinkKey(const QString& linkName, const Variant& key);
     std::unique_ptr<TEzAggregableObject> NewClassDispatch();
 
-    std::unique_ptr<TEzPropertyValue> FResultValue;
+    // The result value, the self reference (with its generated key) and the liveness
+    // token are made on first use: a loaded list has many objects that never need them.
+    mutable std::unique_ptr<TEzPropertyValue> FResultValue;
     TEZDataProvider* FProvider = nullptr;
     std::unique_ptr<TEZObject> FRow;
     QString FState;
-    std::unique_ptr<TEzAggregableObjectReference> FSelfReference;
+    mutable std::unique_ptr<TEzAggregableObjectReference> FSelfReference;
     std::vector<std::unique_ptr<TEzPropertyValue>> FProperties;
-    std::shared_ptr<int> FAlive;
+    mutable std::shared_ptr<int> FAlive;
     TEZTransactionJournal* FJournal = nullptr;
 };

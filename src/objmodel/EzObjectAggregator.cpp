@@ -5,6 +5,9 @@
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzPropertyPath.h"
+#include "platform/db/RecordSet.h"
+
+#include <QHash>
 
 
 namespace {
@@ -64,16 +67,23 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
     owned->SetKind(TEzObjectAggregationInfo::KindMaster);
     TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
 
+    // The record of each master row by its key: a row is read again and copied only
+    // when an object is attached to it, not copied once more to be indexed.
     std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
-    if (set->Row())
-        for (set->First(); !set->Eof(); set->Next())
-            child->RowIndex().Add(set->Row()->ObjectID().ToString(), TEZObject::CreateCopy(*set->Row()).release());
+    if (!set->Row())
+        return child;
+    lw::db::RecordSet* records = set->DataSet();
+    QHash<QString, int> recordOf;
+    for (set->First(); !set->Eof(); set->Next())
+        recordOf.insert(set->Row()->ObjectID().ToString(), records->RecNo());   // the last row of a key wins
     for (TEzAggregableObject* object : node->Objects()) {
         const QString key = object->Row()->GetFieldValue(masterField).ToString();
-        TEZObject* row = nullptr;
-        if (key.isEmpty() || !child->RowIndex().Find(key, row))
+        const auto found = key.isEmpty() ? recordOf.constEnd() : recordOf.constFind(key);
+        if (found == recordOf.constEnd())
             continue;
-        if (TEzAggregableObject* attached = object->AttachRow(linkName, *row))
+        records->SetRecNo(*found);
+        set->Position();
+        if (TEzAggregableObject* attached = object->AttachRow(linkName, *set->Row()))
             child->Register(attached);
     }
     return child;

@@ -33,7 +33,7 @@ public:
 
     QObject* Owner() const { return FOwner; }
     const QString& Caption() const { return FCaption; }
-    const QString& ReportName() const { return FReportName; }
+    const QString& ReportName() const override { return FReportName; }
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& value) { FFileName = value; }
     const QString& ReportFolder() const { return FReportFolder; }

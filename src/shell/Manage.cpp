@@ -35,6 +35,8 @@
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "reports/PrintContextManager.h"
+#include "reports/ReportManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +81,7 @@ TManage::TManage()
 
 TManage::~TManage()
 {
+    FreeReportManagers();
     ResetGeneratorReload();
     // A change of the user's own log-in not yet stored at log off is stored now.
     if (FPendingLoginChange && FDataProvider) {
@@ -308,6 +311,8 @@ bool TManage::LogIn()
 
 void TManage::FreeLogInObjects()
 {
+    // The managers read through the provider.
+    FreeReportManagers();
     ResetGeneratorReload();
     FBusinessRule.reset();
     FCollectionProvider.reset();
@@ -444,6 +449,41 @@ bool TManage::CanManage(const QString& className, QString& refusal)
         return true;
     }
     return FSecurity && FSecurity->IsAllowed(right, QString());
+}
+
+void TManage::CreateReportManagers()
+{
+    FreeReportManagers();
+    FReportManager = std::make_shared<TReportManager>(MainWindow().Window, FDataProvider.get());
+    FPrintContextManager = std::make_shared<TConstraintPrintContextManager>(FDataProvider.get());
+}
+
+void TManage::FreeReportManagers()
+{
+    FPrintContextManager.reset();
+    FReportManager.reset();
+}
+
+IReportManager* TManage::ReportManager() const
+{
+    return FLoggedOff ? nullptr : FReportManager.get();
+}
+
+Variant TManage::CurrentCompanyID() const
+{
+    TEzAggregableObject* company =
+        FCurrentEmployee ? FCurrentEmployee->GetPropertyByName(QStringLiteral("Company"))->GetAsObject() : nullptr;
+    return company ? company->GetPropertyByName(QStringLiteral("ObjectID"))->GetValue() : Variant::Null();
+}
+
+QString TManage::BranchID() const
+{
+    return FGateway ? FGateway->BranchID() : QString();
+}
+
+bool TManage::ShowGroup() const
+{
+    return FGateway && FGateway->ShowGroup();
 }
 
 IManage::TMainWindow TManage::MainWindow() const

@@ -31,6 +31,8 @@ class IStateGrid;
 class IStateComboFields;
 class TEzRegistry;
 class TfrmNavigator;
+class TReportManager;
+class TConstraintPrintContextManager;
 
 namespace lw::controls {
 struct WindowArgs;
@@ -74,6 +76,16 @@ public:
     // The database driver of log-ins (the embedded server's with the schema's procedures).
     void SetDriverFactory(std::function<std::shared_ptr<lw::db::Driver>()> factory);
     std::shared_ptr<lw::db::Driver> MakeDriver() const;
+
+    // The report manager of the main window and the print-context manager over the
+    // provider, made after a successful log-in and freed at log off, log on and shut-down.
+    void CreateReportManagers();
+    void FreeReportManagers();
+    IReportManager* ReportManager() const override;
+    TConstraintPrintContextManager* PrintContextManager() const { return FPrintContextManager.get(); }
+    // What tests watch to see the managers freed.
+    std::weak_ptr<TReportManager> ReportManagerRef() const { return FReportManager; }
+    std::weak_ptr<TConstraintPrintContextManager> PrintContextManagerRef() const { return FPrintContextManager; }
 
     // Start-up.
     void RegisterUrlProtocol();
@@ -228,6 +240,9 @@ public:
     static bool IsValidEMail(const QString& text);
     static int PeriodDayCount(const QString& code, QStringList* list);
     bool IsLogoShown(const QString& reportName) override;
+    Variant CurrentCompanyID() const override;
+    QString BranchID() const override;
+    bool ShowGroup() const override;
     void GetPathValue(TEzAggregableObject* object, const QString& path, QString& text) override;
 
 private:
@@ -276,6 +291,8 @@ private:
     std::unique_ptr<TLedgerwickCollectionProvider> FCollectionProvider;
     std::unique_ptr<TSettingKey> FSharedSettings;
     std::unique_ptr<TSettingKey> FUserSettings;
+    std::shared_ptr<TReportManager> FReportManager;
+    std::shared_ptr<TConstraintPrintContextManager> FPrintContextManager;
 
     // Opening editors, documents and windows.
     void RunEditor(const QString& window, int mode, TEzAggregableObject* row, Variant& result);

@@ -10,6 +10,7 @@
 #include "platform/core/DelimitedText.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ScreenServices.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Url.h"
 #include "platform/ui/MessageBox.h"
 
@@ -17,23 +18,6 @@
 #include <QLayout>
 #include <QTimer>
 
-namespace {
-
-// The platform's boolean texts: "true" and "false" in any case, or an integer (0 false).
-bool StrToBool(const QString& text)
-{
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const qlonglong number = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw lw::EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
-    return number != 0;
-}
-
-}  // namespace
 
 TObjectListContentHandler::TObjectListContentHandler(TContentPane* pane) : TContentHandler(pane)
 {
@@ -84,7 +68,7 @@ void TObjectListContentHandler::Open()
     QString needInactive = lw::UrlDecode(lw::DelimitedValue(items, QStringLiteral("needinactive")));
     if (needInactive.isEmpty())
         needInactive = QStringLiteral("true");
-    const bool tree = !treeText.isEmpty() && StrToBool(treeText);
+    const bool tree = !treeText.isEmpty() && lw::StrToBool(treeText);
 
     FWindow = new TfrmObjectListsContent(nullptr, true, tree, FListName);
     QWidget* panel = ContentPane()->ClientPanel();

@@ -9,6 +9,7 @@
 #include "shell/FormContentHandler.h"
 #include "shell/Manage.h"
 #include "shell/ObjectListContentHandler.h"
+#include "shell/ReportContentHandler.h"
 #include "shell/WebContentHandler.h"
 #include "shell/frmMain.h"
 
@@ -41,6 +42,8 @@ void RegisterSubsystems()
     RegisterMasterDataWindows();
     // Navigator pages: the content handlers in their fixed order (the report page's
     // first; each page's handler adds its line), then the tree's node classes.
+    RegisterContentHandler<TReportContentHandler>(QStringLiteral("TReportContentHandler"), QStringLiteral("acc"),
+                                                  QStringLiteral("rpt"));
     RegisterContentHandler<TFPContentHandler>(QStringLiteral("TFPContentHandler"), QStringLiteral("acc"), QStringLiteral("fp"));
     RegisterContentHandler<TActionContentHandler>(QStringLiteral("TActionContentHandler"), QStringLiteral("acc"),
                                                   QStringLiteral("acn"));
@@ -69,12 +72,14 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
         manage->RunSelfTest();
         main = std::make_unique<TfrmMain>(manage.get());
         lw::ui::MainWindowRegistry::SetMainWindow(main.get());
+        manage->CreateReportManagers();
     }
     int code = 0;
     if (main) {
         main->show();
         code = QApplication::exec();
     }
+    // Report windows go with the main window, then their managers with the manager.
     main.reset();
     manage.reset();
     ClearContentHandlers();

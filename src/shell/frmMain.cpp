@@ -744,6 +744,7 @@ void TfrmMain::LogOff()
     TManage* manage = Manager();
     if (manage) {
         manage->SetLoggedOff(true);
+        manage->FreeReportManagers();
         manage->LogOff();
     }
     for (int i = 1; i <= 4; ++i)
@@ -753,8 +754,13 @@ void TfrmMain::LogOff()
 void TfrmMain::LogOn()
 {
     TManage* manage = Manager();
-    if (!manage || !manage->LogOn())
+    if (!manage)
         return;
+    // The managers of the old log-in go first; new ones only for a log-in that succeeded.
+    manage->FreeReportManagers();
+    if (!manage->LogOn())
+        return;
+    manage->CreateReportManagers();
     FLoggedOff = false;
     manage->SetLoggedOff(false);
     RestoreMenus();

@@ -41,7 +41,9 @@ protected:
 TEST_F(DemoReport, TheCustomerListShowsAndSortsTheDemoCustomers)
 {
     auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, FProvider.get());
-    factory->LoadDefinition(QStringLiteral("Customers"), QStringLiteral("de_customers_list"));
+    factory->LoadDefinition(QStringLiteral("Lists"), QStringLiteral("de_customers_list"));
+    // The demo company (the catalogue filler's value).
+    factory->FindParamByName(QStringLiteral("company_id"))->Value = 1;
     EXPECT_EQ(factory->Caption(), QStringLiteral("Customer List"));
     factory->SetApplication(TRDCReportFactory::CreateApplication());
     factory->SetReportFolder(lw::report::ReportFolder());

@@ -44,7 +44,9 @@ void ReportWindowsTest::TearDown()
 std::shared_ptr<TEzRDCReportFactory> ReportWindowsTest::CustomerList(QObject* owner)
 {
     auto factory = std::make_shared<TEzRDCReportFactory>(owner, FProvider.get());
-    factory->LoadDefinition(QStringLiteral("Customers"), QStringLiteral("de_customers_list"));
+    factory->LoadDefinition(QStringLiteral("Lists"), QStringLiteral("de_customers_list"));
+    // The demo company (the catalogue filler's value).
+    factory->FindParamByName(QStringLiteral("company_id"))->Value = 1;
     factory->SetApplication(TRDCReportFactory::CreateApplication());
     factory->SetReportFolder(lw::report::ReportFolder());
     factory->OpenReport();
@@ -73,7 +75,7 @@ int ReportWindowsTest::SourceCalls() const
 {
     int calls = 0;
     for (const auto& entry : Connection().Trace())
-        calls += entry.ProcName.compare(QLatin1String("ae_rpt_CustomersList"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        calls += entry.ProcName.compare(QLatin1String("de_report_customers_list"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     return calls;
 }
 

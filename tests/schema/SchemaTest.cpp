@@ -73,6 +73,42 @@ TEST_F(SchemaTest, DemoDatabaseHoldsTheProductRowVersionAndCompany)
     EXPECT_EQ(major.ToInt(), ProgramVersion().Major);
 }
 
+// The customer list's source: the company id as the fillers send it (an integer, or
+// text from a branch), never every company's customers without one.
+TEST_F(SchemaTest, TheCustomerListSourceTakesTheCompanyAsNumberOrTextAndNeverAll)
+{
+    const auto names = [this](const Variant& company) {
+        db::StoredProc call(*FAdmin);
+        call.SetProcedureName(QStringLiteral("de_report_customers_list"));
+        call.Refresh();
+        call.ParamByName(QStringLiteral("@company_id")).Value = company;
+        call.ParamByName(QStringLiteral("@show_group")).Value = 0;
+        QStringList shown;
+        const db::RecordSetPtr rows = call.Open();
+        for (rows->First(); !rows->Eof(); rows->Next())
+            shown << rows->FieldByName(QStringLiteral("NAME")).AsString();
+        return shown;
+    };
+    const QStringList active = {"Alder Street Bakery", "Birch Hill Dental", "Cedar & Sons Hardware", "Dogwood Design Studio"};
+    EXPECT_EQ(names(1), active);   // the inactive Elm Row Florist is left out
+    EXPECT_EQ(names(QStringLiteral("1")), active);
+    EXPECT_TRUE(names(2).isEmpty());
+
+    for (const Variant& bad : {Variant(QStringLiteral("1;")), Variant(QStringLiteral("ALL")), Variant::Null()}) {
+        db::StoredProc call(*FAdmin);
+        call.SetProcedureName(QStringLiteral("de_report_customers_list"));
+        call.Refresh();
+        call.ParamByName(QStringLiteral("@company_id")).Value = bad;
+        EXPECT_THROW(call.Open(), std::exception) << bad.ToString().toStdString();
+        EXPECT_EQ(call.ReturnValue().ToInt(), -1) << bad.ToString().toStdString();
+    }
+    // Without the company at all the call raises.
+    db::StoredProc bare(*FAdmin);
+    bare.SetProcedureName(QStringLiteral("de_report_customers_list"));
+    bare.Refresh();   // nothing assigned: nothing sent
+    EXPECT_THROW(bare.ExecProc(), std::exception);
+}
+
 TEST_F(SchemaTest, CreationRefusesWhatItCannotDoSafely)
 {
     EXPECT_THROW(CreateDatabase(FFolder, QStringLiteral("Demo"), {}), db::DatabaseError);                 // exists

@@ -11,6 +11,8 @@
 #include "shell/frmNavigator.h"
 
 #include "controls/ActionBarEx.h"
+#include "reports/PrintContextManager.h"
+#include "reports/ReportManager.h"
 #include "objmodel/EzRegistry.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
@@ -329,6 +331,48 @@ TEST_F(MainWindowLogTest, LogOffStoresAPendingOwnLoginChangeAndTheNewPasswordLog
     EXPECT_EQ(Boxes().Shown().front().Title, QStringLiteral("Accounting Login Failed."));
     EXPECT_TRUE(FMain->PnlToolBars()->isHidden());
     logOn(QStringLiteral("n3w-pw"));
+    EXPECT_FALSE(FMain->PnlToolBars()->isHidden());
+}
+
+TEST_F(MainWindowLogTest, TheReportManagersLiveFromALogInToItsLogOff)
+{
+    Manage().CreateReportManagers();   // what the start does once the main window stands
+    const std::weak_ptr<TReportManager> first = Manage().ReportManagerRef();
+    const std::weak_ptr<TConstraintPrintContextManager> firstContexts = Manage().PrintContextManagerRef();
+    ASSERT_FALSE(first.expired());
+    ASSERT_FALSE(firstContexts.expired());
+    EXPECT_EQ(Manage().ReportManager(), first.lock().get());
+
+    FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(firstContexts.expired());
+    EXPECT_EQ(Manage().ReportManager(), nullptr);
+
+    // A failed log on leaves none.
+    Dialogs().Queue([](QDialog& dialog) {
+        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+        login.edtUserName->setText(ShellTest::Login);
+        login.edtPassword->setText(QStringLiteral("wrong"));
+        login.bOk->click();
+    });
+    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    EXPECT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_TRUE(Manage().ReportManagerRef().expired());
+    EXPECT_EQ(Manage().ReportManager(), nullptr);
+
+    // A successful one makes them after the log-in, before the menus come back.
+    bool noneDuringLogIn = false;
+    Dialogs().Queue([&](QDialog& dialog) {
+        noneDuringLogIn = Manage().ReportManagerRef().expired() && Manage().PrintContextManagerRef().expired();
+        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+        login.edtUserName->setText(ShellTest::Login);
+        login.edtPassword->setText(ShellTest::Password);
+        login.bOk->click();
+    });
+    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    EXPECT_TRUE(noneDuringLogIn);
+    ASSERT_NE(Manage().ReportManager(), nullptr);
+    EXPECT_NE(Manage().PrintContextManager(), nullptr);
     EXPECT_FALSE(FMain->PnlToolBars()->isHidden());
 }
 

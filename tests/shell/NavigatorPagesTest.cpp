@@ -9,6 +9,7 @@
 #include "shell/FolderContentHandler.h"
 #include "shell/FormContentHandler.h"
 #include "shell/Navigator.h"
+#include "shell/ReportContentHandler.h"
 
 #include "controls/WindowFactoryRegistry.h"
 #include "platform/core/Exception.h"
@@ -18,12 +19,17 @@
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MainWindowRegistry.h"
+#include "reports/ReportBuilderRegistry.h"
+#include "reports/ReportForm.h"
+#include "schema/ReportDefinitions.h"
 #include "schema/Schema.h"
 #include "support/ui/ScopedWindowFactory.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLayout>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPointer>
 
 using lw::controls::WindowFactoryRegistry;
@@ -462,6 +468,63 @@ TEST_F(ActionRightsTest, TheBookkeeperIsRefusedTheEmployeeEditorWhichTheAdminGet
     RequestNewEmployee(lw::schema::DemoLogin);
     EXPECT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(WindowLog(), QStringList{QStringLiteral("TfrmEmployee")});
+}
+
+TEST_F(NavigatorPagesTest, AReportPageShowsItsCatalogueReportInThePaneUntilThePageIsLeft)
+{
+    RegisterReportWindows();
+    RegisterContentHandler<TReportContentHandler>(QStringLiteral("TReportContentHandler"), QStringLiteral("acc"),
+                                                  QStringLiteral("rpt"));
+    // The customer list also prints the customers' object list here.
+    QVector<lw::schema::ReportDefinitionSpec> definitions = lw::schema::ReportDefinitions();
+    for (auto& definition : definitions)
+        if (definition.Name == QLatin1String("de_customers_list"))
+            definition.Constraint = QStringLiteral("CDECustomer.lst");
+    lw::schema::InsertReportDefinitions(Connection(), definitions);
+    QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_customers_list.rpt"));
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    FProgramDir->WriteFile(QStringLiteral("Reports/de_customers_list.rpt"), layout.readAll());
+    Manage().CreateReportManagers();
+
+    const QString reports = QStringLiteral("acc://ledgerwick/reports/");
+    EXPECT_EQ(Go(reports + QStringLiteral("Customers%20and%20Receivables/de_customers_list/de_customers_list.rpt"
+                                          "?package=Customers%20and%20Receivables")),
+              QString());
+    auto* handler = dynamic_cast<TReportContentHandler*>(Pane()->CurrentHandler());
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(handler->PackageName(), QStringLiteral("Customers and Receivables"));
+    EXPECT_EQ(handler->ReportName(), QStringLiteral("de_customers_list"));
+    EXPECT_TRUE(handler->Report());
+    QPointer<TReportForm> form = Pane()->ClientPanel()->findChild<TReportForm*>();
+    ASSERT_TRUE(form);
+    Process();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Customer List"));
+    EXPECT_EQ(FMain->MdiArea()->subWindowList().size(), 1);   // embedded, not a window of its own
+
+    // Leaving the page closes the report.
+    EXPECT_EQ(Go(Company), QString());
+    Process();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+
+    // An object list's print context: the report whose constraint is the list.
+    EXPECT_EQ(Go(QStringLiteral("acc://ledgerwick/CDECustomer.rpt")), QString());
+    handler = dynamic_cast<TReportContentHandler*>(Pane()->CurrentHandler());
+    ASSERT_TRUE(handler);
+    EXPECT_TRUE(handler->Report());
+    Process();
+    ASSERT_TRUE(Pane()->ClientPanel()->findChild<TReportForm*>());
+    EXPECT_EQ(Pane()->ClientPanel()->findChild<TReportForm*>()->windowTitle(), QStringLiteral("Customer List"));
+
+    // A package the catalogue does not have leaves the pane empty.
+    EXPECT_EQ(Go(reports + QStringLiteral("Nothing/de_customers_list/de_customers_list.rpt?package=Nothing")), QString());
+    Process();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    handler = dynamic_cast<TReportContentHandler*>(Pane()->CurrentHandler());
+    ASSERT_TRUE(handler);
+    EXPECT_FALSE(handler->Report());
+    EXPECT_FALSE(Pane()->ClientPanel()->findChild<TReportForm*>());
+    EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 #include "NavigatorPagesTest.moc"

@@ -65,11 +65,13 @@ std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 
 class TTestReports : public IReportManager {
 public:
-    void ShowReport(const QString& packageName, const QString& reportName, const TReportParametersPtr& parameters, bool keepFiller,
-                    QWidget*) override
+    void ShowReport(const QString& packageName, const QString& reportName, TObserverPtr&,
+                    std::shared_ptr<IReportParameters> parameters, bool keepFiller, QWidget*) override
     {
-        Shown.append({packageName, reportName, parameters, keepFiller});
+        Shown.append({packageName, reportName, std::dynamic_pointer_cast<TReportParameters>(parameters), keepFiller});
     }
+    bool PrintReport(const QString&, const QString&) override { return false; }
+    bool PrintWithFiller(const QString&, const QString&, TParameterFiller) override { return false; }
     struct TShown {
         QString Package, Report;
         TReportParametersPtr Parameters;

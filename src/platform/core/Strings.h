@@ -11,4 +11,8 @@ QStringList SplitNameList(const QString& text, QChar separator = QLatin1Char(';'
 bool SameText(const QString& a, const QString& b);           // case-insensitive equality
 int CompareText(const QString& a, const QString& b);         // case-insensitive order
 
+// The platform's boolean texts: "true" and "false" in any case, or an integer (0 false);
+// EConvertError for anything else.
+bool StrToBool(const QString& text);
+
 }  // namespace lw

@@ -1,0 +1,43 @@
+#include "schema/ReportArguments.h"
+
+#include "platform/core/DateTime.h"
+
+namespace lw::schema {
+
+std::optional<ReportIdList> ParseReportIdList(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
+        return ReportIdList{};
+    if (!trimmed.endsWith(QLatin1Char(';')))
+        return std::nullopt;
+    ReportIdList list{false, {}};
+    for (const QString& part : trimmed.chopped(1).split(QLatin1Char(';'))) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        list.Ids.insert(id);
+    }
+    return list;
+}
+
+std::optional<int> ParseReportId(const Variant& value)
+{
+    if (value.IsEmptyOrNull())
+        return std::nullopt;
+    bool ok = false;
+    const int id = value.ToString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+std::optional<double> ParseReportDate(const QString& text)
+{
+    try {
+        return lw::ParseMDY(text.trimmed());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace lw::schema

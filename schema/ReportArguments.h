@@ -1,0 +1,26 @@
+#pragma once
+
+// The arguments the report sources share: lists of ids ("ALL" or "12;13;") and
+// dates ("mm/dd/yyyy"), as the report fillers send them.
+
+#include "platform/core/Variant.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+
+namespace lw::schema {
+
+struct ReportIdList {
+    bool All = true;    // "ALL" or nothing
+    QSet<int> Ids;
+};
+
+// Nullopt when the text is neither "ALL" nor ids each followed by ";".
+std::optional<ReportIdList> ParseReportIdList(const QString& text);
+// An id sent as an integer or as its text; nullopt when it is neither.
+std::optional<int> ParseReportId(const Variant& value);
+// A "mm/dd/yyyy" date as a day serial; nullopt for any other text.
+std::optional<double> ParseReportDate(const QString& text);
+
+}  // namespace lw::schema

@@ -305,20 +305,22 @@ struct DemoDocType {
     bool AutoCommit;
     bool AllowUncommit;
     bool Independent;
+    const char* DocName;
+    const char* PersonClassName;
 };
 
 // Documents made from a source (Independent 0) are those whose checks need one.
 const DemoDocType DemoDocTypes[] = {
-    {"CDEPO", "PO", false, true, true},
-    {"CDESO", "SO", false, true, true},
-    {"CDEInvoice", "INV", false, true, false},
-    {"CDEPOReceipt", "RC", false, false, false},
-    {"CDEJournalEntry", "JE", true, false, true},
-    {"CDEReturnPO", "RP", false, false, false},
-    {"CDEReturnPOReceipt", "RR", false, false, false},
-    {"CDEReturnSO", "RS", false, false, false},
-    {"CDEBill", "BL", false, true, true},
-    {"CDECreditMemo", "CM", false, false, false},
+    {"CDEPO", "PO", false, true, true, "Purchase Order", "CDEVendor"},
+    {"CDESO", "SO", false, true, true, "Sales Order", "CDECustomer"},
+    {"CDEInvoice", "INV", false, true, false, "Invoice", "CDECustomer"},
+    {"CDEPOReceipt", "RC", false, false, false, "PO Receipt", "CDEVendor"},
+    {"CDEJournalEntry", "JE", true, false, true, "Journal Entry", ""},
+    {"CDEReturnPO", "RP", false, false, false, "Return PO", "CDEVendor"},
+    {"CDEReturnPOReceipt", "RR", false, false, false, "Return PO Receipt", "CDEVendor"},
+    {"CDEReturnSO", "RS", false, false, false, "Return SO", "CDECustomer"},
+    {"CDEBill", "BL", false, true, true, "Bill", "CDEVendor"},
+    {"CDECreditMemo", "CM", false, false, false, "Credit Memo", "CDECustomer"},
 };
 
 }  // namespace
@@ -327,12 +329,31 @@ void AddDocumentTypeDemoData(db::Connection& connection)
 {
     db::Command command(connection);
     for (const DemoDocType& t : DemoDocTypes) {
-        command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_TYPES (DOC_CLASS_NAME, AUTO_COMMIT, ALLOW_UNCOMMIT, INDEPENDENT)"
-                                              " VALUES (:Class, :Auto, :Allow, :Independent)"));
+        command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_TYPES (DOC_CLASS_NAME, AUTO_COMMIT, ALLOW_UNCOMMIT, INDEPENDENT,"
+                                              " DOC_NAME, PERSON_CLASS_NAME) VALUES (:Class, :Auto, :Allow, :Independent, :Name, :Person)"));
         command.Params(0).Value = QString::fromLatin1(t.ClassName);
         command.Params(1).Value = t.AutoCommit;
         command.Params(2).Value = t.AllowUncommit;
         command.Params(3).Value = t.Independent;
+        command.Params(4).Value = QString::fromLatin1(t.DocName);
+        command.Params(5).Value = *t.PersonClassName ? Variant(QString::fromLatin1(t.PersonClassName)) : Variant::Null();
+        command.Execute();
+    }
+    // The kinds made from a source; the ids are those the document builder writes.
+    const struct {
+        int ID;
+        const char* Source;
+        const char* Destination;
+    } relations[] = {{2, "CDEPO", "CDEPOReceipt"},          {3, "CDESO", "CDEInvoice"},
+                     {4, "CDEPOReceipt", "CDEReturnPO"},    {5, "CDEReturnPO", "CDEReturnPOReceipt"},
+                     {6, "CDEInvoice", "CDEReturnSO"},      {7, "CDEReturnSO", "CDECreditMemo"}};
+    for (const auto& r : relations) {
+        command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_RELATION_TYPES (ID, SRC_DOC_TYPE_ID, DEST_DOC_TYPE_ID)"
+                                              " SELECT :ID, s.ID, d.ID FROM DE_DOC_TYPES s, DE_DOC_TYPES d"
+                                              " WHERE s.DOC_CLASS_NAME = :Source AND d.DOC_CLASS_NAME = :Destination"));
+        command.Params(0).Value = r.ID;
+        command.Params(1).Value = QString::fromLatin1(r.Source);
+        command.Params(2).Value = QString::fromLatin1(r.Destination);
         command.Execute();
     }
 }

@@ -151,12 +151,13 @@ void AddLine(TableDef& t, const Kind& k)
         col("Cost", "MONEY");
         col("Amount", "MONEY");
         t.MasterLinks += {Refers("Item", "CDEItem", "ItemID"), Refers("PurchaseUom", "CDEUom", "PurchaseUomID")};
+        t.DetailLinks += Lines("ReceiptLineItems", "CDEPOReceiptDetail", "POLineItemID", false);
     } else if (cls == "CDEPOReceipt") {
         col("POLineItemID", "INT REFERENCES DE_PO_LINES(ID)");
         col("Quantity", quantity);
         col("Cost", "MONEY");
         col("Amount", "MONEY");
-        t.MasterLinks += Refers("POLineItem", "CDEPODetail", "POLineItemID");
+        t.MasterLinks += {Refers("POLineItem", "CDEPODetail", "POLineItemID"), Refers("POReceipt", "CDEPOReceipt", "ReceiptID")};
     } else if (cls == "CDEReturnPO") {
         col("POReceiptLineItemID", "INT REFERENCES DE_PO_RECEIPT_LINES(ID)");
         col("UomID", "INT REFERENCES DE_UOMS(ID)");
@@ -166,12 +167,14 @@ void AddLine(TableDef& t, const Kind& k)
         col("Amount", "MONEY");
         t.MasterLinks += {Refers("POReceiptLineItem", "CDEPOReceiptDetail", "POReceiptLineItemID"),
                           Refers("Uom", "CDEUom", "UomID")};
+        t.DetailLinks += Lines("ReturnPOReceiptLineItems", "CDEReturnPOReceiptDetail", "ReturnPOLineItemID", false);
     } else if (cls == "CDEReturnPOReceipt") {
         col("ReturnPOLineItemID", "INT REFERENCES DE_RETURN_PO_LINES(ID)");
         col("Quantity", quantity);
         col("Cost", "MONEY");
         col("Amount", "MONEY");
-        t.MasterLinks += Refers("ReturnPOLineItem", "CDEReturnPODetail", "ReturnPOLineItemID");
+        t.MasterLinks += {Refers("ReturnPOLineItem", "CDEReturnPODetail", "ReturnPOLineItemID"),
+                          Refers("ReturnPOReceipt", "CDEReturnPOReceipt", "ReturnPOReceiptID")};
     } else if (cls == "CDEBill") {
         col("AccountID", "INT");
         col("Amount", "MONEY");
@@ -189,6 +192,7 @@ void AddLine(TableDef& t, const Kind& k)
         col("TaxAmount", "MONEY");
         t.MasterLinks += {Refers("Item", "CDEItem", "ItemID"), Refers("SaleUom", "CDEUom", "SaleUomID"),
                           Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+        t.DetailLinks += Lines("InvoiceDetail", "CDEInvoiceDetail", "SOLineItemID", false);
     } else if (cls == "CDEInvoice") {
         col("SOLineItemID", "INT REFERENCES DE_SO_LINES(ID)");
         col("Quantity", quantity);
@@ -197,7 +201,7 @@ void AddLine(TableDef& t, const Kind& k)
         col("Amount", "MONEY");
         col("TaxAmount", "MONEY");
         t.MasterLinks += {Refers("SOLineItem", "CDESODetail", "SOLineItemID"),
-                          Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+                          Refers("TaxCode", "CDETaxCode", "TaxCodeID"), Refers("Invoice", "CDEInvoice", "InvoiceID")};
     } else if (cls == "CDEReturnSO") {
         col("InvoiceLineItemID", "INT REFERENCES DE_INVOICE_LINES(ID)");
         col("UomID", "INT REFERENCES DE_UOMS(ID)");
@@ -209,6 +213,7 @@ void AddLine(TableDef& t, const Kind& k)
         col("TaxAmount", "MONEY");
         t.MasterLinks += {Refers("InvoiceLineItem", "CDEInvoiceDetail", "InvoiceLineItemID"),
                           Refers("Uom", "CDEUom", "UomID"), Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+        t.DetailLinks += Lines("CreditMemoLineItem", "CDECreditMemoDetail", "ReturnSOLineItemID", false);
     } else if (cls == "CDECreditMemo") {
         col("ReturnSOLineItemID", "INT REFERENCES DE_RETURN_SO_LINES(ID)");
         col("Qty", quantity);
@@ -217,7 +222,7 @@ void AddLine(TableDef& t, const Kind& k)
         col("Amount", "MONEY");
         col("TaxAmount", "MONEY");
         t.MasterLinks += {Refers("ReturnSOLineItem", "CDEReturnSODetail", "ReturnSOLineItemID"),
-                          Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+                          Refers("TaxCode", "CDETaxCode", "TaxCodeID"), Refers("CreditMemo", "CDECreditMemo", "CreditMemoID")};
     } else if (cls == "CDEJournalEntry") {
         col("AccountID", "INT");
         col("DebitAmount", "MONEY");
@@ -238,8 +243,15 @@ QVector<TableDef> Definitions()
         // What a document class allows: approving on save, re-opening, being made without a source.
         {"CDEDocType", "DE_DOC_TYPES", "Document type",
          {Key, {"DocClassName", nullptr, "VARCHAR(40) NOT NULL"}, {"AutoCommit", nullptr, "BIT NOT NULL DEFAULT 0"},
-          {"AllowUncommit", nullptr, "BIT NOT NULL DEFAULT 0"}, {"Independent", nullptr, "BIT NOT NULL DEFAULT 1"}},
+          {"AllowUncommit", nullptr, "BIT NOT NULL DEFAULT 0"}, {"Independent", nullptr, "BIT NOT NULL DEFAULT 1"},
+          // How the kind is named to the user, and the class of the persons it is made for.
+          {"DocName", nullptr, "VARCHAR(60)"}, {"PersonClassName", nullptr, "VARCHAR(40)"}},
          {}, {}},
+        // A kind of document made from another kind: which type is the source of which.
+        {"CDEDocRelationType", "DE_DOC_RELATION_TYPES", "Document relation type",
+         {Key, {"SrcDocTypeID", nullptr, "INT NOT NULL REFERENCES DE_DOC_TYPES(ID)"},
+          {"DestDocTypeID", nullptr, "INT NOT NULL REFERENCES DE_DOC_TYPES(ID)"}},
+         {Refers("SrcDocType", "CDEDocType", "SrcDocTypeID"), Refers("DestDocType", "CDEDocType", "DestDocTypeID")}, {}},
         // Early and late payment: type 0 a percent, 1 an amount (MONEY either way).
         {"CDETerms", "DE_TERMS", "Terms",
          {Key, {"Name", "DESCRIPTION", "VARCHAR(255) NOT NULL"}, {"DaysToPay", nullptr, "INT NOT NULL DEFAULT 0"},
@@ -344,8 +356,11 @@ QVector<TableDef> Definitions()
          {Lines("SrcRelations", "CDEDocRelation", "DocumentID")}},
         {"CDEDocRelation", "DE_DOC_RELATIONS", "Document relation",
          {Key, {"DocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)", true},
-          {"DestinationDocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)"}},
-         {Refers("DestinationDocument", "CDEDocument", "DestinationDocumentID")}, {}},
+          {"DestinationDocumentID", nullptr, "INT NOT NULL REFERENCES DE_DOCUMENTS(ID)"},
+          {"RelationTypeID", nullptr, "INT REFERENCES DE_DOC_RELATION_TYPES(ID)"}},
+         {Refers("DestinationDocument", "CDEDocument", "DestinationDocumentID"),
+          Refers("RelationType", "CDEDocRelationType", "RelationTypeID"), Refers("SourceDocument", "CDEDocument", "DocumentID")},
+         {}},
     };
     // The common record reaches its document through a collection named after the class.
     TableDef& common = defs[defs.size() - 2];

@@ -72,7 +72,9 @@ QVector<ClassSpec> LedgerClasses()
           // A customer person's customer record (none for other kinds).
           {"Customer", "CDECustomer", "ObjectID", "ObjectID", "", "R", ""},
           {"ParentPerson", "CDEPerson", "ParentPersonID", "ObjectID", "SubPersons", "R", ""}},
-         {{"SubPersons", "CDEPerson", "ObjectID", "ParentPersonID", "ParentPerson", "R", ""}}},
+         {{"SubPersons", "CDEPerson", "ObjectID", "ParentPersonID", "ParentPerson", "R", ""},
+          // The documents made out to the person.
+          {"Documents", "CDEDocument", "ObjectID", "PersonID", "", "R", ""}}},
         {"CDECustomer", "V_CUSTOMERS", "Customer", "B", "CDEPerson",
          {{"ObjectID", "ID", "", true}, {"CreditLimit", "CREDIT_LIMIT"}, {"Terms", "TERMS"}, {"SalesPersonID", "SALES_PERSON_ID"},
           {"UseCreditLock", "USE_CREDIT_LOCK"}, {"UseCreditLimit", "USE_CREDIT_LIMIT"}, {"Status", "STATUS"}},

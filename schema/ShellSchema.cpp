@@ -263,13 +263,15 @@ void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
                                     {ctx.Param("company_id")});
                      });
 
-    // The persons named by a journal entry or a bill of the company.
+    // The persons named by a journal entry, a bill or a document of the company.
     catalog.Register(QStringLiteral("de_person_with_documents"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          ctx.Select(QStringLiteral("SELECT SUBACCOUNT_ID AS PERSON_ID FROM AE_GJ_HEADERS"
                                                    " WHERE SUBACCOUNT_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"
                                                    " UNION SELECT PERSON_ID FROM AE_BILLS"
-                                                   " WHERE PERSON_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"),
+                                                   " WHERE PERSON_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"
+                                                   " UNION SELECT PERSON_ID FROM DE_DOCUMENTS WHERE PERSON_ID IS NOT NULL"
+                                                   " AND (?1 IS NULL OR COALESCE(BRANCH_ID, COMPANY_ID) = ?1)"),
                                     {ctx.Param("company_id")});
                      });
 

@@ -4,6 +4,7 @@
 #include "transactions/frmCustomerPaymentsAdjustments.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
 #include "transactions/frmShowAdjustments.h"
+#include "transactions/frmSourceDocuments.h"
 
 #include "controls/WindowFactoryRegistry.h"
 #include "objmodel/EzAggregableObject.h"
@@ -23,5 +24,8 @@ void RegisterTransactionWindows()
         auto* window = new TfrmApplyCustomerAgings(args.Owner);
         window->Prepare(args.List1, args.List2, args.Date);
         return window;
+    });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmSourceDocuments"), [](WindowArgs args) {
+        return new TfrmSourceDocuments(args.ClassName, args.Owner);
     });
 }

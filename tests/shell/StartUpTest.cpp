@@ -308,7 +308,7 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
 const QStringList PendingWindows = {
     "TfrmOptions",      "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
     "TfrmItem",         "TfrmCompany",      "TfrmEmployee",
-    "TfrmSourceDocuments", "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
+    "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
     "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
     "TfrmCheckRegister", "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",

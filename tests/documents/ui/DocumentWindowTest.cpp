@@ -387,6 +387,9 @@ TEST_F(DocumentWindowTest, AutoCommitApprovesEverySaveAndReportsOnlyARefusal)
 
 TEST_F(DocumentWindowTest, AClassWithoutADocumentTypeNeitherApprovesOnSaveNorReOpens)
 {
+    // The invoice's relation type names the sales order type.
+    Exec(QStringLiteral("DELETE FROM DE_DOC_RELATION_TYPES WHERE SRC_DOC_TYPE_ID IN"
+                        " (SELECT ID FROM DE_DOC_TYPES WHERE DOC_CLASS_NAME = 'CDESO')"));
     Exec(QStringLiteral("DELETE FROM DE_DOC_TYPES WHERE DOC_CLASS_NAME IN ('CDEJournalEntry', 'CDESO')"));
     Start();
     TfrmDocumentForm* entry = OpenNew(QStringLiteral("CDEJournalEntry"));

@@ -1,6 +1,6 @@
 #include "transactions/frmPaymentChargesAdjustments.h"
 
-#include "transactions/RefreshInspector.h"
+#include "transactions/PageRefresh.h"
 
 #include "controls/CurrencyText.h"
 #include "controls/EZComboBoxEx.h"

@@ -3,7 +3,7 @@
 
 #include "transactions/frmCustomerPaymentsAdjustments.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
-#include "transactions/RefreshInspector.h"
+#include "transactions/PageRefresh.h"
 
 #include "controls/EZComboBoxEx.h"
 #include "engine/AEAdjustmentRegistry.h"

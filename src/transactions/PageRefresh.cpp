@@ -1,4 +1,4 @@
-#include "transactions/RefreshInspector.h"
+#include "transactions/PageRefresh.h"
 
 TRefreshInspector::TRefreshInspector(QObject* /*window*/, int pageCount)
 {

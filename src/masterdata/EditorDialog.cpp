@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDialogButtonBox>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,8 +46,16 @@ void TEditorDialog::CenterOnMainWindow()
 {
     QWidget* main = lw::ui::MainWindowRegistry::MainWindow();
     adjustSize();
-    const QRect area = main ? main->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
-    move(area.center() - rect().center());
+    QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    const QRect area = main ? main->frameGeometry() : available;
+    // A dialog wider than a small main window must still show its left edge.
+    QRect placed(area.center() - rect().center(), frameGeometry().size());
+    placed.moveRight(std::min(placed.right(), available.right()));
+    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+    placed.moveLeft(std::max(placed.left(), available.left()));
+    placed.moveTop(std::max(placed.top(), available.top()));
+    move(placed.topLeft());
 }
 
 void TEditorDialog::Refuse(const QString& text, QWidget* focus)

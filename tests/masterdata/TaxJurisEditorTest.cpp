@@ -1,6 +1,7 @@
 // The tax jurisdiction editor: its row and dialog checks as tables, and the window
 // against the demo database (Oregon 1 with the county 3 below it, Washington 2).
 #include "MasterDataFixture.h"
+#include "shell/frmMain.h"
 
 #include "masterdata/TaxJurisRules.h"
 #include "masterdata/frmTaxJuris.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/IDBInfo.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "controls/EZComboBoxEx.h"
 #include "platform/core/DateTime.h"
@@ -300,3 +303,17 @@ TEST_F(TaxJurisEditorTest, TheDueOnChoicesFollowThePayModeOfTheRow)
 }
 
 }  // namespace
+
+TEST_F(TaxJurisEditorTest, AnEditorWiderThanTheMainWindowStaysOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Main()->setGeometry(screen.left(), screen.top(), 400, 300);
+    QRect placed;
+    Open("TfrmTaxJuris", "CDETaxJurisdiction", Variant::Null(), [&](QDialog& dialog) {
+        placed = dialog.frameGeometry();
+        Click(dialog, "btnCancel");
+    });
+    EXPECT_GT(placed.width(), 400);
+    EXPECT_GE(placed.left(), screen.left());
+    EXPECT_GE(placed.top(), screen.top());
+}

@@ -21,7 +21,10 @@ TActionToolBarEx::TActionToolBarEx(QWidget* parent) : QToolBar(parent)
 
 void TActionToolBarEx::paintEvent(QPaintEvent* event)
 {
-    QToolBar::paintEvent(event);
+    // The gradient covers the whole bar, so the style's own bar background under it
+    // (a costly gradient of its own) is drawn only where it adds a handle.
+    if (isMovable() || isFloating())
+        QToolBar::paintEvent(event);
     QPainter painter(this);
     PaintBarGradient(*this, painter);
 }

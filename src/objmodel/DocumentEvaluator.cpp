@@ -25,6 +25,17 @@ const QString NsClasses = QStringLiteral("Classes");
 const QString NsCollections = QStringLiteral("Collections");
 const QString NsBusinessMethods = QStringLiteral("BusinessMethods");
 
+// The interpreter cannot read "$" inside a name ("$ClassName"); the resolver maps it
+// back. Most texts have none and are shared as they are.
+QString ScriptText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('$')))
+        return text;
+    QString replaced = text;
+    replaced.replace(QLatin1Char('$'), QStringLiteral("_z_"));
+    return replaced;
+}
+
 const Variant& Arg(const Arguments& args, int index)
 {
     if (index >= args.Count())
@@ -80,7 +91,7 @@ void TDocumentEvaluator::BeginRun(bool dependencyMode)
     FDataError.clear();
     FBoxes.clear();
     FBoxIndex.clear();
-    if (!FInner)
+    if (!FInner && !FKeepTaxRules)
         FTaxRules->clear();
 }
 
@@ -108,9 +119,7 @@ TEzPropertyValue* TDocumentEvaluator::Evaluate(const QString& text)
 {
     Evaluations.fetch_add(1, std::memory_order_relaxed);
     BeginRun(false);
-    // The interpreter cannot read "$" inside a name ("$ClassName"); the resolver maps it back.
-    FSourceText = text;
-    FSourceText.replace(QLatin1Char('$'), QLatin1String("_z_"));
+    FSourceText = ScriptText(text);
     try {
         const Variant result = FInterpreter->Evaluate(FSourceText, *this);
         if (const TBox* box = BoxOf(result)) {
@@ -133,8 +142,7 @@ void TDocumentEvaluator::RegisterDependencies(const QString& text, TDependencySc
     BeginRun(true);
     FDependencyProperty = dependent;
     FDependencyScope = scope;
-    FSourceText = text;
-    FSourceText.replace(QLatin1Char('$'), QLatin1String("_z_"));
+    FSourceText = ScriptText(text);
     lw::script::Options options;
     options.Tolerant = true;   // operators on element values must not stop the run
     try {

@@ -46,6 +46,11 @@ public:
     // The same on a temporary evaluator for the same provider.
     void RegisterDependenciesIn(const QString& text, TDependencyScope* dependent, TDependencyScope* element);
 
+    // Keeps the tax rules read for the evaluator's lifetime instead of one run: the
+    // evaluator of an open document reads each tax code once, not once per cell painted
+    // or total computed. Off by default (lists and single evaluations read anew).
+    void SetKeepTaxRules(bool keep) { FKeepTaxRules = keep; }
+
     TEzAggregableObject* CurrentObject() const { return FCurrentObject; }
     void SetCurrentObject(TEzAggregableObject* object) { FCurrentObject = object; }
     TEZDataProvider* Provider() const { return FProvider; }
@@ -100,6 +105,7 @@ private:
     // code per run instead of one per line (a rule cannot change within a run).
     std::shared_ptr<TTaxRules> FTaxRules;
     bool FInner = false;
+    bool FKeepTaxRules = false;
     std::unique_ptr<TNothingStub> FNothingStub;
     std::unique_ptr<TEzPropertyValue> FResultValue;
     QString FSourceText;

@@ -250,6 +250,18 @@ TEST_F(EvaluatorTest, ATaxCodeIsReadOncePerEvaluation)
         EXPECT_EQ(Value(invoice.get(), text).ToCurrency(), Currency::FromString(QStringLiteral("1.24")));  // 0.21 + 0.41 + 0.62
         EXPECT_EQ(TracedProcs().count(QStringLiteral("de_tax_calculate")), 1);
     }
+    // Kept (a document's evaluator), the rule is read by the first run only.
+    TDocumentEvaluator kept(nullptr, Provider());
+    kept.SetKeepTaxRules(true);
+    const QString line = QStringLiteral("BusinessMethods.TaxAmount(TaxCode, Quantity * Price)");
+    for (int run = 0; run < 2; ++run) {
+        StartTrace();
+        kept.SetCurrentObject(invoice.get());
+        EXPECT_EQ(kept.Evaluate(text)->GetValue().ToCurrency(), Currency::FromString(QStringLiteral("1.24")));
+        kept.SetCurrentObject(lines->GetItem(0));
+        EXPECT_EQ(kept.Evaluate(line)->GetValue().ToCurrency(), Currency::FromString(QStringLiteral("0.21")));
+        EXPECT_EQ(TracedProcs().count(QStringLiteral("de_tax_calculate")), run == 0 ? 1 : 0);
+    }
 }
 
 TEST_F(EvaluatorTest, OnlyDataLayerFailuresAreReportedAsErrors)

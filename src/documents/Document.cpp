@@ -30,6 +30,8 @@ TDocument::TDocument(TEZDataProvider* provider, TCollectionProvider* collectionP
       FHeader(std::make_unique<TDocumentHeader>(this)),
       FValidatorFactory(std::make_unique<TDocumentValidatorFactory>(provider))
 {
+    // Every line, cell and total of one loaded document is taxed at the rates read once.
+    FEvaluator->SetKeepTaxRules(true);
 }
 
 TDocument::~TDocument()

@@ -10,6 +10,7 @@
 #include "platform/db/embedded/EmbeddedServer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -59,25 +60,57 @@ struct StoredInvoice {
     }
 };
 
-void BM_OpenDocumentWindow(benchmark::State& state)
+// Opens the window on what make() gives until its first painted grid, and closes it;
+// reports the database calls and the milliseconds of each step per open.
+template <class Make>
+void OpenWindows(benchmark::State& state, StoredInvoice& stored, const Make& make)
 {
-    StoredInvoice stored(int(state.range(0)));
     TCallCounter counter;
     stored.Db.Conn->AddListener(&counter);
     int opens = 0;
+    qint64 create = 0, paint = 0, close = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
-        auto object = TEzAggregableObject::Create(stored.Db.Provider.get(), QStringLiteral("CDEInvoice"));
-        object->SetObjectID(stored.Id);
-        TfrmDocumentForm* window = TfrmDocumentForm::CreateForDocument(nullptr, QStringLiteral("CDEInvoice"), std::move(object));
+        clock.start();
+        TfrmDocumentForm* window = TfrmDocumentForm::CreateForDocument(nullptr, QStringLiteral("CDEInvoice"), make());
+        create += clock.nsecsElapsed();
+        clock.start();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window->grab());
+        paint += clock.nsecsElapsed();
+        clock.start();
         delete window;
+        close += clock.nsecsElapsed();
         ++opens;
     }
     stored.Db.Conn->RemoveListener(&counter);
-    state.counters["db_calls_per_open"] = opens ? double(counter.Calls) / opens : 0;
+    const double n = opens ? opens : 1;
+    state.counters["db_calls_per_open"] = counter.Calls / n;
+    state.counters["create_ms"] = create / n / 1e6;
+    state.counters["paint_ms"] = paint / n / 1e6;
+    state.counters["close_ms"] = close / n / 1e6;
 }
-BENCHMARK(BM_OpenDocumentWindow)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocumentWindow(benchmark::State& state)
+{
+    StoredInvoice stored(int(state.range(0)));
+    OpenWindows(state, stored, [&stored] {
+        auto object = TEzAggregableObject::Create(stored.Db.Provider.get(), QStringLiteral("CDEInvoice"));
+        object->SetObjectID(stored.Id);
+        return object;
+    });
+}
+// /0: the same window, template and widgets over a stored invoice without lines.
+BENCHMARK(BM_OpenDocumentWindow)->Arg(200)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The floor: the same window, template and widgets over a new invoice, with nothing
+// stored to read and no lines to show.
+void BM_OpenNewDocumentWindow(benchmark::State& state)
+{
+    StoredInvoice stored(0);
+    OpenWindows(state, stored, [] { return std::unique_ptr<TEzAggregableObject>(); });
+}
+BENCHMARK(BM_OpenNewDocumentWindow)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDocumentRaw(benchmark::State& state)
 {

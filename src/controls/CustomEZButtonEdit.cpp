@@ -4,13 +4,23 @@
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzPropertyPath.h"
 
+#include <QCompleter>
 #include <QLineEdit>
 #include <algorithm>
 
 TCustomEZButtonEdit::TCustomEZButtonEdit(QWidget* parent) : lw::ui::FlatComboBox(parent)
 {
-    setEditable(true);
-    lineEdit()->setReadOnly(true);
+    // Editable through a line edit of our own that brings an empty completer: the box
+    // lists no items of its own (the lookup window does), and made editable this way it
+    // builds neither a completer over its items nor their list until something asks.
+    // A document window places several of these; setEditable cost five times as much.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    edit->setCompleter(new QCompleter(edit));
+    setLineEdit(edit);
+    edit->setReadOnly(true);
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
     SetDropDownHandler([this]() { DropDown(); });
 }
 

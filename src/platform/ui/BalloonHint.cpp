@@ -66,6 +66,19 @@ QPainterPath BalloonHint::Outline() const
 void BalloonHint::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A hidden balloon (most of them, most of the time) is shaped when it shows.
+    if (isVisible())
+        UpdateShape();
+}
+
+void BalloonHint::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    UpdateShape();
+}
+
+void BalloonHint::UpdateShape()
+{
     // The shape without relying on a compositor for transparency.
     setMask(QRegion(Outline().toFillPolygon().toPolygon()).united(QRect(0, Arrow + 6, width(), height() - Arrow - 12)));
 }

@@ -30,8 +30,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void UpdateShape();
     QPainterPath Outline() const;
     QRect TextRect() const;
     QPointer<QWidget> FControl;

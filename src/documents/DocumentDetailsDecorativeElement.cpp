@@ -15,6 +15,8 @@
 #include "objmodel/DocumentEvaluator.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EZObject.h"
+#include "objmodel/EzAggregableObjectReference.h"
 #include "objmodel/EzPropertyPath.h"
 #include "objmodel/ObjectListProvider.h"
 #include "platform/core/Exception.h"
@@ -291,6 +293,7 @@ void TDocumentDetailsDecorativeElement::AlignAll()
 
 void TDocumentDetailsDecorativeElement::DisplayValue()
 {
+    FObjectTexts.clear();
     TEzAggregableObjectCollection* lines = Lines();
     const int count = lines ? lines->GetCount() : 0;
     if (count != FListProvider->ItemCount()) {
@@ -407,6 +410,55 @@ QString TDocumentDetailsDecorativeElement::ExpressionText(TEzAggregableObject* l
     return value && value->Kind() == TEzPropertyValue::TKind::Value ? value->GetAsString() : QString();
 }
 
+QString TDocumentDetailsDecorativeElement::CellText(int row, int column, bool* mark)
+{
+    if (mark)
+        *mark = false;
+    TEzAggregableObject* line = FListProvider->RowObject(row);
+    if (!line || column < 0 || column >= FDefinition->ColumnCount())
+        return QString();
+    const TObjectListColumn* definition = FDefinition->GetColumn(column);
+    if (definition->IsExpression())
+        return ExpressionText(line, definition->ObjectProperty());
+    if (definition->ObjectProperty().isEmpty())
+        return QString();
+    TEzPropertyValue* value = GetPropertyByPath(line, definition->ObjectProperty());
+    if (mark)
+        *mark = value && (value->Flags() & TDocumentValidator::InvalidMark);
+    return ValueText(value);
+}
+
+QString TDocumentDetailsDecorativeElement::ValueText(TEzPropertyValue* value)
+{
+    QString text;
+    switch (value ? value->Kind() : TEzPropertyValue::TKind::Collection) {
+    case TEzPropertyValue::TKind::Value:
+        text = value->GetAsString();
+        break;
+    case TEzPropertyValue::TKind::Object:
+        text = ObjectText(static_cast<TEzAggregableObject*>(value));
+        break;
+    case TEzPropertyValue::TKind::Reference:
+        text = ObjectText(static_cast<TEzAggregableObjectReference*>(value)->GetReferencedObject());
+        break;
+    case TEzPropertyValue::TKind::Collection:
+        break;
+    }
+    return text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+}
+
+QString TDocumentDetailsDecorativeElement::ObjectText(TEzAggregableObject* object)
+{
+    const Variant id = object ? object->GetObjectID() : Variant::Null();
+    if (!VarHasValue(id))
+        return GetRepresentation(object);
+    const QString key = object->Row()->ClassName() + QLatin1Char('|') + id.ToString();
+    auto found = FObjectTexts.constFind(key);
+    if (found == FObjectTexts.cend())
+        found = FObjectTexts.insert(key, GetRepresentation(object));
+    return *found;
+}
+
 void TDocumentDetailsDecorativeElement::ReportCellError(int column, const std::exception& e)
 {
     if (FReportedColumns.contains(column))
@@ -427,15 +479,7 @@ void TDocumentDetailsDecorativeElement::PaintCell(QPainter* painter, const QStyl
     QString text;
     bool mark = false;
     try {
-        if (TEzAggregableObject* line = FListProvider->RowObject(index.row())) {
-            if (column->IsExpression()) {
-                text = ExpressionText(line, column->ObjectProperty());
-            } else {
-                GetPropertyTextByPath(line, column->ObjectProperty(), text);
-                const TEzPropertyValue* value = GetPropertyByPath(line, column->ObjectProperty());
-                mark = value && (value->Flags() & TDocumentValidator::InvalidMark);
-            }
-        }
+        text = CellText(index.row(), c, &mark);
     } catch (const std::exception& e) {
         text.clear();
         mark = false;

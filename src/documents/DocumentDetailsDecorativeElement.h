@@ -7,6 +7,7 @@
 #include "platform/ui/FooterBar.h"
 #include "platform/ui/OwnerDataView.h"
 
+#include <QHash>
 #include <QSet>
 
 class QAction;
@@ -62,6 +63,9 @@ public:
     // The added line not yet confirmed (nil for none).
     TEzAggregableObject* PendingLine();
 
+    // The text a cell shows (raises what its value or expression raises) and
+    // whether its value is marked invalid.
+    QString CellText(int row, int column, bool* mark = nullptr);
     // The cell painter.
     void PaintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
 
@@ -77,6 +81,9 @@ private:
     // After a line left the collection: no line element may stay bound to it.
     void RebindSelectedLine();
     QString ExpressionText(TEzAggregableObject* line, const QString& expression);
+    // A plain column's text: the value, or the linked object's representation.
+    QString ValueText(TEzPropertyValue* value);
+    QString ObjectText(TEzAggregableObject* object);
     void ReportCellError(int column, const std::exception& e);
 
     QPointer<lw::ui::OwnerDataView> FListView;
@@ -93,4 +100,7 @@ private:
     bool FPendingRemovable = false;                 // a line added as row 0 stays
     bool FEditStarted = false;
     QSet<int> FReportedColumns;
+    // The representations of the stored objects the cells show, by class and id, read
+    // once while the lines are shown: lines naming one tax code or item share its text.
+    QHash<QString, QString> FObjectTexts;
 };

@@ -14,6 +14,8 @@
 #include "documents/DocumentValidator.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentDetail.h"
+#include "documents/DocumentDetailsDecorativeElement.h"
+#include "documents/DocumentDetailsDefinition.h"
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -23,6 +25,8 @@
 #include "objmodel/SettingValue.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/ProgramInfo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionListener.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/ActionManager.h"
 #include "platform/db/StoredProc.h"
@@ -595,5 +599,54 @@ TEST_F(DocumentWindowTest, EveryLookupOfEveryTemplateHasItsListAndShowsItsObject
         }
         delete window;
     }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// Counts the reads of tax codes: the objects and their rules.
+class TTaxCodeReads : public lw::db::ConnectionListener {
+public:
+    void ExecuteComplete(const lw::db::TraceEntry& entry, const lw::db::DatabaseError*) override
+    {
+        if (entry.ProcName == QLatin1String("de_tax_calculate"))
+            ++Rules;
+        else if (entry.ProcName == QLatin1String("ae_bs_GetObjectData") && entry.Values.value(0).ToString() == QLatin1String("CDETaxCode"))
+            ++Objects;
+    }
+    int Rules = 0;
+    int Objects = 0;
+};
+
+}  // namespace
+
+TEST_F(DocumentWindowTest, AnOpenInvoiceReadsEachTaxCodeItShowsOnce)
+{
+    const Variant stored = StoredInvoice("C-CEDAR");   // two lines of tax code 2
+    Exec(QStringLiteral("INSERT INTO DE_INVOICE_LINES (INVOICE_ID, QUANTITY, PRICE, TAX_CODE_ID, AMOUNT, TAX_AMOUNT)"
+                        " VALUES (:Invoice, 1, :Price, 1, :Amount, 0)"),
+         {stored, Currency::FromInt(7), Currency::FromInt(7)});
+    Start();
+    TTaxCodeReads reads;
+    Manage().Connection()->AddListener(&reads);
+    TfrmDocumentForm* window = OpenStored(QStringLiteral("CDEInvoice"), stored);
+    auto* grid = static_cast<TDocumentDetailsDecorativeElement*>(window->Decorator()->Find(window->Document()->GetDetail(0)));
+    ASSERT_TRUE(grid);
+    int taxCode = -1;
+    for (int i = 0; i < grid->Definition()->ColumnCount(); ++i)
+        if (grid->Definition()->ColumnProperty(i)->PropertyName() == QLatin1String("TaxCode"))
+            taxCode = i;
+    QStringList shown;
+    for (int row = 0; row < 3; ++row)
+        shown << grid->CellText(row, taxCode);
+    window->grab();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("NON"), QStringLiteral("NON"), QStringLiteral("TAX")}));
+    EXPECT_EQ(reads.Objects, 2);   // the lines of one code share its text
+    // Painted again, every tax cell and total is taxed at the rules read.
+    reads.Objects = reads.Rules = 0;
+    for (int paint = 0; paint < 2; ++paint)
+        window->grab();
+    Manage().Connection()->RemoveListener(&reads);
+    EXPECT_EQ(reads.Objects + reads.Rules, 0);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
 }

@@ -18,6 +18,8 @@
 #include "objmodel/ScopedTransaction.h"
 #include "platform/core/Exception.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -58,13 +60,40 @@ QString TDocument::TemplateFileName(const QString& className)
     return files.value(className);
 }
 
+namespace {
+
+// A template file as parsed, shared by every document loaded from it until the
+// file changes: each window of a class reads the same file.
+struct TParsedTemplate {
+    QDateTime Modified;
+    qint64 Size = -1;
+    std::shared_ptr<const TDOMObject> Dom;
+};
+
+std::shared_ptr<const TDOMObject> ParseTemplate(const QString& path)
+{
+    static QHash<QString, TParsedTemplate> parsed;
+    const QFileInfo file(path);
+    const auto found = parsed.constFind(path);
+    if (found != parsed.cend() && file.exists() && found->Modified == file.lastModified() && found->Size == file.size())
+        return found->Dom;
+    auto dom = std::make_shared<TDOMObject>();
+    dom->LoadFromFile(path);
+    if (dom->Root() && dom->Root()->HasElement())
+        parsed.insert(path, {file.lastModified(), file.size(), dom});
+    else
+        parsed.remove(path);
+    return dom;
+}
+
+}  // namespace
+
 void TDocument::LoadFromFile(const QString& path)
 {
-    TDOMObject dom;
-    dom.LoadFromFile(path);
-    if (!dom.Root() || !dom.Root()->HasElement())
-        throw lw::Exception(QStringLiteral("Document template %1 cannot be read: %2").arg(path, dom.LoadError()));
-    LoadFromEntity(*dom.Root());
+    const std::shared_ptr<const TDOMObject> dom = ParseTemplate(path);
+    if (!dom->Root() || !dom->Root()->HasElement())
+        throw lw::Exception(QStringLiteral("Document template %1 cannot be read: %2").arg(path, dom->LoadError()));
+    LoadFromEntity(*dom->Root());
 }
 
 void TDocument::LoadFromEntity(TDOMEntity& root)

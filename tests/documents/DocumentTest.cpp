@@ -469,6 +469,15 @@ TEST_F(DocumentTest, BrokenTemplatesFailWithClearErrors)
     } catch (const lw::Exception& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Document template broken.xml: "))) << e.Message().toStdString();
     }
+    // Mended, the same file loads: a template is parsed again once its file changes.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(Template({}, {Simple("Quantity")}, {}).toUtf8());
+    }
+    auto mended = std::make_unique<TDocument>(Provider(), FCollections.get());
+    mended->LoadFromFile(path);
+    EXPECT_EQ(mended->DetailCount(), 1);
     // Without "Document" the document stays empty.
     auto empty = Load(QStringLiteral("<ENTITY Type=\"Object\"/>"));
     EXPECT_EQ(empty->DetailCount(), 0);

@@ -16,7 +16,6 @@
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EZObject.h"
-#include "objmodel/EzAggregableObjectReference.h"
 #include "objmodel/EzPropertyPath.h"
 #include "objmodel/ObjectListProvider.h"
 #include "platform/core/Exception.h"
@@ -430,20 +429,9 @@ QString TDocumentDetailsDecorativeElement::CellText(int row, int column, bool* m
 
 QString TDocumentDetailsDecorativeElement::ValueText(TEzPropertyValue* value)
 {
-    QString text;
-    switch (value ? value->Kind() : TEzPropertyValue::TKind::Collection) {
-    case TEzPropertyValue::TKind::Value:
-        text = value->GetAsString();
-        break;
-    case TEzPropertyValue::TKind::Object:
-        text = ObjectText(static_cast<TEzAggregableObject*>(value));
-        break;
-    case TEzPropertyValue::TKind::Reference:
-        text = ObjectText(static_cast<TEzAggregableObjectReference*>(value)->GetReferencedObject());
-        break;
-    case TEzPropertyValue::TKind::Collection:
-        break;
-    }
+    if (!value || value->Kind() == TEzPropertyValue::TKind::Collection)
+        return QString();
+    QString text = value->Kind() == TEzPropertyValue::TKind::Value ? value->GetAsString() : ObjectText(value->GetAsObject());
     return text.replace(QLatin1String("\r\n"), QLatin1String(" "));
 }
 

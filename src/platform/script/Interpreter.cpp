@@ -8,6 +8,9 @@ Interpreter::Interpreter(int cacheCapacity) : FCapacity(std::max(0, cacheCapacit
 
 Program Interpreter::Parse(const QString& text)
 {
+    // The text run last again (a sum's text for each line) needs no lookup.
+    if (!FRecent.empty() && (FRecent.front().first.isSharedWith(text) || FRecent.front().first == text))
+        return FRecent.front().second;
     const auto found = FIndex.constFind(text);
     if (found != FIndex.cend()) {
         FRecent.splice(FRecent.begin(), FRecent, found.value());

@@ -101,12 +101,18 @@ void TDocumentEvaluator::CalcTax(TEzAggregableObject* taxCode, Currency amount, 
         TBusinessMethods::CalcTax(taxCode, amount, tax, viewText);
         return;
     }
-    const QString key = taxCode->GetObjectID().ToString();
-    auto found = FTaxRules->constFind(key);
-    if (found == FTaxRules->cend())
-        found = FTaxRules->insert(key, TBusinessMethods::ReadTaxRule(taxCode));
-    viewText = found->ViewText;
-    tax = TBusinessMethods::ComputeTax(found->TaxType, amount, found->Rate, found->Additional);
+    const Variant id = taxCode->GetObjectID();
+    if (FTaxRules->LastID.IsUnassigned() || !FTaxRules->LastID.Equals(id)) {
+        const QString key = id.ToString();
+        auto found = FTaxRules->ById.constFind(key);
+        if (found == FTaxRules->ById.cend())
+            found = FTaxRules->ById.insert(key, TBusinessMethods::ReadTaxRule(taxCode));
+        FTaxRules->Last = *found;
+        FTaxRules->LastID = id;
+    }
+    const TBusinessMethods::TTaxRule& rule = FTaxRules->Last;
+    viewText = rule.ViewText;
+    tax = TBusinessMethods::ComputeTax(rule.TaxType, amount, rule.Rate, rule.Additional);
 }
 
 void TDocumentEvaluator::NoteDataError(const QString& message)

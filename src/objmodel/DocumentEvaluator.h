@@ -67,7 +67,17 @@ public:
 
 private:
     struct TBox;
-    using TTaxRules = QHash<QString, TBusinessMethods::TTaxRule>;
+    // The rules by tax code id, and the one used last (lines mostly share one code).
+    struct TTaxRules {
+        QHash<QString, TBusinessMethods::TTaxRule> ById;
+        Variant LastID;
+        TBusinessMethods::TTaxRule Last;
+        void clear()
+        {
+            ById.clear();
+            LastID = Variant();
+        }
+    };
     // An evaluator inside another's run (Sum, RegisterDependenciesIn): it shares
     // the parse cache and the tax rules read during the outer run.
     TDocumentEvaluator(TEZDataProvider* provider, std::shared_ptr<lw::script::Interpreter> interpreter,

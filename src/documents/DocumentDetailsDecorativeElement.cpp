@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
@@ -479,8 +480,16 @@ void TDocumentDetailsDecorativeElement::PaintCell(QPainter* painter, const QStyl
     const QRect textRect(cell.left() + 3, cell.top() + 1, cell.width() - 3 - (c == 0 ? 2 : 6), cell.height() - 1);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs,
-                      option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    const QFontMetrics& metrics = option.fontMetrics;
+    if (metrics.horizontalAdvance(text) > textRect.width())
+        text = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+    // A plain line that fits goes straight to its baseline, centred as the laid-out
+    // form centres it: a grid paints many cells, and the layout costs most of each.
+    if (text.contains(QLatin1Char('\t')))
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, text);
+    else if (!text.isEmpty())
+        painter->drawText(QPointF(textRect.left(), textRect.top() + (textRect.height() - metrics.height()) / 2.0 + metrics.ascent()),
+                          text);
     if (mark) {
         painter->setPen(QPen(Qt::red, 1));
         const int bottom = textRect.bottom();

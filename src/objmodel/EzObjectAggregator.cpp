@@ -67,21 +67,23 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
     owned->SetKind(TEzObjectAggregationInfo::KindMaster);
     TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
 
-    // The record of each master row by its key: a row is read again and copied only
-    // when an object is attached to it, not copied once more to be indexed.
+    // The record of each master row by its key, read from the key column alone: a row
+    // is read and copied only when an object is attached to it.
     std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
-    if (!set->Row())
+    if (!set->Row() || set->Eof())
         return child;
     lw::db::RecordSet* records = set->DataSet();
-    QHash<QString, int> recordOf;
-    for (set->First(); !set->Eof(); set->Next())
-        recordOf.insert(set->Row()->ObjectID().ToString(), records->RecNo());   // the last row of a key wins
+    const lw::db::Field& keyField = records->Fields(set->KeyColumn());
+    std::unordered_map<QString, int, TEZNamedList::TTextHash> recordOf;
+    recordOf.reserve(size_t(records->RecordCount()));
+    for (records->First(); !records->Eof(); records->Next())
+        recordOf[keyField.Value().ToString()] = records->RecNo();   // the last row of a key wins
     for (TEzAggregableObject* object : node->Objects()) {
         const QString key = object->Row()->GetFieldValue(masterField).ToString();
-        const auto found = key.isEmpty() ? recordOf.constEnd() : recordOf.constFind(key);
-        if (found == recordOf.constEnd())
+        const auto found = key.isEmpty() ? recordOf.end() : recordOf.find(key);
+        if (found == recordOf.end())
             continue;
-        records->SetRecNo(*found);
+        records->SetRecNo(found->second);
         set->Position();
         if (TEzAggregableObject* attached = object->AttachRow(linkName, *set->Row()))
             child->Register(attached);

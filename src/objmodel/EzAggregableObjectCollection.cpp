@@ -213,6 +213,8 @@ Variant SortKeyOf(TEzAggregableObject* object, const QStringList& names)
         o = o->GetPropertyByName(names[i])->GetAsObject();
     if (!o)
         return Variant();
+    if (const Variant* field = o->PeekFieldValue(names.last()))
+        return *field;
     TEzPropertyValue* value = o->GetPropertyByName(names.last());
     if (value->Kind() == TEzPropertyValue::TKind::Object)
         return Variant(GetRepresentation(static_cast<TEzAggregableObject*>(value)));
@@ -235,32 +237,49 @@ bool IsOrderedType(VarType type)
     }
 }
 
-int CompareKeys(const Variant& a, const Variant& b, bool descending)
+// Sort key of one item; a text key keeps its text, taken once, for the comparisons.
+struct TSortKey {
+    Variant Key;
+    QString Text;
+    bool Empty;
+    TEzAggregableObject* Item;
+
+    TSortKey(Variant key, TEzAggregableObject* item)
+        : Key(std::move(key)), Empty(Key.IsUnassigned() || Key.IsNull()), Item(item)
+    {
+        if (!Empty && !IsOrderedType(Key.Type()))
+            Text = Key.ToString();
+    }
+    TSortKey() : Empty(true), Item(nullptr) {}
+    QString KeyText() const { return Empty || !IsOrderedType(Key.Type()) ? Text : Key.ToString(); }
+};
+
+int CompareKeys(const TSortKey& a, const TSortKey& b, bool descending)
 {
-    const bool aEmpty = a.IsUnassigned() || a.IsNull();
-    const bool bEmpty = b.IsUnassigned() || b.IsNull();
     int result;
-    if (aEmpty && bEmpty)
+    if (a.Empty && b.Empty)
         result = 0;
-    else if (aEmpty)
+    else if (a.Empty)
         result = -1;
-    else if (bEmpty)
+    else if (b.Empty)
         result = 1;
     else {
         bool compared = false;
         result = 0;
-        if (IsOrderedType(a.Type())) {
+        if (IsOrderedType(a.Key.Type())) {
             // A text that is no number cannot be compared with a number: those
             // two fall back to their texts rather than break the sort.
             try {
-                const int c = a.Compare(b);
+                const int c = a.Key.Compare(b.Key);
                 result = c > 0 ? 1 : (c == 0 ? 0 : -1);
                 compared = true;
             } catch (const lw::Exception&) {
             }
         }
         if (!compared) {
-            const int c = lw::CompareText(a.ToString(), b.ToString());
+            const int c = IsOrderedType(a.Key.Type()) || IsOrderedType(b.Key.Type())
+                              ? lw::CompareText(a.KeyText(), b.KeyText())
+                              : lw::CompareText(a.Text, b.Text);
             result = c > 0 ? 1 : (c == 0 ? 0 : -1);
         }
     }
@@ -287,26 +306,22 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
     // Keys are taken once per item. The comparison can be inconsistent (numbers
     // against texts), so the sort is a merge sort, which never leaves its ranges
     // whatever the comparison answers.
-    struct Keyed {
-        Variant Key;
-        TEzAggregableObject* Item;
-    };
-    std::vector<Keyed> keyed;
+    std::vector<TSortKey> keyed;
     keyed.reserve(active.size());
     for (TEzAggregableObject* item : active)
-        keyed.push_back({SortKeyOf(item, FSortNames), item});
-    std::vector<Keyed> buffer(keyed.size());
+        keyed.emplace_back(SortKeyOf(item, FSortNames), item);
+    std::vector<TSortKey> buffer(keyed.size());
     for (size_t width = 1; width < keyed.size(); width *= 2) {
         for (size_t left = 0; left < keyed.size(); left += 2 * width) {
             const size_t mid = std::min(left + width, keyed.size());
             const size_t right = std::min(left + 2 * width, keyed.size());
             size_t i = left, j = mid, k = left;
             while (i < mid && j < right)
-                buffer[k++] = CompareKeys(keyed[j].Key, keyed[i].Key, descending) < 0 ? keyed[j++] : keyed[i++];
+                buffer[k++] = CompareKeys(keyed[j], keyed[i], descending) < 0 ? std::move(keyed[j++]) : std::move(keyed[i++]);
             while (i < mid)
-                buffer[k++] = keyed[i++];
+                buffer[k++] = std::move(keyed[i++]);
             while (j < right)
-                buffer[k++] = keyed[j++];
+                buffer[k++] = std::move(keyed[j++]);
         }
         keyed.swap(buffer);
     }
@@ -319,7 +334,7 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
         sorted.reserve(FItems.size());
         for (auto& item : FItems)
             item.release();
-        for (const Keyed& k : keyed)
+        for (const TSortKey& k : keyed)
             sorted.emplace_back(k.Item);
         FItems = std::move(sorted);
     }

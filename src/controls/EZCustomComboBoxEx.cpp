@@ -1,6 +1,7 @@
 #include "controls/EZCustomComboBoxEx.h"
 
 #include "controls/ComboItemPainter.h"
+#include "controls/TextWidthMeter.h"
 #include "controls/fEZLookup.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -30,15 +31,26 @@ QString ExtraItemText(QString text, int columns)
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
-// A column's text: the property's display text on one line, without tabs.
-QString ColumnText(TEzAggregableObject* object, const QString& path)
+// A column's text: the property's display text on one line, without tabs. The
+// path comes split (names) too: a fill reads it for every object.
+QString ColumnText(TEzAggregableObject* object, const QString& path, const QStringList& names)
 {
     QString text;
-    TEzPropertyValue* value = GetPropertyByPath(object, path);
-    if (value && value->Kind() == TEzPropertyValue::TKind::Value)
-        text = value->GetAsString();   // raw, so a multi-line text is cut at its first line end
-    else
-        GetPropertyTextByPath(object, path, text);
+    TEzAggregableObject* owner = object;
+    for (int i = 0; owner && i + 1 < names.size(); ++i)
+        owner = owner->GetPropertyByName(names.at(i))->GetAsObject();
+    if (owner) {
+        // Values raw, so a multi-line text is cut at its first line end.
+        if (const Variant* field = owner->PeekFieldValue(names.last())) {
+            text = TEzPropertyValue::ValueText(*field);
+        } else {
+            TEzPropertyValue* value = owner->GetPropertyByName(names.last());
+            if (value->Kind() == TEzPropertyValue::TKind::Value)
+                text = value->GetAsString();
+            else
+                GetPropertyTextByPath(object, path, text);
+        }
+    }
     text.remove(QLatin1Char('\t'));
     const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
     if (lineEnd >= 0)
@@ -146,12 +158,19 @@ int TEZCustomComboBoxEx::ExtraCount() const
     return int(FExtraItems.size());
 }
 
-int TEZCustomComboBoxEx::TextWidth(const QString& text) const
+lw::controls::TTextWidthMeter& TEZCustomComboBoxEx::Meter() const
 {
-    return fontMetrics().horizontalAdvance(text);
+    if (!FMeter || FMeter->Font() != font())
+        FMeter = std::make_unique<lw::controls::TTextWidthMeter>(font());
+    return *FMeter;
 }
 
-QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object) const
+int TEZCustomComboBoxEx::TextWidth(const QString& text) const
+{
+    return Meter().Width(text);
+}
+
+QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object, const QList<QStringList>& paths) const
 {
     const QStringList& properties = FSettings.DisplayProperties();
     if (properties.isEmpty())
@@ -160,7 +179,7 @@ QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object) const
     for (int j = 0; j < properties.size(); ++j) {
         if (j > 0)
             text += QLatin1Char('\t');
-        text += ColumnText(object, properties.at(j));
+        text += ColumnText(object, properties.at(j), paths.at(j));
     }
     return text;
 }
@@ -194,9 +213,12 @@ void TEZCustomComboBoxEx::FillItems()
         FItemTexts->setStringList(texts);
         setCurrentIndex(-1);
         blockSignals(false);
-        for (int i = 0; i < count(); ++i)
-            MeasureColumns(i);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            MeasureItemText(texts.at(i), FItemRecords[size_t(i)].Level);
     };
+    QList<QStringList> paths;
+    for (const QString& path : FSettings.DisplayProperties())
+        paths << path.split(QLatin1Char('.'));
     try {
         const int columns = int(FSettings.DisplayProperties().size());
         for (int i = 0; i < FExtraItems.size(); ++i) {
@@ -209,7 +231,7 @@ void TEZCustomComboBoxEx::FillItems()
                 TEzTreeContainer* node = FIterator->GetItem(i);
                 TEZItemEx record{node->Level() - 1, 0, node->Object(), node};
                 const QString text = i == 0 && FSettings.OverrideRoot() ? FSettings.ExtraRoot()
-                                                                       : ObjectItemText(node->Object());
+                                                                       : ObjectItemText(node->Object(), paths);
                 record.Color = ObjectItemColor(node->Object());
                 add(text, record);
             }
@@ -217,7 +239,7 @@ void TEZCustomComboBoxEx::FillItems()
             for (int i = 0; i < FCollection->GetCount(); ++i) {
                 TEzAggregableObject* object = FCollection->GetItem(i);
                 TEZItemEx record{0, ObjectItemColor(object), object, nullptr};
-                add(ObjectItemText(object), record);
+                add(ObjectItemText(object, paths), record);
             }
         }
     } catch (const std::exception& e) {
@@ -251,12 +273,25 @@ void TEZCustomComboBoxEx::MeasureColumns(int index)
         index = count() - 1;
     if (index < 0 || index >= count())
         return;
-    const QStringList parts = itemText(index).split(QLatin1Char('\t'));
-    const bool tree = FSettings.ShowAsTree();
-    const int level = size_t(index) < FItemRecords.size() ? FItemRecords[size_t(index)].Level : 0;
+    MeasureItemText(itemText(index), size_t(index) < FItemRecords.size() ? FItemRecords[size_t(index)].Level : 0);
+}
+
+void TEZCustomComboBoxEx::MeasureItemText(QStringView text, int level)
+{
+    const int extra = FSettings.ShowAsTree() ? TreeImage().width() + level * FSettings.TreeLevelShift() + 2 : 2;
+    lw::controls::TTextWidthMeter& meter = Meter();
+    qsizetype start = 0;
     for (int i = 0; i < FColumnWidths.size(); ++i) {
-        int w = TextWidth(i < parts.size() ? parts.at(i) : QString());
-        w += tree ? TreeImage().width() + level * FSettings.TreeLevelShift() + 2 : 2;
+        // Column i's text; a column past the last tab has none.
+        QStringView part;
+        if (start <= text.size()) {
+            qsizetype end = text.indexOf(QLatin1Char('\t'), start);
+            if (end < 0)
+                end = text.size();
+            part = text.sliced(start, end - start);
+            start = end + 1;
+        }
+        const int w = meter.Width(part) + extra;
         const int c = i == 0 ? w + 10 : w + 12;
         if (FColumnWidths[i] < c)
             FColumnWidths[i] = c;

@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+namespace lw::controls {
+class TTextWidthMeter;
+}
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
 class QStringListModel;
@@ -117,7 +120,10 @@ protected:
 
 private:
     void UserPicked(int index);
-    QString ObjectItemText(TEzAggregableObject* object) const;
+    QString ObjectItemText(TEzAggregableObject* object, const QList<QStringList>& paths) const;
+    // Widens the stored column widths to the columns of one item text.
+    void MeasureItemText(QStringView text, int level);
+    lw::controls::TTextWidthMeter& Meter() const;
     quint32 ObjectItemColor(TEzAggregableObject* object) const;
     int ExtraCount() const;
     int TextWidth(const QString& text) const;
@@ -143,6 +149,7 @@ private:
     int FColumnsWidth = 0;
     QVector<int> FColumnWidths;
     int FDropDownWidth = 0;
+    mutable std::unique_ptr<lw::controls::TTextWidthMeter> FMeter;   // of the current font
 };
 
 // Selects the first object item whose SearchProperty value equals value (Null,

@@ -79,6 +79,8 @@ protected:
     template <class T>
     T* AllocateBlock(int count)
     {
+        if (count == 0)
+            return nullptr;
         T* items = new T[size_t(count)];
         FBlock = BlockPtr(items, [](void* p) { delete[] static_cast<T*>(p); });
         return items;

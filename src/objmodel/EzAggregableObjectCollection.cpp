@@ -250,7 +250,6 @@ struct TSortKey {
         if (!Empty && !IsOrderedType(Key.Type()))
             Text = Key.ToString();
     }
-    TSortKey() : Empty(true), Item(nullptr) {}
     QString KeyText() const { return Empty || !IsOrderedType(Key.Type()) ? Text : Key.ToString(); }
 };
 
@@ -306,36 +305,41 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
     // Keys are taken once per item. The comparison can be inconsistent (numbers
     // against texts), so the sort is a merge sort, which never leaves its ranges
     // whatever the comparison answers.
-    std::vector<TSortKey> keyed;
-    keyed.reserve(active.size());
+    std::vector<TSortKey> keys;
+    keys.reserve(active.size());
     for (TEzAggregableObject* item : active)
-        keyed.emplace_back(SortKeyOf(item, FSortNames), item);
-    std::vector<TSortKey> buffer(keyed.size());
-    for (size_t width = 1; width < keyed.size(); width *= 2) {
-        for (size_t left = 0; left < keyed.size(); left += 2 * width) {
-            const size_t mid = std::min(left + width, keyed.size());
-            const size_t right = std::min(left + 2 * width, keyed.size());
+        keys.emplace_back(SortKeyOf(item, FSortNames), item);
+    // The positions of the keys are sorted, not the keys themselves.
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::vector<int> buffer(order.size());
+    for (size_t width = 1; width < order.size(); width *= 2) {
+        for (size_t left = 0; left < order.size(); left += 2 * width) {
+            const size_t mid = std::min(left + width, order.size());
+            const size_t right = std::min(left + 2 * width, order.size());
             size_t i = left, j = mid, k = left;
             while (i < mid && j < right)
-                buffer[k++] = CompareKeys(keyed[j], keyed[i], descending) < 0 ? std::move(keyed[j++]) : std::move(keyed[i++]);
+                buffer[k++] = CompareKeys(keys[size_t(order[j])], keys[size_t(order[i])], descending) < 0 ? order[j++]
+                                                                                                        : order[i++];
             while (i < mid)
-                buffer[k++] = std::move(keyed[i++]);
+                buffer[k++] = order[i++];
             while (j < right)
-                buffer[k++] = std::move(keyed[j++]);
+                buffer[k++] = order[j++];
         }
-        keyed.swap(buffer);
+        order.swap(buffer);
     }
 
     if (FFilterActive) {
-        for (size_t i = 0; i < keyed.size(); ++i)
-            FFilteredItems[i] = keyed[i].Item;
+        for (size_t i = 0; i < order.size(); ++i)
+            FFilteredItems[i] = keys[size_t(order[i])].Item;
     } else {
         std::vector<std::unique_ptr<TEzAggregableObject>> sorted;
         sorted.reserve(FItems.size());
         for (auto& item : FItems)
             item.release();
-        for (const TSortKey& k : keyed)
-            sorted.emplace_back(k.Item);
+        for (int position : order)
+            sorted.emplace_back(keys[size_t(position)].Item);
         FItems = std::move(sorted);
     }
 }

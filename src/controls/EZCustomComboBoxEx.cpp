@@ -31,14 +31,30 @@ QString ExtraItemText(QString text, int columns)
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
+// The object a display path's last name is read from (nil: a link on the way is empty).
+TEzAggregableObject* PathOwner(TEzAggregableObject* object, const QStringList& names)
+{
+    for (int i = 0; object && i + 1 < names.size(); ++i)
+        object = object->GetPropertyByName(names.at(i))->GetAsObject();
+    return object;
+}
+
+bool SameOwnerPath(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i + 1 < a.size(); ++i)
+        if (a.at(i) != b.at(i))
+            return false;
+    return true;
+}
+
 // A column's text: the property's display text on one line, without tabs. The
-// path comes split (names) too: a fill reads it for every object.
-QString ColumnText(TEzAggregableObject* object, const QString& path, const QStringList& names)
+// path comes split (names), with the object its last name is read from.
+QString ColumnText(TEzAggregableObject* object, TEzAggregableObject* owner, const QString& path,
+                   const QStringList& names)
 {
     QString text;
-    TEzAggregableObject* owner = object;
-    for (int i = 0; owner && i + 1 < names.size(); ++i)
-        owner = owner->GetPropertyByName(names.at(i))->GetAsObject();
     if (owner) {
         // Values raw, so a multi-line text is cut at its first line end.
         if (const Variant* field = owner->PeekFieldValue(names.last())) {
@@ -176,10 +192,14 @@ QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object, const Q
     if (properties.isEmpty())
         return GetRepresentation(object);
     QString text;
+    TEzAggregableObject* owner = nullptr;
     for (int j = 0; j < properties.size(); ++j) {
         if (j > 0)
             text += QLatin1Char('\t');
-        text += ColumnText(object, properties.at(j), paths.at(j));
+        // Columns of one linked object ("Person.Number", "Person.Name") reach it once.
+        if (j == 0 || !SameOwnerPath(paths.at(j - 1), paths.at(j)))
+            owner = PathOwner(object, paths.at(j));
+        text += ColumnText(object, owner, properties.at(j), paths.at(j));
     }
     return text;
 }

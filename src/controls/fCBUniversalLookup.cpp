@@ -73,6 +73,7 @@ int DisplayWidth(const lw::db::FieldDef& def)
     case FieldType::Integer:
     case FieldType::BigInt: return 10;
     case FieldType::Double:
+    case FieldType::Decimal:
     case FieldType::Currency: return 12;
     case FieldType::DateTime: return 18;
     default: return def.Size > 0 ? std::min(def.Size, 40) : 20;
@@ -98,6 +99,7 @@ QString LookupFieldCondition(lw::db::FieldType type, const QString& field, const
     case FieldType::Integer:
     case FieldType::BigInt:
     case FieldType::Double:
+    case FieldType::Decimal:
     case FieldType::Currency: {
         const std::optional<double> number = TypedNumber(text);
         if (!number)

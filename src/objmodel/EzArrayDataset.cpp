@@ -23,6 +23,7 @@ QString TypeName(FieldType type)
     case FieldType::BigInt: return QStringLiteral("ftLargeint");
     case FieldType::Double: return QStringLiteral("ftFloat");
     case FieldType::Currency: return QStringLiteral("ftCurrency");
+    case FieldType::Decimal: return QStringLiteral("ftBCD");
     case FieldType::DateTime: return QStringLiteral("ftDateTime");
     case FieldType::String: return QStringLiteral("ftString");
     case FieldType::Memo: return QStringLiteral("ftMemo");

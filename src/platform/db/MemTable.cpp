@@ -32,6 +32,7 @@ Variant Coerce(const FieldDef& def, const Variant& value)
     case FieldType::BigInt: return Variant(value.ToInt64());
     case FieldType::Double: return Variant(value.ToDouble());
     case FieldType::Currency: return Variant(value.ToCurrency());
+    case FieldType::Decimal: return Variant(value.ToCurrency().ToDouble());
     case FieldType::DateTime: return Variant::FromDate(value.ToDate());
     case FieldType::String: {
         const QString text = value.ToString();

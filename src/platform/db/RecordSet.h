@@ -16,7 +16,9 @@
 namespace lw::db {
 
 // Column types as the server describes them; money and decimals are Currency.
-enum class FieldType { Unknown, Boolean, Byte, SmallInt, Integer, BigInt, Double, Currency, DateTime, String, Memo, Binary, Guid };
+// Decimal is a fixed-point number stored like Currency (four places) but read as a plain Double:
+// quantities, which must not show as money.
+enum class FieldType { Unknown, Boolean, Byte, SmallInt, Integer, BigInt, Double, Currency, DateTime, String, Memo, Binary, Guid, Decimal };
 
 struct FieldDef {
     QString Name;

@@ -20,6 +20,7 @@ Variant Convert(const Variant& value, FieldType type)
     case FieldType::BigInt: return Variant(value.ToInt64());
     case FieldType::Double: return Variant(value.ToDouble());
     case FieldType::Currency: return Variant(value.ToCurrency());
+    case FieldType::Decimal: return Variant(value.ToCurrency().ToDouble());
     case FieldType::DateTime: return Variant::FromDate(value.ToDate());
     case FieldType::String:
     case FieldType::Memo:

@@ -161,7 +161,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         if (field >= 0) {
             const FieldType type = FDataSet->FieldDefs()[field].Type;
-            if (type == FieldType::Currency || type == FieldType::Double || type == FieldType::Integer ||
+            if (type == FieldType::Currency || type == FieldType::Decimal || type == FieldType::Double || type == FieldType::Integer ||
                 type == FieldType::SmallInt || type == FieldType::BigInt)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -211,6 +211,7 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
                 switch (FTable->FieldDefs()[field].Type) {
                 case FieldType::Currency: newValue = Variant(Currency::FromString(text)); break;
                 case FieldType::DateTime: newValue = Variant::FromDate(ParseMDY(text)); break;
+                case FieldType::Decimal:
                 case FieldType::Double: newValue = Variant(Variant(text).ToDouble()); break;
                 case FieldType::Byte:
                 case FieldType::SmallInt:

@@ -59,7 +59,7 @@ TEST_F(DecoratorEditing, TypingAQuantityRecomputesTheLineTheTotalsAndTheTax)
     SelectLine(1);
     auto* quantity = Control<QLineEdit>("Quantity");
     ASSERT_NE(quantity, nullptr);
-    EXPECT_EQ(quantity->text(), QStringLiteral("$2.00"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));   // a quantity, never shown as money
     Type(quantity, QStringLiteral("3"));
 
     // The line amount keeps four decimals and shows two.

@@ -44,7 +44,7 @@ TEST_F(TypesTest, DeclaredTypesGiveFieldTypesAndValues)
     struct Case { const char* field; FieldType type; VarType value; const char* text; };
     const Case cases[] = {
         {"AMOUNT", FieldType::Currency, VarType::Currency, "-12.3456"},
-        {"RATE", FieldType::Currency, VarType::Currency, "5"},
+        {"RATE", FieldType::Decimal, VarType::Double, "5"},   // a quantity, not money
         {"POSTED", FieldType::Boolean, VarType::Boolean, "False"},
         {"ENTRY_DATE", FieldType::DateTime, VarType::Date, nullptr},
         {"QTY", FieldType::Integer, VarType::Int32, "3"},
@@ -64,6 +64,9 @@ TEST_F(TypesTest, DeclaredTypesGiveFieldTypesAndValues)
     // Money is stored as ten-thousandths, never as a floating value.
     EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT typeof(AMOUNT) || ' ' || AMOUNT FROM ENTRIES")).ToString(),
               QStringLiteral("integer -123456"));
+    // A decimal column is stored the same way, so it reads back exactly.
+    EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT typeof(RATE) || ' ' || RATE FROM ENTRIES")).ToString(),
+              QStringLiteral("integer 50000"));
 }
 
 TEST_F(TypesTest, TextComparesWithoutRegardToCase)

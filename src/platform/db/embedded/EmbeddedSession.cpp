@@ -39,6 +39,16 @@ Variant ReadByStorage(sqlite3_stmt* s, int c, int storage)
     }
 }
 
+// Money and decimal columns hold ten-thousandths as integers; a computed value may come as a float or text.
+Currency FixedPoint(sqlite3_stmt* s, int c, int storage)
+{
+    if (storage == SQLITE_INTEGER)
+        return Currency::FromRaw(sqlite3_column_int64(s, c));
+    if (storage == SQLITE_FLOAT)
+        return Currency::FromDouble(sqlite3_column_double(s, c));
+    return Currency::FromString(ColumnText(s, c));
+}
+
 Variant ReadValue(sqlite3_stmt* s, int c, FieldType type)
 {
     const int storage = sqlite3_column_type(s, c);
@@ -63,12 +73,8 @@ Variant ReadValue(sqlite3_stmt* s, int c, FieldType type)
                 return Variant(int64_t(sqlite3_column_int64(s, c)));
             break;
         case FieldType::Double: return Variant(sqlite3_column_double(s, c));
-        case FieldType::Currency:
-            if (storage == SQLITE_INTEGER)
-                return Variant(Currency::FromRaw(sqlite3_column_int64(s, c)));
-            if (storage == SQLITE_FLOAT)
-                return Variant(Currency::FromDouble(sqlite3_column_double(s, c)));
-            return Variant(Currency::FromString(ColumnText(s, c)));
+        case FieldType::Currency: return Variant(FixedPoint(s, c, storage));
+        case FieldType::Decimal: return Variant(FixedPoint(s, c, storage).ToDouble());
         case FieldType::DateTime:
             if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
                 return Variant::FromDate(sqlite3_column_double(s, c));
@@ -137,7 +143,8 @@ int BindByVariant(sqlite3_stmt* s, int i, const Variant& v)
 int BindTyped(sqlite3_stmt* s, int i, const Variant& v, FieldType type)
 {
     switch (type) {
-    case FieldType::Currency: return sqlite3_bind_int64(s, i, v.ToCurrency().Raw());
+    case FieldType::Currency:
+    case FieldType::Decimal: return sqlite3_bind_int64(s, i, v.ToCurrency().Raw());
     case FieldType::Boolean: return sqlite3_bind_int64(s, i, v.ToBool() ? 1 : 0);
     case FieldType::Byte:
     case FieldType::SmallInt:
@@ -431,7 +438,7 @@ EmbeddedSession::Prepared* EmbeddedSession::Prepare(const QString& key, const QS
                 f.Type = FieldTypeFromDeclared(item.CastType);
             } else if (!item.Column.isEmpty()) {
                 const FieldType t = ColumnType(item.Column, shape.Tables, &f.Size);
-                f.Type = (!item.MoneyOnly || t == FieldType::Currency) ? t : FieldType::Unknown;
+                f.Type = (!item.MoneyOnly || t == FieldType::Currency || t == FieldType::Decimal) ? t : FieldType::Unknown;
                 if (item.MoneyOnly)
                     f.Size = 0;
             }

@@ -22,7 +22,7 @@ bool SameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-int CompareText(const QString& a, const QString& b)
+int CompareText(QStringView a, QStringView b)
 {
     // Sorting lists compares mostly ASCII: fold it here, the rest as the platform folds.
     const qsizetype common = std::min(a.size(), b.size());
@@ -43,7 +43,7 @@ int CompareText(const QString& a, const QString& b)
     }
     if (i == common)
         return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-    const int c = QStringView(a).sliced(i).compare(QStringView(b).sliced(i), Qt::CaseInsensitive);
+    const int c = a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

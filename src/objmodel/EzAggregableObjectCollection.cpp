@@ -237,23 +237,30 @@ bool IsOrderedType(VarType type)
     }
 }
 
-// Sort key of one item; a text key keeps its text, taken once, for the comparisons.
+// Sort key of one item. The text of a text key is taken once, into one string
+// for all keys: the comparisons then read compact memory.
 struct TSortKey {
     Variant Key;
-    QString Text;
     bool Empty;
+    bool Ordered;
+    qsizetype TextStart = 0;
+    qsizetype TextLength = 0;
     TEzAggregableObject* Item;
 
-    TSortKey(Variant key, TEzAggregableObject* item)
-        : Key(std::move(key)), Empty(Key.IsUnassigned() || Key.IsNull()), Item(item)
+    TSortKey(Variant key, TEzAggregableObject* item, QString& texts)
+        : Key(std::move(key)), Empty(Key.IsUnassigned() || Key.IsNull()), Ordered(IsOrderedType(Key.Type())),
+          Item(item)
     {
-        if (!Empty && !IsOrderedType(Key.Type()))
-            Text = Key.ToString();
+        if (!Empty && !Ordered) {
+            const QString text = Key.ToString();
+            TextStart = texts.size();
+            TextLength = text.size();
+            texts += text;
+        }
     }
-    QString KeyText() const { return Empty || !IsOrderedType(Key.Type()) ? Text : Key.ToString(); }
 };
 
-int CompareKeys(const TSortKey& a, const TSortKey& b, bool descending)
+int CompareKeys(const TSortKey& a, const TSortKey& b, const QString& texts, bool descending)
 {
     int result;
     if (a.Empty && b.Empty)
@@ -265,7 +272,7 @@ int CompareKeys(const TSortKey& a, const TSortKey& b, bool descending)
     else {
         bool compared = false;
         result = 0;
-        if (IsOrderedType(a.Key.Type())) {
+        if (a.Ordered) {
             // A text that is no number cannot be compared with a number: those
             // two fall back to their texts rather than break the sort.
             try {
@@ -276,10 +283,11 @@ int CompareKeys(const TSortKey& a, const TSortKey& b, bool descending)
             }
         }
         if (!compared) {
-            const int c = IsOrderedType(a.Key.Type()) || IsOrderedType(b.Key.Type())
-                              ? lw::CompareText(a.KeyText(), b.KeyText())
-                              : lw::CompareText(a.Text, b.Text);
-            result = c > 0 ? 1 : (c == 0 ? 0 : -1);
+            const QString aNumber = a.Ordered ? a.Key.ToString() : QString();
+            const QString bNumber = b.Ordered ? b.Key.ToString() : QString();
+            const QStringView aText = a.Ordered ? QStringView(aNumber) : QStringView(texts).sliced(a.TextStart, a.TextLength);
+            const QStringView bText = b.Ordered ? QStringView(bNumber) : QStringView(texts).sliced(b.TextStart, b.TextLength);
+            result = lw::CompareText(aText, bText);
         }
     }
     return descending ? -result : result;
@@ -307,8 +315,9 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
     // whatever the comparison answers.
     std::vector<TSortKey> keys;
     keys.reserve(active.size());
+    QString texts;
     for (TEzAggregableObject* item : active)
-        keys.emplace_back(SortKeyOf(item, FSortNames), item);
+        keys.emplace_back(SortKeyOf(item, FSortNames), item, texts);
     // The positions of the keys are sorted, not the keys themselves.
     std::vector<int> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -320,7 +329,7 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
             const size_t right = std::min(left + 2 * width, order.size());
             size_t i = left, j = mid, k = left;
             while (i < mid && j < right)
-                buffer[k++] = CompareKeys(keys[size_t(order[j])], keys[size_t(order[i])], descending) < 0 ? order[j++]
+                buffer[k++] = CompareKeys(keys[size_t(order[j])], keys[size_t(order[i])], texts, descending) < 0 ? order[j++]
                                                                                                         : order[i++];
             while (i < mid)
                 buffer[k++] = order[i++];

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStringListModel>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -191,15 +192,22 @@ QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object, const Q
     const QStringList& properties = FSettings.DisplayProperties();
     if (properties.isEmpty())
         return GetRepresentation(object);
-    QString text;
+    QVarLengthArray<QString, 4> columns;
+    qsizetype length = properties.size() - 1;
     TEzAggregableObject* owner = nullptr;
     for (int j = 0; j < properties.size(); ++j) {
-        if (j > 0)
-            text += QLatin1Char('\t');
         // Columns of one linked object ("Person.Number", "Person.Name") reach it once.
         if (j == 0 || !SameOwnerPath(paths.at(j - 1), paths.at(j)))
             owner = PathOwner(object, paths.at(j));
-        text += ColumnText(object, owner, properties.at(j), paths.at(j));
+        columns.append(ColumnText(object, owner, properties.at(j), paths.at(j)));
+        length += columns.back().size();
+    }
+    QString text;
+    text.reserve(length);
+    for (qsizetype j = 0; j < columns.size(); ++j) {
+        if (j > 0)
+            text += QLatin1Char('\t');
+        text += columns.at(j);
     }
     return text;
 }
@@ -223,6 +231,9 @@ void TEZCustomComboBoxEx::FillItems()
     FColumnWidths.fill(0, FSettings.DisplayProperties().size());
     FMaxTextWidth = -1;
     QStringList texts;
+    const qsizetype expected = FExtraItems.size() + (FCollection ? (FIterator ? FIterator->GetCount() : FCollection->GetCount()) : 0);
+    texts.reserve(expected);
+    FItemRecords.reserve(size_t(expected));
     // Every built item is added, also when building the next one fails.
     const auto add = [&](const QString& text, const TEZItemEx& record) {
         texts << text;

@@ -258,6 +258,7 @@ struct TSortKey {
             texts += text;
         }
     }
+    QStringView Text(const QString& texts) const { return QStringView(texts).sliced(TextStart, TextLength); }
 };
 
 int CompareKeys(const TSortKey& a, const TSortKey& b, const QString& texts, bool descending)
@@ -285,9 +286,8 @@ int CompareKeys(const TSortKey& a, const TSortKey& b, const QString& texts, bool
         if (!compared) {
             const QString aNumber = a.Ordered ? a.Key.ToString() : QString();
             const QString bNumber = b.Ordered ? b.Key.ToString() : QString();
-            const QStringView aText = a.Ordered ? QStringView(aNumber) : QStringView(texts).sliced(a.TextStart, a.TextLength);
-            const QStringView bText = b.Ordered ? QStringView(bNumber) : QStringView(texts).sliced(b.TextStart, b.TextLength);
-            result = lw::CompareText(aText, bText);
+            result = lw::CompareText(a.Ordered ? QStringView(aNumber) : a.Text(texts),
+                                     b.Ordered ? QStringView(bNumber) : b.Text(texts));
         }
     }
     return descending ? -result : result;
@@ -328,9 +328,11 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
             const size_t mid = std::min(left + width, order.size());
             const size_t right = std::min(left + 2 * width, order.size());
             size_t i = left, j = mid, k = left;
-            while (i < mid && j < right)
-                buffer[k++] = CompareKeys(keys[size_t(order[j])], keys[size_t(order[i])], texts, descending) < 0 ? order[j++]
-                                                                                                        : order[i++];
+            while (i < mid && j < right) {
+                const bool rightFirst =
+                    CompareKeys(keys[size_t(order[j])], keys[size_t(order[i])], texts, descending) < 0;
+                buffer[k++] = rightFirst ? order[j++] : order[i++];
+            }
             while (i < mid)
                 buffer[k++] = order[i++];
             while (j < right)

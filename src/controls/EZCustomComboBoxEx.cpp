@@ -231,7 +231,8 @@ void TEZCustomComboBoxEx::FillItems()
     FColumnWidths.fill(0, FSettings.DisplayProperties().size());
     FMaxTextWidth = -1;
     QStringList texts;
-    const qsizetype expected = FExtraItems.size() + (FCollection ? (FIterator ? FIterator->GetCount() : FCollection->GetCount()) : 0);
+    const int objects = !FCollection ? 0 : FIterator ? FIterator->GetCount() : FCollection->GetCount();
+    const qsizetype expected = FExtraItems.size() + objects;
     texts.reserve(expected);
     FItemRecords.reserve(size_t(expected));
     // Every built item is added, also when building the next one fails.

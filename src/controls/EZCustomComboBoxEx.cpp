@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStringListModel>
 #include <QVarLengthArray>
@@ -159,8 +160,17 @@ void TEZCustomComboBoxEx::ReloadItems(bool full)
         }
         if (FSettings.Filtered())
             FCollection->SetFilter(FSettings.FilterStr());
-        if (FSettings.Sorted())
+        if (FSettings.Sorted()) {
+            std::vector<TEzAggregableObject*> unsorted;
+            unsorted.reserve(size_t(FCollection->GetCount()));
+            for (int i = 0; i < FCollection->GetCount(); ++i)
+                unsorted.push_back(FCollection->GetItem(i));
             FCollection->Sort(FSettings.SortProperty(), descending);
+            FUnsortedItems = &unsorted;
+            const auto forget = qScopeGuard([this] { FUnsortedItems = nullptr; });
+            FillItems();
+            return;
+        }
     }
     FillItems();
 }
@@ -210,6 +220,24 @@ QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object, const Q
         text += columns.at(j);
     }
     return text;
+}
+
+// The texts of a collection just sorted, read in the order its objects had before,
+// which is about the order they lie in memory: read in sorted order, thousands of
+// objects miss the cache at every step. An object whose text fails is left out:
+// read again where it is listed, its error shows there, after the items before it.
+QHash<TEzAggregableObject*, QString> TEZCustomComboBoxEx::UnsortedItemTexts(const QList<QStringList>& paths) const
+{
+    QHash<TEzAggregableObject*, QString> texts;
+    if (!FUnsortedItems || FUnsortedItems->size() != size_t(FCollection->GetCount()))
+        return texts;
+    texts.reserve(qsizetype(FUnsortedItems->size()));
+    try {
+        for (TEzAggregableObject* object : *FUnsortedItems)
+            texts.insert(object, ObjectItemText(object, paths));
+    } catch (const std::exception&) {
+    }
+    return texts;
 }
 
 quint32 TEZCustomComboBoxEx::ObjectItemColor(TEzAggregableObject* object) const
@@ -268,10 +296,12 @@ void TEZCustomComboBoxEx::FillItems()
                 add(text, record);
             }
         } else if (FCollection) {
+            const QHash<TEzAggregableObject*, QString> prepared = UnsortedItemTexts(paths);
             for (int i = 0; i < FCollection->GetCount(); ++i) {
                 TEzAggregableObject* object = FCollection->GetItem(i);
                 TEZItemEx record{0, ObjectItemColor(object), object, nullptr};
-                add(ObjectItemText(object, paths), record);
+                const auto found = prepared.constFind(object);
+                add(found != prepared.constEnd() ? *found : ObjectItemText(object, paths), record);
             }
         }
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "platform/ui/FlatComboBox.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
@@ -121,6 +122,7 @@ protected:
 private:
     void UserPicked(int index);
     QString ObjectItemText(TEzAggregableObject* object, const QList<QStringList>& paths) const;
+    QHash<TEzAggregableObject*, QString> UnsortedItemTexts(const QList<QStringList>& paths) const;
     // Widens the stored column widths to the columns of one item text.
     void MeasureItemText(QStringView text, int level);
     lw::controls::TTextWidthMeter& Meter() const;
@@ -150,6 +152,7 @@ private:
     QVector<int> FColumnWidths;
     int FDropDownWidth = 0;
     mutable std::unique_ptr<lw::controls::TTextWidthMeter> FMeter;   // of the current font
+    const std::vector<TEzAggregableObject*>* FUnsortedItems = nullptr;   // while a reload fills a sorted collection
 };
 
 // Selects the first object item whose SearchProperty value equals value (Null,

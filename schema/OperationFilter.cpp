@@ -17,26 +17,22 @@ using db::embedded::ProcContext;
 
 namespace {
 
-// ?1 the account of the side, ?2 the adjustment type counted (Null: every type).
+// The entries in three steps, each run once per row that reaches it (OFFSET 0 keeps
+// SQLite from flattening a step into the next, which would repeat its subqueries for
+// every reference; only ids and computed values pass between steps): the entries E
+// passing the tests on their stored columns (%2), with the side of the entry on the
+// given account (?1, else its person's own account); of those, the ones passing the
+// tests on the side (%3), with their total and what is adjusted of them (?2 the
+// adjustment type counted; Null: every type), as X; then the tests on those amounts
+// (%4) over the entry E again. Unnumbered parameters follow in that order.
 const char* const OperationRows =
-    "WITH E AS (SELECT H.*, (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES WHERE OPERATION_ID = H.ID) AS TOTAL,"
-    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND SOURCE_ENTRY_ID = H.ID"
-    "   AND (?2 IS NULL OR ADJUSTMENT_TYPE = ?2)) AS ADJ_SRC,"
-    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND DEST_ENTRY_ID = H.ID"
-    "   AND (?2 IS NULL OR ADJUSTMENT_TYPE = ?2)) AS ADJ_DEST,"
-    // The side of the entry on the given account, else on its person's own account.
-    "  (SELECT CASE WHEN L.DEBIT IS NOT NULL THEN 'D' ELSE 'C' END FROM AE_GJ_LINES L"
-    "   WHERE L.OPERATION_ID = H.ID AND L.ACCOUNT_ID = COALESCE(?1, (SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = H.SUBACCOUNT_ID))"
-    "   ORDER BY L.ID LIMIT 1) AS SIDE,"
-    "  COALESCE(?1, (SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = H.SUBACCOUNT_ID)) AS SIDE_ACCOUNT"
-    " FROM AE_GJ_HEADERS H WHERE H.STATUS = 1)"
     " SELECT CAST(E.ID AS INT) AS OPERATION_ID, CAST(E.ENTRY_DATE AS DATETIME) AS ENTRY_DATE,"
     "  CAST(C.ID AS VARCHAR(20)) AS CHECK_ID, CAST(COALESCE(C.CHECK_NUMBER, CASE WHEN E.SOURCE_TYPE = 'CR' THEN E.SOURCE_NUMBER END)"
     "   AS VARCHAR(20)) AS CHECK_NUMBER,"
     "  CAST(P.NAME AS VARCHAR(100)) AS NAME, CAST(E.POSTED_DATE AS DATETIME) AS POSTED_DATE,"
     "  CAST(E.OPERATION_TYPE AS VARCHAR(4)) AS OPER_TYPE, CAST(E.SOURCE_ID AS VARCHAR(20)) AS SOURCE_ID,"
     "  CAST(%1 AS VARCHAR(40)) AS SOURCE_TYPE_FMT,"
-    "  CAST(E.ADJ_DEST AS MONEY) AS ADJUSTED_ON_DEST, CAST(E.ADJ_SRC AS MONEY) AS ADJUSTED_ON_SRC,"
+    "  CAST(X.ADJ_DEST AS MONEY) AS ADJUSTED_ON_DEST, CAST(X.ADJ_SRC AS MONEY) AS ADJUSTED_ON_SRC,"
     "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.ID END AS INT) AS VENDOR_ID,"
     "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.CODE END AS VARCHAR(20)) AS VENDOR_CODE,"
     "  CAST(CASE WHEN P.PERSON_TYPE = 'V' THEN P.NAME END AS VARCHAR(100)) AS VENDOR_NAME,"
@@ -45,27 +41,39 @@ const char* const OperationRows =
     "  CAST(CASE WHEN P.PERSON_TYPE = 'C' THEN P.ID END AS INT) AS CUSTOMER_ID,"
     "  CAST(CASE WHEN P.PERSON_TYPE = 'C' THEN P.CODE END AS VARCHAR(20)) AS CUSTOMER_CODE,"
     "  CAST(CASE WHEN P.PERSON_TYPE = 'C' THEN P.NAME END AS VARCHAR(100)) AS CUSTOMER_NAME,"
-    "  CAST(E.TOTAL AS MONEY) AS TOTAL_AMOUNT, CAST(E.SOURCE_NUMBER AS VARCHAR(40)) AS SOURCE_NUMBER,"
-    "  CAST(E.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(E.SIDE AS VARCHAR(1)) AS PLUS_SIDE,"
+    "  CAST(X.TOTAL AS MONEY) AS TOTAL_AMOUNT, CAST(E.SOURCE_NUMBER AS VARCHAR(40)) AS SOURCE_NUMBER,"
+    "  CAST(E.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(X.SIDE AS VARCHAR(1)) AS PLUS_SIDE,"
     "  CAST(NULL AS VARCHAR(40)) AS SO_NUMBER, CAST(0 AS MONEY) AS TOTAL_TAXABLE, CAST(0 AS MONEY) AS TOTAL_TAX,"
     "  CAST(0 AS MONEY) AS TOTAL_FREIGHT, CAST(NULL AS VARCHAR(200)) AS SHIP_TO, CAST(NULL AS VARCHAR(40)) AS PO_NUMBER,"
     "  CAST(CASE WHEN E.SOURCE_TYPE = 'IN' THEN E.SOURCE_NUMBER END AS VARCHAR(40)) AS INVOICE_NUMBER,"
-    "  CAST(E.TOTAL - E.ADJ_SRC AS MONEY) AS UNADJUSTED_ON_SRC, CAST(E.TOTAL - E.ADJ_DEST AS MONEY) AS UNADJUSTED_ON_DEST,"
-    "  CAST(E.SIDE_ACCOUNT AS INT) AS ACCOUNT_ID"
-    " FROM E LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = E.ID LEFT JOIN AE_PERSONS P ON P.ID = E.SUBACCOUNT_ID";
+    "  CAST(X.TOTAL - X.ADJ_SRC AS MONEY) AS UNADJUSTED_ON_SRC, CAST(X.TOTAL - X.ADJ_DEST AS MONEY) AS UNADJUSTED_ON_DEST,"
+    "  CAST(X.SIDE_ACCOUNT AS INT) AS ACCOUNT_ID"
+    " FROM (SELECT E.ID, E.SIDE, E.SIDE_ACCOUNT, (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES WHERE OPERATION_ID = E.ID) AS TOTAL,"
+    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND SOURCE_ENTRY_ID = E.ID"
+    "   AND (?2 IS NULL OR ADJUSTMENT_TYPE = ?2)) AS ADJ_SRC,"
+    "  (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND DEST_ENTRY_ID = E.ID"
+    "   AND (?2 IS NULL OR ADJUSTMENT_TYPE = ?2)) AS ADJ_DEST"
+    "  FROM (SELECT E.ID, (SELECT CASE WHEN L.DEBIT IS NOT NULL THEN 'D' ELSE 'C' END FROM AE_GJ_LINES L"
+    "    WHERE L.OPERATION_ID = E.ID AND L.ACCOUNT_ID = COALESCE(?1, S.ACCOUNT_ID) ORDER BY L.ID LIMIT 1) AS SIDE,"
+    "   COALESCE(?1, S.ACCOUNT_ID) AS SIDE_ACCOUNT"
+    "   FROM AE_GJ_HEADERS E LEFT JOIN AE_PERSONS S ON S.ID = E.SUBACCOUNT_ID WHERE E.STATUS = 1%2 LIMIT -1 OFFSET 0) E"
+    "  %3 LIMIT -1 OFFSET 0) X JOIN AE_GJ_HEADERS E ON E.ID = X.ID"
+    " LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = E.ID LEFT JOIN AE_PERSONS P ON P.ID = E.SUBACCOUNT_ID%4"
+    " ORDER BY E.ENTRY_DATE, E.ID";
 
 void OperationFilter(ProcContext& ctx)
 {
-    QStringList where;
-    const bool everyType = ctx.IsNull("adjustment_type") || ctx.Param("adjustment_type").ToInt() == -1;
-    QVector<Variant> values = {ctx.Param("account_id"), everyType ? Variant::Null() : Variant(ctx.Param("adjustment_type").ToInt())};
-    auto add = [&](const QString& fragment, const QVector<Variant>& v = {}) {
-        where << fragment;
-        values += v;
+    // The tests by the step that can answer them, each with its values.
+    enum Step { Stored, Side, Computed };
+    QStringList where[3];
+    QVector<Variant> stepValues[3];
+    auto add = [&](Step step, const QString& fragment, const QVector<Variant>& v = {}) {
+        where[step] << fragment;
+        stepValues[step] += v;
     };
     auto given = [&](const char* name) { return !ctx.IsNull(name); };
     if (given("branch_id") && !(given("show_group") && ctx.Param("show_group").ToInt() != 0))
-        add(QStringLiteral("(E.BRANCH_ID IS NULL OR E.BRANCH_ID = ?)"), {ctx.Param("branch_id").ToInt()});
+        add(Stored, QStringLiteral("(E.BRANCH_ID IS NULL OR E.BRANCH_ID = ?)"), {ctx.Param("branch_id").ToInt()});
     // The date range; unpaid invoices pass it when asked to.
     QStringList dates;
     QVector<Variant> dateValues;
@@ -80,33 +88,35 @@ void OperationFilter(ProcContext& ctx)
     if (!dates.isEmpty()) {
         QString range = dates.join(QStringLiteral(" AND "));
         if (given("always_show_unpaid_invoices") && ctx.Param("always_show_unpaid_invoices").ToBool())
-            range = QStringLiteral("(%1) OR (E.SOURCE_TYPE = 'IN' AND E.TOTAL - E.ADJ_SRC > 0)").arg(range);
-        add(QLatin1Char('(') + range + QLatin1Char(')'), dateValues);
+            add(Computed, QStringLiteral("((%1) OR (E.SOURCE_TYPE = 'IN' AND X.TOTAL - X.ADJ_SRC > 0))").arg(range), dateValues);
+        else
+            add(Stored, QLatin1Char('(') + range + QLatin1Char(')'), dateValues);
     }
     if (given("show_posted") && ctx.Param("show_posted").ToBool())
-        add(QStringLiteral("E.POSTED_DATE IS NOT NULL"));
+        add(Stored, QStringLiteral("E.POSTED_DATE IS NOT NULL"));
     if (given("account_id"))
-        add(QStringLiteral("E.ID IN (SELECT OPERATION_ID FROM AE_GJ_LINES WHERE ACCOUNT_ID = ?)"), {ctx.Param("account_id")});
+        add(Stored, QStringLiteral("E.ID IN (SELECT OPERATION_ID FROM AE_GJ_LINES WHERE ACCOUNT_ID = ?)"), {ctx.Param("account_id")});
     if (given("check_number"))
-        add(QStringLiteral("(C.CHECK_NUMBER = ? OR (E.SOURCE_TYPE = 'CR' AND E.SOURCE_NUMBER = ?))"),
+        add(Computed, QStringLiteral("(C.CHECK_NUMBER = ? OR (E.SOURCE_TYPE = 'CR' AND E.SOURCE_NUMBER = ?))"),
             {ctx.Param("check_number"), ctx.Param("check_number")});
     if (given("person_id"))
-        add(QStringLiteral("(E.SUBACCOUNT_ID = ? OR E.ID IN (SELECT OPERATION_ID FROM AE_GJ_LINES WHERE SUBACCOUNT_ID = ?))"),
+        add(Stored, QStringLiteral("(E.SUBACCOUNT_ID = ? OR E.ID IN (SELECT OPERATION_ID FROM AE_GJ_LINES WHERE SUBACCOUNT_ID = ?))"),
             {ctx.Param("person_id"), ctx.Param("person_id")});
     if (given("person_type"))
-        add(QStringLiteral("E.SUBACCOUNT_TYPE = ?"), {ctx.Param("person_type")});
+        add(Stored, QStringLiteral("E.SUBACCOUNT_TYPE = ?"), {ctx.Param("person_type")});
     const int debitCredit = given("show_debit_credit") ? ctx.Param("show_debit_credit").ToInt() : 0;
     if (debitCredit == 1 || debitCredit == 2)
-        add(QStringLiteral("E.SIDE = ?"), {debitCredit == 1 ? "D" : "C"});
+        add(Side, QStringLiteral("E.SIDE = ?"), {debitCredit == 1 ? "D" : "C"});
     if (given("entry_no"))
-        add(QStringLiteral("E.ID = ?"), {ctx.Param("entry_no")});
+        add(Stored, QStringLiteral("E.ID = ?"), {ctx.Param("entry_no")});
     if (given("debit"))
-        add(QStringLiteral("E.SIDE = 'D' AND E.TOTAL = ") + MoneyLiteral(ctx.Param("debit")));
+        add(Computed, QStringLiteral("X.SIDE = 'D' AND X.TOTAL = ") + MoneyLiteral(ctx.Param("debit")));
     if (given("credit"))
-        add(QStringLiteral("E.SIDE = 'C' AND E.TOTAL = ") + MoneyLiteral(ctx.Param("credit")));
+        add(Computed, QStringLiteral("X.SIDE = 'C' AND X.TOTAL = ") + MoneyLiteral(ctx.Param("credit")));
+    // Asked of the entries of the wanted side only.
     if (given("account_type"))
-        add(QStringLiteral("E.ID IN (SELECT L.OPERATION_ID FROM AE_GJ_LINES L JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
-                           " WHERE A.TYPE = ?)"),
+        add(Side, QStringLiteral("EXISTS (SELECT 1 FROM AE_GJ_LINES L WHERE L.OPERATION_ID = E.ID"
+                                   " AND L.ACCOUNT_ID IN (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE TYPE = ?))"),
             {ctx.Param("account_type")});
     // adjustment_kind: what adjustment_showing looks at. 0 the entry as a source (a
     // charge settled), 1 as a destination (a payment applied), 2 both sides together,
@@ -114,14 +124,23 @@ void OperationFilter(ProcContext& ctx)
     const int kind = given("adjustment_kind") ? ctx.Param("adjustment_kind").ToInt() : 3;
     const int showing = given("adjustment_showing") ? ctx.Param("adjustment_showing").ToInt() : 0;
     if (kind >= 0 && kind <= 2 && (showing == 1 || showing == 2)) {
-        const QString adjusted = kind == 0 ? QStringLiteral("E.ADJ_SRC") : kind == 1 ? QStringLiteral("E.ADJ_DEST")
-                                                                                     : QStringLiteral("(E.ADJ_SRC + E.ADJ_DEST)");
-        add(showing == 2 ? QStringLiteral("E.TOTAL - %1 > 0").arg(adjusted) : QStringLiteral("E.TOTAL > 0 AND E.TOTAL - %1 <= 0").arg(adjusted));
+        const QString adjusted = kind == 0 ? QStringLiteral("X.ADJ_SRC") : kind == 1 ? QStringLiteral("X.ADJ_DEST")
+                                                                                     : QStringLiteral("(X.ADJ_SRC + X.ADJ_DEST)");
+        add(Computed, showing == 2 ? QStringLiteral("X.TOTAL - %1 > 0").arg(adjusted)
+                                   : QStringLiteral("X.TOTAL > 0 AND X.TOTAL - %1 <= 0").arg(adjusted));
     }
     if (given("show_only_invoices") && ctx.Param("show_only_invoices").ToBool())
-        add(QStringLiteral("E.SOURCE_TYPE = 'IN'"));
-    ctx.Select(QString::fromLatin1(OperationRows).arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE"))) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
-                   QStringLiteral(" ORDER BY E.ENTRY_DATE, E.ID"),
+        add(Stored, QStringLiteral("E.SOURCE_TYPE = 'IN'"));
+    const bool everyType = ctx.IsNull("adjustment_type") || ctx.Param("adjustment_type").ToInt() == -1;
+    QVector<Variant> values = {ctx.Param("account_id"), everyType ? Variant::Null() : Variant(ctx.Param("adjustment_type").ToInt())};
+    for (const QVector<Variant>& v : stepValues)
+        values += v;
+    const auto tests = [&](Step step, const QString& lead) {
+        return where[step].isEmpty() ? QString() : lead + where[step].join(QStringLiteral(" AND "));
+    };
+    ctx.Select(QString::fromLatin1(OperationRows)
+                   .arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE")), tests(Stored, QStringLiteral(" AND ")),
+                        tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" WHERE "))),
                values);
     TypeColumns(ctx.ResultSets().back(),
                 {{"OPERATION_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime}, {"CHECK_ID", FieldType::String},

@@ -32,12 +32,17 @@ inline QVector<Variant> IdList(const QString& text)
 // rather than by what SQLite can tell of a computed column.
 inline void TypeColumns(db::ResultTable& table, std::initializer_list<std::pair<const char*, db::FieldType>> types)
 {
+    QVector<std::pair<int, db::FieldType>> columns;
     for (const auto& [name, type] : types) {
         const int index = table.FieldIndex(QLatin1String(name));
         if (index < 0)
             continue;
         table.Fields[index].Type = type;
-        for (QVector<Variant>& row : table.Rows) {
+        columns.append({index, type});
+    }
+    // Row after row: a row's values lie together.
+    for (QVector<Variant>& row : table.Rows) {
+        for (const auto& [index, type] : columns) {
             Variant& v = row[index];
             if (v.IsEmptyOrNull())
                 continue;
@@ -50,8 +55,14 @@ inline void TypeColumns(db::ResultTable& table, std::initializer_list<std::pair<
                 if (v.Type() != VarType::Date)
                     v = Variant::FromDate(v.ToDouble());
                 break;
-            case db::FieldType::Integer: v = int(v.ToInt64()); break;
-            case db::FieldType::String: v = v.ToString(); break;
+            case db::FieldType::Integer:
+                if (v.Type() != VarType::Int32)
+                    v = int(v.ToInt64());
+                break;
+            case db::FieldType::String:
+                if (v.Type() != VarType::String)
+                    v = v.ToString();
+                break;
             default: break;
             }
         }

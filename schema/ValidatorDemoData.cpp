@@ -74,11 +74,19 @@ public:
         return Insert(QString::fromLatin1(table), QStringList{QStringLiteral("DOCUMENT_ID")} + columns,
                       QVector<Variant>{common} + values);
     }
-    // The last document was made from the document whose common record is source.
+    // The last document was made from the document whose common record is source, by
+    // the relation type of their two kinds.
     void MadeFrom(const Variant& sourceCommon)
     {
-        Insert(QStringLiteral("DE_DOC_RELATIONS"), {QStringLiteral("DOCUMENT_ID"), QStringLiteral("DESTINATION_DOCUMENT_ID")},
-               {FLastCommon, sourceCommon});
+        const Variant type = Scalar(QStringLiteral("SELECT r.ID FROM DE_DOC_RELATION_TYPES r"
+                                                   " JOIN DE_DOC_TYPES s ON s.ID = r.SRC_DOC_TYPE_ID"
+                                                   " JOIN DE_DOC_TYPES d ON d.ID = r.DEST_DOC_TYPE_ID"
+                                                   " WHERE s.DOC_CLASS_NAME = (SELECT CLASS_NAME FROM DE_DOCUMENTS WHERE ID = :Source)"
+                                                   " AND d.DOC_CLASS_NAME = (SELECT CLASS_NAME FROM DE_DOCUMENTS WHERE ID = :Made)"),
+                                    {sourceCommon, FLastCommon});
+        Insert(QStringLiteral("DE_DOC_RELATIONS"),
+               {QStringLiteral("DOCUMENT_ID"), QStringLiteral("DESTINATION_DOCUMENT_ID"), QStringLiteral("RELATION_TYPE_ID")},
+               {FLastCommon, sourceCommon, type});
     }
     Variant LastCommon() const { return FLastCommon; }
 

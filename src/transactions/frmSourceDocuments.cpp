@@ -167,7 +167,9 @@ void FillVendor(TEzAggregableObject& document, TEzAggregableObject& source)
     TEzAggregableObjectCollection& relations = Lines(receiptCommon, QStringLiteral("SrcRelations"));
     for (int i = 0; i < relations.GetCount(); ++i) {
         TEzAggregableObject& relation = *relations.GetItem(i);
-        if (Linked(relation, QStringLiteral("RelationType")).GetObjectID().ToInt() != 2)
+        // A row of older data may name no type: it is not the order's.
+        const Variant type = Linked(relation, QStringLiteral("RelationType")).GetObjectID();
+        if (type.IsEmptyOrNull() || type.ToInt() != 2)
             continue;
         if (Linked(relation, QStringLiteral("SourceDocument")).GetObjectID() != receiptCommon.GetObjectID())
             continue;

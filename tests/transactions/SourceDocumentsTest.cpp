@@ -121,6 +121,111 @@ TEST_F(SourceDocumentsTest, TheDemoOrderFullyInvoicedGivesLinesOfNothingOpen)
         EXPECT_EQ(Value(*lines->GetItem(i), "Quantity").ToCurrency(), Currency());
 }
 
+// Every kind but the invoice, from the demo chains: its header links, one relation row
+// of its pair's type and a line per source line with the open quantity. A source line's
+// approved dependents take their quantity; the changes below make them fractional.
+TEST_F(SourceDocumentsTest, EachKindIsBuiltFromItsSourceWithItsRelationAndOpenQuantities)
+{
+    Start();
+    const auto documentOf = [this](const char* number) {
+        return Scalar(QStringLiteral("SELECT ID FROM DE_DOCUMENTS WHERE NUMBER = :N"), {QString::fromLatin1(number)});
+    };
+    // Quantities are stored in ten-thousandths: 7.5 of the 10 boxes received, 3 returned
+    // and 1 of them back, 0.25 of the returned box credited.
+    Exec(QStringLiteral("UPDATE DE_PO_RECEIPT_LINES SET QUANTITY = 75000 WHERE QUANTITY = 100000"));
+    Exec(QStringLiteral("UPDATE DE_RETURN_PO_LINES SET QUANTITY = 30000"));
+    Exec(QStringLiteral("UPDATE DE_CREDIT_MEMO_LINES SET QTY = 2500"));
+    for (const char* number : {"RC-1001", "RR-1001", "CM-1001"})
+        Exec(QStringLiteral("UPDATE DE_DOCUMENTS SET DOC_STATUS_ID = 2 WHERE NUMBER = :N"), {QString::fromLatin1(number)});
+    const Variant vendor = Person("V-OFFICE"), customer = Person("C-ALDER");
+    const QString companyAddress = Scalar(QStringLiteral("SELECT ADDRESS FROM COMPANY WHERE ID = 1")).ToString();
+
+    const struct {
+        const char* ClassName;
+        const char* Source;
+        int RelationType;
+        Variant Person;
+        QVector<std::pair<const char*, Variant>> Header;
+        const char* SourceLines;   // the source's line ids, in order
+        const char* Lines;
+        const char* LineLink;
+        const char* QuantityField;
+        QStringList Quantities;
+    } cases[] = {
+        {"CDEPOReceipt", "PO-1001", 2, vendor, {},
+         "SELECT ID FROM DE_PO_LINES WHERE POID = (SELECT ID FROM DE_POS WHERE DOCUMENT_ID = :D) ORDER BY ID", "POReceiptDetails",
+         "POLineItem", "Quantity", {"2.5", "0"}},
+        // The terms are the purchase order's, found through the receipt's own relation.
+        {"CDEReturnPO", "RC-1001", 4, vendor, {{"Terms", 3}, {"VendorName", QStringLiteral("Northwest Office Supply")}},
+         "SELECT ID FROM DE_PO_RECEIPT_LINES WHERE RECEIPT_ID = (SELECT ID FROM DE_PO_RECEIPTS WHERE DOCUMENT_ID = :D) ORDER BY ID", "Details",
+         "POReceiptLineItem", "Quantity", {"7.5", "4"}},
+        {"CDEReturnPOReceipt", "RP-1001", 5, vendor, {},
+         "SELECT ID FROM DE_RETURN_PO_LINES WHERE RETURN_POID = (SELECT ID FROM DE_RETURN_POS WHERE DOCUMENT_ID = :D) ORDER BY ID", "Details",
+         "ReturnPOLineItem", "Quantity", {"2"}},
+        {"CDEReturnSO", "IN-1001", 6, customer,
+         {{"Terms", 3}, {"ShipVia", 2}, {"TaxJurisdiction", 1}, {"ShipToAddress", companyAddress}},
+         "SELECT ID FROM DE_INVOICE_LINES WHERE INVOICE_ID = (SELECT ID FROM DE_INVOICES WHERE DOCUMENT_ID = :D) ORDER BY ID", "Details",
+         "InvoiceLineItem", "Quantity", {"2", "1", "3"}},
+        {"CDECreditMemo", "RS-1001", 7, customer, {{"Terms", 3}, {"ShipToAddress", companyAddress}},
+         "SELECT ID FROM DE_RETURN_SO_LINES WHERE RETURN_SOID = (SELECT ID FROM DE_RETURN_SOS WHERE DOCUMENT_ID = :D) ORDER BY ID", "Details",
+         "ReturnSOLineItem", "Qty", {"0.75"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ClassName);
+        const Variant source = documentOf(c.Source);
+        std::unique_ptr<TEzAggregableObject> selected =
+            TEzAggregableObject::Create(Manage().DataProvider(), QStringLiteral("CDEDocument"));
+        selected->SetObjectID(source);
+        std::unique_ptr<TEzAggregableObject> made = TDependedDocumentsBuilder().BuildDocument(QString::fromLatin1(c.ClassName), *selected);
+        ASSERT_NE(made, nullptr);
+
+        EXPECT_EQ(Value(*made, "Document.Person"), c.Person);
+        EXPECT_EQ(Value(*made, "Document.Company").ToInt(), 1);
+        EXPECT_EQ(Value(*made, "Document.DocStatus").ToInt(), 1);
+        for (const auto& [path, expected] : c.Header)
+            EXPECT_EQ(Value(*made, path), expected) << path;
+        TEzAggregableObjectCollection* relations =
+            made->GetPropertyByName(QStringLiteral("Document"))->GetAsObject()->GetPropertyByName(QStringLiteral("SrcRelations"))->GetAsCollection();
+        ASSERT_EQ(relations->GetCount(), 1);
+        EXPECT_EQ(Value(*relations->GetItem(0), "RelationType").ToInt(), c.RelationType);
+        EXPECT_EQ(Value(*relations->GetItem(0), "DestinationDocument"), source);
+
+        TEzAggregableObjectCollection* lines = made->GetPropertyByName(QString::fromLatin1(c.Lines))->GetAsCollection();
+        ASSERT_EQ(lines->GetCount(), c.Quantities.size());
+        QStringList links, quantities;
+        for (int i = 0; i < lines->GetCount(); ++i) {
+            links << Value(*lines->GetItem(i), c.LineLink).ToString();
+            quantities << Value(*lines->GetItem(i), c.QuantityField).ToCurrency().ToString();
+        }
+        EXPECT_EQ(links.join(QLatin1Char(',')),
+                  Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM (%1)").arg(QLatin1String(c.SourceLines)), {source}).ToString());
+        EXPECT_EQ(quantities, c.Quantities);
+    }
+
+    // A receipt whose relation row names no type still gives a return, without the order's terms.
+    Exec(QStringLiteral("UPDATE DE_DOC_RELATIONS SET RELATION_TYPE_ID = NULL"));
+    std::unique_ptr<TEzAggregableObject> receipt = TEzAggregableObject::Create(Manage().DataProvider(), QStringLiteral("CDEDocument"));
+    receipt->SetObjectID(documentOf("RC-1001"));
+    std::unique_ptr<TEzAggregableObject> made;
+    EXPECT_NO_THROW(made = TDependedDocumentsBuilder().BuildDocument(QStringLiteral("CDEReturnPO"), *receipt));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(Value(*made, "Terms").IsEmptyOrNull());
+}
+
+TEST_F(SourceDocumentsTest, EveryDemoRelationNamesThePairOfItsTwoKinds)
+{
+    Start();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOC_RELATIONS")).ToInt(), 6);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOC_RELATIONS r"
+                                    " JOIN DE_DOCUMENTS made ON made.ID = r.DOCUMENT_ID"
+                                    " JOIN DE_DOCUMENTS src ON src.ID = r.DESTINATION_DOCUMENT_ID"
+                                    " JOIN DE_DOC_RELATION_TYPES t ON t.ID = r.RELATION_TYPE_ID"
+                                    " JOIN DE_DOC_TYPES s ON s.ID = t.SRC_DOC_TYPE_ID AND s.DOC_CLASS_NAME = src.CLASS_NAME"
+                                    " JOIN DE_DOC_TYPES d ON d.ID = t.DEST_DOC_TYPE_ID AND d.DOC_CLASS_NAME = made.CLASS_NAME"))
+                  .ToInt(),
+              6);
+}
+
 TEST_F(SourceDocumentsTest, OkWithoutARowWarnsAndStaysOpen)
 {
     Start();

@@ -387,9 +387,11 @@ TEST_F(DocumentWindowTest, AutoCommitApprovesEverySaveAndReportsOnlyARefusal)
 
 TEST_F(DocumentWindowTest, AClassWithoutADocumentTypeNeitherApprovesOnSaveNorReOpens)
 {
-    // The invoice's relation type names the sales order type.
-    Exec(QStringLiteral("DELETE FROM DE_DOC_RELATION_TYPES WHERE SRC_DOC_TYPE_ID IN"
-                        " (SELECT ID FROM DE_DOC_TYPES WHERE DOC_CLASS_NAME = 'CDESO')"));
+    // The invoice's relation type names the sales order type, and the demo invoice's relation row names that type.
+    const QString soTypes = QStringLiteral("SELECT r.ID FROM DE_DOC_RELATION_TYPES r JOIN DE_DOC_TYPES t ON t.ID = r.SRC_DOC_TYPE_ID"
+                                           " WHERE t.DOC_CLASS_NAME = 'CDESO'");
+    Exec(QStringLiteral("UPDATE DE_DOC_RELATIONS SET RELATION_TYPE_ID = NULL WHERE RELATION_TYPE_ID IN (%1)").arg(soTypes));
+    Exec(QStringLiteral("DELETE FROM DE_DOC_RELATION_TYPES WHERE ID IN (%1)").arg(soTypes));
     Exec(QStringLiteral("DELETE FROM DE_DOC_TYPES WHERE DOC_CLASS_NAME IN ('CDEJournalEntry', 'CDESO')"));
     Start();
     TfrmDocumentForm* entry = OpenNew(QStringLiteral("CDEJournalEntry"));

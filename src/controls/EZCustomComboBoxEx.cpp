@@ -161,6 +161,7 @@ void TEZCustomComboBoxEx::ReloadItems(bool full)
         if (FSettings.Filtered())
             FCollection->SetFilter(FSettings.FilterStr());
         if (FSettings.Sorted()) {
+            // The order before sorting, for the fill to read the objects in (UnsortedItemTexts).
             std::vector<TEzAggregableObject*> unsorted;
             unsorted.reserve(size_t(FCollection->GetCount()));
             for (int i = 0; i < FCollection->GetCount(); ++i)

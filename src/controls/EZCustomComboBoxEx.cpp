@@ -1,6 +1,7 @@
 #include "controls/EZCustomComboBoxEx.h"
 
 #include "controls/ComboItemPainter.h"
+#include "controls/TextWidthMeter.h"
 #include "controls/fEZLookup.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
@@ -15,8 +16,10 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStringListModel>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -30,15 +33,42 @@ QString ExtraItemText(QString text, int columns)
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
-// A column's text: the property's display text on one line, without tabs.
-QString ColumnText(TEzAggregableObject* object, const QString& path)
+// The object a display path's last name is read from (nil: a link on the way is empty).
+TEzAggregableObject* PathOwner(TEzAggregableObject* object, const QStringList& names)
+{
+    for (int i = 0; object && i + 1 < names.size(); ++i)
+        object = object->GetPropertyByName(names.at(i))->GetAsObject();
+    return object;
+}
+
+bool SameOwnerPath(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i + 1 < a.size(); ++i)
+        if (a.at(i) != b.at(i))
+            return false;
+    return true;
+}
+
+// A column's text: the property's display text on one line, without tabs. The
+// path comes split (names), with the object its last name is read from.
+QString ColumnText(TEzAggregableObject* object, TEzAggregableObject* owner, const QString& path,
+                   const QStringList& names)
 {
     QString text;
-    TEzPropertyValue* value = GetPropertyByPath(object, path);
-    if (value && value->Kind() == TEzPropertyValue::TKind::Value)
-        text = value->GetAsString();   // raw, so a multi-line text is cut at its first line end
-    else
-        GetPropertyTextByPath(object, path, text);
+    if (owner) {
+        // Values raw, so a multi-line text is cut at its first line end.
+        if (const Variant* field = owner->PeekFieldValue(names.last())) {
+            text = TEzPropertyValue::ValueText(*field);
+        } else {
+            TEzPropertyValue* value = owner->GetPropertyByName(names.last());
+            if (value->Kind() == TEzPropertyValue::TKind::Value)
+                text = value->GetAsString();
+            else
+                GetPropertyTextByPath(object, path, text);
+        }
+    }
     text.remove(QLatin1Char('\t'));
     const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
     if (lineEnd >= 0)
@@ -130,8 +160,18 @@ void TEZCustomComboBoxEx::ReloadItems(bool full)
         }
         if (FSettings.Filtered())
             FCollection->SetFilter(FSettings.FilterStr());
-        if (FSettings.Sorted())
+        if (FSettings.Sorted()) {
+            // The order before sorting, for the fill to read the objects in (UnsortedItemTexts).
+            std::vector<TEzAggregableObject*> unsorted;
+            unsorted.reserve(size_t(FCollection->GetCount()));
+            for (int i = 0; i < FCollection->GetCount(); ++i)
+                unsorted.push_back(FCollection->GetItem(i));
             FCollection->Sort(FSettings.SortProperty(), descending);
+            FUnsortedItems = &unsorted;
+            const auto forget = qScopeGuard([this] { FUnsortedItems = nullptr; });
+            FillItems();
+            return;
+        }
     }
     FillItems();
 }
@@ -146,23 +186,59 @@ int TEZCustomComboBoxEx::ExtraCount() const
     return int(FExtraItems.size());
 }
 
-int TEZCustomComboBoxEx::TextWidth(const QString& text) const
+lw::controls::TTextWidthMeter& TEZCustomComboBoxEx::Meter() const
 {
-    return fontMetrics().horizontalAdvance(text);
+    if (!FMeter || FMeter->Font() != font())
+        FMeter = std::make_unique<lw::controls::TTextWidthMeter>(font());
+    return *FMeter;
 }
 
-QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object) const
+int TEZCustomComboBoxEx::TextWidth(const QString& text) const
+{
+    return Meter().Width(text);
+}
+
+QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object, const QList<QStringList>& paths) const
 {
     const QStringList& properties = FSettings.DisplayProperties();
     if (properties.isEmpty())
         return GetRepresentation(object);
-    QString text;
+    QVarLengthArray<QString, 4> columns;
+    qsizetype length = properties.size() - 1;
+    TEzAggregableObject* owner = nullptr;
     for (int j = 0; j < properties.size(); ++j) {
+        // Columns of one linked object ("Person.Number", "Person.Name") reach it once.
+        if (j == 0 || !SameOwnerPath(paths.at(j - 1), paths.at(j)))
+            owner = PathOwner(object, paths.at(j));
+        columns.append(ColumnText(object, owner, properties.at(j), paths.at(j)));
+        length += columns.back().size();
+    }
+    QString text;
+    text.reserve(length);
+    for (qsizetype j = 0; j < columns.size(); ++j) {
         if (j > 0)
             text += QLatin1Char('\t');
-        text += ColumnText(object, properties.at(j));
+        text += columns.at(j);
     }
     return text;
+}
+
+// The texts of a collection just sorted, read in the order its objects had before,
+// which is about the order they lie in memory: read in sorted order, thousands of
+// objects miss the cache at every step. An object whose text fails is left out:
+// read again where it is listed, its error shows there, after the items before it.
+QHash<TEzAggregableObject*, QString> TEZCustomComboBoxEx::UnsortedItemTexts(const QList<QStringList>& paths) const
+{
+    QHash<TEzAggregableObject*, QString> texts;
+    if (!FUnsortedItems || FUnsortedItems->size() != size_t(FCollection->GetCount()))
+        return texts;
+    texts.reserve(qsizetype(FUnsortedItems->size()));
+    try {
+        for (TEzAggregableObject* object : *FUnsortedItems)
+            texts.insert(object, ObjectItemText(object, paths));
+    } catch (const std::exception&) {
+    }
+    return texts;
 }
 
 quint32 TEZCustomComboBoxEx::ObjectItemColor(TEzAggregableObject* object) const
@@ -184,6 +260,10 @@ void TEZCustomComboBoxEx::FillItems()
     FColumnWidths.fill(0, FSettings.DisplayProperties().size());
     FMaxTextWidth = -1;
     QStringList texts;
+    const int objects = !FCollection ? 0 : FIterator ? FIterator->GetCount() : FCollection->GetCount();
+    const qsizetype expected = FExtraItems.size() + objects;
+    texts.reserve(expected);
+    FItemRecords.reserve(size_t(expected));
     // Every built item is added, also when building the next one fails.
     const auto add = [&](const QString& text, const TEZItemEx& record) {
         texts << text;
@@ -194,9 +274,12 @@ void TEZCustomComboBoxEx::FillItems()
         FItemTexts->setStringList(texts);
         setCurrentIndex(-1);
         blockSignals(false);
-        for (int i = 0; i < count(); ++i)
-            MeasureColumns(i);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            MeasureItemText(texts.at(i), FItemRecords[size_t(i)].Level);
     };
+    QList<QStringList> paths;
+    for (const QString& path : FSettings.DisplayProperties())
+        paths << path.split(QLatin1Char('.'));
     try {
         const int columns = int(FSettings.DisplayProperties().size());
         for (int i = 0; i < FExtraItems.size(); ++i) {
@@ -209,15 +292,17 @@ void TEZCustomComboBoxEx::FillItems()
                 TEzTreeContainer* node = FIterator->GetItem(i);
                 TEZItemEx record{node->Level() - 1, 0, node->Object(), node};
                 const QString text = i == 0 && FSettings.OverrideRoot() ? FSettings.ExtraRoot()
-                                                                       : ObjectItemText(node->Object());
+                                                                       : ObjectItemText(node->Object(), paths);
                 record.Color = ObjectItemColor(node->Object());
                 add(text, record);
             }
         } else if (FCollection) {
+            const QHash<TEzAggregableObject*, QString> prepared = UnsortedItemTexts(paths);
             for (int i = 0; i < FCollection->GetCount(); ++i) {
                 TEzAggregableObject* object = FCollection->GetItem(i);
                 TEZItemEx record{0, ObjectItemColor(object), object, nullptr};
-                add(ObjectItemText(object), record);
+                const auto found = prepared.constFind(object);
+                add(found != prepared.constEnd() ? *found : ObjectItemText(object, paths), record);
             }
         }
     } catch (const std::exception& e) {
@@ -251,12 +336,25 @@ void TEZCustomComboBoxEx::MeasureColumns(int index)
         index = count() - 1;
     if (index < 0 || index >= count())
         return;
-    const QStringList parts = itemText(index).split(QLatin1Char('\t'));
-    const bool tree = FSettings.ShowAsTree();
-    const int level = size_t(index) < FItemRecords.size() ? FItemRecords[size_t(index)].Level : 0;
+    MeasureItemText(itemText(index), size_t(index) < FItemRecords.size() ? FItemRecords[size_t(index)].Level : 0);
+}
+
+void TEZCustomComboBoxEx::MeasureItemText(QStringView text, int level)
+{
+    const int extra = FSettings.ShowAsTree() ? TreeImage().width() + level * FSettings.TreeLevelShift() + 2 : 2;
+    lw::controls::TTextWidthMeter& meter = Meter();
+    qsizetype start = 0;
     for (int i = 0; i < FColumnWidths.size(); ++i) {
-        int w = TextWidth(i < parts.size() ? parts.at(i) : QString());
-        w += tree ? TreeImage().width() + level * FSettings.TreeLevelShift() + 2 : 2;
+        // Column i's text; a column past the last tab has none.
+        QStringView part;
+        if (start <= text.size()) {
+            qsizetype end = text.indexOf(QLatin1Char('\t'), start);
+            if (end < 0)
+                end = text.size();
+            part = text.sliced(start, end - start);
+            start = end + 1;
+        }
+        const int w = meter.Width(part) + extra;
         const int c = i == 0 ? w + 10 : w + 12;
         if (FColumnWidths[i] < c)
             FColumnWidths[i] = c;

@@ -6,6 +6,7 @@
 #include "platform/ui/FlatComboBox.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPixmap>
@@ -14,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+namespace lw::controls {
+class TTextWidthMeter;
+}
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
 class QStringListModel;
@@ -117,7 +121,11 @@ protected:
 
 private:
     void UserPicked(int index);
-    QString ObjectItemText(TEzAggregableObject* object) const;
+    QString ObjectItemText(TEzAggregableObject* object, const QList<QStringList>& paths) const;
+    QHash<TEzAggregableObject*, QString> UnsortedItemTexts(const QList<QStringList>& paths) const;
+    // Widens the stored column widths to the columns of one item text.
+    void MeasureItemText(QStringView text, int level);
+    lw::controls::TTextWidthMeter& Meter() const;
     quint32 ObjectItemColor(TEzAggregableObject* object) const;
     int ExtraCount() const;
     int TextWidth(const QString& text) const;
@@ -143,6 +151,8 @@ private:
     int FColumnsWidth = 0;
     QVector<int> FColumnWidths;
     int FDropDownWidth = 0;
+    mutable std::unique_ptr<lw::controls::TTextWidthMeter> FMeter;   // of the current font
+    const std::vector<TEzAggregableObject*>* FUnsortedItems = nullptr;   // while a reload fills a sorted collection
 };
 
 // Selects the first object item whose SearchProperty value equals value (Null,

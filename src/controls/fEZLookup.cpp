@@ -106,6 +106,7 @@ TfrmEZLookup::TfrmEZLookup(TEZCustomComboBoxEx* combo) : FComboBox(combo)
     lvList->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvList->setSelectionMode(QAbstractItemView::SingleSelection);
     lvList->SetImages(imlSort());
+    lvList->SetGridLines(true);
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objmodel/EZNamedList.h"
 #include "platform/core/Variant.h"
 
 #include <QHash>
@@ -45,7 +46,7 @@ struct TEZClassDefinition {
     // Rows of the class share these definitions (fields and links point into them),
     // and the name indexes of their whole lists (the parent class's items included),
     // made by the first row bound.
-    mutable std::shared_ptr<const QHash<QString, int>> FieldIndex;
-    mutable std::shared_ptr<const QHash<QString, int>> MasterLinkIndex;
-    mutable std::shared_ptr<const QHash<QString, int>> DetailLinkIndex;
+    mutable std::shared_ptr<const TEZNamedList::TNameIndex> FieldIndex;
+    mutable std::shared_ptr<const TEZNamedList::TNameIndex> MasterLinkIndex;
+    mutable std::shared_ptr<const TEZNamedList::TNameIndex> DetailLinkIndex;
 };

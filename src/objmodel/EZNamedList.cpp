@@ -23,8 +23,8 @@ void TEZNamedList::Append(TEZNamedListItem* item)
 TEZNamedListItem* TEZNamedList::FindByName(const QString& name) const
 {
     if (FNameIndex) {
-        const auto it = FNameIndex->constFind(name);
-        return it == FNameIndex->constEnd() ? nullptr : FItems[*it];
+        const auto it = FNameIndex->find(name);
+        return it == FNameIndex->end() ? nullptr : FItems[it->second];
     }
     // Later definitions win: scan from the end.
     for (int i = FItems.size() - 1; i >= 0; --i)
@@ -52,6 +52,6 @@ std::shared_ptr<const TEZNamedList::TNameIndex> TEZNamedList::BuildNameIndex() c
     auto index = std::make_shared<TNameIndex>();
     index->reserve(FItems.size());
     for (int i = 0; i < FItems.size(); ++i)
-        index->insert(FItems[i]->Name(), i);   // a later item of the same name wins
+        (*index)[FItems[i]->Name()] = i;   // a later item of the same name wins
     return index;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <unordered_map>
 
 class TEZNamedList;
 
@@ -53,9 +54,15 @@ public:
     void Append(TEZNamedListItem* item);
     // The last item whose name equals the name exactly; nullptr when none.
     TEZNamedListItem* FindByName(const QString& name) const;
+    // Hashes a text without the process's random seed: the seeded string hash costs
+    // more than the rest of a look-up, and names and keys read from the database
+    // need no protection against chosen collisions.
+    struct TTextHash {
+        size_t operator()(const QString& text) const noexcept { return qHash(QStringView(text), size_t(0)); }
+    };
     // The index of each name (the last item of a name) for lists made the same way,
     // kept by the class; not owned. Changing the list drops it.
-    using TNameIndex = QHash<QString, int>;
+    using TNameIndex = std::unordered_map<QString, int, TTextHash>;
     void SetNameIndex(const TNameIndex* index) { FNameIndex = index; }
     const TNameIndex* NameIndex() const { return FNameIndex; }
     // A new index of the list's names.
@@ -72,6 +79,8 @@ protected:
     template <class T>
     T* AllocateBlock(int count)
     {
+        if (count == 0)
+            return nullptr;
         T* items = new T[size_t(count)];
         FBlock = BlockPtr(items, [](void* p) { delete[] static_cast<T*>(p); });
         return items;

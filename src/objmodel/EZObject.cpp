@@ -143,7 +143,7 @@ void TEZObject::SetClass(const QString& className)
     // A top-level row's lists are the same for every row of the class: look names up
     // in one index per class. (A parent part's may differ where classes form a cycle.)
     if (!FOwner) {
-        auto indexOf = [](TEZNamedList& list, std::shared_ptr<const QHash<QString, int>>& index) {
+        auto indexOf = [](TEZNamedList& list, std::shared_ptr<const TEZNamedList::TNameIndex>& index) {
             if (!index)
                 index = list.BuildNameIndex();
             list.SetNameIndex(index.get());

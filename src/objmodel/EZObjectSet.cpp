@@ -143,6 +143,11 @@ void TEZObjectSet::Position()
         FRow->SetObjectID(Variant());
         return;
     }
+    FRow->SetObjectID(FDataSet->Fields(KeyColumn()).Value());
+}
+
+int TEZObjectSet::KeyColumn()
+{
     if (FKeyColumn == -2) {
         const QString keyName = FRow->UseNameSpace() ? FRow->ClassName() + QStringLiteral("$ObjectID")
                                                      : FRow->KeyColumn();
@@ -151,7 +156,7 @@ void TEZObjectSet::Position()
             key = &FDataSet->FieldByName(keyName);   // raises the layer's missing-field error
         FKeyColumn = key->Index();
     }
-    FRow->SetObjectID(FDataSet->Fields(FKeyColumn).Value());
+    return FKeyColumn;
 }
 
 void TEZObjectSet::Close()

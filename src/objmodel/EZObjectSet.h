@@ -31,6 +31,8 @@ public:
     // there; when it is not, the row object is left without a row.
     bool Locate(const QString& fieldName, const Variant& value);
     void Position();
+    // The data set's column of the rows' key (raises when the set has none).
+    int KeyColumn();
     void Close();
 
     TEZDataProvider* Provider() const { return FProvider; }

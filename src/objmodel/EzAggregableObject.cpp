@@ -151,6 +151,18 @@ TEzPropertyValue* TEzAggregableObject::GetPropertyByName(const QString& name)
     return AddProperty(std::move(collection));
 }
 
+const Variant* TEzAggregableObject::PeekFieldValue(const QString& name)
+{
+    FRow->Load();
+    const int index = IndexOfProperty(name);
+    if (index >= 0) {
+        const TEzPropertyValue* property = FProperties[size_t(index)].get();
+        return property->Kind() == TKind::Value ? &property->Value() : nullptr;
+    }
+    const TEZField* field = FRow->Fields().FindField(name);
+    return field ? &field->Value() : nullptr;
+}
+
 void TEzAggregableObject::WriteLinkKey(const QString& linkName, const Variant& key)
 {
     TEZLink* link = FRow->FindMasterLink(linkName);

@@ -34,6 +34,10 @@ public:
     QString PropertyClassName() const override { return QStringLiteral("TEzAggregableObject"); }
 
     TEzPropertyValue* GetPropertyByName(const QString& name);
+    // The value GetPropertyByName(name) would hold when name is a field (or a value
+    // property), without making the property: lists read thousands of them once.
+    // nullptr for links and unknown names.
+    const Variant* PeekFieldValue(const QString& name);
     int IndexOfProperty(const QString& name) const;
     void PropertyChanged(const QString& name, TEzPropertyValue& newValue);
 

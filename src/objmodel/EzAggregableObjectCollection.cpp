@@ -213,6 +213,8 @@ Variant SortKeyOf(TEzAggregableObject* object, const QStringList& names)
         o = o->GetPropertyByName(names[i])->GetAsObject();
     if (!o)
         return Variant();
+    if (const Variant* field = o->PeekFieldValue(names.last()))
+        return *field;
     TEzPropertyValue* value = o->GetPropertyByName(names.last());
     if (value->Kind() == TEzPropertyValue::TKind::Object)
         return Variant(GetRepresentation(static_cast<TEzAggregableObject*>(value)));
@@ -235,33 +237,57 @@ bool IsOrderedType(VarType type)
     }
 }
 
-int CompareKeys(const Variant& a, const Variant& b, bool descending)
+// Sort key of one item. The text of a text key is taken once, into one string
+// for all keys: the comparisons then read compact memory.
+struct TSortKey {
+    Variant Key;
+    bool Empty;
+    bool Ordered;
+    qsizetype TextStart = 0;
+    qsizetype TextLength = 0;
+    TEzAggregableObject* Item;
+
+    TSortKey(Variant key, TEzAggregableObject* item, QString& texts)
+        : Key(std::move(key)), Empty(Key.IsUnassigned() || Key.IsNull()), Ordered(IsOrderedType(Key.Type())),
+          Item(item)
+    {
+        if (!Empty && !Ordered) {
+            const QString text = Key.ToString();
+            TextStart = texts.size();
+            TextLength = text.size();
+            texts += text;
+        }
+    }
+    QStringView Text(const QString& texts) const { return QStringView(texts).sliced(TextStart, TextLength); }
+};
+
+int CompareKeys(const TSortKey& a, const TSortKey& b, const QString& texts, bool descending)
 {
-    const bool aEmpty = a.IsUnassigned() || a.IsNull();
-    const bool bEmpty = b.IsUnassigned() || b.IsNull();
     int result;
-    if (aEmpty && bEmpty)
+    if (a.Empty && b.Empty)
         result = 0;
-    else if (aEmpty)
+    else if (a.Empty)
         result = -1;
-    else if (bEmpty)
+    else if (b.Empty)
         result = 1;
     else {
         bool compared = false;
         result = 0;
-        if (IsOrderedType(a.Type())) {
+        if (a.Ordered) {
             // A text that is no number cannot be compared with a number: those
             // two fall back to their texts rather than break the sort.
             try {
-                const int c = a.Compare(b);
+                const int c = a.Key.Compare(b.Key);
                 result = c > 0 ? 1 : (c == 0 ? 0 : -1);
                 compared = true;
             } catch (const lw::Exception&) {
             }
         }
         if (!compared) {
-            const int c = lw::CompareText(a.ToString(), b.ToString());
-            result = c > 0 ? 1 : (c == 0 ? 0 : -1);
+            const QString aNumber = a.Ordered ? a.Key.ToString() : QString();
+            const QString bNumber = b.Ordered ? b.Key.ToString() : QString();
+            result = lw::CompareText(a.Ordered ? QStringView(aNumber) : a.Text(texts),
+                                     b.Ordered ? QStringView(bNumber) : b.Text(texts));
         }
     }
     return descending ? -result : result;
@@ -287,40 +313,44 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
     // Keys are taken once per item. The comparison can be inconsistent (numbers
     // against texts), so the sort is a merge sort, which never leaves its ranges
     // whatever the comparison answers.
-    struct Keyed {
-        Variant Key;
-        TEzAggregableObject* Item;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(active.size());
+    std::vector<TSortKey> keys;
+    keys.reserve(active.size());
+    QString texts;
     for (TEzAggregableObject* item : active)
-        keyed.push_back({SortKeyOf(item, FSortNames), item});
-    std::vector<Keyed> buffer(keyed.size());
-    for (size_t width = 1; width < keyed.size(); width *= 2) {
-        for (size_t left = 0; left < keyed.size(); left += 2 * width) {
-            const size_t mid = std::min(left + width, keyed.size());
-            const size_t right = std::min(left + 2 * width, keyed.size());
+        keys.emplace_back(SortKeyOf(item, FSortNames), item, texts);
+    // The positions of the keys are sorted, not the keys themselves.
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::vector<int> buffer(order.size());
+    for (size_t width = 1; width < order.size(); width *= 2) {
+        for (size_t left = 0; left < order.size(); left += 2 * width) {
+            const size_t mid = std::min(left + width, order.size());
+            const size_t right = std::min(left + 2 * width, order.size());
             size_t i = left, j = mid, k = left;
-            while (i < mid && j < right)
-                buffer[k++] = CompareKeys(keyed[j].Key, keyed[i].Key, descending) < 0 ? keyed[j++] : keyed[i++];
+            while (i < mid && j < right) {
+                const bool rightFirst =
+                    CompareKeys(keys[size_t(order[j])], keys[size_t(order[i])], texts, descending) < 0;
+                buffer[k++] = rightFirst ? order[j++] : order[i++];
+            }
             while (i < mid)
-                buffer[k++] = keyed[i++];
+                buffer[k++] = order[i++];
             while (j < right)
-                buffer[k++] = keyed[j++];
+                buffer[k++] = order[j++];
         }
-        keyed.swap(buffer);
+        order.swap(buffer);
     }
 
     if (FFilterActive) {
-        for (size_t i = 0; i < keyed.size(); ++i)
-            FFilteredItems[i] = keyed[i].Item;
+        for (size_t i = 0; i < order.size(); ++i)
+            FFilteredItems[i] = keys[size_t(order[i])].Item;
     } else {
         std::vector<std::unique_ptr<TEzAggregableObject>> sorted;
         sorted.reserve(FItems.size());
         for (auto& item : FItems)
             item.release();
-        for (const Keyed& k : keyed)
-            sorted.emplace_back(k.Item);
+        for (int position : order)
+            sorted.emplace_back(keys[size_t(position)].Item);
         FItems = std::move(sorted);
     }
 }

@@ -25,6 +25,57 @@ bool IsAncestorRow(TEzAggregableObject* object, const TEZObject& row, const TEzO
     return false;
 }
 
+// Record numbers by key. Keys match as their texts do; a key whose text is a
+// whole number (the usual key) is kept as that number, so no text is made for it.
+class TRecordsByKey {
+public:
+    explicit TRecordsByKey(qsizetype count) { FNumbers.reserve(count); }
+
+    // A later record of the same key wins.
+    void Insert(const Variant& key, int record)
+    {
+        qint64 number = 0;
+        QString text;
+        if (AsNumber(key, number, text))
+            FNumbers.insert(number, record);
+        else
+            FTexts[text] = record;
+    }
+    // 0 when no record has the key; an empty key has none.
+    int Find(const Variant& key) const
+    {
+        qint64 number = 0;
+        QString text;
+        if (AsNumber(key, number, text))
+            return FNumbers.value(number, 0);
+        if (text.isEmpty())
+            return 0;
+        const auto found = FTexts.find(text);
+        return found == FTexts.end() ? 0 : found->second;
+    }
+
+private:
+    // The key as a number, or else its text.
+    static bool AsNumber(const Variant& key, qint64& number, QString& text)
+    {
+        switch (key.Type()) {
+        case VarType::Byte:
+        case VarType::Int32:
+        case VarType::Int64:
+            number = key.ToInt64();
+            return true;
+        default:
+            text = key.ToString();
+            bool ok = false;
+            number = text.toLongLong(&ok);
+            return ok && QString::number(number) == text;   // "05" and "+5" stay texts
+        }
+    }
+
+    QHash<qint64, int> FNumbers;
+    std::unordered_map<QString, int, TEZNamedList::TTextHash> FTexts;
+};
+
 }  // namespace
 
 TEzObjectAggregator::TEzObjectAggregator(TEzAggregableObjectCollection* collection, TEZDataProvider* provider)
@@ -67,21 +118,21 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
     owned->SetKind(TEzObjectAggregationInfo::KindMaster);
     TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
 
-    // The record of each master row by its key: a row is read again and copied only
-    // when an object is attached to it, not copied once more to be indexed.
+    // The record of each master row by its key, read from the key column alone: a row
+    // is read and copied only when an object is attached to it.
     std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
-    if (!set->Row())
+    if (!set->Row() || set->Eof())
         return child;
     lw::db::RecordSet* records = set->DataSet();
-    QHash<QString, int> recordOf;
-    for (set->First(); !set->Eof(); set->Next())
-        recordOf.insert(set->Row()->ObjectID().ToString(), records->RecNo());   // the last row of a key wins
+    const lw::db::Field& keyField = records->Fields(set->KeyColumn());
+    TRecordsByKey recordOf(records->RecordCount());
+    for (records->First(); !records->Eof(); records->Next())
+        recordOf.Insert(keyField.Value(), records->RecNo());
     for (TEzAggregableObject* object : node->Objects()) {
-        const QString key = object->Row()->GetFieldValue(masterField).ToString();
-        const auto found = key.isEmpty() ? recordOf.constEnd() : recordOf.constFind(key);
-        if (found == recordOf.constEnd())
+        const int record = recordOf.Find(object->Row()->GetFieldValue(masterField));
+        if (record == 0)
             continue;
-        records->SetRecNo(*found);
+        records->SetRecNo(record);
         set->Position();
         if (TEzAggregableObject* attached = object->AttachRow(linkName, *set->Row()))
             child->Register(attached);

@@ -44,11 +44,16 @@ void TEzPropertyValue::SetValue(const Variant& value)
 
 QString TEzPropertyValue::GetAsString() const
 {
-    if (FValue.Type() == VarType::Currency)
-        return lw::FormatMoney(FValue, 2);
-    if (FValue.IsUnassigned() || FValue.IsNull())
+    return ValueText(FValue);
+}
+
+QString TEzPropertyValue::ValueText(const Variant& value)
+{
+    if (value.Type() == VarType::Currency)
+        return lw::FormatMoney(value, 2);
+    if (value.IsUnassigned() || value.IsNull())
         return QString();
-    return FValue.ToString();
+    return value.ToString();
 }
 
 void TEzPropertyValue::SetAsString(const QString& text)

@@ -45,6 +45,8 @@ public:
     // Sets the value and tells the owner (which writes it through to its row).
     void SetValue(const Variant& value);
     QString GetAsString() const;
+    // A value's text as GetAsString gives it (money with two decimals, Null empty).
+    static QString ValueText(const Variant& value);
     void SetAsString(const QString& text);
     // Points a link property at another object (an object or a reference).
     void AssignObject(TEzPropertyValue& value);

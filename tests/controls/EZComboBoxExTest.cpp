@@ -347,20 +347,48 @@ TEST_F(ComboTest, AFillReadsTheLinkedObjectsOnce)
     EXPECT_EQ(statementsOfAFill(), few);
 }
 
-TEST_F(ComboTest, AFailingColumnIsShownAndTheItemsBuiltStay)
+TEST_F(ComboTest, ASortedFillListsEachObjectWithItsOwnText)
 {
-    auto customers = Loaded(Provider(), QStringLiteral("CDECustomer"));
+    AddVendors(40);
+    auto vendors = Loaded(Provider(), QStringLiteral("CTestVendor"));
     TEZComboBoxEx& combo = Combo();
     combo.SetExtraItems({QStringLiteral("All")});
-    combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Name"), QStringLiteral("NoSuchProperty")});
-    combo.SetCollection(customers.get());
-    ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Error"));
-    EXPECT_EQ(Boxes().Last().Icon, lw::mtError);
-    EXPECT_TRUE(Boxes().Last().Text.startsWith(QStringLiteral("Error occured:\r\n"))) << Boxes().Last().Text.toStdString();
-    EXPECT_GT(Boxes().Last().Text.size(), QStringLiteral("Error occured:\r\n").size());
-    EXPECT_EQ(combo.count(), 1);
-    EXPECT_EQ(combo.itemText(0), QStringLiteral("All\t "));
+    combo.EZCollectionSettings().SetAggregationPaths({QStringLiteral("Person")});
+    combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Person.Number"), QStringLiteral("Person.Name")});
+    combo.EZCollectionSettings().SetSortProperty(QStringLiteral("Person.Name"));
+    combo.EZCollectionSettings().SetSorted(true);
+    combo.SetCollection(vendors.get());
+    ASSERT_EQ(combo.count(), 1 + vendors->GetCount());
+    QString previous;
+    for (int i = 1; i < combo.count(); ++i) {
+        TEzAggregableObject* person = combo.GetItemRecord(i).Item->GetPropertyByName("Person")->GetAsObject();
+        const QString name = person->GetPropertyByName("Name")->GetAsString();
+        EXPECT_EQ(combo.itemText(i), person->GetPropertyByName("Number")->GetAsString() + QLatin1Char('\t') + name);
+        EXPECT_LE(previous.compare(name, Qt::CaseInsensitive), 0) << name.toStdString();
+        previous = name;
+    }
+}
+
+TEST_F(ComboTest, AFailingColumnIsShownAndTheItemsBuiltStay)
+{
+    for (const bool sorted : {false, true}) {   // sorted: texts are read before the listing
+        auto customers = Loaded(Provider(), QStringLiteral("CDECustomer"));
+        TEZComboBoxEx& combo = NewCombo();
+        combo.SetExtraItems({QStringLiteral("All")});
+        combo.EZCollectionSettings().SetDisplayProperties({QStringLiteral("Name"), QStringLiteral("NoSuchProperty")});
+        combo.EZCollectionSettings().SetSortProperty(QStringLiteral("Name"));
+        combo.EZCollectionSettings().SetSorted(sorted);
+        const size_t before = Boxes().Shown().size();
+        combo.SetCollection(customers.get());
+        ASSERT_EQ(Boxes().Shown().size(), before + 1) << sorted;
+        EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Error"));
+        EXPECT_EQ(Boxes().Last().Icon, lw::mtError);
+        EXPECT_TRUE(Boxes().Last().Text.startsWith(QStringLiteral("Error occured:\r\n"))) << Boxes().Last().Text.toStdString();
+        EXPECT_GT(Boxes().Last().Text.size(), QStringLiteral("Error occured:\r\n").size());
+        EXPECT_EQ(combo.count(), 1);
+        EXPECT_EQ(combo.itemText(0), QStringLiteral("All\t "));
+        delete &combo;
+    }
 }
 
 TEST_F(ComboTest, AFullReloadReadsOnlyWhatItMay)

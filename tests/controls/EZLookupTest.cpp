@@ -10,6 +10,7 @@
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -192,4 +193,27 @@ TEST_F(LookupTest, ATreeLookupListsEveryNodeAndLocatesMatches)
     EXPECT_TRUE(combo.ShowLookup());
     EXPECT_EQ(combo.currentIndex(), 3);
     EXPECT_EQ(ActiveFilter(*accounts), QStringLiteral("ParentAccount IS Nothing"));
+}
+
+TEST_F(LookupTest, TheListDrawsGridLines)
+{
+    Dialogs().Queue([&](QDialog& dialog) {
+        lw::ui::OwnerDataView* list = Lookup(dialog).List();
+        dialog.resize(560, 400);
+        list->viewport()->resize(500, 300);
+        QImage image(list->viewport()->size(), QImage::Format_RGB32);
+        list->viewport()->render(&image);
+        const QColor line = list->palette().color(QPalette::Midlight);
+        const auto isLine = [&](int x, int y) {   // within the rounding of the colour to 8 bits
+            const QColor c = image.pixelColor(x, y);
+            return qAbs(c.red() - line.red()) <= 1 && qAbs(c.green() - line.green()) <= 1 &&
+                   qAbs(c.blue() - line.blue()) <= 1;
+        };
+        const QRect cell = list->visualRect(list->model()->index(1, 0));   // row 0 is current: framed
+        EXPECT_TRUE(isLine(cell.right(), cell.center().y()));    // between the columns
+        EXPECT_TRUE(isLine(cell.center().x(), cell.bottom()));   // under the row
+        EXPECT_FALSE(isLine(cell.center().x(), cell.center().y() - 2));
+        dialog.reject();
+    });
+    Combo().ShowLookup();
 }

@@ -164,3 +164,27 @@ TEST_F(Aggregator, AnObjectWhoseKeyFindsNoRowLoadsItsLinkLater)
     EXPECT_EQ(b->GetPropertyByName(QStringLiteral("Group"))->GetAsObject()->GetPropertyByName(QStringLiteral("Name"))->GetAsString(),
               QStringLiteral("Late"));
 }
+
+TEST_F(Aggregator, MasterKeysMatchAsTheirTexts)
+{
+    // Tags name their group by a text: "2" finds group 2, "02" and "2 " find none.
+    Exec(QStringLiteral("CREATE TABLE TEST_TAGS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(20), GROUP_CODE VARCHAR(10))"));
+    lw::schema::InsertClasses(Connection(), {{"CTestTag", "TEST_TAGS", "Tag", "B", "",
+                                              {{"ObjectID", "ID", "", true}, {"Name", "NAME", "", false},
+                                               {"GroupCode", "GROUP_CODE", "", false}},
+                                              {{"Group", "CTestGroup", "GroupCode", "ObjectID", "", "R", ""}},
+                                              {}}});
+    Exec(QStringLiteral("INSERT INTO TEST_TAGS (NAME, GROUP_CODE) VALUES ('T1', '1'), ('T2', '02'), ('T3', '2 '), "
+                        "('T4', '2'), ('T5', NULL), ('T6', '')"));
+    FProvider = std::make_unique<TEZDataProvider>(Connection());
+    FProvider->LoadMetadata();
+
+    auto tags = LoadAll(QStringLiteral("CTestTag"));
+    TEzObjectAggregator aggregator(tags.get(), Provider());
+    aggregator.Aggregate(QStringLiteral("Group"), false);
+    ASSERT_EQ(aggregator.Root()->ChildCount(), 1);
+    QStringList attached;
+    for (TEzAggregableObject* group : aggregator.Root()->Child(0)->Objects())
+        attached << group->GetPropertyByName(QStringLiteral("Name"))->GetAsString();
+    EXPECT_EQ(attached, QStringList({"G1", "G2"}));
+}

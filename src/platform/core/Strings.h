@@ -9,7 +9,7 @@ namespace lw {
 QStringList SplitNameList(const QString& text, QChar separator = QLatin1Char(';'));
 
 bool SameText(const QString& a, const QString& b);           // case-insensitive equality
-int CompareText(const QString& a, const QString& b);         // case-insensitive order
+int CompareText(QStringView a, QStringView b);                // case-insensitive order
 
 // The platform's boolean texts: "true" and "false" in any case, or an integer (0 false);
 // EConvertError for anything else.

@@ -28,6 +28,14 @@ void OwnerDataDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
     }
     QStyledItemDelegate::paint(painter, opt, index);
+    if (FView->GridLines()) {
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        const QRect& cell = option.rect;
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->restore();
+    }
 }
 
 OwnerDataView::OwnerDataView(QWidget* parent) : QTreeView(parent)
@@ -43,6 +51,12 @@ OwnerDataView::OwnerDataView(QWidget* parent) : QTreeView(parent)
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, &OwnerDataView::ColumnClicked);
+}
+
+void OwnerDataView::SetGridLines(bool on)
+{
+    FGridLines = on;
+    viewport()->update();
 }
 
 void OwnerDataView::SetRoles(int imageIndexRole, int indentRole)

@@ -12,7 +12,8 @@ namespace lw::ui {
 class OwnerDataView;
 
 // Paints an owner-data row: column 0 shifted by the row's indent and starting with
-// the row's image. A view's own delegate derives from it to keep both.
+// the row's image, and the grid lines when the view has them. A view's own
+// delegate derives from it to keep these.
 class OwnerDataDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -50,6 +51,9 @@ public:
     void keyboardSearch(const QString& search) override;
     // Pixels per indent level.
     int IndentWidth() const { return FIndentWidth; }
+    // Grid lines: each cell framed on its right and bottom.
+    void SetGridLines(bool on);
+    bool GridLines() const { return FGridLines; }
 
 signals:
     void ColumnClicked(int column);
@@ -64,6 +68,7 @@ private:
     int FImageIndexRole = -1;
     int FIndentRole = -1;
     int FIndentWidth = 16;
+    bool FGridLines = false;
     QList<QIcon> FImages;
     QList<int> FHeaderImages;
     std::function<void(const QString&)> FOnSearch;

@@ -41,6 +41,22 @@ TEST(Strings, CaseInsensitiveComparison)
         EXPECT_EQ(lw::CompareText(b, a), -c.order) << c.a << " " << c.b;
         EXPECT_EQ(lw::SameText(a, b), c.order == 0) << c.a << " " << c.b;
     }
+    // Past ASCII the platform's folding decides, from the first such character on.
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        int order;
+    } wide[] = {
+        {u"Äpfel", u"äPFEL", 0},     {u"zä", u"ZÖ", -1},        {u"aé", u"AZ", 1},
+        {u"Straße", u"STRASSE", 1}, {u"Ωmega", u"ωMEGA", 0}, {u"x\U0001D400", u"X\U0001D401", -1},
+    };
+    for (const auto& c : wide) {
+        const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+        EXPECT_EQ(lw::CompareText(a, b), c.order) << a.toStdString() << " " << b.toStdString();
+        EXPECT_EQ(lw::CompareText(b, a), -c.order) << a.toStdString() << " " << b.toStdString();
+        const int platform = a.compare(b, Qt::CaseInsensitive);
+        EXPECT_EQ(lw::CompareText(a, b), platform < 0 ? -1 : (platform > 0 ? 1 : 0));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Re-sorting an open register client-side and walking its rows through the row
 // record, against SQLite sorting and stepping the same rows itself.
+#include "../BenchDatabase.h"
 #include "engine/AEDataProvider.h"
 #include "engine/AEPersonBalanceRegistry.h"
 #include "platform/db/Command.h"
@@ -27,7 +28,7 @@ public:
         if (!FDir.isValid())
             throw std::runtime_error("no temporary folder");
         const QString folder = FDir.path() + QStringLiteral("/server");
-        lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, QStringLiteral("bench-secret")});
+        lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
         FFile = QDir(folder).filePath(QStringLiteral("Bench.lwdb"));
         FillRows(rows);
 
@@ -37,12 +38,7 @@ public:
             ctx.Select(QStringLiteral("SELECT ID, NAME, TYPE FROM BENCH_PERSONS"));
         });
         FConnection = std::make_unique<lw::db::Connection>(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
-        lw::db::ConnectionParams params;
-        params.Server = folder;
-        params.Database = QStringLiteral("Bench");
-        params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
-        params.Password = QStringLiteral("bench-secret");
-        FConnection->Open(params);
+        FConnection->Open(bench::DemoLoginParams(folder));
         FGateway = std::make_unique<TAEDataProvider>(*FConnection);
         FRegister = std::make_unique<TAEPersonBalanceRegistry>(FGateway.get());
         FRegister->SetProcedureName(QStringLiteral("bench_person_rows"));

@@ -1,6 +1,7 @@
 // The program's customer list (every customer of the company with its balance)
 // against SQLite reading the same persons and balances itself.
 // BM_GetCustomers reports its time as a ratio to BM_GetCustomersRaw.
+#include "../BenchDatabase.h"
 #include "shell/LedgerwickCollectionProvider.h"
 
 #include "objmodel/EZDataProvider.h"
@@ -29,15 +30,10 @@ public:
         if (!FDir.isValid())
             throw std::runtime_error("no temporary folder");
         const QString folder = FDir.path() + QStringLiteral("/server");
-        lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, QStringLiteral("bench-secret")});
+        lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
         FFile = QDir(folder).filePath(QStringLiteral("Bench.lwdb"));
         FConnection = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        lw::db::ConnectionParams params;
-        params.Server = folder;
-        params.Database = QStringLiteral("Bench");
-        params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
-        params.Password = QStringLiteral("bench-secret");
-        FConnection->Open(params);
+        FConnection->Open(bench::DemoLoginParams(folder));
         FillRows(rows);
         FModel = std::make_unique<TEZDataProvider>(*FConnection);
         FModel->LoadMetadata();

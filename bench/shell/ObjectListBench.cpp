@@ -3,6 +3,7 @@
 // columns into strings. BM_OpenObjectList reports its time as a ratio to
 // BM_OpenObjectListRaw.
 #include "../BenchApplication.h"
+#include "../BenchDatabase.h"
 
 #include "shell/ContentNode.h"
 #include "shell/ContentPane.h"
@@ -96,12 +97,7 @@ private:
     void FillRows(const QString& folder, int rows)
     {
         lw::db::Connection connection(lw::schema::MakeDriver());
-        lw::db::ConnectionParams params;
-        params.Server = folder;
-        params.Database = Database;
-        params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
-        params.Password = Password;
-        connection.Open(params);
+        connection.Open(bench::DemoLoginParams(folder, Database, Password));
         connection.BeginTrans();
         lw::db::Command c(connection);
         c.SetCommandText(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"

@@ -1,6 +1,7 @@
 // Loading the vendor payments page over 10,000 paid vendor entries until the list is
 // painted, against one SQLite query answering the same rows and sums.
 #include "../BenchApplication.h"
+#include "../BenchDatabase.h"
 #include "../../tests/support/ui/StubManage.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
@@ -56,7 +57,7 @@ struct PaymentsDatabase {
     explicit PaymentsDatabase(int payments)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, QStringLiteral("bench-secret")});
+        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
         File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
         sqlite3* db = nullptr;
         sqlite3_open(File.toUtf8().constData(), &db);
@@ -90,12 +91,7 @@ struct PaymentsDatabase {
         sqlite3_close(db);
 
         Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        lw::db::ConnectionParams params;
-        params.Server = Folder;
-        params.Database = QStringLiteral("Bench");
-        params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
-        params.Password = QStringLiteral("bench-secret");
-        Conn->Open(params);
+        Conn->Open(bench::DemoLoginParams(Folder));
         Gateway = std::make_unique<TAEDataProvider>(*Conn);
         Manage = std::make_unique<TBenchManage>(*Gateway);
         SetManage(Manage.get());

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "schema/Schema.h"
+
+#include <QString>
+
+namespace bench {
+
+// The password the benchmarks give the databases they create.
+inline const QString BenchSecret = QStringLiteral("bench-secret");
+
+// Log-on values for a database a benchmark created on an embedded server folder, as the demo login.
+inline lw::db::ConnectionParams DemoLoginParams(const QString& server, const QString& database = QStringLiteral("Bench"),
+                                                const QString& password = BenchSecret)
+{
+    lw::db::ConnectionParams params;
+    params.Server = server;
+    params.Database = database;
+    params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
+    params.Password = password;
+    return params;
+}
+
+}  // namespace bench

@@ -1,15 +1,25 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Precompile.cmake)
 
+# The glob patterns of a folder and of its rooms, e.g. src/shell/*.cpp and src/shell/main/*.cpp.
+function(lw_room_globs out dir pattern)
+  set(globs ${dir}/${pattern})
+  foreach(room ${ARGN})
+    list(APPEND globs ${dir}/${room}/${pattern})
+  endforeach()
+  set(${out} ${globs} PARENT_SCOPE)
+endfunction()
+
 # Each src folder is one static library. Its headers are reachable only as
 # "platform/core/Variant.h"-style paths through a per-target include root, so a target sees
 # the headers of what it links and nothing else. PUBLIC: what the library's own headers
 # include (its users see it too); PRIVATE: what only its sources use. LINK is PUBLIC.
+# ROOMS: sub-folders that belong to the same library (included as "shell/main/…").
 function(lw_library name dir)
-  cmake_parse_arguments(ARG "" "" "LINK;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;PUBLIC;PRIVATE;ROOMS" ${ARGN})
   list(APPEND ARG_PUBLIC ${ARG_LINK})
-  file(GLOB srcs CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  lw_room_globs(cpps ${CMAKE_SOURCE_DIR}/${dir} "*.cpp" ${ARG_ROOMS})
+  lw_room_globs(hdrs ${CMAKE_SOURCE_DIR}/${dir} "*.h" ${ARG_ROOMS})
+  file(GLOB srcs CONFIGURE_DEPENDS ${cpps})
   if(srcs)
     add_library(${name} STATIC ${srcs})
   else()
@@ -24,7 +34,7 @@ function(lw_library name dir)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${prefix} SYMBOLIC)
   endif()
   if(srcs)
-    file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    file(GLOB hdrs CONFIGURE_DEPENDS ${hdrs})
     target_sources(${name} PRIVATE ${hdrs})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
@@ -37,8 +47,9 @@ endfunction()
 
 # One GoogleTest executable per tests folder; each test case is its own CTest test.
 function(lw_test name dir)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "LINK;ROOMS" ${ARGN})
+  lw_room_globs(cpps ${CMAKE_SOURCE_DIR}/${dir} "*.cpp" ${ARG_ROOMS})
+  file(GLOB srcs CONFIGURE_DEPENDS ${cpps})
   if(NOT srcs)
     return()
   endif()

@@ -6,8 +6,8 @@
 #include "platform/ui/MainWindowRegistry.h"
 #include "platform/ui/WidgetScreenServices.h"
 #include "schema/Schema.h"
-#include "shell/Manage.h"
-#include "shell/StartUp.h"
+#include "shell/manage/Manage.h"
+#include "shell/start/StartUp.h"
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Format.h"
 #include "platform/db/StoredProc.h"
-#include "shell/Manage.h"
+#include "shell/manage/Manage.h"
 #include "support/core/TestDoubles.h"
 #include "support/ui/WidgetTestDoubles.h"
 

@@ -2,8 +2,8 @@
 // hands back what the editor answered.
 #include "MasterDataFixture.h"
 
-#include "shell/Manage.h"
-#include "shell/frmMain.h"
+#include "shell/manage/Manage.h"
+#include "shell/main/frmMain.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "MasterDataFixture.h"
 
-#include "shell/Manage.h"
-#include "shell/StartUp.h"
-#include "shell/frmMain.h"
+#include "shell/manage/Manage.h"
+#include "shell/start/StartUp.h"
+#include "shell/main/frmMain.h"
 
 #include "controls/WindowFactoryRegistry.h"
 #include "objmodel/EzAggregableObject.h"

@@ -3,7 +3,7 @@
 
 #include "controls/EZComboBoxEx.h"
 #include "objmodel/EZDataProvider.h"
-#include "shell/Manage.h"
+#include "shell/manage/Manage.h"
 #include "support/core/TestDoubles.h"
 #include "support/ui/WidgetTestDoubles.h"
 

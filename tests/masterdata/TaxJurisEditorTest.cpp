@@ -1,7 +1,7 @@
 // The tax jurisdiction editor: its row and dialog checks as tables, and the window
 // against the demo database (Oregon 1 with the county 3 below it, Washington 2).
 #include "MasterDataFixture.h"
-#include "shell/frmMain.h"
+#include "shell/main/frmMain.h"
 
 #include "masterdata/TaxJurisRules.h"
 #include "masterdata/frmTaxJuris.h"

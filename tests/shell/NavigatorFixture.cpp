@@ -1,6 +1,6 @@
 #include "NavigatorFixture.h"
 
-#include "shell/ContentNode.h"
+#include "shell/navigator/ContentNode.h"
 
 #include "platform/core/Exception.h"
 #include "platform/ui/Application.h"

@@ -2,9 +2,9 @@
 
 #include "ShellFixture.h"
 
-#include "shell/ContentHandler.h"
-#include "shell/frmMain.h"
-#include "shell/frmNavigator.h"
+#include "shell/navigator/ContentHandler.h"
+#include "shell/main/frmMain.h"
+#include "shell/navigator/frmNavigator.h"
 
 #include "support/core/TempProgramDir.h"
 #include "support/ui/WidgetTestDoubles.h"

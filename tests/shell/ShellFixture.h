@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Manage.h"
+#include "shell/manage/Manage.h"
 
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"

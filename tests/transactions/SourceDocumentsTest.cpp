@@ -4,7 +4,7 @@
 #include "transactions/frmSourceDocuments.h"
 
 #include "controls/EZComboBoxEx.h"
-#include "shell/Manage.h"
+#include "shell/manage/Manage.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/ObjectListProvider.h"

@@ -1,7 +1,7 @@
 #include "TransactionsFixture.h"
 
-#include "shell/Manage.h"
-#include "shell/StartUp.h"
+#include "shell/manage/Manage.h"
+#include "shell/start/StartUp.h"
 
 #include "controls/IReportManager.h"
 #include "controls/WindowFactoryRegistry.h"

@@ -1,8 +1,8 @@
 #include "DocumentWindowFixture.h"
 
-#include "shell/Manage.h"
-#include "shell/StartUp.h"
-#include "shell/frmMain.h"
+#include "shell/manage/Manage.h"
+#include "shell/start/StartUp.h"
+#include "shell/main/frmMain.h"
 
 #include "documents/Document.h"
 #include "documents/DocumentDecorator.h"

@@ -3,10 +3,10 @@
 // journal, printing, and a save that fails part way.
 #include "DocumentWindowFixture.h"
 
-#include "shell/Manage.h"
-#include "shell/Navigator.h"
-#include "shell/frmMain.h"
-#include "shell/frmNavigator.h"
+#include "shell/manage/Manage.h"
+#include "shell/navigator/Navigator.h"
+#include "shell/main/frmMain.h"
+#include "shell/navigator/frmNavigator.h"
 
 #include "documents/Document.h"
 #include "documents/DocumentDecorator.h"

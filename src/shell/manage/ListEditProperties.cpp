@@ -1,0 +1,60 @@
+#include "shell/manage/ListEditProperties.h"
+
+#include "controls/IManage.h"
+#include "objmodel/EZObject.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzPropertyPath.h"
+#include "objmodel/EzPropertyValue.h"
+
+#include <QString>
+
+namespace {
+
+const char* const DocumentClasses[] = {"CDEPO",       "CDESO",         "CDEInvoice",  "CDEPOReceipt",
+                                       "CDEReturnPO", "CDEReturnPOReceipt", "CDEReturnSO", "CDECreditMemo"};
+
+QString ClassOf(TEzAggregableObject* object)
+{
+    return object && object->Row() ? object->Row()->ClassName() : QString();
+}
+
+}  // namespace
+
+int TListEditProperties::GetObjectKind(TEzAggregableObject* object)
+{
+    const QString className = ClassOf(object);
+    if (className == QLatin1String("CAEAccount"))
+        return 3;
+    for (const char* document : DocumentClasses)
+        if (className == QLatin1String(document))
+            return 2;
+    return 1;
+}
+
+bool TListEditProperties::CanDelete(TEzAggregableObject* object)
+{
+    if (!object)
+        return false;
+    if (ClassOf(object) == QLatin1String("CDEEmployee")) {
+        const Variant id = object->GetObjectID();
+        TEzAggregableObject* current = Manage() ? Manage()->CurrentEmployee() : nullptr;
+        if (current && id.Equals(current->GetObjectID()))
+            return false;
+        return !id.Equals(Variant(1));
+    }
+    if (GetObjectKind(object) == 2) {
+        TEzPropertyValue* status = GetPropertyByPath(object, QStringLiteral("Document.DocStatusID"));
+        return !(status && status->GetValue().Equals(Variant(2)));
+    }
+    return true;
+}
+
+bool TListEditProperties::CanEdit(TEzAggregableObject*)
+{
+    return true;
+}
+
+bool TListEditProperties::IsDocument(TEzAggregableObject* object)
+{
+    return GetObjectKind(object) == 2;
+}

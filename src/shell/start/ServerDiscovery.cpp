@@ -1,0 +1,129 @@
+#include "shell/start/ServerDiscovery.h"
+
+#include "shell/manage/Manage.h"
+
+#include "platform/core/ScreenServices.h"
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QDir>
+
+using lw::db::embedded::EmbeddedServer;
+
+int TInstances::FindInstance(const QString& name) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[size_t(i)].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+TServer& TServers::AddServer(const QString& hostName)
+{
+    FItems.push_back(std::make_unique<TServer>());
+    FItems.back()->HostName = hostName;
+    return *FItems.back();
+}
+
+int TServers::FindServer(const QString& name) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[size_t(i)]->HostName.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void EnumerateSqlServers(QStringList& list)
+{
+    const QDir servers(EmbeddedServer::ConfigFolder() + QStringLiteral("/servers"));
+    list += servers.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+int FillServerList(TServers* servers)
+{
+    if (!servers)
+        return 3;
+    QStringList names;
+    try {
+        EnumerateSqlServers(names);
+    } catch (const std::exception&) {
+        return 4;
+    }
+    for (QString name : names) {
+        name = name.trimmed().toUpper();
+        if (name.isEmpty())
+            continue;
+        const qsizetype slash = name.indexOf(QLatin1Char('\\'));
+        const QString host = slash < 0 ? name : name.left(slash);
+        const QString instance = slash < 0 ? QStringLiteral("MSSQLSERVER") : name.mid(slash + 1);
+        int index = servers->FindServer(host);
+        TServer& server = index < 0 ? servers->AddServer(host) : servers->GetServer(index);
+        if (server.Instances.FindInstance(instance) < 0)
+            server.Instances.AddInstance(instance);
+    }
+    return 0;
+}
+
+void FillServers(QComboBox& combo)
+{
+    lw::Screen().SetCursor(-11);
+    combo.clear();
+    TServers servers;
+    FillServerList(&servers);
+    for (int i = 0; i < servers.Count(); ++i) {
+        TServer& server = servers.GetServer(i);
+        for (int k = 0; k < server.Instances.Count(); ++k) {
+            const QString instance = server.Instances.GetInstance(k).Name;
+            combo.addItem(instance.toUpper() == QLatin1String("MSSQLSERVER") ? server.HostName
+                                                                               : server.HostName + QLatin1Char('\\') + instance);
+        }
+    }
+    lw::Screen().SetCursor(lw::ScreenServices::crDefault);
+}
+
+void FillDatabases(const QString& server, const QString& userName, const QString& password, QComboBox& combo)
+{
+    const QString warning = QStringLiteral(
+        "Cannot retrieve database list. You should enter correct User Name and Password for selected SQL Server.");
+    auto warn = [&] { lw::ui::MessageBox::Show(QStringLiteral("Ledgerwick Login"), warning, mtWarning, mbOK); };
+    QStringList candidates;
+    QString folder;
+    try {
+        folder = EmbeddedServer::FolderOf(server);
+        if (!EmbeddedServer::VerifyLogin(folder, userName, password)) {
+            warn();
+            return;
+        }
+        for (const QString& file : QDir(folder).entryList({QStringLiteral("*.lwdb")}, QDir::Files, QDir::Name))
+            candidates << file.chopped(5);
+    } catch (const std::exception&) {
+        warn();
+        return;
+    }
+    combo.clear();
+    TManage* manage = TManage::Instance();
+    for (const QString& name : candidates) {
+        try {
+            lw::db::Connection connection(manage->MakeDriver());
+            lw::db::ConnectionParams params;
+            params.Server = server;
+            params.Database = name;
+            params.UserName = userName;
+            params.Password = password;
+            connection.Open(params);
+            lw::db::Command command(connection);
+            command.SetCommandText(QStringLiteral("SELECT COUNT(*) AS N FROM SYS_APPLICATION_INFO"
+                                                  " WHERE TAG_NAME = 'PRODUCT_NAME' AND TAG_VALUE = 'Ledgerwick'"));
+            lw::db::RecordSetPtr set = command.Open();
+            if (set && !set->IsEmpty() && set->Fields(0).Value().ToInt() > 0)
+                combo.addItem(name);
+        } catch (const std::exception&) {
+            // not a database of this product
+        }
+    }
+    if (combo.count() == 0)
+        warn();
+}

@@ -1,0 +1,530 @@
+// Object-list pages over the demo database, opened through the navigator: filtering,
+// inactive rows, trees, rights, the commands and their keys, row colours.
+#include "NavigatorFixture.h"
+
+#include "shell/main/ClientActionManager.h"
+#include "shell/navigator/ContentNode.h"
+#include "shell/navigator/ContentPane.h"
+#include "shell/navigator/Navigator.h"
+#include "shell/lists/ObjectListActionHandler.h"
+#include "shell/lists/ObjectListContentHandler.h"
+#include "shell/lists/ObjectListRowDelegate.h"
+#include "shell/lists/frmObjectListsContent.h"
+
+#include "controls/ManagedWindows.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/ObjListDefRes.h"
+#include "objmodel/ObjectListProvider.h"
+#include "objmodel/SettingKey.h"
+#include "objmodel/SettingValue.h"
+#include "platform/core/MonotonicClock.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/ActionBar.h"
+#include "platform/ui/ActionManager.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/OwnerDataView.h"
+#include "schema/Schema.h"
+#include "support/ui/ScopedWindowFactory.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <pugixml.hpp>
+
+namespace {
+
+const QString Customers = QStringLiteral("acc://ledgerwick/company/contacts/customers/CDECustomer.lst");
+const QString Accounts = QStringLiteral("acc://ledgerwick/company/chart_of_accounts/CAEAccount.lst?tree=true");
+const QString Employees = QStringLiteral("acc://ledgerwick/company/contacts/employees/CDEEmployee.lst");
+const QString Invoices = QStringLiteral("acc://ledgerwick/customers/invoices/CDEInvoice.lst?needinactive=false");
+
+// Lists whose "Status" comes with the person editors and the items.
+const QStringList kWaitingForPersonsAndItems = {QStringLiteral("CDEVendor"), QStringLiteral("CDEPayee"),
+                                                QStringLiteral("CDEPerson"), QStringLiteral("BranchInventory")};
+
+int gDatabase = 0;
+
+// The demo database with its list definitions and section files, logged in as the
+// demo's administrator (or bookkeeper), the real list handler for "lst" pages and
+// recording ones for the others, a shown main window and a clock the test moves.
+class ObjectListTest : public lw::test::DatabaseTest {
+protected:
+    void SetUp() override { Start(QString::fromLatin1(lw::schema::DemoLogin)); }
+    void Start(const QString& login)
+    {
+        const QString server = QStringLiteral("objlisttest");
+        OpenDatabase({.Demo = true, .InMemory = false, .Server = server,
+                      .Database = QStringLiteral("Lists%1").arg(++gDatabase)});
+        lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+        machine.DeleteKey(TManage::InstallKey);
+        machine.OpenKey(TManage::InstallKey, true);
+        machine.WriteString(QStringLiteral("SQL Server Machine Name"), server);
+        machine.WriteString(QStringLiteral("Database Name"), Db().DatabaseName());
+        machine.WriteString(QStringLiteral("User Name"), login);
+
+        FProgramDir = std::make_unique<lw::test::TempProgramDir>();
+        CopyNavigatorFiles(*FProgramDir);
+        QFile definitions(QStringLiteral(LW_DATA_DIR "/ListDefinition.xml"));
+        ASSERT_TRUE(definitions.open(QIODevice::ReadOnly));
+        FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), definitions.readAll());
+
+        HandlerLog() = {};
+        ClearContentHandlers();
+        RegisterContentHandler<TObjectListContentHandler>(QStringLiteral("TObjectListContentHandler"), QStringLiteral("acc"),
+                                                          QStringLiteral("lst"));
+        for (const char* extension : {"fp", "frm", ""})
+            RegisterContentHandler<TRecordingPage>(QStringLiteral("TRecordingPage"), QStringLiteral("acc"),
+                                                   QLatin1String(extension));
+        RegisterContentHandler<TTransientPage>(QStringLiteral("TTransientPage"), QStringLiteral("acc"), QStringLiteral("acn"));
+        RegisterContentNodeClasses();
+        FPreviousClock = lw::SetMonotonicSource([this] { return FNow; });
+
+        FManage = std::make_unique<TManage>();
+        FManage->SetDriverFactory([catalog = Db().Catalog()] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
+        FManage->SetArguments({login, QString::fromLatin1(lw::test::TestPassword)});
+        ASSERT_TRUE(FManage->LogIn());
+        // After the log-in, which installs the error reporter.
+        FPreviousHandler =
+            lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+        FMain = std::make_unique<TfrmMain>(nullptr);
+        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+        FMain->resize(1000, 700);
+        FMain->show();
+    }
+    void TearDown() override
+    {
+        lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+        FMain.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FManage.reset();
+        ClearContentHandlers();
+        FProgramDir.reset();
+        lw::SetMonotonicSource(FPreviousClock);
+        lw::ui::Application::SetExceptionHandler(FPreviousHandler);
+    }
+    void Restart(const QString& login)
+    {
+        TearDown();
+        Start(login);
+    }
+
+    TfrmNavigator* Navigator() const
+    {
+        return qobject_cast<TfrmNavigator*>(FMain->FindMDIChild(QStringLiteral("frmNavigator")));
+    }
+    TObjectListContentHandler* Handler() const
+    {
+        TfrmNavigator* window = Navigator();
+        return window ? dynamic_cast<TObjectListContentHandler*>(window->Navigator()->ContentPane()->CurrentHandler())
+                      : nullptr;
+    }
+    TfrmObjectListsContent* Open(const QString& url)
+    {
+        FManage->OpenPage(url, false);
+        return Handler() ? Handler()->Window() : nullptr;
+    }
+    lw::ui::Action* MainAction(const char* name) const { return FMain->FindAction(QLatin1String(name)); }
+    static QString Cell(TfrmObjectListsContent& list, int row, int column = 0)
+    {
+        return list.Provider()->index(row, column).data().toString();
+    }
+    static QStringList Column(TfrmObjectListsContent& list, int column = 0)
+    {
+        QStringList cells;
+        for (int r = 0; r < list.Provider()->ItemCount(); ++r)
+            cells << Cell(list, r, column);
+        return cells;
+    }
+    static int RowOf(TfrmObjectListsContent& list, const QString& text, int column = 0)
+    {
+        return int(Column(list, column).indexOf(text));
+    }
+    static void Key(TfrmObjectListsContent& list, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        list.lvList->setFocus();
+        QTest::keyClick(list.lvList, Qt::Key(key), modifiers);
+    }
+    // Ticks of the search timer, the clock moved on by step each time.
+    void Ticks(TfrmObjectListsContent& list, int count, qint64 step)
+    {
+        for (int i = 0; i < count; ++i) {
+            FNow += step;
+            list.cbSerchRefreshTimer();
+        }
+    }
+
+    std::unique_ptr<lw::test::TempProgramDir> FProgramDir;
+    std::unique_ptr<TManage> FManage;
+    std::unique_ptr<TfrmMain> FMain;
+    QStringList FErrors;
+    qint64 FNow = 1000;
+
+private:
+    lw::ExceptionHandler FPreviousHandler;
+    lw::MonotonicSource FPreviousClock;
+};
+
+}  // namespace
+
+TEST_F(ObjectListTest, ACustomerListOpensFilteredToActiveCustomersAndShowAllBringsTheInactiveOneBackStruckOut)
+{
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Handler()->ListName(), QStringLiteral("CDECustomer"));
+    EXPECT_EQ(list->objectName(), QStringLiteral("frmObjectListsContentCDECustomer"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Customers"));
+    QStringList captions;
+    for (int i = 0; i < list->cbSearchFields->count(); ++i)
+        captions << list->cbSearchFields->itemText(i);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Name"), QStringLiteral("Code")}));
+    EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1"));
+    EXPECT_EQ(list->StatusPanel0->text(), QStringLiteral("4 Records"));
+    EXPECT_EQ(list->lvList->SelectedRow(), 0);
+    EXPECT_FALSE(Column(*list).contains(QStringLiteral("Elm Row Florist")));
+    EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
+    // The "New" tool button makes a customer while the list is current.
+    int newItems = 0;
+    for (const auto& bar : FMain->ActionManager()->ActionBars())
+        for (const auto& item : bar->Items())
+            if (item->Tag() == TClientActionManager::NewItemTag) {
+                ++newItems;
+                ASSERT_NE(item->GetAction(), nullptr);
+                EXPECT_EQ(item->GetAction()->Name(), QStringLiteral("aNew_CDECustomer"));
+            }
+    EXPECT_GT(newItems, 0);
+
+    list->miShowAll->trigger();
+    EXPECT_EQ(list->Provider()->Filter(), QString());
+    EXPECT_EQ(list->miShowAll->text(), QStringLiteral("Hide &Inactive"));
+    const int inactive = RowOf(*list, QStringLiteral("Elm Row Florist"));
+    ASSERT_GE(inactive, 0);
+    const QStyleOptionViewItem struck =
+        list->RowDelegate()->StyleOption(QStyleOptionViewItem(), list->Provider()->index(inactive, 0));
+    EXPECT_TRUE(struck.font.strikeOut());
+    const QStyleOptionViewItem plain =
+        list->RowDelegate()->StyleOption(QStyleOptionViewItem(), list->Provider()->index(inactive == 0 ? 1 : 0, 0));
+    EXPECT_FALSE(plain.font.strikeOut());
+
+    // The main window's switch: unchecked hides the inactive customer again.
+    lw::ui::Action* showInactive = MainAction("aShowInactive");
+    showInactive->SetChecked(true);
+    showInactive->Execute();
+    EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1"));
+    EXPECT_EQ(list->miShowAll->text(), QStringLiteral("Show A&ll"));
+}
+
+TEST_F(ObjectListTest, TheUrlChoosesTheDefinitionTheTreeAndTheInactiveSwitch)
+{
+    TfrmObjectListsContent* bills = Open(QStringLiteral("acc://ledgerwick/vendors/bills_list/CDEBill.lst"));
+    ASSERT_NE(bills, nullptr);
+    EXPECT_EQ(bills->ListDef()->Name(), QStringLiteral("CDEBill"));
+    EXPECT_GT(bills->Provider()->ItemCount(), 0);
+
+    const auto bound = [&](const char* name) {
+        for (const TClentActionRecord& record : Handler()->ActionHandler()->Records())
+            if (record.ActionName() == QLatin1String(name))
+                return true;
+        return false;
+    };
+    // needinactive=false: the customers' item stays (MayBeInactives) but is disabled;
+    // the invoices' (no MayBeInactives) is hidden. Neither binds the main switch.
+    struct Case { QString url; bool visible; };
+    for (const Case& c : {Case{Customers + QStringLiteral("?needinactive=false"), true}, Case{Invoices, false}}) {
+        TfrmObjectListsContent* list = Open(c.url);
+        ASSERT_NE(list, nullptr) << c.url.toStdString();
+        list->pmEditPopup();
+        EXPECT_EQ(list->miShowAll->isVisible(), c.visible) << c.url.toStdString();
+        EXPECT_FALSE(list->miShowAll->isEnabled()) << c.url.toStdString();
+        EXPECT_FALSE(bound("aShowInactive")) << c.url.toStdString();
+        EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1")) << c.url.toStdString();
+    }
+    Open(Customers);
+    EXPECT_TRUE(bound("aShowInactive"));
+
+    EXPECT_EQ(RaisedText([&] { FManage->OpenPage(Customers + QStringLiteral("?tree=yes"), false); }),
+              QStringLiteral("Error navigating to url:%1 exception 'yes' is not a valid boolean value")
+                  .arg(Customers + QStringLiteral("?tree=yes")));
+    // A flat list asked for as a tree opens flat: a tree needs a self link.
+    TfrmObjectListsContent* flat = Open(Customers + QStringLiteral("?tree=true"));
+    ASSERT_NE(flat, nullptr);
+    EXPECT_FALSE(flat->TreeDisplay());
+    EXPECT_EQ(flat->Provider()->DataHandler(), TObjectListProvider::TDataHandler::List);
+    EXPECT_EQ(Cell(*flat, 0).isEmpty(), false);
+}
+
+TEST_F(ObjectListTest, TypingFiltersOnceThePausePassedAndQuotesTheTextLiterally)
+{
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    list->cbSearchFields->setCurrentIndex(0);
+    list->edtSearch->setText(QStringLiteral("ab"));
+    Ticks(*list, 1, 200);
+    EXPECT_EQ(list->AppliedFilter(), QStringLiteral("Status=1"));
+    Ticks(*list, 1, 1);
+    EXPECT_EQ(list->AppliedFilter(), QStringLiteral("Status=1 AND Name LIKE '%ab%'"));
+    EXPECT_EQ(list->Provider()->Filter(), list->AppliedFilter());
+    Ticks(*list, 3, 200);
+    EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1 AND Name LIKE '%ab%'"));
+
+    list->edtSearch->setText(QStringLiteral("o'b"));
+    Ticks(*list, 1, 201);
+    EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1 AND Name LIKE '%o''b%'"));
+    EXPECT_EQ(list->Provider()->ItemCount(), 0);
+
+    // An empty list: Edit and Delete only beep.
+    const int beeps = lw::test::Beeps();
+    list->miEdit->trigger();
+    list->miDeleteClick();
+    EXPECT_EQ(lw::test::Beeps(), beeps + 2);
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());   // no deletion was asked
+
+    list->aClear->Execute();
+    EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1"));
+    EXPECT_EQ(list->Provider()->ItemCount(), 4);
+
+    // Typing in the list selects from the first row.
+    list->lvList->keyboardSearch(QStringLiteral("Cedar"));
+    EXPECT_EQ(Cell(*list, list->lvList->SelectedRow()), QStringLiteral("Cedar & Sons Hardware"));
+
+    // Column clicks sort ascending, then descending.
+    list->lvList->ColumnClicked(1);
+    EXPECT_EQ(list->lvList->HeaderImage(1), 0);
+    const QStringList ascending = Column(*list, 1);
+    list->lvList->ColumnClicked(1);
+    EXPECT_EQ(list->lvList->HeaderImage(1), 1);
+    QStringList descending = Column(*list, 1);
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(ascending, descending);
+}
+
+TEST_F(ObjectListTest, TheAccountTreeLocatesRowsInsteadOfFilteringAndSwitchesToFlat)
+{
+    TfrmObjectListsContent* list = Open(Accounts);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->TreeDisplay());
+    EXPECT_EQ(list->Provider()->DataHandler(), TObjectListProvider::TDataHandler::Tree);
+    EXPECT_FALSE(list->FilterMode());
+    EXPECT_TRUE(list->aTreeLook->Enabled());
+
+    list->cbSearchFields->setCurrentIndex(1);   // Description
+    list->edtSearch->setText(QStringLiteral("Accounts"));
+    const int first = list->lvList->SelectedRow();
+    EXPECT_TRUE(Cell(*list, first, 1).contains(QStringLiteral("Accounts")));
+    list->aSearch->Execute();
+    const int second = list->lvList->SelectedRow();
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(Cell(*list, second, 1).contains(QStringLiteral("Accounts")));
+
+    const int rows = list->Provider()->ItemCount();
+    list->miShowAllClick();
+    EXPECT_EQ(list->Provider()->ItemCount(), rows);
+    EXPECT_TRUE(list->cbxShowAll->isChecked());
+
+    list->pmEditPopup();
+    EXPECT_TRUE(list->miAccountInformation->isVisible());
+    const QString account = list->SelectedObject()->GetObjectID().ToString();
+    list->miAccountInformation->trigger();
+    EXPECT_TRUE(HandlerLog().Lines.contains(
+        QStringLiteral("open acc://ledgerwick/company/chart_of_accounts/AccountInformation.frm?AccountNo=") + account));
+
+    list->aTreeLook->Execute();
+    EXPECT_FALSE(list->TreeDisplay());
+    EXPECT_EQ(list->Provider()->DataHandler(), TObjectListProvider::TDataHandler::List);
+}
+
+TEST_F(ObjectListTest, TheBookkeeperIsRefusedTheEmployeeListAndLandsOnTheCompanyPage)
+{
+    Restart(QString::fromLatin1(lw::schema::DemoBookkeeperLogin));
+    EXPECT_EQ(Open(Employees), nullptr);
+    ASSERT_FALSE(lw::test::Boxes().Shown().empty());
+    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("You have not rights to manage employees."));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Navigator()->Navigator()->ContentPane()->CurrentURL(), TObjectListContentHandler::RefusedStartURL);
+}
+
+TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKey)
+{
+    // Employee 1 is the logged-in administrator; employee 2 may go.
+    TfrmObjectListsContent* employees = Open(Employees);
+    ASSERT_NE(employees, nullptr);
+    struct Case { const char* name; bool deletable; };
+    for (const Case& c : {Case{"Dana Whitfield", false}, Case{"Marcus Oyelaran", true}}) {
+        employees->lvList->SelectRow(RowOf(*employees, QLatin1String(c.name)));
+        employees->pmEditPopup();
+        Handler()->ActionHandler()->UpdateActions();
+        EXPECT_EQ(employees->miDelete->isEnabled(), c.deletable) << c.name;
+        EXPECT_EQ(MainAction("aDelete")->Enabled(), c.deletable) << c.name;
+    }
+
+    // A stale preparation: prepared on a deletable row, the key pressed on the administrator.
+    employees->lvList->SelectRow(RowOf(*employees, QStringLiteral("Marcus Oyelaran")));
+    employees->pmEditPopup();
+    employees->lvList->SelectRow(RowOf(*employees, QStringLiteral("Dana Whitfield")));
+    const int beeps = lw::test::Beeps();
+    Key(*employees, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());   // no deletion was asked
+    EXPECT_EQ(lw::test::Beeps(), beeps + 1);
+
+    TfrmObjectListsContent* invoices = Open(Invoices);
+    ASSERT_NE(invoices, nullptr);
+    invoices->lvList->SelectRow(RowOf(*invoices, QStringLiteral("IN-1002")));
+    invoices->pmEditPopup();
+    EXPECT_FALSE(invoices->miDelete->isEnabled());
+    EXPECT_TRUE(invoices->IsDocumentSelected());
+
+    // A deletable row, confirmed: gone after the refresh and the count is one less.
+    TfrmObjectListsContent* customers = Open(Customers);
+    ASSERT_NE(customers, nullptr);
+    customers->lvList->SelectRow(RowOf(*customers, QStringLiteral("Dogwood Design Studio")));
+    // The deletion machinery of its own issue: here one that deletes the customer's rows.
+    class TRowsDestroyer : public IObjectDestroyer {
+    public:
+        TRowsDestroyer(ObjectListTest& test, const Variant& id) : FTest(test), FId(id) {}
+        bool CanDelete() override { return true; }
+        bool Delete() override
+        {
+            FTest.Exec(QStringLiteral("DELETE FROM AE_CUSTOMERS WHERE ID = :Id"), {FId});
+            FTest.Exec(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = :Id"), {FId});
+            return true;
+        }
+
+    private:
+        ObjectListTest& FTest;
+        Variant FId;
+    };
+    lw::test::ScopedDestroyerFactory destroyers(QStringLiteral("TObjectDestroyer"),
+                                                [this](TEzAggregableObject* object, bool, const QString&) {
+                                                    return std::make_unique<TRowsDestroyer>(*this, object->GetObjectID());
+                                                });
+    lw::test::Boxes().QueueAnswer(mrYes);
+    Key(*customers, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(lw::test::Boxes().Shown().size(), 1u);
+    EXPECT_EQ(lw::test::Boxes().Last().Text,
+              QStringLiteral("Selected Customer will be deleted.\nDo you really want to delete selected Customer?"));
+    EXPECT_FALSE(Column(*customers).contains(QStringLiteral("Dogwood Design Studio")));
+    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("3 Records"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'C-DOGWD'")).ToInt(), 0);
+}
+
+TEST_F(ObjectListTest, AddAndEditGoThroughTheEditorAndKeepTheSelectionSensible)
+{
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    Variant answer = Variant::Null();
+    int opened = 0;
+    lw::test::ScopedModalFactory editor(QStringLiteral("TfrmCustomer"), [&](QWidget*, TEzAggregableObject*, int) {
+        ++opened;
+        return answer;
+    });
+
+    list->lvList->SelectRow(2);
+    Key(*list, Qt::Key_N, Qt::ControlModifier);   // the list's Add, not a new navigator window
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(list->lvList->SelectedRow(), 2);
+    EXPECT_EQ(FMain->findChildren<TfrmNavigator*>().size(), 1);
+
+    Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, STATUS) VALUES (1, 'C-AAA', 'Aardvark Books', 1)"));
+    answer = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = 'C-AAA'"));
+    list->miAdd->trigger();
+    EXPECT_EQ(Cell(*list, list->lvList->SelectedRow()), QStringLiteral("Aardvark Books"));
+    EXPECT_EQ(list->StatusPanel0->text(), QStringLiteral("5 Records"));
+
+    Key(*list, Qt::Key_Return);
+    list->lvList->RowActivated(0);
+    EXPECT_EQ(opened, 4);
+
+    // Refresh with the last row selected and a row fewer selects the new last row.
+    list->lvList->SelectRow(list->Provider()->ItemCount() - 1);
+    Exec(QStringLiteral("UPDATE AE_CUSTOMERS SET STATUS = 0 WHERE ID = :Id"), {answer});
+    Key(*list, Qt::Key_F5);
+    EXPECT_EQ(list->Provider()->ItemCount(), 4);
+    EXPECT_EQ(list->lvList->SelectedRow(), 3);
+}
+
+TEST_F(ObjectListTest, RowsAlternateTheirColoursAndAUserColourWins)
+{
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    const auto background = [&](int row) {
+        return list->RowDelegate()->StyleOption(QStyleOptionViewItem(), list->Provider()->index(row, 0)).backgroundBrush.color();
+    };
+    EXPECT_EQ(background(0), QColor(221, 238, 255));
+    EXPECT_EQ(background(1), QColor(255, 253, 221));
+
+    TSettingKey* user = FManage->UserSettings();
+    TSettingKey* shared = FManage->SharedSettings();
+    ASSERT_TRUE(user && shared);
+    shared->GetKey(QStringLiteral("Colors"))->GetValue(QStringLiteral("Color 2"))->SetAsVariant(QStringLiteral("255"));
+    user->GetKey(QStringLiteral("Colors"))->GetValue(QStringLiteral("Color 1"))->SetAsVariant(QStringLiteral("65280"));
+    list->RowDelegate()->LoadColors(user, shared);
+    EXPECT_EQ(background(0), QColor(0, 255, 0));
+    EXPECT_EQ(background(1), QColor(255, 0, 0));
+
+    pugi::xml_document info;
+    EXPECT_TRUE(info.load_string(list->GetDBInfo().toUtf8().constData()));
+}
+
+TEST_F(ObjectListTest, EveryListOfTheDemoOpensAndAMissingDefinitionOpensEmpty)
+{
+    QStringList urls;
+    const QDir sections(QStringLiteral(LW_DATA_DIR "/NavigatorFiles"));
+    for (const QString& name : sections.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile file(sections.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        static const QRegularExpression resource(QStringLiteral("Name=\"Resource\" Value=\"([^\"]*\\.lst[^\"#]*)"));
+        for (auto m = resource.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+            urls << QStringLiteral("acc://ledgerwick/company/") + m.next().captured(1);
+    }
+    urls << Customers << Accounts << Employees << QStringLiteral("acc://ledgerwick/company/companies_list/CDECompany.lst");
+    urls.removeDuplicates();
+    const QStringList waiting = kWaitingForPersonsAndItems + QStringList{QStringLiteral("CDEInventoryControlJournal")};
+    int opened = 0;
+    for (const QString& url : urls) {
+        const QString name = url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        if (waiting.contains(name))
+            continue;
+        FErrors.clear();
+        TfrmObjectListsContent* list = Open(url);
+        ASSERT_NE(list, nullptr) << url.toStdString();
+        EXPECT_TRUE(FErrors.isEmpty()) << url.toStdString() << ": " << FErrors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(list->Provider()->ItemCount(), 0) << url.toStdString();
+        ++opened;
+    }
+    EXPECT_GE(opened, 15);
+
+    FErrors.clear();
+    TfrmObjectListsContent* journal = Open(QStringLiteral("acc://ledgerwick/company/inventory/icj/CDEInventoryControlJournal.lst"));
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(FErrors, QStringList{QStringLiteral("CDEInventoryControlJournal Object list provider data not found")});
+    EXPECT_EQ(journal->Provider()->ItemCount(), 0);
+}
+
+TEST_F(ObjectListTest, APageOfAHundredThousandCustomersAsksOnlyForTheRowsItPaints)
+{
+    Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000)"
+                        " INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME, STATUS)"
+                        " SELECT 200000 + x, 1, 'B' || x, 'Bench customer ' || x, 1 FROM n"));
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Provider()->ItemCount(), 100004);
+    list->lvList->viewport()->repaint();
+    int visible = 0;
+    while (visible < list->Provider()->ItemCount()
+           && list->lvList->visualRect(list->Provider()->index(visible, 0)).intersects(list->lvList->viewport()->rect()))
+        ++visible;
+    ASSERT_GT(visible, 0);
+    EXPECT_LE(list->Provider()->DataRequests(), visible * list->Provider()->columnCount());
+}

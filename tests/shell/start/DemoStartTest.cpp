@@ -1,0 +1,192 @@
+// The program's whole start on the demo database, in this process: the database and the
+// installation key made as scripts/run makes them, the log-in as the demo user with two
+// arguments, the main window with the loader's objects, and the shut-down's writes.
+#include "ShellFixture.h"
+
+#include "shell/manage/LedgerwickCollectionProvider.h"
+#include "shell/start/StartUp.h"
+#include "shell/main/frmMain.h"
+
+#include "controls/IReportManager.h"
+#include "platform/report/viewer/DialogPrintExportService.h"
+#include "reports/ReportManager.h"
+#include "support/ui/WidgetTestDoubles.h"
+
+#include "engine/AEDataProvider.h"
+#include "engine/AEApplicationSecurity.h"
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "schema/Schema.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using lw::test::Boxes;
+using lw::test::Terminations;
+
+namespace {
+
+const QString DemoServer = QStringLiteral("demo");
+const QString DemoDatabase = QStringLiteral("Ledgerwick");
+const QString DemoPassword = QStringLiteral("demo-start-pw");
+
+// What the start had in place when its main window was up.
+struct StartSeen {
+    bool MainWindow = false;   // shown
+    bool LoaderObjects = false;
+    QString BranchID;
+    QString Employee;
+    int Customers = -1;
+};
+
+// scripts/run: "lwdb create --demo", then "lwdb register --program-dir"; answers the
+// program folder to restore.
+QString InstallDemo(const QString& database = DemoDatabase)
+{
+    lw::schema::CreateDatabase(lw::db::embedded::EmbeddedServer::FolderOf(DemoServer), database, {true, DemoPassword});
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    machine.OpenKey(TManage::InstallKey, true);
+    machine.WriteString(QStringLiteral("LW Directory"), QStringLiteral(LW_DATA_DIR));
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), DemoServer);
+    machine.WriteString(QStringLiteral("Database Name"), database);
+    machine.WriteString(QStringLiteral("User Name"), QString::fromLatin1(lw::schema::DemoLogin));
+    return lw::SetProgramDir(lw::registry::ProgramDirFromRegistry());
+}
+
+// The program run as the demo user with two arguments.
+int StartDemo()
+{
+    QByteArray program("Accounting"), login(lw::schema::DemoLogin), password = DemoPassword.toUtf8();
+    char* argv[] = {program.data(), login.data(), password.data(), nullptr};
+    return RunAccounting(3, argv, [] { return lw::schema::MakeDriver(); });
+}
+
+}  // namespace
+
+TEST(DemoStart, TheDemoUserReachesTheMainWindowAndShutDownStoresTheUserKey)
+{
+    const QString folder = lw::db::embedded::EmbeddedServer::FolderOf(DemoServer);
+    const QString previousProgramDir = InstallDemo();
+
+    // Events run during the log-in too: look until the main window is up, then close it.
+    StartSeen seen;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&seen, &look] {
+        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
+        TManage* manage = TManage::Instance();
+        if (!main || !manage || !main->isVisible())
+            return;
+        look.stop();
+        seen.MainWindow = true;
+        seen.LoaderObjects = manage->Connection() && manage->Connection()->Connected() && manage->DataProvider()
+                             && manage->Gateway() && manage->Security() && manage->BusinessRule()
+                             && manage->CollectionProvider() && manage->SharedSettings() && manage->CurrentEmployee()
+                             && manage->DataProvider()->CollectionProvider() == manage->CollectionProvider();
+        if (seen.LoaderObjects) {
+            seen.BranchID = manage->Gateway()->BranchID();
+            seen.Employee = manage->CurrentEmployee()->GetPropertyByName(QStringLiteral("LoginName"))->GetAsString();
+            const auto customers = manage->GetCollection(QStringLiteral("collections.Customers"));
+            seen.Customers = customers->GetCount();
+            manage->Gateway()->SetShowGroup(true);
+        }
+        main->close();
+    });
+    look.start();
+    const int code = StartDemo();
+    look.stop();
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_TRUE(Terminations().Calls().empty());
+    ASSERT_TRUE(seen.MainWindow);
+    ASSERT_TRUE(seen.LoaderObjects);
+    EXPECT_EQ(seen.Employee, QString::fromLatin1(lw::schema::DemoLogin));
+    EXPECT_GT(seen.Customers, 0);
+    EXPECT_EQ(TManage::Instance(), nullptr);
+
+    lw::db::Connection check(lw::schema::MakeDriver());
+    lw::db::ConnectionParams params;
+    params.Server = folder;
+    params.Database = DemoDatabase;
+    params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
+    params.Password = DemoPassword;
+    check.Open(params);
+    auto stored = [&check](const QString& name) {
+        return ShellTest::RegistryValue(check, QStringLiteral("HKEY_CURRENT_USER"), TManage::InstallKey, name);
+    };
+    EXPECT_EQ(stored(QStringLiteral("BranchID")).ToString(), seen.BranchID);
+    EXPECT_TRUE(stored(QStringLiteral("ShowBranchesGroup")).ToBool());
+    EXPECT_EQ(stored(QStringLiteral("User Name")).ToString(), QString::fromLatin1(lw::schema::DemoLogin));
+}
+
+TEST(DemoStart, TheCustomerListShowsThroughTheReportManagerAsAChildOfTheMainWindow)
+{
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickReports"));
+    lw::report::PrintExportService* previousService = lw::report::InstallDialogPrintExportService();
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("customers.pdf"));
+    std::weak_ptr<TReportManager> reports;
+    int children = -1;
+    QString caption;
+    bool shown = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
+        TManage* manage = TManage::Instance();
+        if (!main || !manage || !main->isVisible())
+            return;
+        look.stop();
+        reports = manage->ReportManagerRef();
+        main->MdiArea()->closeAllSubWindows();
+        TObserverPtr report;
+        if (IReportManager* manager = manage->ReportManager())
+            manager->ShowReport(QStringLiteral("Lists"), QStringLiteral("de_customers_list"), report, nullptr, true, nullptr);
+        shown = bool(report);
+        // The report arrives through the event loop; then it is exported and the program closed.
+        QTimer::singleShot(500, main, [=, &children, &caption] {
+            children = int(main->MdiArea()->subWindowList().size());
+            if (children > 0)
+                caption = main->MdiArea()->subWindowList().first()->windowTitle();
+            lw::test::Dialogs().Queue([&](QDialog& dialog) {
+                dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
+                dialog.accept();
+            });
+            if (report)
+                report->Update(MakeReportMessage(rmExport));
+            main->close();
+        });
+    });
+    look.start();
+    const int code = StartDemo();
+    look.stop();
+    lw::report::SetPrintExportService(previousService);
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(children, 1);
+    EXPECT_EQ(caption, QStringLiteral("Customer List"));
+    EXPECT_TRUE(reports.expired());   // freed at shut-down
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("1"), exported, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page1 = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page1.contains(QStringLiteral("Customer List"))) << page1.toStdString();
+    EXPECT_TRUE(page1.contains(QStringLiteral("Alder Street Bakery"))) << page1.toStdString();
+}

@@ -19,12 +19,13 @@ LEDGERWICK_DEMO_PASSWORD=$password "$lwdb" -S local -d Ledgerwick -U admin creat
 
 "$prog" admin "$password" >"$tmp/first.out" 2>"$tmp/first.err" </dev/null &
 first=$!
+socket() { compgen -G "$XDG_RUNTIME_DIR/Ledgerwick.$first.*" >/dev/null; }
 for _ in $(seq 1 120); do
-  [ -S "$XDG_RUNTIME_DIR/Ledgerwick.ipc" ] && break
+  socket && break
   if ! kill -0 "$first" 2>/dev/null; then echo "the first instance ended:"; cat "$tmp/first.err"; exit 1; fi
   sleep 0.5
 done
-[ -S "$XDG_RUNTIME_DIR/Ledgerwick.ipc" ] || { echo "no main window socket:"; cat "$tmp/first.err"; exit 1; }
+socket || { echo "no main window socket:"; cat "$tmp/first.err"; exit 1; }
 if tr '\0' '\n' </proc/"$first"/cmdline | grep -q "$password"; then
   echo "the password is still in the first instance's arguments"; exit 1
 fi

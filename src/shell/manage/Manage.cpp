@@ -212,9 +212,12 @@ bool TManage::IsOtherInstanceRunning()
 {
     if (FInstanceLock)
         return false;  // this process holds it
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    // Only the user's private folder: a lock in a shared one could be taken by another user.
+    const QString dir = TIPCConnector::RuntimeFolder();
+    if (dir.isEmpty()) {
+        qCInfo(lcShell) << "No instance lock without a runtime folder: starting as the only instance.";
+        return false;
+    }
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     auto lock = std::make_unique<QLockFile>(dir + QLatin1Char('/') + name + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);

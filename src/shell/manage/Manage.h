@@ -101,6 +101,9 @@ public:
     // Set by the main window between its log off and a successful log on; no page opens then.
     bool LoggedOff() const { return FLoggedOff; }
     void SetLoggedOff(bool loggedOff) { FLoggedOff = loggedOff; }
+    // An instance message asked the program to close: the start ends before the main loop.
+    bool CloseRequested() const { return FCloseRequested; }
+    void SetCloseRequested(bool requested) { FCloseRequested = requested; }
     void RunSelfTest();
     static QString GetVersionText();
 
@@ -276,6 +279,7 @@ private:
     bool FForceLoginDialog = false;
     bool FPendingLoginChange = false;
     bool FLoggedOff = false;
+    bool FCloseRequested = false;
     TPendingLogin FPendingLogin;
     std::function<std::shared_ptr<lw::db::Driver>()> FDriverFactory;
 

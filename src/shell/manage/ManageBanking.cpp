@@ -55,14 +55,6 @@ bool OneOf(const QString& text, std::initializer_list<const char*> codes)
     return false;
 }
 
-template <class T>
-T& Implementation(QWidget* window, const QString& className)
-{
-    if (auto* implementation = dynamic_cast<T*>(window))
-        return *implementation;
-    throw lw::Exception(QStringLiteral("The window \"%1\" cannot be driven by the application manager.").arg(className));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- transaction windows

@@ -1,10 +1,16 @@
 #include "shell/start/IPCMessage.h"
 
 #include "shell/manage/Manage.h"
+#include "shell/manage/ManageWindows.h"
 
+#include "controls/ManagedWindows.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Url.h"
+#include "platform/core/Variant.h"
 #include "platform/ui/MainWindowRegistry.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <pugixml.hpp>
 
@@ -54,6 +60,8 @@ bool TIPCMessage::Parse(const QString& text, TIPCMessage& message)
 QString TIPCMessage::Param(const QString& name) const
 {
     QString value;
+    if (name.isEmpty())
+        return value;  // a param without a name matches none
     for (const auto& [n, v] : Params)
         if (n == name)
             value = v;
@@ -61,6 +69,17 @@ QString TIPCMessage::Param(const QString& name) const
 }
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcMessages, "lw.ipc")
+
+// Ends the main loop, or the modal loop the start runs, without the main window's close
+// handling; the answer still goes out once the handler returns.
+void IPCCloseApplication(TManage* manage)
+{
+    if (manage)
+        manage->SetCloseRequested(true);
+    QCoreApplication::exit(0);
+}
 
 void IPCActivateApplication()
 {
@@ -72,6 +91,101 @@ void IPCActivateApplication()
     }
 }
 
+// The non-empty parameters, in the table's order, handed over as texts.
+template <class Window>
+void ApplyParams(const TIPCMessage& message, Window& window,
+                 std::initializer_list<std::pair<const char*, void (Window::*)(const Variant&)>> table)
+{
+    for (const auto& [name, setter] : table) {
+        const QString value = message.Param(QString::fromLatin1(name));
+        if (!value.isEmpty())
+            (window.*setter)(Variant(value));
+    }
+}
+
+void IPCShowCheckRegister(const TIPCMessage& message, TManage& manage)
+{
+    QWidget* window = manage.ShowCheckRegister();
+    auto& reg = Implementation<ICheckRegisterWindow>(window, QStringLiteral("TfrmCheckRegister"));
+    reg.ResetFilter();
+    using W = ICheckRegisterWindow;
+    ApplyParams<W>(message, reg,
+                   {{"DateForm", &W::SetDateFrom},
+                    {"DateTo", &W::SetDateTo},
+                    {"EffectiveAccountID", &W::SetEffectiveAccountID},
+                    {"CheckNumber", &W::SetCheckNumber},
+                    {"PersonType", &W::SetPersonType},
+                    {"PersonID", &W::SetPersonID},
+                    {"Deposit", &W::SetDeposit},
+                    {"Payment", &W::SetPayment},
+                    {"SourceType", &W::SetSourceType}});
+    reg.LoadRegister();
+}
+
+// The general view's values; the entry filter switch is the ledger's own.
+void IPCShowMasterTransactionLedger(const TIPCMessage& message, TManage& manage)
+{
+    QWidget* window = manage.ShowMasterTransactionLedger();
+    auto& ledger = Implementation<ILedgerWindow>(window, QStringLiteral("TfrmMTLedger"));
+    ledger.ResetFilter();
+    using W = ILedgerWindow;
+    ApplyParams<W>(message, ledger,
+                   {{"DateForm", &W::SetDateFrom},
+                    {"DateTo", &W::SetDateTo},
+                    {"AccountID", &W::SetAccountID},
+                    {"CheckNumber", &W::SetCheckNumber},
+                    {"ReferenceNumber", &W::SetReferenceNumber},
+                    {"PersonType", &W::SetPersonType},
+                    {"PersonID", &W::SetPersonID},
+                    {"EntryNo", &W::SetEntryNo},
+                    {"Debit", &W::SetDebit},
+                    {"Credit", &W::SetCredit},
+                    {"Source", &W::SetSource}});
+    ledger.LoadLedger();
+}
+
+void IPCShowARAgingSummary(const TIPCMessage& message, TManage& manage)
+{
+    QWidget* window = manage.ShowARAgingSummary();
+    auto& aging = Implementation<IAgingSummaryWindow>(window, QStringLiteral("TfrmARAgingSummary"));
+    const QString id = message.Param(QStringLiteral("ID"));
+    aging.SetPerson(id.isEmpty() ? Variant() : Variant(id));
+    const QString date = message.Param(QStringLiteral("CurrentDate"));
+    if (!date.isEmpty())
+        aging.SetDate(lw::ParseDateTimeText(date));
+    aging.Refresh();
+}
+
+void IPCShow(const TIPCMessage& message, TManage* manage)
+{
+    IPCActivateApplication();
+    if (!manage)
+        return;
+    if (message.Instance == QLatin1String("Page")) {
+        const QString url = message.Param(QStringLiteral("URL"));
+        if (!url.isEmpty())
+            manage->OpenPage(UrlDecode(url), true);
+        return;
+    }
+    using Action = void (*)(const TIPCMessage&, TManage&);
+    static const std::pair<const char*, Action> registers[] = {
+        {"CheckRegister", IPCShowCheckRegister},
+        {"MasterTransactionLedger", IPCShowMasterTransactionLedger},
+        {"ARAgingSummary", IPCShowARAgingSummary},
+    };
+    for (const auto& [instance, action] : registers) {
+        if (message.Instance != QLatin1String(instance))
+            continue;
+        // Company data only for a logged-on user.
+        if (manage->LoggedOff()) {
+            qCInfo(lcMessages).noquote() << "Logged off: not showing" << message.Instance;
+            return;
+        }
+        action(message, *manage);
+        return;
+    }
+}
+
 }  // namespace
 
 void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text, TManage* manage)
@@ -79,14 +193,10 @@ void ProcessIPCMessage(TIPCConnector* /*connector*/, const QString& text, TManag
     TIPCMessage message;
     if (!TIPCMessage::Parse(text, message))
         return;
-    if (message.Name == QLatin1String("activate")) {
+    if (message.Name == QLatin1String("close"))
+        IPCCloseApplication(manage);
+    else if (message.Name == QLatin1String("activate"))
         IPCActivateApplication();
-    } else if (message.Name.compare(QLatin1String("show"), Qt::CaseInsensitive) == 0) {
-        IPCActivateApplication();
-        if (message.Instance == QLatin1String("Page")) {
-            const QString url = message.Param(QStringLiteral("URL"));
-            if (!url.isEmpty() && manage)
-                manage->OpenPage(UrlDecode(url), true);
-        }
-    }
+    else if (message.Name.compare(QLatin1String("show"), Qt::CaseInsensitive) == 0)
+        IPCShow(message, manage);
 }

@@ -75,7 +75,7 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
         manage->CreateReportManagers();
     }
     int code = 0;
-    if (main) {
+    if (main && !manage->CloseRequested()) {
         main->show();
         code = QApplication::exec();
     }

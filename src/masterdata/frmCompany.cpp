@@ -195,10 +195,16 @@ TfrmCompany::TfrmCompany(QWidget* owner, TEzAggregableObject* row)
         row->addWidget(button);
         return row;
     };
+    // A row of an edit and its button: the caption's mnemonic goes to the edit.
+    const auto caption = [this](const char* text, QLineEdit* edit) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setBuddy(edit);
+        return label;
+    };
     edtURL = NewEdit(this, QStringLiteral("edtURL"), 255);
-    general->addRow(QStringLiteral("&Web address:"), withButton(edtURL, "btnURL", &TfrmCompany::UrlClicked));
+    general->addRow(caption("&Web address:", edtURL), withButton(edtURL, "btnURL", &TfrmCompany::UrlClicked));
     edtEMail = NewEdit(this, QStringLiteral("edtEMail"), 255);
-    general->addRow(QStringLiteral("&E-mail:"), withButton(edtEMail, "btnEMail", &TfrmCompany::MailClicked));
+    general->addRow(caption("&E-mail:", edtEMail), withButton(edtEMail, "btnEMail", &TfrmCompany::MailClicked));
     cbParent = new TEZComboBoxEx(this);
     cbParent->setObjectName(QStringLiteral("cbParent"));
     SetupCombo(cbParent, {{QStringLiteral("Name"), QStringLiteral("BillAddress.City"), QStringLiteral("BillAddress.Location.LocationCode"),

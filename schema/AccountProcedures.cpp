@@ -114,6 +114,18 @@ void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
                                                    " WHERE PERSON_TYPE = ? ORDER BY NAME, ID"),
                                     {Text(ctx, "type")});
                      });
+
+    // The company's active accounts, of one type when given, by number.
+    catalog.Register(QStringLiteral("ae_chart_of_accounts_getall"),
+                     {InParam("@company_id", FieldType::Integer, Variant::Null()), InParam("@type", FieldType::String, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         const QString type = ctx.IsNull("type") ? QString() : ctx.Param("type").ToString().trimmed();
+                         const Variant typeOrNull = type.isEmpty() ? Variant::Null() : Variant(type);
+                         ctx.Select(QStringLiteral("SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE FROM CHART_OF_ACCOUNTS"
+                                                   " WHERE COMPANY_ID = ? AND STATUS = 1 AND (? IS NULL OR TYPE = ?)"
+                                                   " ORDER BY ACCOUNT, ACCOUNT_ID"),
+                                    {ctx.Param("company_id"), typeOrNull, typeOrNull});
+                     });
 }
 
 }  // namespace lw::schema::ledger

@@ -22,7 +22,9 @@ const QVector<ClassSpec>& ClassCatalogue()
          {},
          {{"Fields", "CAEClassField", "ObjectID", "ClassID", "Class", "R", ""},
           {"MasterLinks", "CAEClassMasterLink", "ObjectID", "ClassID", "Class", "R", ""},
-          {"DetailLinks", "CAEClassDetailLink", "ObjectID", "ClassID", "Class", "R", ""}}},
+          {"DetailLinks", "CAEClassDetailLink", "ObjectID", "ClassID", "Class", "R", ""},
+          // The user's own fields of the class's objects.
+          {"CustomFields", "CDECustomFieldDefinition", "ObjectID", "ClassID", "", "V", ""}}},
         {"CAEClassField", "V_AE_BS_CLASS_FIELDS", "Class field", "S", "",
          {{"ObjectID", "ID", "", true}, {"ClassID", "CLASS_ID", "", true}, {"FieldName", "NAME"}, {"DbName", "DB_NAME"},
           {"Description", "DESCRIPTION"}, {"Type", "TYPE"}, {"System", "SYSTEM"}},
@@ -39,16 +41,28 @@ const QVector<ClassSpec>& ClassCatalogue()
          {},
          {}},
 
-        {"CAECompany", "COMPANY", "Company", "B", "",
+        {"CDECompany", "COMPANY", "Company", "B", "",
          {{"ObjectID", "ID", "", true},
           {"Name", "NAME"},
-          {"Address", "ADDRESS"},
+          {"Description", "DESCRIPTION"},
           {"Phone", "PHONE"},
+          {"Fax", "FAX"},
+          {"URL", "URL"},
+          {"Email", "EMAIL"},
+          {"ParentCompanyID", "PARENT_COMPANY_ID"},
+          {"Logotype", "LOGOTYPE"},
+          {"BillAddressID", "BILL_ADDRESS_ID"},
+          {"ShipAddressID", "SHIP_ADDRESS_ID"},
           {"Summary", "SUMMARY", "T"},
           {"Status", "STATUS"}},
-         {},
+         {{"ParentCompany", "CDECompany", "ParentCompanyID", "ObjectID", "ChildCompanies", "R", ""},
+          {"BillAddress", "CDEAddress", "BillAddressID", "ObjectID", "", "V", ""},
+          {"ShipAddress", "CDEAddress", "ShipAddressID", "ObjectID", "", "V", ""}},
          {{"Persons", "CDEPerson", "ObjectID", "CompanyID", "Company", "R", ""},
-          {"CompanyLogotypes", "CDECompanyLogo", "ObjectID", "CompanyID", "", "V", ""}}},
+          {"CompanyLogotypes", "CDECompanyLogo", "ObjectID", "CompanyID", "", "V", ""},
+          {"ChildCompanies", "CDECompany", "ObjectID", "ParentCompanyID", "ParentCompany", "R", ""},
+          // The company's two root items: its branch inventory and its approved inventory.
+          {"BranchItems", "CDEBranchItem", "ObjectID", "CompanyID", "Company", "V", ""}}},
 
     } + LedgerClasses() + ReportLookupClasses() + DocumentClasses() + EventLogClasses() + ReportClasses());
     return classes;

@@ -1,4 +1,5 @@
 // The demo company: everything a new user sees in the demo database, in one place.
+#include "schema/Company.h"
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
@@ -26,9 +27,10 @@ void AddDemoData(db::Connection& connection)
         command.Execute();
     };
 
-    run(QStringLiteral("INSERT INTO COMPANY (NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, FEDERAL_TAX_ID, FISCAL_YEAR_START)"
-                       " VALUES (:Name, :Address, :City, :Postal, :Phone, :TaxId, :FiscalYearStart)"),
-        {"Harbor Lane Consulting", "88 Harbor Lane", "Portland", "97201", "503-555-0100", "93-0000000",
+    // The main company; its addresses, logo and branch come with AddCompanyDemoData.
+    run(QStringLiteral("INSERT INTO COMPANY (NAME, PHONE, FEDERAL_TAX_ID, FISCAL_YEAR_START)"
+                       " VALUES (:Name, :Phone, :TaxId, :FiscalYearStart)"),
+        {"Harbor Lane Consulting", "503-555-0100", "93-0000000",
          Variant::FromDate(DateToSerial(QDate(QDate::currentDate().year(), 1, 1)))});
 
     AddLedgerDemoData(connection);
@@ -43,6 +45,7 @@ void AddDemoData(db::Connection& connection)
     AddPaymentReviewDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
+    AddCompanyDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -42,6 +42,13 @@ LinkSpec Refers(const char* name, const char* target, const char* field)
             QStringLiteral("ObjectID"), QString(), QStringLiteral("R"), QString()};
 }
 
+// The values of the user's custom fields of an object, shared by several classes.
+LinkSpec CustomFieldValues()
+{
+    return {QStringLiteral("CustomFieldValues"), QStringLiteral("CDECustomFieldValue"), QStringLiteral("ObjectID"),
+            QStringLiteral("OwnerID"), QString(), QStringLiteral("V"), QStringLiteral("ClassName")};
+}
+
 // A link to an object that belongs to this one (saved and deleted with it).
 LinkSpec Owns(const char* name, const char* target, const char* field)
 {
@@ -323,7 +330,27 @@ QVector<TableDef> Definitions()
           {"Description", nullptr, "VARCHAR(100)"}, {"Price", nullptr, "MONEY"}, {"Cost", nullptr, "MONEY"},
           {"TaxCodeID", nullptr, "INT REFERENCES DE_TAX_CODES(ID)"}},
          {Refers("TaxCode", "CDETaxCode", "TaxCodeID")},
-         {Lines("$CDEMeasurableItem", "CDEMeasurableItem", "ItemID")}},
+         {Lines("$CDEMeasurableItem", "CDEMeasurableItem", "ItemID"), Lines("$CDEBranchItem", "CDEBranchItem", "ItemID"),
+          CustomFieldValues()}},
+        // A company's root item: its branch inventory (IsBranchInv 1) or its approved inventory (0).
+        {"CDEBranchItem", "DE_BRANCH_ITEMS", "Branch item",
+         {Key, {"ItemID", nullptr, "INT NOT NULL REFERENCES DE_ITEMS(ID)", true},
+          {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)", true}, {"IsBranchInv", nullptr, "BIT NOT NULL DEFAULT 0"}},
+         {Refers("$Parent", "CDEItem", "ItemID"), Refers("Company", "CDECompany", "CompanyID")}, {}},
+        // The user's own fields of a class ("S" text, "D" date, "N" number, "M" money), placed
+        // on the class's editors; a field's values go with it.
+        {"CDECustomFieldDefinition", "DE_CUSTOM_FIELDS", "Custom field",
+         {Key, {"ClassID", nullptr, "INT REFERENCES AE_BS_CLASSES(ID)", true}, {"FieldName", nullptr, "VARCHAR(100) NOT NULL"},
+          {"FieldType", nullptr, "VARCHAR(1) NOT NULL DEFAULT 'S'"}, {"Left", "LEFT_POS", "INT"}, {"Top", "TOP_POS", "INT"},
+          {"Width", nullptr, "INT"}, {"Height", nullptr, "INT"}, {"TabOrder", nullptr, "INT"},
+          {"ClassName", nullptr, "VARCHAR(40)"}},
+         {}, {Lines("Values", "CDECustomFieldValue", "CustomFieldID")}},
+        // One object's value of a custom field, kept as the value it was given (date and money
+        // as numbers); the field's type tells how it reads.
+        {"CDECustomFieldValue", "DE_CUSTOM_FIELD_VALUES", "Custom field value",
+         {Key, {"CustomFieldID", nullptr, "INT NOT NULL REFERENCES DE_CUSTOM_FIELDS(ID) ON DELETE CASCADE", true},
+          {"OwnerID", nullptr, "INT", true}, {"ClassName", nullptr, "VARCHAR(40)"}, {"Value", "FIELD_VALUE", "BLOB"}},
+         {Refers("CustomField", "CDECustomFieldDefinition", "CustomFieldID")}, {}},
         {"CDEMeasurableItem", "DE_MEASURABLE_ITEMS", "Measurable item",
          {Key, {"ItemID", nullptr, "INT NOT NULL REFERENCES DE_ITEMS(ID)", true}, {"UomID", nullptr, "INT REFERENCES DE_UOMS(ID)"}},
          {Refers("Uom", "CDEUom", "UomID")},
@@ -351,7 +378,7 @@ QVector<TableDef> Definitions()
           {"TotalAmount", nullptr, "MONEY"}, {"DocStatusID", nullptr, "INT NOT NULL DEFAULT 1 REFERENCES DE_DOC_STATUSES(ID)"},
           // The company the document is booked to.
           {"BranchID", nullptr, "INT NULL"}},
-         {Refers("Person", PersonClass, "PersonID"), Refers("Company", "CAECompany", "CompanyID"),
+         {Refers("Person", PersonClass, "PersonID"), Refers("Company", "CDECompany", "CompanyID"),
           Refers("DocStatus", "CDEDocStatus", "DocStatusID")},
          {Lines("SrcRelations", "CDEDocRelation", "DocumentID")}},
         {"CDEDocRelation", "DE_DOC_RELATIONS", "Document relation",

@@ -23,7 +23,7 @@ const char* const Tables[] = {
 };
 
 // The classes whose editors keep an edit history.
-const char* const LoggedClasses[] = {"CAECompany", "CAEAccount",  "CDECustomer", "CDEVendor", "CDEPayee",
+const char* const LoggedClasses[] = {"CDECompany", "CAEAccount",  "CDECustomer", "CDEVendor", "CDEPayee",
                                      "CDETerms",   "CDETaxCode",  "CDETaxJurisdiction", "CDEShipTo"};
 
 void Run(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})

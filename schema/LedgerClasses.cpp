@@ -5,6 +5,8 @@ namespace lw::schema {
 
 QVector<ClassSpec> LedgerClasses()
 {
+    // The person's values of the user's custom fields (the values of several classes share a table).
+    const LinkSpec CustomFieldValues{"CustomFieldValues", "CDECustomFieldValue", "ObjectID", "OwnerID", "", "V", "ClassName"};
     return {
         {"CAEAccountType", "ACCOUNT_TYPE", "Account type", "B", "",
          {{"ObjectID", "TYPE", "", true}, {"Description", "DESCRIPTION"}, {"Category", "CATEGORY"}, {"PlusSide", "PLUS_SIDE"}},
@@ -30,7 +32,7 @@ QVector<ClassSpec> LedgerClasses()
           {"CompanyID", "COMPANY_ID"}},
          {{"ParentAccount", "CAEAccount", "ParentAccountID", "ObjectID", "SubAccounts", "R", ""},
           {"Type", "CAEAccountType", "AccountType", "ObjectID", "Accounts", "R", ""},
-          {"OwnerCompany", "CAECompany", "CompanyID", "ObjectID", "", "R", ""}},
+          {"OwnerCompany", "CDECompany", "CompanyID", "ObjectID", "", "R", ""}},
          {{"SubAccounts", "CAEAccount", "ObjectID", "ParentAccountID", "ParentAccount", "R", ""},
           // At most one row, keyed by the account itself.
           {"BankMaster", "CAEBankMaster", "ObjectID", "ObjectID", "", "V", ""}}},
@@ -66,9 +68,9 @@ QVector<ClassSpec> LedgerClasses()
           {"Number", "CODE", "T"},
           {"ParentPersonID", "PARENT_PERSON_ID"},
           {"$ClassName", "CLASS_NAME", "T"}},
-         {{"Company", "CAECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},
+         {{"Company", "CDECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},
           {"Account", "CAEAccount", "AccountID", "ObjectID", "", "R", ""},
-          {"OwnerCompany", "CAECompany", "CompanyID", "ObjectID", "", "R", ""},
+          {"OwnerCompany", "CDECompany", "CompanyID", "ObjectID", "", "R", ""},
           // A customer person's customer record (none for other kinds).
           {"Customer", "CDECustomer", "ObjectID", "ObjectID", "", "R", ""},
           {"ParentPerson", "CDEPerson", "ParentPersonID", "ObjectID", "SubPersons", "R", ""}},
@@ -79,11 +81,11 @@ QVector<ClassSpec> LedgerClasses()
          {{"ObjectID", "ID", "", true}, {"CreditLimit", "CREDIT_LIMIT"}, {"Terms", "TERMS"}, {"SalesPersonID", "SALES_PERSON_ID"},
           {"UseCreditLock", "USE_CREDIT_LOCK"}, {"UseCreditLimit", "USE_CREDIT_LIMIT"}, {"Status", "STATUS"}},
          {{"SalesPerson", "CDEEmployee", "SalesPersonID", "ObjectID", "", "R", ""}},
-         {{"Invoices", "CDEInvoice", "ObjectID", "CustomerID", "Customer", "R", ""}}},
+         {{"Invoices", "CDEInvoice", "ObjectID", "CustomerID", "Customer", "R", ""}, CustomFieldValues}},
         {"CDEVendor", "V_VENDORS", "Vendor", "B", "CDEPerson",
          {{"ObjectID", "ID", "", true}, {"PayableTo", "PAYABLE_TO"}, {"FederalTaxID", "FEDERAL_TAX_ID"}},
          {},
-         {}},
+         {CustomFieldValues}},
         {"CDEEmployee", "V_EMPLOYEES", "Employee", "B", "CDEPerson",
          {{"ObjectID", "ID", "", true},
           {"HireDate", "HIRE_DATE"},
@@ -95,10 +97,12 @@ QVector<ClassSpec> LedgerClasses()
           // The company the employee works in, its grouping choice, and 1 enabled / 0 disabled.
           {"BranchID", "BRANCH_ID"},
           {"ShowGrouped", "SHOW_GROUPED"},
+          // The top of the company tree the employee works in.
+          {"CompanyLevelID", "COMPANY_LEVEL_ID"},
           {"Status", "STATUS"}},
-         {},
+         {{"CompanyLevel", "CDECompany", "CompanyLevelID", "ObjectID", "", "R", ""}},
          {}},
-        {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}}, {}, {}},
+        {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}}, {}, {CustomFieldValues}},
 
         // An account as the lists show it, read-only; it is edited and deleted as its "Account".
         {"CAEAccountInfo", "V_ACCOUNT_INFO", "Account information", "B", "",

@@ -44,6 +44,7 @@ const UniqueRule UniqueRules[] = {
      "COUNTRY_ID", "CountryID"},
     {"CDEShipVia", "CodeIsUnique", "de_ship_via_code_is_unique", "DE_SHIP_VIA", "ID", "CODE", "Code", "COMPANY_ID",
      "CompanyID"},
+    {"CDECompany", "NameIsUnique", "de_company_name_is_unique", "COMPANY", "ID", "NAME", "Name", nullptr, nullptr},
     {"CDECountry", "NameIsUnique", "de_country_name_is_unique", "DE_COUNTRIES", "ID", "NAME", "Name", nullptr, nullptr},
     {"CDETerms", "NameIsUnique", "de_terms_name_is_unique", "DE_TERMS", "ID", "DESCRIPTION", "Name", "COMPANY_ID",
      "CompanyID"},
@@ -67,6 +68,7 @@ const CyclicRule CyclicRules[] = {
     {"CDETaxJurisdiction", "CheckCyclicTaxJur", "de_tax_jurisdiction_check_cyclic", "DE_TAX_JURISDICTIONS", "ID",
      "PARENT_JURISDICTION_ID"},
     {"CAEAccount", "CheckCyclicAccount", "ae_account_check_cyclic", "CHART_OF_ACCOUNTS", "ACCOUNT_ID", "PARENT_ACCOUNT_ID"},
+    {"CDECompany", "CheckCyclicCompany", "de_company_check_cyclic", "COMPANY", "ID", "PARENT_COMPANY_ID"},
 };
 
 QString Latin(const char* text)

@@ -1,3 +1,4 @@
+#include "schema/Company.h"
 #include "schema/Ledger.h"
 #include "schema/MasterData.h"
 #include "schema/DocumentActions.h"
@@ -35,6 +36,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
     RegisterMasterDataProcedures(catalog);
+    RegisterCompanyProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
 }
 

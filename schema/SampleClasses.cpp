@@ -36,7 +36,7 @@ void AddSampleInvoiceClasses(db::Connection& connection)
                      {"Amount", "AMOUNT"},
                      {"Memo", "MEMO"}},
                     {{"Customer", "CDECustomer", "CustomerID", "ObjectID", "$Parent", "R", ""},
-                     {"Company", "CAECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},
+                     {"Company", "CDECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},
                      {"Note", "CTestInvoiceNote", "NoteID", "ObjectID", "Invoice", "V", ""}},
                     {{"Lines", "CTestInvoiceLine", "ObjectID", "InvoiceID", "Invoice", "V", ""}}},
                    {"CTestInvoiceLine", "TEST_INVOICE_LINES", "Invoice line", "D", "",

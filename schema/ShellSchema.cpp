@@ -50,9 +50,9 @@ struct MethodSpec {
 
 const MethodSpec Methods[] = {
     {"CDEEmployee", "IsAllowed", "de_employee_is_allowed", {{"employee_id", "employee_id", "ObjectID"}}},
-    {"CAECompany", "IsValidDateForFiscalYears", "de_is_valid_date_for_fiscal_years",
+    {"CDECompany", "IsValidDateForFiscalYears", "de_is_valid_date_for_fiscal_years",
      {{"company_id", "company_id", "ObjectID"}, {"DateToCheck", "date_to_check", nullptr}}},
-    {"CAECompany", "GetDatesForActiveFiscalYear", "de_get_dates_for_active_fiscal_year",
+    {"CDECompany", "GetDatesForActiveFiscalYear", "de_get_dates_for_active_fiscal_year",
      {{"company_id", "company_id", "ObjectID"}}},
 };
 

@@ -2,6 +2,7 @@
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
 #include "schema/ClassMetadata.h"
+#include "schema/Company.h"
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
@@ -39,8 +40,12 @@ const char* const Tables[] = {
     " NAME VARCHAR(255) NOT NULL, DATA_VALUE NULL, DATA_TYPE INT NULL, UNIQUE (KEY_ID, NAME))",
 
     // Master data (the demo company uses these; later issues add their own columns and tables).
+    // A company (branch) with its parent in the company tree; its addresses are rows of DE_ADDRESSES
+    // and its logo is the picture's bytes.
     "CREATE TABLE COMPANY (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(100) NOT NULL,"
-    " ADDRESS VARCHAR(200), CITY VARCHAR(60), POSTAL_CODE VARCHAR(20), PHONE VARCHAR(30),"
+    " DESCRIPTION VARCHAR(1000), PHONE VARCHAR(30), FAX VARCHAR(30), URL VARCHAR(255), EMAIL VARCHAR(255),"
+    " PARENT_COMPANY_ID INT NULL REFERENCES COMPANY(ID), LOGOTYPE BLOB NULL,"
+    " BILL_ADDRESS_ID INT NULL REFERENCES DE_ADDRESSES(ID), SHIP_ADDRESS_ID INT NULL REFERENCES DE_ADDRESSES(ID),"
     " FEDERAL_TAX_ID VARCHAR(20), FISCAL_YEAR_START DATETIME, STATUS INT NOT NULL ON CONFLICT REPLACE DEFAULT 1)",
 };
 
@@ -70,6 +75,7 @@ void CreateTables(db::Connection& connection)
     AddDocumentValidatorMethods(connection);
     AddDocumentActionMethods(connection);
     AddMasterDataMethods(connection);
+    AddCompanyMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateEventLogTables(connection);

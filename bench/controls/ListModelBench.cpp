@@ -30,7 +30,7 @@ const char* const Definitions = R"xml(<?xml version="1.0"?>
 <ENTITY Type="Object">
   <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
     <ENTITY Type="Object" ClassName="CObjectRepresentation">
-      <ENTITY Type="Simple" Name="ClassName" Value="CAECompany"/>
+      <ENTITY Type="Simple" Name="ClassName" Value="CDECompany"/>
       <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
       <ENTITYSET Type="ObjectSet" Name="PropertiesInfo" ClassName="CPropertiesInfo">
         <ENTITY Type="Object" ClassName="CPropertiesInfo"><ENTITY Type="Simple" Name="PrmStr" Value="Name"/></ENTITY>

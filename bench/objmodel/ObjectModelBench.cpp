@@ -139,7 +139,7 @@ QVector<lw::schema::ClassSpec> ManyClasses(int count)
         for (int f = 0; f < 7; ++f)
             c.Fields.append({QStringLiteral("Field%1").arg(f), QStringLiteral("FIELD_%1").arg(f)});
         c.Fields.append({QStringLiteral("CompanyID"), QStringLiteral("COMPANY_ID")});
-        c.MasterLinks.append({QStringLiteral("Company"), QStringLiteral("CAECompany"), QStringLiteral("CompanyID"),
+        c.MasterLinks.append({QStringLiteral("Company"), QStringLiteral("CDECompany"), QStringLiteral("CompanyID"),
                               QStringLiteral("ObjectID"), QString(), QStringLiteral("R"), QString()});
         c.DetailLinks.append({QStringLiteral("Lines"), QStringLiteral("CTestInvoiceLine"), QStringLiteral("ObjectID"),
                               QStringLiteral("InvoiceID"), QString(), QStringLiteral("V"), QString()});

@@ -1,9 +1,11 @@
 #include "masterdata/MasterDataWindows.h"
 
 #include "masterdata/frmAccount.h"
+#include "masterdata/frmCompany.h"
 #include "masterdata/frmCountry.h"
 #include "masterdata/frmCustomerClass.h"
 #include "masterdata/frmLocation.h"
+#include "masterdata/frmOptions.h"
 #include "masterdata/frmSalesTaxCode.h"
 #include "masterdata/frmShipVia.h"
 #include "masterdata/frmTaxJuris.h"
@@ -40,4 +42,10 @@ void RegisterMasterDataWindows()
     RegisterEditor<TfrmTerms>("TfrmTerms");
     RegisterEditor<TfrmTaxJuris>("TfrmTaxJuris");
     RegisterEditor<TfrmAccount>("TfrmAccount");
+    RegisterEditor<TfrmCompany>("TfrmCompany");
+    // The options window has no owner; it answers the working company chosen with OK.
+    lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [](QWidget*, TEzAggregableObject*, int mode) {
+        const std::unique_ptr<TfrmOptions> window = TfrmOptions::CreateWithMode(nullptr, mode);
+        return lw::ui::ModalRunner::Exec(*window) == QDialog::Accepted ? window->WorkingCompany() : Variant::Null();
+    });
 }

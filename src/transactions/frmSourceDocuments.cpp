@@ -148,7 +148,9 @@ void FillCustomer(TEzAggregableObject& document, TEzAggregableObject& source, co
         const QString shipTo = ValueOf(source, QStringLiteral("ShipToAddress")).ToString();
         Property(document, QStringLiteral("ShipToAddress")).SetValue(shipTo.trimmed().isEmpty() ? customerAddress : shipTo);
     } else {
-        const QString companyAddress = ValueOf(Linked(common, QStringLiteral("Company")), QStringLiteral("Address")).ToString();
+        const QString companyAddress =
+            ValueOf(Linked(Linked(common, QStringLiteral("Company")), QStringLiteral("BillAddress")), QStringLiteral("AddressLine"))
+                .ToString();
         Property(document, QStringLiteral("ShipToAddress")).SetValue(companyAddress);
     }
 }
@@ -160,7 +162,8 @@ void FillVendor(TEzAggregableObject& document, TEzAggregableObject& source)
     TEzAggregableObject& company = Linked(common, QStringLiteral("Company"));
     Property(document, QStringLiteral("VendorAddress")).SetValue(PersonAddress(person));
     Property(document, QStringLiteral("VendorName")).SetValue(ValueOf(person, QStringLiteral("Name")));
-    Property(document, QStringLiteral("BillToAddress")).SetValue(ValueOf(company, QStringLiteral("Address")));
+    Property(document, QStringLiteral("BillToAddress"))
+        .SetValue(ValueOf(Linked(company, QStringLiteral("BillAddress")), QStringLiteral("AddressLine")));
     Property(document, QStringLiteral("BillToName")).SetValue(ValueOf(company, QStringLiteral("Name")));
     // The terms of the purchase order the receipt was made from.
     TEzAggregableObject& receiptCommon = Linked(source, QStringLiteral("Document"));

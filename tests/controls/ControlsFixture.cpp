@@ -91,7 +91,7 @@ QByteArray ListDefinitionXml()
         },
         "ObjectListDefinition");
     const QString representations =
-        Set("ObjectRepresentation", "CObjectRepresentation", {Representation("CAECompany"), Representation("CDECustomer")});
+        Set("ObjectRepresentation", "CObjectRepresentation", {Representation("CDECompany"), Representation("CDECustomer")});
     return (QStringLiteral("<?xml version=\"1.0\"?>\n<ENTITY Type=\"Object\">") + representations + lists
             + QStringLiteral("</ENTITY>\n"))
         .toUtf8();

@@ -12,7 +12,7 @@ class TCompanyValidator : public TDocumentValidator {
 public:
     TCompanyValidator()
     {
-        SetDocumentClassName(QStringLiteral("CAECompany"));
+        SetDocumentClassName(QStringLiteral("CDECompany"));
         SetDocumentName(QStringLiteral("Company"));
     }
 
@@ -64,7 +64,7 @@ TEST_F(ValidatorFrameworkTest, FactoryHoldsOneValidatorPerRegisteredClassFoundBy
 {
     TDocumentValidatorFactory empty(Provider());
     EXPECT_EQ(empty.Count(), 0);
-    EXPECT_EQ(empty.FindValidator(QStringLiteral("CAECompany")), nullptr);
+    EXPECT_EQ(empty.FindValidator(QStringLiteral("CDECompany")), nullptr);
 
     RegisterDocumentValidator<TPersonValidator>(QStringLiteral("TPersonValidator"));
     RegisterDocumentValidator<TCompanyValidator>(QStringLiteral("TCompanyValidator"));
@@ -75,7 +75,7 @@ TEST_F(ValidatorFrameworkTest, FactoryHoldsOneValidatorPerRegisteredClassFoundBy
     TDocumentValidatorFactory factory(Provider());
     ASSERT_EQ(factory.Count(), 2);
     EXPECT_EQ(factory.Validator(0)->DocumentClassName(), QStringLiteral("CAEPerson"));
-    TDocumentValidator* company = factory.FindValidator(QStringLiteral("CAECompany"));
+    TDocumentValidator* company = factory.FindValidator(QStringLiteral("CDECompany"));
     ASSERT_NE(company, nullptr);
     EXPECT_EQ(company->DocumentName(), QStringLiteral("Company"));
     EXPECT_EQ(factory.FindValidator(QStringLiteral("caecompany")), nullptr);
@@ -83,7 +83,7 @@ TEST_F(ValidatorFrameworkTest, FactoryHoldsOneValidatorPerRegisteredClassFoundBy
 
     // Each factory has instances of its own.
     TDocumentValidatorFactory other(Provider());
-    EXPECT_NE(other.FindValidator(QStringLiteral("CAECompany")), company);
+    EXPECT_NE(other.FindValidator(QStringLiteral("CDECompany")), company);
 }
 
 TEST_F(ValidatorFrameworkTest, ValidateReportsMessagesFlagsAndMarks)
@@ -101,7 +101,7 @@ TEST_F(ValidatorFrameworkTest, ValidateReportsMessagesFlagsAndMarks)
         {"", "", 1 | 2 | 4, {"Invalid Name", "No Phone"}},
     };
     TCompanyValidator validator;
-    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECompany"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Name) + "/" + c.Phone);
         company->GetPropertyByName(QStringLiteral("Name"))->SetValue(QString::fromLatin1(c.Name));
@@ -130,7 +130,7 @@ TEST_F(ValidatorFrameworkTest, ValidateReportsMessagesFlagsAndMarks)
 TEST_F(ValidatorFrameworkTest, MarkPropertyTouchesOnlyTheInvalidBitAndRejectsUnknownPaths)
 {
     TDocumentValidator validator;
-    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECompany"));
     TEzPropertyValue* name = company->GetPropertyByName(QStringLiteral("Name"));
     name->SetFlags(0x0003);
     validator.MarkProperty(company.get(), QStringLiteral("Name"), false);

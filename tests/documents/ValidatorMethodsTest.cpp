@@ -22,7 +22,7 @@ TEST_F(ValidatorMethodsTest, MethodsAnswerForObjectsWithoutKeyAndNeverRaiseForMi
     EXPECT_EQ(Call(invoice.get(), "ValidItemQty", QStringLiteral("SOID;ItemID;CurrQty"), {Variant::Null(), Variant::Null(), 1}),
               Variant(0));
     // No company has no open period, whatever the date.
-    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto company = TEzAggregableObject::Create(Provider(), QStringLiteral("CDECompany"));
     EXPECT_EQ(Call(company.get(), "IsValidDateForFiscalYears", QStringLiteral("DateToCheck"), {Ids[QStringLiteral("Date")]}),
               Variant(0));
 }

@@ -55,7 +55,14 @@ void MasterDataTest::SetUp()
     RegisterSubsystems();
 
     FManage = std::make_unique<TManage>();
-    FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
+    if (FExtraProcedures) {
+        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
+        lw::schema::RegisterProcedures(*catalog);
+        FExtraProcedures(*catalog);
+        FManage->SetDriverFactory([catalog] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
+    } else {
+        FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
+    }
     FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>(FManage.get());
@@ -88,6 +95,11 @@ Variant MasterDataTest::Open(const char* window, const char* className, const Va
 int64_t MasterDataTest::Exec(const QString& sql, const QVector<Variant>& values)
 {
     return lw::test::Exec(*FOwner, sql, values);
+}
+
+QString MasterDataTest::Digest()
+{
+    return lw::test::Digest(*FOwner);
 }
 
 Variant MasterDataTest::Scalar(const QString& sql, const QVector<Variant>& values)

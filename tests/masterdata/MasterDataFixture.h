@@ -12,7 +12,10 @@ class TManage;
 class TfrmMain;
 namespace lw::db {
 class Connection;
+namespace embedded {
+class ProcCatalog;
 }
+}  // namespace lw::db
 
 // The demo database (a copy of one made per suite), the real manager logged in as
 // the demo user and the main window; editors open through the window registry and
@@ -43,6 +46,11 @@ protected:
     Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
     // Makes every insert into (or update of) the table fail in the database.
     void FailWrites(const char* table);
+
+    // Every table's rows, for comparing before and after an action.
+    QString Digest();
+    // Procedures the program's connection gets besides the schema's, set before SetUp.
+    std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
 
     // Controls of a dialog by name.
     template <class T>

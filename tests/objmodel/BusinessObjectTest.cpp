@@ -283,7 +283,7 @@ TEST_F(BusinessObjectTest, DeleteCascadesAlongValueContainment)
 
 TEST_F(BusinessObjectTest, CallMethodKeepsTheState)
 {
-    auto company = NewObject(Provider(), "CAECompany");
+    auto company = NewObject(Provider(), "CDECompany");
     company->SetObjectID(1);
     TEzPropertyValue* result = company->CallMethod(QStringLiteral("Describe"), QStringLiteral("Label"), {QStringLiteral("ab")});
     EXPECT_EQ(result->GetValue().ToInt(), 1002);

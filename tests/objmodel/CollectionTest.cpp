@@ -49,7 +49,7 @@ protected:
 
 TEST_F(CollectionTest, TopLevelCollectionLoadsOnceWhenAsked)
 {
-    auto companies = TEzAggregableObjectCollection::Create(Provider(), QStringLiteral("CAECompany"));
+    auto companies = TEzAggregableObjectCollection::Create(Provider(), QStringLiteral("CDECompany"));
     Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Second')"));
     EXPECT_EQ(companies->GetCount(), 0);   // nothing until loaded
     StartTrace();

@@ -58,8 +58,8 @@ TEST_F(DataProviderTest, OpenProcHandsOverTheRowsAndReturnValue)
 
 TEST_F(DataProviderTest, ClassIdsComeFromTheCache)
 {
-    const Variant id = Provider()->GetClassID(QStringLiteral("CAECompany"));
-    EXPECT_EQ(id.ToInt(), Scalar(QStringLiteral("SELECT ID FROM AE_BS_CLASSES WHERE NAME = 'CAECompany'")).ToInt());
+    const Variant id = Provider()->GetClassID(QStringLiteral("CDECompany"));
+    EXPECT_EQ(id.ToInt(), Scalar(QStringLiteral("SELECT ID FROM AE_BS_CLASSES WHERE NAME = 'CDECompany'")).ToInt());
     EXPECT_TRUE(Provider()->GetClassID(QStringLiteral("CNoSuch")).IsNull());
     EXPECT_EQ(Provider()->BeginTrans(), 1);
     EXPECT_EQ(Provider()->BeginTrans(), 2);

@@ -51,7 +51,7 @@ void ObjectModelTest::SetUp()
 
     // A method of the company whose first parameter is the company's own key.
     Exec(QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT ID, 'Describe', "
-                        "'test_company_describe' FROM AE_BS_CLASSES WHERE NAME = 'CAECompany'"));
+                        "'test_company_describe' FROM AE_BS_CLASSES WHERE NAME = 'CDECompany'"));
     Exec(QStringLiteral("INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD) "
                         "SELECT ID, 1, 'company_id', 'company_id', 'ObjectID' FROM AE_BS_METHODS WHERE NAME = 'Describe'"));
     Exec(QStringLiteral("INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD) "

@@ -16,15 +16,15 @@ using RowObjectTest = ObjectModelTest;
 
 TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
 {
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     row->SetFieldValue(QStringLiteral("Name"), QStringLiteral("Brindle Ltd"));
-    row->SetFieldValue(QStringLiteral("Address"), QStringLiteral("1 Main St"));
+    row->SetFieldValue(QStringLiteral("Description"), QStringLiteral("1 Main St"));
     row->SetFieldValue(QStringLiteral("Phone"), QStringLiteral("555-0100"));
     StartTrace();
     row->Insert();
     ASSERT_FALSE(row->ObjectID().IsEmptyOrNull());
     const Variant id = row->ObjectID();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || ADDRESS || '|' || PHONE FROM COMPANY WHERE ID = :ID"), {id})
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || DESCRIPTION || '|' || PHONE FROM COMPANY WHERE ID = :ID"), {id})
                   .ToString(),
               QStringLiteral("Brindle Ltd|1 Main St|555-0100"));
 
@@ -38,9 +38,9 @@ TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
 
     const QStringList texts = TracedTexts();
     ASSERT_EQ(texts.size(), 3);
-    EXPECT_EQ(texts[0], QStringLiteral("INSERT COMPANY  (  NAME,  ADDRESS,  PHONE)  VALUES (  :Name,  :Address,  "
+    EXPECT_EQ(texts[0], QStringLiteral("INSERT COMPANY  (  NAME,  DESCRIPTION,  PHONE)  VALUES (  :Name,  :Description,  "
                                        ":Phone)  SELECT cast(@@identity as int) AS 'IDENTITY'"));
-    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,STATUS=:Status WHERE ID=:ObjectID"));
+    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,DESCRIPTION=:Description ,PHONE=:Phone ,FAX=:Fax ,URL=:URL ,EMAIL=:Email ,PARENT_COMPANY_ID=:ParentCompanyID ,LOGOTYPE=:Logotype ,BILL_ADDRESS_ID=:BillAddressID ,SHIP_ADDRESS_ID=:ShipAddressID ,STATUS=:Status WHERE ID=:ObjectID"));
     EXPECT_EQ(texts[2], QStringLiteral("DELETE COMPANY WHERE ID=:ObjectID"));
     // The insert read its row back once through the object procedure.
     EXPECT_EQ(TracedProcs(), QStringList{QStringLiteral("ae_bs_GetObjectData")});
@@ -48,9 +48,9 @@ TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
 
 TEST_F(RowObjectTest, UpdateLeavesNeverReadColumnsAlone)
 {
-    Exec(QStringLiteral("INSERT INTO COMPANY (NAME, ADDRESS, PHONE) VALUES ('Old', 'Addr', '555')"));
+    Exec(QStringLiteral("INSERT INTO COMPANY (NAME, DESCRIPTION, PHONE) VALUES ('Old', 'Addr', '555')"));
     const Variant id = Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY"));
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     row->SetObjectIDNoLoad(id);
     StartTrace();
     row->Update();   // nothing assigned: nothing sent
@@ -58,7 +58,7 @@ TEST_F(RowObjectTest, UpdateLeavesNeverReadColumnsAlone)
     row->SetFieldValue(QStringLiteral("Name"), QStringLiteral("New"));
     row->Update();
     EXPECT_EQ(TracedTexts(), QStringList{QStringLiteral("UPDATE COMPANY SET NAME=:Name WHERE ID=:ObjectID")});
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || ADDRESS || '|' || PHONE FROM COMPANY WHERE ID = :ID"),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME || '|' || DESCRIPTION || '|' || PHONE FROM COMPANY WHERE ID = :ID"),
                      {id})
                   .ToString(),
               QStringLiteral("New|Addr|555"));
@@ -66,7 +66,7 @@ TEST_F(RowObjectTest, UpdateLeavesNeverReadColumnsAlone)
 
 TEST_F(RowObjectTest, NullIsWrittenAndUnassignedLeftOut)
 {
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     row->SetFieldValue(QStringLiteral("Name"), QStringLiteral("N"));
     row->SetFieldValue(QStringLiteral("Phone"), Variant::Null());
     StartTrace();
@@ -83,7 +83,7 @@ TEST_F(RowObjectTest, NullIsWrittenAndUnassignedLeftOut)
 
 TEST_F(RowObjectTest, ExplicitObjectIdIsWrittenAndBecomesTheKey)
 {
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     row->SetFieldValue(QStringLiteral("Name"), QStringLiteral("Fixed"));
     row->SetExplicitObjectID(500);
     StartTrace();
@@ -98,7 +98,7 @@ TEST_F(RowObjectTest, ExplicitObjectIdIsWrittenAndBecomesTheKey)
     row->SetExplicitObjectID(501);
     row->Update();
     EXPECT_EQ(TracedTexts().last(),
-              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,ADDRESS=:Address ,PHONE=:Phone ,STATUS=:Status ,ID=:ObjectID WHERE "
+              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,DESCRIPTION=:Description ,PHONE=:Phone ,FAX=:Fax ,URL=:URL ,EMAIL=:Email ,PARENT_COMPANY_ID=:ParentCompanyID ,LOGOTYPE=:Logotype ,BILL_ADDRESS_ID=:BillAddressID ,SHIP_ADDRESS_ID=:ShipAddressID ,STATUS=:Status ,ID=:ObjectID WHERE "
                              "ID=:ObjectID"));
     EXPECT_EQ(row->ObjectID().ToInt(), 501);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = 501")).ToInt(), 1);
@@ -106,7 +106,7 @@ TEST_F(RowObjectTest, ExplicitObjectIdIsWrittenAndBecomesTheKey)
 
 TEST_F(RowObjectTest, OnlyTextTypeFieldsSendNoInsert)
 {
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     row->SetFieldValue(QStringLiteral("Summary"), QStringLiteral("computed"));
     StartTrace();
     row->Insert();
@@ -170,7 +170,7 @@ TEST_F(RowObjectTest, SubclassWithParentTableUsesNamespaceAndWritesBothTables)
 TEST_F(RowObjectTest, ClassMethodTakesObjectFieldOverCallerValue)
 {
     Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (7, 'Seven')"));
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     row->SetObjectID(7);
     Variant result;
     row->CallMethod(QStringLiteral("Describe"), QStringLiteral(" company_id ; LABEL "), {999, QStringLiteral("abcd")},
@@ -180,24 +180,24 @@ TEST_F(RowObjectTest, ClassMethodTakesObjectFieldOverCallerValue)
     row->CallMethod(QStringLiteral("Describe"), QString(), {}, result);
     EXPECT_EQ(result.ToInt(), 7000);
     EXPECT_EQ(lw::test::RaisedText([&] { row->CallMethod(QStringLiteral("Vanish"), QString(), {}, result); }),
-              QStringLiteral("Method 'CAECompany.Vanish' not found"));
+              QStringLiteral("Method 'CDECompany.Vanish' not found"));
 }
 
 TEST_F(RowObjectTest, ErrorTexts)
 {
     EXPECT_EQ(lw::test::RaisedText([&] { TEZObject::Create(Provider(), QStringLiteral("CNoSuch")); }),
               QStringLiteral("'CNoSuch' is not valid class name"));
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     EXPECT_EQ(lw::test::RaisedText([&] { row->GetFieldValue(QStringLiteral("Colour")); }),
-              QStringLiteral("Object property 'Colour' not found in Class 'CAECompany' "));
+              QStringLiteral("Object property 'Colour' not found in Class 'CDECompany' "));
     EXPECT_EQ(lw::test::RaisedText([&] { row->SetFieldValue(QStringLiteral("Colour"), 1); }),
-              QStringLiteral("Object property 'Colour' not found in Class 'CAECompany' "));
+              QStringLiteral("Object property 'Colour' not found in Class 'CDECompany' "));
 }
 
 TEST_F(RowObjectTest, DetailSetOfUnknownLinkIsEmpty)
 {
     Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'One')"));
-    auto row = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto row = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     row->SetObjectID(1);
     auto set = row->CreateDetailSet(QStringLiteral("NoSuchLink"));
     EXPECT_TRUE(set->Eof());
@@ -211,7 +211,7 @@ TEST_F(RowObjectTest, ObjectSetWalksAndLocates)
 {
     for (const char* name : {"Alpha", "Beta", "Gamma"})
         Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES (:N)"), {QString::fromLatin1(name)});
-    auto set = TEZObjectSet::Create(Provider(), QStringLiteral("CAECompany"));
+    auto set = TEZObjectSet::Create(Provider(), QStringLiteral("CDECompany"));
     QStringList names;
     for (set->First(); !set->Eof(); set->Next())
         names.append(set->Row()->GetFieldValue(QStringLiteral("Name")).ToString());
@@ -241,7 +241,7 @@ TEST_F(RowObjectTest, DetailSetOfSubclassRowsReadsNamespacedColumns)
     EXPECT_TRUE(set->Locate(QStringLiteral("Name"), QStringLiteral("Bob")));
     EXPECT_EQ(set->Row()->GetFieldValue(QStringLiteral("Name")).ToString(), QStringLiteral("Bob"));
 
-    auto company = TEZObject::Create(Provider(), QStringLiteral("CAECompany"));
+    auto company = TEZObject::Create(Provider(), QStringLiteral("CDECompany"));
     company->SetObjectID(3);
     auto persons = company->CreateDetailSet(QStringLiteral("Persons"));
     int count = 0;

@@ -20,7 +20,7 @@ namespace {
 const char* const ListDefinitions = R"xml(<ENTITY Type="Object">
   <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
     <ENTITY Type="Object" ClassName="CObjectRepresentation">
-      <ENTITY Type="Simple" Name="ClassName" Value="CAECompany"/>
+      <ENTITY Type="Simple" Name="ClassName" Value="CDECompany"/>
       <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
     </ENTITY>
   </ENTITYSET>

@@ -138,7 +138,7 @@ TEST_F(SourceDocumentsTest, EachKindIsBuiltFromItsSourceWithItsRelationAndOpenQu
     for (const char* number : {"RC-1001", "RR-1001", "CM-1001"})
         Exec(QStringLiteral("UPDATE DE_DOCUMENTS SET DOC_STATUS_ID = 2 WHERE NUMBER = :N"), {QString::fromLatin1(number)});
     const Variant vendor = Person("V-OFFICE"), customer = Person("C-ALDER");
-    const QString companyAddress = Scalar(QStringLiteral("SELECT ADDRESS FROM COMPANY WHERE ID = 1")).ToString();
+    const QString companyAddress = Scalar(QStringLiteral("SELECT a.ADDRESS_LINE FROM COMPANY c JOIN DE_ADDRESSES a ON a.ID = c.BILL_ADDRESS_ID WHERE c.ID = 1")).ToString();
 
     const struct {
         const char* ClassName;

@@ -52,7 +52,7 @@ public:
     static inline const QString WindowsKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Windows\\");
     static inline const QString SocketName = QStringLiteral("Ledgerwick");
     // The company class of the object model (the schema's name for the company).
-    static inline const QString CompanyClass = QStringLiteral("CAECompany");
+    static inline const QString CompanyClass = QStringLiteral("CDECompany");
 
     // A field of the object's row, Null when its class has no such field.
     static Variant FieldOrNull(TEzAggregableObject& object, const QString& name);

@@ -102,7 +102,7 @@ protected:
 TEST_F(ManageEditorsTest, EachEditOperationOpensItsEditorWithItsOwnerAndModeAndAnswersTheIdOnlyOnOK)
 {
     ScriptEditors();
-    const auto row = Object(QStringLiteral("CAECompany"), 1);
+    const auto row = Object(QStringLiteral("CDECompany"), 1);
     for (const EditorCase& c : EditorCases) {
         SCOPED_TRACE(c.Operation);
         FSeen.clear();

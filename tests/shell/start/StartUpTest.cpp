@@ -306,8 +306,8 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
 // The windows the manager opens that no library builds yet. A library that registers
 // one takes its name off this list (the test fails until it does).
 const QStringList PendingWindows = {
-    "TfrmOptions",      "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
-    "TfrmItem",         "TfrmCompany",      "TfrmEmployee",
+    "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
+    "TfrmItem",         "TfrmEmployee",
     "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
     "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
     "TfrmCheckRegister", "TfrmMTLedger",

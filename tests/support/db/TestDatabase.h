@@ -27,6 +27,10 @@ Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Var
 // "<procedure>: failed on purpose" and every other call runs the real one.
 void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n);
 
+// Every table's row count and a hash of its rows, one line a table: equal digests
+// mean nothing changed.
+QString Digest(db::Connection& connection);
+
 // A copy, under `name`, of a database file made earlier on `server` (`templateName`),
 // its owner connected through `driver` as the demo login, and entered as the
 // installation's database in the machine hive under `installKey`. Raises when the copy fails.

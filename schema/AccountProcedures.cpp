@@ -31,6 +31,11 @@ void RegisterPersonDetail(db::embedded::ProcCatalog& catalog, const char* name, 
 
 void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
 {
+    // Every account type by code: the colour legend's rows and the ledger's type list.
+    catalog.Register(QStringLiteral("ae_account_type_getall"), {}, [](ProcContext& ctx) {
+        ctx.Select(QStringLiteral("SELECT TYPE, DESCRIPTION FROM ACCOUNT_TYPE ORDER BY TYPE"));
+    });
+
     catalog.Register(QStringLiteral("ae_chart_of_accounts_detail"), {InParam("@ID", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          ctx.Select(QStringLiteral(

@@ -74,11 +74,14 @@ TEST_F(PersonSourceItemsTest, APersonKindListsTheTypesOfItsDocumentsAndEachTypeI
 
 TEST_F(PersonSourceItemsTest, AnotherCompanysDocumentsNeverAppear)
 {
-    Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (2, 'Other Books')"));
+    // A company of its own, past the demo's companies.
+    Exec(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Other Books')"));
+    const QString other = Scalar(QStringLiteral("SELECT ID FROM COMPANY WHERE NAME = 'Other Books'")).ToString();
     Exec(QStringLiteral("INSERT INTO DE_DOCUMENTS (CLASS_NAME, NUMBER, DOC_DATE, PERSON_ID, COMPANY_ID, TOTAL_AMOUNT)"
-                        " SELECT 'CDEInvoice', 'OTHER-1', DOC_DATE, PERSON_ID, 2, TOTAL_AMOUNT FROM DE_DOCUMENTS WHERE NUMBER = 'IN-1001'"));
+                        " SELECT 'CDEInvoice', 'OTHER-1', DOC_DATE, PERSON_ID, :Company, TOTAL_AMOUNT FROM DE_DOCUMENTS WHERE NUMBER = 'IN-1001'"),
+         {other});
     EXPECT_FALSE(Numbers(QStringLiteral("C"), QStringLiteral("IN")).contains(QStringLiteral("OTHER-1")));
-    Gateway().SetBranchID(QStringLiteral("2"));
+    Gateway().SetBranchID(other);
     EXPECT_EQ(Types(QStringLiteral("C")), QStringList{QStringLiteral("IN")});
     EXPECT_EQ(Numbers(QStringLiteral("C"), QStringLiteral("IN")), QStringList{QStringLiteral("OTHER-1")});
 }

@@ -16,6 +16,7 @@ void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterPersonSourceProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBankingProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -36,6 +37,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterShellProcedures(catalog);
     RegisterMasterDataProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
+    RegisterBankingProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -53,10 +53,12 @@ QVector<TRegisterColumn> Columns(bool deposits)
             {QStringLiteral("Date"), text([](TAECheckRegistryRecord& r) { return lw::FormatMDY(r.ENTRY_DATE); }), skDate, false, 85},
             {QStringLiteral("Check Number"), text([](TAECheckRegistryRecord& r) { return r.CHECK_NUMBER; }), skCheckNumber, false, 95},
             {QStringLiteral("Payee"), text([](TAECheckRegistryRecord& r) { return r.NAME; }), skName, false, 180},
-            {QStringLiteral("Amount"), deposits ? text([](TAECheckRegistryRecord& r) {
+            {QStringLiteral("Amount"),
+             deposits ? std::function<QString(TAERegestryRecord&)>(text([](TAECheckRegistryRecord& r) {
                  return FormatCurrencyText(TfrmBankReconcilation::DepositRowAmount(r.DEPOSITS, r.AMOUNT));
-             })
-                                                : text([](TAECheckRegistryRecord& r) { return FormatCurrencyText(PaymentRowAmount(r)); }),
+             }))
+                      : std::function<QString(TAERegestryRecord&)>(
+                            text([](TAECheckRegistryRecord& r) { return FormatCurrencyText(PaymentRowAmount(r)); })),
              deposits ? skDeposits : skAmount, true, 95},
             {QStringLiteral("Description"), text([](TAECheckRegistryRecord& r) { return r.DESCRIPTION; }), skDescription, false, 200}};
 }

@@ -6,6 +6,7 @@
 #include "transactions/SelectionMemo.h"
 
 #include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
 
 #include <QWidget>
 #include <memory>

@@ -31,6 +31,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <tuple>
+
 namespace {
 
 const QString Caption = QStringLiteral("frmMakeDeposits: ");
@@ -287,10 +289,15 @@ Variant TfrmMakeDeposits::RowValue(const char* field) const
 {
     if (FChecks->IsEmpty())
         return Variant::Null();
-    const int row = grdChecksToDeposit->currentIndex().row();
-    if (row >= 0)
-        FChecks->SetRecNo(row + 1);
-    return FChecks->FieldByName(QString::fromLatin1(field)).Value();
+    // The grid's current row, read without moving the table (which would scroll it again).
+    int row = grdChecksToDeposit->currentIndex().row();
+    if (row < 0)
+        row = FChecks->RecNo() - 1;
+    const QVector<lw::db::FieldDef>& fields = FChecks->FieldDefs();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].Name == QLatin1String(field))
+            return FChecks->VisibleValue(row, i);
+    return Variant::Null();
 }
 
 void TfrmMakeDeposits::UpdateRowState()

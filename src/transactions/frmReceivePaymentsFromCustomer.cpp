@@ -16,6 +16,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridModel.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 
@@ -28,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +82,7 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
     setWindowTitle(QStringLiteral("Receive Payments"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(520, 244);
+    setMinimumWidth(480);
 
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("Payment Information"), this);
@@ -308,7 +312,7 @@ void TfrmReceivePaymentsFromCustomer::ApplySplit()
     edtAmount->setEnabled(!split);
     lblSplit->setVisible(split);
     grdMultiple->setVisible(split);
-    resize(width(), split ? 370 : 244);
+    setFixedHeight(split ? 370 : 244);
     if (!ViewMode())
         ClearForNext();
     if (QScreen* screen = this->screen())

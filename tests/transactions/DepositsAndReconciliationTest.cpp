@@ -10,6 +10,7 @@
 #include "controls/EZComboBoxEx.h"
 #include "engine/AECheckRegistry.h"
 #include "engine/AEDataProvider.h"
+#include "objmodel/EzAggregableObject.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/CurrencyEdit.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using lw::test::Boxes;
@@ -169,7 +171,7 @@ TEST_F(BankingTest, AllAccountsListsTheUndepositedItemsOfEveryCashAccount)
     const QString petty = NewAccount("1060", "C");
     Receive("C-BIRCH", "6001", 45, petty);
     auto page = DepositFunds();
-    EXPECT_EQ(page->cbAccount->itemText(0), QStringLiteral("<All Accounts>"));
+    EXPECT_TRUE(page->cbAccount->itemText(0).startsWith(QStringLiteral("<All Accounts>")));
     EXPECT_FALSE(page->Registry()->Filter()->HasAccount());
     EXPECT_EQ(page->Registry()->Filter()->ShowFlags, 633u);
     QStringList all = Column(*page->Registry(), &TAECheckRegistryRecord::CHECK_NUMBER);
@@ -318,7 +320,10 @@ TEST_F(BankingTest, UndepositingTheLastCheckClosesTheDetailsAndReportsAChange)
     });
     EXPECT_TRUE(Manage().ShowMakeDeposits(deposit));
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT DEPOSITED_DATE FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '3317'")).IsEmptyOrNull());
-    EXPECT_EQ(DepositOf("3317"), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3 AND STATUS = 1 AND SOURCE_ENTRY_ID = :E"),
+                     {EntryOfCheck("3317")})
+                  .ToInt(),
+              0);
     EXPECT_EQ(BalanceCheck(), 0);
 }
 

@@ -42,6 +42,7 @@ protected:
     std::unique_ptr<TfrmReceivePaymentsFromCustomer> NewWindow()
     {
         std::unique_ptr<TfrmReceivePaymentsFromCustomer> window(TfrmReceivePaymentsFromCustomer::CreateByID(FMain.get(), -1));
+        window->cbxStayOpen->setChecked(false);   // the flag is kept between windows
         window->show();
         return window;
     }
@@ -138,6 +139,7 @@ TEST_F(ReceivePaymentsTest, APaymentWritesOneReceiptAndOneEntryFromThePayersAcco
         Dialogs().Queue([&](QDialog& dialog) {
             auto& w = dynamic_cast<TfrmReceivePaymentsFromCustomer&>(dialog);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Receive Payments"));
+            w.cbxStayOpen->setChecked(false);
             Fill(w, payer, Account("1050"), "881", "125.40");
             EXPECT_EQ(!w.cbAccountEP->isHidden(), !*c.payer) << c.from;
             SelectComboID(w.cbAccountEP, Account(c.from));
@@ -219,7 +221,7 @@ TEST_F(ReceivePaymentsTest, AFailedWriteKeepsEveryValueAndTheWindowOpen)
 TEST_F(ReceivePaymentsTest, SplitIsOfferedOnlyWhenTheUserEnabledIt)
 {
     EXPECT_FALSE(NewWindow()->cbxSplit->isHidden());   // the demo user has it
-    for (const char* value : {"0", nullptr}) {
+    for (const char* value : std::initializer_list<const char*>{"0", nullptr}) {
         if (value)
             Exec(QStringLiteral("UPDATE AE_RG_VALUES SET DATA_VALUE = 0 WHERE NAME = 'EnableSplit'"));
         else

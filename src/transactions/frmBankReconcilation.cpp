@@ -131,8 +131,10 @@ TfrmBankReconcilation::TfrmBankReconcilation(QWidget* parent) : QWidget(parent)
     dateLabel->setBuddy(dtpTo);
     accountGrid->addWidget(dateLabel, 1, 0);
     accountGrid->addWidget(dtpTo, 1, 1);
-    accountGrid->addWidget(new QLabel(QStringLiteral("&Begining Balance:"), accountGroup), 1, 2);
+    auto* beginningLabel = new QLabel(QStringLiteral("&Begining Balance:"), accountGroup);
+    accountGrid->addWidget(beginningLabel, 1, 2);
     lbBeginningBalance = new QLabel(accountGroup);
+    beginningLabel->setBuddy(lbBeginningBalance);
     lbBeginningBalance->setObjectName(QStringLiteral("lbBeginningBalance"));
     lbBeginningBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbBeginningBalance->setMinimumWidth(110);

@@ -89,8 +89,10 @@ TfrmDepositFunds::TfrmDepositFunds(QWidget* parent) : QWidget(parent)
     btnUnselectAll = button(QStringLiteral("&Unselect All"), "btnUnselectAll");
     btnRefresh = button(QStringLiteral("&Refresh"), "btnRefresh");
     btnOk = button(QStringLiteral("&OK"), "btnOk");
+    auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnSelectAll, btnUnselectAll, btnRefresh, btnOk})
-        top->addWidget(b, 0, Qt::AlignBottom);
+        buttons->addWidget(b);
+    buttons->addStretch();
     auto* totals = new QGroupBox(QStringLiteral("Items to be Deposited:"), this);
     auto* totalsLayout = new QHBoxLayout(totals);
     totalsLayout->addWidget(new QLabel(QStringLiteral("Count:"), totals));
@@ -106,6 +108,7 @@ TfrmDepositFunds::TfrmDepositFunds(QWidget* parent) : QWidget(parent)
     top->addWidget(totals);
     top->addStretch();
     layout->addLayout(top);
+    layout->addLayout(buttons);
 
     FRegistry = std::make_unique<TAECheckRegistry>(Manage() ? Manage()->Gateway() : nullptr);
     FRegistry->Filter()->SetEnabled(true);

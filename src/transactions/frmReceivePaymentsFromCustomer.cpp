@@ -84,9 +84,14 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
     resize(520, 244);
     setMinimumWidth(480);
 
+    // The fixed heights of both states leave little room: tight margins.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
     auto* group = new QGroupBox(QStringLiteral("Payment Information"), this);
     auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
     const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
         auto* l = new QLabel(text, group);
         l->setBuddy(buddy);
@@ -124,7 +129,7 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
     grid->addWidget(edtAmount, 4, 1);
     mmDescription = new QPlainTextEdit(group);
     mmDescription->setObjectName(QStringLiteral("mmDescription"));
-    mmDescription->setFixedHeight(44);
+    mmDescription->setFixedHeight(38);
     label(QStringLiteral("&Memo:"), mmDescription, 5, 0);
     grid->addWidget(mmDescription, 5, 1, 1, 3);
     cbxToDefaultBranch = new QCheckBox(QStringLiteral("To Default Branch"), group);

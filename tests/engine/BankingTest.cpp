@@ -16,8 +16,10 @@ namespace {
 // The other order (date before amount; registers before the difference) does not compile.
 static_assert(std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, Currency, int, lw::TDateTime>);
 static_assert(!std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, lw::TDateTime, int, Currency>);
-static_assert(std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&>);
-static_assert(!std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency>);
+static_assert(std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&,
+                                  lw::TDateTime>);
+static_assert(!std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency,
+                                   lw::TDateTime>);
 
 class BankingTest : public LedgerFixture {
 protected:

@@ -43,6 +43,7 @@ void AddDemoData(db::Connection& connection)
     // The sales order and the invoice made from it are approved: the invoice is on the books.
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001")});
     AddPaymentReviewDemoData(connection);
+    AddBankingDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);

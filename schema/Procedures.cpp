@@ -17,6 +17,7 @@ void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterPersonSourceProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBankingProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -38,6 +39,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterMasterDataProcedures(catalog);
     RegisterCompanyProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
+    RegisterBankingProcedures(catalog);
 }
 
 }  // namespace lw::schema

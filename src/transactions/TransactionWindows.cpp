@@ -1,6 +1,10 @@
 #include "transactions/TransactionWindows.h"
 
 #include "transactions/frmApplyCustomerAgings.h"
+#include "transactions/frmBankReconcilation.h"
+#include "transactions/frmDepositFunds.h"
+#include "transactions/frmMakeDeposits.h"
+#include "transactions/frmReceivePaymentsFromCustomer.h"
 #include "transactions/frmCustomerPaymentsAdjustments.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
 #include "transactions/frmShowAdjustments.h"
@@ -28,4 +32,15 @@ void RegisterTransactionWindows()
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmSourceDocuments"), [](WindowArgs args) {
         return new TfrmSourceDocuments(args.ClassName, args.Owner);
     });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmReceivePaymentsFromCustomer"), [](WindowArgs args) -> QWidget* {
+        if (args.Check)
+            return TfrmReceivePaymentsFromCustomer::CreateWithPayment(args.Owner, args.Check);
+        return TfrmReceivePaymentsFromCustomer::CreateByID(args.Owner, args.ID.IsEmptyOrNull() ? -1 : args.ID.ToInt());
+    });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmMakeDeposits"), [](WindowArgs args) -> QWidget* {
+        return TfrmMakeDeposits::CreateByID(args.Owner, args.ID.IsEmptyOrNull() ? -1 : args.ID.ToInt());
+    });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmDepositFunds"), [](QWidget* owner) { return new TfrmDepositFunds(owner); });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmBankReconcilation"),
+                                        [](QWidget* owner) { return new TfrmBankReconcilation(owner); });
 }

@@ -19,6 +19,7 @@
 #include "support/db/TestDatabase.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -39,7 +40,9 @@ QHash<QString, QVector<Variant>> gFirstArgs;
 // The procedures the tests count or make fail.
 const char* const Watched[] = {"ae_operation_filter", "ae_adjustment_filter", "ae_statement_of_account_for_vendor",
                                "ae_statement_of_account", "ae_adjustment_unapply", "ae_br_reverse_entry",
-                               "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list"};
+                               "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list",
+                               "ae_br_receive_payments", "ae_check_deposit", "ae_br_clear_check", "ae_check_registry_filter",
+                               "ae_br_undeposit_check", "ae_br_undeposit_entry"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
@@ -161,6 +164,15 @@ const QVector<std::pair<Variant, bool>>& TransactionsTest::OpenedSources() const
     return FManage->Sources;
 }
 
+QStringList TransactionsTest::ShownReports() const
+{
+    QStringList shown;
+    for (const TTestReports::TShown& report : FManage->Reports->Shown)
+        shown << report.Package + QLatin1Char('|') + report.Report + QLatin1Char('|') +
+                     (report.Parameters ? report.Parameters->GetObjectID().ToString() : QString());
+    return shown;
+}
+
 QWidget* TransactionsTest::MakeWidget(const QString& className)
 {
     using lw::controls::WindowFactoryRegistry;
@@ -208,6 +220,28 @@ QString TransactionsTest::LedgerDigest()
             rows << values.join(QLatin1Char('|'));
         }
         lines << QLatin1String(table) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TransactionsTest::AllTablesDigest()
+{
+    QStringList tables;
+    for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                                           " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+         !set->Eof(); set->Next())
+        tables << set->Fields(0).Value().ToString();
+    QStringList lines;
+    for (const QString& table : tables) {
+        QStringList rows;
+        for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
+            QStringList values;
+            for (int i = 0; i < set->FieldCount(); ++i)
+                values << (set->Fields(i).Value().IsNull() ? QStringLiteral("<null>") : set->Fields(i).Value().ToString());
+            rows << values.join(QLatin1Char('|'));
+        }
+        std::sort(rows.begin(), rows.end());
+        lines << table + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
     }
     return lines.join(QLatin1Char('\n'));
 }

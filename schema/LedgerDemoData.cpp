@@ -354,7 +354,21 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const auto [supplyCheck, supplyPayment] = check("V-OFFICE", "1003", today - 20, Currency::FromInt(500), "Office supplies");
     adjust(codes::VendorPaymentAdjustment, Currency::FromInt(400), toner, supplyPayment, today - 20);
     adjust(codes::VendorPaymentAdjustment, Currency::FromInt(100), chairs, supplyPayment, today - 20);
-    check("V-OFFICE", "1004", today - 8, Currency::FromInt(75), "Credit on account");
+    const Variant creditEntry = check("V-OFFICE", "1004", today - 8, Currency::FromInt(75), "Credit on account").second;
+    // A posted bank reconciliation: its bank charge, clearing check 1004 and itself.
+    const Variant reconciliation = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 5)},
+                                                              {"DESCRIPTION", "Bank reconciliation"},
+                                                              {"OPERATION_TYPE", codes::BankReconciliation}, {"LOGIN_ID", 1},
+                                                              {"PROC_NAME", "ae_gjh_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("5900")}, {"DESCRIPTION", "Bank charge"},
+                               {"DEBIT_AMT", Currency::FromInt(12)}, {"EFFECTING_ACCT", ledger.Account("1010")}, {"LOGIN_ID", 1},
+                               {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Bank charge"},
+                               {"CREDIT_AMT", Currency::FromInt(12)}, {"EFFECTING_ACCT", ledger.Account("5900")}, {"LOGIN_ID", 1},
+                               {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Post(reconciliation);
+    for (const Variant& cleared : {creditEntry, reconciliation})
+        ledger.Call("ae_br_clear_check", {{"operation_id", cleared}, {"reconciliation_operation_id", reconciliation}});
     // Applied by mistake and taken back.
     const Variant power = ledger.Bill(today - 25, "V-PACPWR", "PP-5521", "5200", Currency::FromInt(120), "Electricity", Variant::Null());
     ledger.Post(power);

@@ -310,7 +310,7 @@ const QStringList PendingWindows = {
     "TfrmItem",         "TfrmCompany",      "TfrmEmployee",
     "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
     "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
-    "TfrmCheckRegister", "TfrmMTLedger",
+    "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };
 

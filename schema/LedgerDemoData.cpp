@@ -354,8 +354,14 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const auto [supplyCheck, supplyPayment] = check("V-OFFICE", "1003", today - 20, Currency::FromInt(500), "Office supplies");
     adjust(codes::VendorPaymentAdjustment, Currency::FromInt(400), toner, supplyPayment, today - 20);
     adjust(codes::VendorPaymentAdjustment, Currency::FromInt(100), chairs, supplyPayment, today - 20);
-    const Variant creditEntry = check("V-OFFICE", "1004", today - 8, Currency::FromInt(75), "Credit on account").second;
-    // A posted bank reconciliation: its bank charge, clearing check 1004 and itself.
+    check("V-OFFICE", "1004", today - 8, Currency::FromInt(75), "Credit on account");
+    // Applied by mistake and taken back.
+    const Variant power = ledger.Bill(today - 25, "V-PACPWR", "PP-5521", "5200", Currency::FromInt(120), "Electricity", Variant::Null());
+    ledger.Post(power);
+    const auto [powerCheck, powerPayment] = check("V-PACPWR", "1005", today - 15, Currency::FromInt(120), "Electricity");
+    const Variant wrong = adjust(codes::VendorPaymentAdjustment, Currency::FromInt(120), power, powerPayment, today - 15);
+    ledger.Call("ae_adjustment_unapply", {{"adjustment_id", wrong}});
+    // A posted bank reconciliation: its bank charge, clearing check 1005 and itself.
     const Variant reconciliation = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 5)},
                                                               {"DESCRIPTION", "Bank reconciliation"},
                                                               {"OPERATION_TYPE", codes::BankReconciliation}, {"LOGIN_ID", 1},
@@ -367,14 +373,8 @@ void AddPaymentReviewDemoData(db::Connection& connection)
                                {"CREDIT_AMT", Currency::FromInt(12)}, {"EFFECTING_ACCT", ledger.Account("5900")}, {"LOGIN_ID", 1},
                                {"PROC_NAME", "ae_gjd_add"}});
     ledger.Post(reconciliation);
-    for (const Variant& cleared : {creditEntry, reconciliation})
+    for (const Variant& cleared : {powerPayment, reconciliation})
         ledger.Call("ae_br_clear_check", {{"operation_id", cleared}, {"reconciliation_operation_id", reconciliation}});
-    // Applied by mistake and taken back.
-    const Variant power = ledger.Bill(today - 25, "V-PACPWR", "PP-5521", "5200", Currency::FromInt(120), "Electricity", Variant::Null());
-    ledger.Post(power);
-    const auto [powerCheck, powerPayment] = check("V-PACPWR", "1005", today - 15, Currency::FromInt(120), "Electricity");
-    const Variant wrong = adjust(codes::VendorPaymentAdjustment, Currency::FromInt(120), power, powerPayment, today - 15);
-    ledger.Call("ae_adjustment_unapply", {{"adjustment_id", wrong}});
 
     // The February services, paid in part by the payment already deposited.
     const Variant february = ledger.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE DESCRIPTION = 'Consulting services, February'"), {});

@@ -450,9 +450,9 @@ TEST_F(CheckRegisterWindowTest, ClearedAndPostedRowsAreTicked)
     auto window = Open("1010");
     window->btnRemoveFilter->click();
     const QStringList clr = Column(*window, "CLR"), posted = Column(*window, "POSTED"), ops = Column(*window, "OPERATION_ID");
-    const QString cleared1004 = QString::number(EntryOfCheck("1004")), ra = QString::number(Reconciliation());
+    const QString cleared = QString::number(EntryOfCheck("1005")), ra = QString::number(Reconciliation());
     for (int i = 0; i < ops.size(); ++i) {
-        EXPECT_EQ(clr[i] == QLatin1String("0"), ops[i] == cleared1004 || ops[i] == ra) << ops[i].toStdString();
+        EXPECT_EQ(clr[i] == QLatin1String("0"), ops[i] == cleared || ops[i] == ra) << ops[i].toStdString();
         const bool isPosted = !Scalar(QStringLiteral("SELECT POSTED_DATE FROM AE_GJ_HEADERS WHERE ID = :I"), {ops[i].toInt()}).IsNull();
         EXPECT_EQ(posted[i] == QLatin1String("0"), isPosted) << ops[i].toStdString();
     }

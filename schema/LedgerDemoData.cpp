@@ -361,6 +361,20 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const auto [powerCheck, powerPayment] = check("V-PACPWR", "1005", today - 15, Currency::FromInt(120), "Electricity");
     const Variant wrong = adjust(codes::VendorPaymentAdjustment, Currency::FromInt(120), power, powerPayment, today - 15);
     ledger.Call("ae_adjustment_unapply", {{"adjustment_id", wrong}});
+    // A posted bank reconciliation: its bank charge, clearing check 1005 and itself.
+    const Variant reconciliation = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 5)},
+                                                              {"DESCRIPTION", "Bank reconciliation"},
+                                                              {"OPERATION_TYPE", codes::BankReconciliation}, {"LOGIN_ID", 1},
+                                                              {"PROC_NAME", "ae_gjh_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("5900")}, {"DESCRIPTION", "Bank charge"},
+                               {"DEBIT_AMT", Currency::FromInt(12)}, {"EFFECTING_ACCT", ledger.Account("1010")}, {"LOGIN_ID", 1},
+                               {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Bank charge"},
+                               {"CREDIT_AMT", Currency::FromInt(12)}, {"EFFECTING_ACCT", ledger.Account("5900")}, {"LOGIN_ID", 1},
+                               {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Post(reconciliation);
+    for (const Variant& cleared : {powerPayment, reconciliation})
+        ledger.Call("ae_br_clear_check", {{"operation_id", cleared}, {"reconciliation_operation_id", reconciliation}});
 
     // The February services, paid in part by the payment already deposited.
     const Variant february = ledger.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE DESCRIPTION = 'Consulting services, February'"), {});

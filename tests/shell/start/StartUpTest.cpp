@@ -309,8 +309,7 @@ const QStringList PendingWindows = {
     "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
     "TfrmItem",         "TfrmEmployee",
     "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
-    "TfrmPostEntries", "TfrmBillEdit",
-    "TfrmCheckRegister", "TfrmMTLedger",
+    "TfrmPostEntries", "TfrmBillEdit", "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };
 

@@ -15,6 +15,7 @@ namespace lw::schema {
 void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
+void AddReceivableDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -41,6 +42,7 @@ void AddDemoData(db::Connection& connection)
     // The sales order and the invoice made from it are approved: the invoice is on the books.
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001")});
     AddPaymentReviewDemoData(connection);
+    AddReceivableDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
 }

@@ -4,6 +4,12 @@
 
 namespace lw::schema {
 
+QVector<db::ParamDef> CompanyParams()
+{
+    return {db::embedded::InParam(QStringLiteral("@company_id"), db::FieldType::String),
+            db::embedded::InParam(QStringLiteral("@show_group"), db::FieldType::Integer, 0)};
+}
+
 std::optional<ReportIdList> ParseReportIdList(const QString& text)
 {
     const QString trimmed = text.trimmed();

@@ -145,7 +145,7 @@ void Summary(ProcContext& ctx, AgingRequest request)
 {
     const std::optional<double> asOf = AsOf(ctx);
     if (!asOf) {
-        ctx.SetReturnValue(-1);
+        RefuseReportArguments(ctx);
         return;
     }
     request.AsOf = *asOf;
@@ -192,7 +192,7 @@ void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
                                                                                               : type;
                          const std::optional<ReportIdList> persons = ParseReportIdList(Text(ctx, "persons"));
                          if (!persons) {
-                             ctx.SetReturnValue(-1);
+                             RefuseReportArguments(ctx);
                              return;
                          }
                          Summary(ctx, AgingRequest{codes::Payable, {kind}, 0, Variant::Null(), *persons, {}});
@@ -208,7 +208,7 @@ void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
                          const std::optional<ReportIdList> salesPersons = ParseReportIdList(Text(ctx, "sales_person"));
                          const std::optional<ReportIdList> customers = ParseReportIdList(Text(ctx, "customers"));
                          if (!salesPersons || !customers) {
-                             ctx.SetReturnValue(-1);
+                             RefuseReportArguments(ctx);
                              return;
                          }
                          Summary(ctx, AgingRequest{codes::Receivable, {QString::fromLatin1(codes::Customer)}, 0, Variant::Null(),

@@ -78,7 +78,7 @@ void Source(db::embedded::ProcCatalog& catalog, const char* name, std::initializ
     catalog.Register(QString::fromLatin1(name), declared, [names, body = std::move(body)](ProcContext& ctx) {
         const Arguments a = Read(ctx, names);
         if (!a.Valid) {
-            ctx.SetReturnValue(-1);
+            RefuseReportArguments(ctx);
             return;
         }
         body(ctx, a);

@@ -23,6 +23,10 @@ struct ReportIdList {
 // have no parent in this schema, so the group ("show_group" 1) is the company itself.
 QVector<db::ParamDef> CompanyParams();
 
+// Arguments that do not parse: -1 with an empty result set, so a report shows an
+// empty table (the runtime reads the -1) instead of failing on a missing one.
+void RefuseReportArguments(db::embedded::ProcContext& ctx);
+
 // Nullopt when the text is neither "ALL" nor ids each followed by ";".
 std::optional<ReportIdList> ParseReportIdList(const QString& text);
 // An id sent as an integer or as its text; nullopt when it is neither.

@@ -76,7 +76,7 @@ void Statement(ProcContext& ctx, const char* personType)
     const double from = ctx.IsNull("dt_from") ? 0.0 : std::floor(ctx.Param("dt_from").ToDouble());
     const std::optional<ReportIdList> persons = ParseReportIdList(ctx.IsNull("persons") ? QString() : ctx.Param("persons").ToString());
     if (!persons) {
-        ctx.SetReturnValue(-1);
+        RefuseReportArguments(ctx);
         return;
     }
     StatementRows(ctx, personType, from, to, *persons, ReportIdList{}, Variant::Null());

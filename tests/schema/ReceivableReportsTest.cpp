@@ -20,7 +20,6 @@ using Args = QVector<std::pair<const char*, Variant>>;
 
 struct Answer {
     int Return = 0;
-    bool HasRows = false;
     QVector<Row> Rows;
 };
 
@@ -42,7 +41,6 @@ protected:
         Answer answer;
         try {
             db::RecordSetPtr set = call.Open();
-            answer.HasRows = true;
             for (set->First(); !set->Eof(); set->Next()) {
                 Row row;
                 for (int i = 0; i < set->FieldCount(); ++i)
@@ -296,7 +294,7 @@ TEST_F(ReceivableReportsTest, ListsChooseExactlyTheirCustomersAndABadListAnswers
     for (const Case& c : cases) {
         const Answer answer = Run(QString::fromLatin1(c.Proc), c.Values);
         EXPECT_EQ(answer.Return, -1) << c.Proc;
-        EXPECT_FALSE(answer.HasRows) << c.Proc;
+        EXPECT_TRUE(answer.Rows.isEmpty()) << c.Proc;
     }
 }
 

@@ -120,8 +120,9 @@ void BM_AgingDetailSource(benchmark::State& state)
         proc.ParamByName(QStringLiteral("@sales_person")).Value = QStringLiteral("ALL");
         proc.ParamByName(QStringLiteral("@customers")).Value = QStringLiteral("ALL");
         lw::db::RecordSetPtr rows = proc.Open();
-        if (rows->RecordCount() != Customers * PerCustomer) {
-            state.SkipWithError("the detail did not list every open charge");
+        // Each charge half open and each payment half unapplied: a row for each.
+        if (rows->RecordCount() != Customers * PerCustomer * 2) {
+            state.SkipWithError("the detail did not list every open charge and unapplied payment");
             return;
         }
         benchmark::DoNotOptimize(rows);

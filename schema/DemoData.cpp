@@ -16,6 +16,7 @@ namespace lw::schema {
 void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
+void AddReceivableDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -44,6 +45,7 @@ void AddDemoData(db::Connection& connection)
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001")});
     AddPaymentReviewDemoData(connection);
     AddBankingDemoData(connection);
+    AddReceivableDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);

@@ -76,10 +76,10 @@ void Summary(ProcContext& ctx, const QString& accountType, const QStringList& pe
             " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
             " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
             " JOIN AE_PERSONS p ON p.ID = l.SUBACCOUNT_ID LEFT JOIN AE_CUSTOMERS c ON c.ID = p.ID"
-            " WHERE acc.TYPE = ? AND h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL"
+            " WHERE acc.TYPE = ? AND %2"
             " AND h.ENTRY_DATE < ? AND (? IS NULL OR h.BRANCH_ID = ?)"
             " GROUP BY p.ID, h.ID ORDER BY p.NAME, p.ID, h.ENTRY_DATE")
-            .arg(codes::SettlingAdjustmentsSql()),
+            .arg(codes::SettlingAdjustmentsSql(), LiveEntrySql(QStringLiteral("h"))),
         {end, end, accountType, end, company, company});
     QMap<int, Buckets> byPerson;
     QVector<int> order;

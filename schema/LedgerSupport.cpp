@@ -354,6 +354,29 @@ bool AnyPinned(ProcContext& ctx, const QVector<Variant>& entries)
     return std::any_of(entries.cbegin(), entries.cend(), [&](const Variant& id) { return Pinned(ctx, id); });
 }
 
+// Restoring a document's entry would put it on the books twice, or for a document
+// re-opened since: refused unless the document is approved and has no other live entry.
+bool DocumentRefusesRestore(ProcContext& ctx, const Variant& original)
+{
+    const QString document = QStringLiteral(
+        "SELECT d.ID FROM AE_GJ_HEADERS o JOIN DE_DOCUMENTS d ON d.ID = o.SOURCE_ID AND o.SOURCE_TYPE = CASE d.CLASS_NAME"
+        " WHEN 'CDEInvoice' THEN '%1' WHEN 'CDECreditMemo' THEN '%2' WHEN 'CDEPOReceipt' THEN '%3'"
+        " WHEN 'CDEReturnPOReceipt' THEN '%4' WHEN 'CDEBill' THEN '%5' WHEN 'CDEJournalEntry' THEN '%6' END WHERE o.ID = ?")
+                                 .arg(QLatin1String(codes::InvoiceSource), QLatin1String(codes::CreditMemoSource),
+                                      QLatin1String(codes::ReceiptSource), QLatin1String(codes::ReturnReceiptSource),
+                                      QLatin1String(codes::BillDocumentSource), QLatin1String(codes::JournalEntrySource));
+    const Variant documentId = ctx.Scalar(document, {original});
+    if (documentId.IsEmptyOrNull())
+        return false;
+    return ctx.Scalar(QStringLiteral("SELECT DOC_STATUS_ID FROM DE_DOCUMENTS WHERE ID = ?"), {documentId}).ToInt() != 2
+        || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE h.SOURCE_ID = ? AND h.SOURCE_TYPE ="
+                                     " (SELECT SOURCE_TYPE FROM AE_GJ_HEADERS WHERE ID = ?) AND h.ID <> ? AND %1")
+                          .arg(LiveEntrySql(QStringLiteral("h"))),
+                      {documentId, original, original})
+               .ToInt()
+        > 0;
+}
+
 }  // namespace
 
 bool VoidEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName)
@@ -386,7 +409,7 @@ Variant ReverseEntry(ProcContext& ctx, const Variant& operationId, const Variant
             return -2;
         target = chain.last();
     }
-    if (AnyPinned(ctx, chain))
+    if (AnyPinned(ctx, chain) || (chain.size() % 2 == 0 && DocumentRefusesRestore(ctx, chain.first())))
         return -1;
     RequireMovesInRange(ctx, {}, target);
     UnapplyPayments(ctx, chain.first());

@@ -325,15 +325,22 @@ protected:
              " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID LEFT JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
              " WHERE h.STATUS = 1 AND ((a.TYPE = 'R' AND COALESCE(p.PERSON_TYPE, '') <> 'C')"
              " OR (a.TYPE = 'P' AND COALESCE(p.PERSON_TYPE, '') NOT IN ('V', 'O')))"},
-            {"an approved posting document has not exactly one live entry of its total",
+            // Reversing or voiding an approved document's entry in the ledger leaves the
+            // document approved with its entry off the books, until it is re-opened.
+            {"an approved posting document has neither one live entry of its total nor one taken off, or an open one has a live entry",
              "WITH RECURSIVE chain(ORIGINAL, ID, DEPTH) AS (SELECT ID, ID, 0 FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NULL"
              " UNION ALL SELECT chain.ORIGINAL, h.ID, chain.DEPTH + 1 FROM chain JOIN AE_GJ_HEADERS h ON h.REVERSAL_OF = chain.ID),"
              " live AS (SELECT o.ID FROM AE_GJ_HEADERS o JOIN chain c ON c.ORIGINAL = o.ID WHERE o.STATUS = 1"
-             " GROUP BY o.ID HAVING MAX(c.DEPTH) % 2 = 0)"
-             " SELECT COUNT(*) FROM DE_DOCUMENTS d WHERE d.DOC_STATUS_ID = 2 AND d.CLASS_NAME = 'CDEJournalEntry'"
-             " AND d.TOTAL_AMOUNT <> 0 AND ((SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR'"
-             " AND h.ID IN (SELECT ID FROM live)) <> 1 OR (SELECT COALESCE(SUM(l.DEBIT), 0) FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h"
-             " ON h.ID = l.OPERATION_ID WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR' AND h.ID IN (SELECT ID FROM live)) <> d.TOTAL_AMOUNT)"},
+             " GROUP BY o.ID HAVING MAX(c.DEPTH) % 2 = 0),"
+             " docs AS (SELECT d.ID, d.DOC_STATUS_ID AS STATUS, d.TOTAL_AMOUNT AS TOTAL,"
+             " (SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR' AND h.ID IN (SELECT ID FROM live)) AS LIVE,"
+             " (SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR' AND h.REVERSAL_OF IS NULL"
+             " AND h.ID NOT IN (SELECT ID FROM live)) AS TAKEN_OFF,"
+             " (SELECT COALESCE(SUM(l.DEBIT), 0) FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+             " WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR' AND h.ID IN (SELECT ID FROM live)) AS POSTED"
+             " FROM DE_DOCUMENTS d WHERE d.CLASS_NAME = 'CDEJournalEntry' AND d.TOTAL_AMOUNT <> 0)"
+             " SELECT COUNT(*) FROM docs WHERE LIVE > 1 OR (STATUS = 1 AND LIVE > 0)"
+             " OR (STATUS = 2 AND NOT ((LIVE = 1 AND POSTED = TOTAL) OR (LIVE = 0 AND TAKEN_OFF > 0)))"},
             {"an entry is adjusted beyond its total",
              "SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1"
              " AND ADJUSTMENT_TYPE IN (1, 3, 4) AND SOURCE_ENTRY_ID = h.ID) > (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES"

@@ -482,6 +482,15 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
              return [=, this] { return Adjust(codes::VendorPaymentAdjustment, Money("1850"), restoring, check); };
          },
          -1},
+        {"restore the entry of a document re-opened since",
+         [&] {
+             const int invoice = Document("IN-1002");
+             const int entry = Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE SOURCE_ID = :D AND SOURCE_TYPE = 'IN'"), {invoice}).ToInt();
+             const int reversal = Reverse(entry);
+             Perform(invoice, "Uncommit");
+             return [=, this] { return Reverse(reversal); };
+         },
+         -1},
         {"a line on a reversal",
          [&] { const int e = Entry("1010", "3100", Money("100")); const int r = Reverse(e);
                return [=, this] { return Line(r, "1010", Money("5"), Variant::Null()); }; },

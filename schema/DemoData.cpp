@@ -41,8 +41,9 @@ void AddDemoData(db::Connection& connection)
     AddMasterDataDemoData(connection);
     AddValidatorDemoData(connection);
     AddDocumentGenerators(connection, QStringLiteral("Harbor Lane Consulting"));
-    // The sales order and the invoice made from it are approved: the invoice is on the books.
-    ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001")});
+    // The sales order, the invoice made from it and a second invoice are approved: the
+    // invoices are on the books.
+    ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001"), QStringLiteral("IN-1002")});
     AddPaymentReviewDemoData(connection);
     AddBankingDemoData(connection);
     AddReceivableDemoData(connection);

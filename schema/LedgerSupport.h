@@ -80,26 +80,40 @@ bool InAdjustment(ProcContext& ctx, const Variant& operationId);
 // neither voided nor reversed until they are undone. An undeposit's correction ("UD")
 // is pinned for good.
 bool Pinned(ProcContext& ctx, const Variant& operationId);
-// Live, and neither reversed nor a reversal: what adjustments may link.
+// Live, and neither reversed nor a reversal: what may take lines.
 bool Adjustable(const Entry& entry);
+// An entry's reversal chain, from its original to its last reversal (the entry alone
+// when it has none).
+QVector<Variant> Chain(ProcContext& ctx, const Variant& operationId);
+// Live for adjustments, deposits, void and reverse: a live original whose chain nets
+// to it (never reversed, or restored by an even number of reversals).
+bool Live(ProcContext& ctx, const Entry& entry);
+// The same test in SQL over the header row named `alias`.
+QString LiveEntrySql(const QString& alias);
+// Whether a reconciliation cleared the entry: its lines are then fixed.
+bool Cleared(ProcContext& ctx, const Variant& operationId);
 // What is still open of an entry's total (the sum of its debits) on one side: less the
 // live adjustments of the given types (an SQL list) that name it on that side.
 Currency OpenAmount(ProcContext& ctx, const Variant& operationId, bool asSource, const QString& typesSql);
+// The company's account under "DefaultAccount" \ label in the shared settings; Null when unset.
+Variant DefaultAccount(ProcContext& ctx, const Variant& branchId, const QString& label);
 // The company named by a parameter exists.
 bool KnownCompany(ProcContext& ctx, const char* name);
 // A date in the database's range, 01/01/1753 to 12/31/9999 (a Null passes).
 bool DateInRange(const Variant& date);
 
-// Voids a live entry: STATUS 0, its payment links (types 1, 4, 5) unapplied. Answers
-// false (nothing written) when the entry is missing, voided, reversed, a reversal or pinned.
+// Voids a live entry (a restored one with its whole chain): STATUS 0, its payment links
+// (types 1, 4, 5) unapplied. Answers false (nothing written) when the entry is missing,
+// voided, reversed, a reversal or pinned; raises when a balance would leave the money range.
 bool VoidEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
 // Writes the reversing entry of a live entry (posted when the entry is) and unapplies
 // its payment links; -1 when it cannot be reversed (missing, voided, pinned), -2 when it
-// has its reversal already (the chain's last entry is the one to reverse); otherwise
-// the new entry's id.
+// has its reversal already (the chain's last entry is the one to reverse; a restored
+// original passes it on to that entry); otherwise the new entry's id. Raises when a
+// balance would leave the money range.
 Variant ReverseEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
 // Takes one deposited entry out of its deposit; false when it is not deposited or the
-// deposit is cleared.
+// deposit is cleared. Each bank line of the deposit gives back its share of the amount.
 bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
 
 // One line of an open check or bill entry from the parameters operation_id,

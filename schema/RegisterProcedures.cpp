@@ -285,21 +285,31 @@ void CheckRegistryWithBalance(ProcContext& ctx)
 
 // ---- adjustments ----
 
-// The rules of a new link (README.md, "Ledger rules"): two different adjustable
-// entries, a known type and a positive amount that fits what is still open of the
+// The rules of a new link (README.md, "Ledger rules"): a known company, two different
+// live entries (a restored one included), a known type and a positive amount that fits what is still open of the
 // source entry as a source and of the destination entry as a destination. Interest
 // (type 5) adds to its charge and is bounded by its interest entry only.
 bool AdjustmentAllowed(ProcContext& ctx)
 {
     const Variant amount = ctx.Param("AMOUNT");
     if (amount.IsEmptyOrNull() || amount.ToCurrency() <= Currency() || ctx.IsNull("ADJUSTMENT_TYPE")
-        || !codes::KnownAdjustmentType(ctx.Param("ADJUSTMENT_TYPE").ToInt()) || !ledger::DateInRange(ctx.Param("ENTRY_DATE")))
+        || !codes::KnownAdjustmentType(ctx.Param("ADJUSTMENT_TYPE").ToInt()) || !ledger::DateInRange(ctx.Param("ENTRY_DATE"))
+        || !ledger::KnownCompany(ctx, "BRANCH_ID"))
         return false;
     const std::optional<ledger::Entry> source = ledger::FindEntry(ctx, ctx.Param("SOURCE_ENTRY_ID"));
     const std::optional<ledger::Entry> dest = ledger::FindEntry(ctx, ctx.Param("DEST_ENTRY_ID"));
-    if (!source || !dest || source->Id.ToInt() == dest->Id.ToInt() || !ledger::Adjustable(*source) || !ledger::Adjustable(*dest))
+    if (!source || !dest || source->Id.ToInt() == dest->Id.ToInt() || !ledger::Live(ctx, *source) || !ledger::Live(ctx, *dest))
         return false;
     const Currency wanted = amount.ToCurrency();
+    // A check goes into one deposit, whole: undepositing it then leaves nothing behind.
+    if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::DepositAdjustment
+        && (wanted != ledger::EntryDebitTotal(ctx, source->Id)
+            || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE SOURCE_ENTRY_ID = ? AND ADJUSTMENT_TYPE = %1"
+                                         " AND STATUS = 1").arg(codes::DepositAdjustment),
+                          {source->Id})
+                       .ToInt()
+                > 0))
+        return false;
     // A deposit link goes into a deposit entry, from a check marked deposited (when the
     // entry is a check's): the mark and the link always come together.
     if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::DepositAdjustment

@@ -237,12 +237,13 @@ void AddSalesChain(DemoWriter& w)
               QStringLiteral("TAX_CODE_ID"), QStringLiteral("AMOUNT")},
              {memo, returnPaper, Money("1"), Money("22.50"), taxable, Money("22.50")});
 
-    // An invoice already approved: the lists do not offer to delete it.
+    // An invoice the demo approves (through the posting procedure, so it is on the
+    // books): the lists do not offer to delete it.
     const Variant approved =
         w.Insert(QStringLiteral("DE_DOCUMENTS"),
                  {QStringLiteral("CLASS_NAME"), QStringLiteral("NUMBER"), QStringLiteral("DOC_DATE"), QStringLiteral("PERSON_ID"),
                   QStringLiteral("COMPANY_ID"), QStringLiteral("TOTAL_AMOUNT"), QStringLiteral("DOC_STATUS_ID")},
-                 {QStringLiteral("CDEInvoice"), QStringLiteral("IN-1002"), w.Day(2, 14), customer, w.Company, Money("120.00"), 2});
+                 {QStringLiteral("CDEInvoice"), QStringLiteral("IN-1002"), w.Day(2, 14), customer, w.Company, Money("120.00"), 1});
     w.Insert(QStringLiteral("DE_INVOICES"), QStringList{QStringLiteral("DOCUMENT_ID")} + header,
              QVector<Variant>{approved} + values("120.00", "0.00"));
 }

@@ -165,8 +165,47 @@ void AgingInterests(ProcContext& ctx)
     ctx.AddResultSet(std::move(table));
 }
 
+// One "AI" entry for the interest of a charge (the customer's receivable debited, the
+// company's sales income credited) and the interest adjustment from the charge to it.
+void ApplyAgingSimplified(ProcContext& ctx)
+{
+    const Currency amount = ctx.IsNull("AMOUNT") ? Currency() : ctx.Param("AMOUNT").ToCurrency();
+    const Variant customer = ctx.Param("CUSTOMER_ID");
+    const Variant branch = ctx.IsNull("BRANCH_ID") ? Variant(1) : ctx.Param("BRANCH_ID");
+    const auto refuse = [&] { ctx.SetReturnValue(-1); };
+    if (amount <= Currency() || customer.IsEmptyOrNull() || ctx.IsNull("INVOICE_ID") || ledger::NoDate(ctx, "ENTRY_DATE"))
+        return refuse();
+    const std::vector<LateCharge> charges =
+        LateCharges(ctx, ctx.Param("ENTRY_DATE"), customer.ToString() + QLatin1Char(';'), ctx.Param("INVOICE_ID").ToString() + QLatin1Char(';'));
+    if (charges.size() != 1 || amount > charges.front().Total - charges.front().Applied)
+        return refuse();
+    const LateCharge& charge = charges.front();
+    const Variant receivable = ctx.Scalar(QStringLiteral("SELECT P.ACCOUNT_ID FROM AE_PERSONS P JOIN CHART_OF_ACCOUNTS A"
+                                                         " ON A.ACCOUNT_ID = P.ACCOUNT_ID AND A.TYPE = 'R' WHERE P.ID = ?"),
+                                          {customer});
+    const Variant income = CompanyDefaultAccount(ctx, branch, QStringLiteral("Sales Income"));
+    if (receivable.IsEmptyOrNull() || income.IsEmptyOrNull())
+        return refuse();
+    const Variant entry = ledger::InsertEntry(ctx, branch, std::floor(ctx.Param("ENTRY_DATE").ToDouble()), QStringLiteral("Agging on AR"),
+                                              Variant::Null(), Variant::Null(), ctx.Param("INVOICE_NUMBER"),
+                                              QString::fromLatin1(codes::InterestOnCustomerCharges), customer,
+                                              QStringLiteral("C"));
+    ledger::InsertLine(ctx, entry, receivable, QStringLiteral("Agging on AR"), amount, Variant::Null(), customer, QStringLiteral("C"),
+                       Variant::Null());
+    ledger::InsertLine(ctx, entry, income, QStringLiteral("Agging on AR"), Variant::Null(), amount, Variant::Null(), Variant::Null(),
+                       Variant::Null());
+    ctx.Execute(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID,"
+                               " ENTRY_DATE, STATUS, LOGIN_ID) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
+                {branch, codes::InterestAdjustment, amount, charge.EntryId, entry, std::floor(ctx.Param("ENTRY_DATE").ToDouble()),
+                 ctx.Param("LOGIN_ID")});
+    ledger::Log(ctx, entry, QStringLiteral("ADD"), ctx.Param("LOGIN_ID"), QStringLiteral("Agging on AR"), ctx.ProcName());
+    ctx.SetReturnValue(entry.ToInt());
+}
+
+}  // namespace
+
 // The company's account under "DefaultAccount" \ label in the shared settings; Null when unset.
-Variant DefaultAccount(ProcContext& ctx, const Variant& branchId, const QString& label)
+Variant CompanyDefaultAccount(ProcContext& ctx, const Variant& branchId, const QString& label)
 {
     const Variant company = ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {branchId});
     if (company.IsEmptyOrNull())
@@ -188,45 +227,6 @@ Variant DefaultAccount(ProcContext& ctx, const Variant& branchId, const QString&
         ctx.Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = ? AND NAME = 'Account ID' COLLATE NOCASE"), {key});
     return id.IsEmptyOrNull() || !ledger::AccountExists(ctx, id) ? Variant::Null() : Variant(id.ToInt());
 }
-
-// One "AI" entry for the interest of a charge (the customer's receivable debited, the
-// company's sales income credited) and the interest adjustment from the charge to it.
-void ApplyAgingSimplified(ProcContext& ctx)
-{
-    const Currency amount = ctx.IsNull("AMOUNT") ? Currency() : ctx.Param("AMOUNT").ToCurrency();
-    const Variant customer = ctx.Param("CUSTOMER_ID");
-    const Variant branch = ctx.IsNull("BRANCH_ID") ? Variant(1) : ctx.Param("BRANCH_ID");
-    const auto refuse = [&] { ctx.SetReturnValue(-1); };
-    if (amount <= Currency() || customer.IsEmptyOrNull() || ctx.IsNull("INVOICE_ID") || ledger::NoDate(ctx, "ENTRY_DATE"))
-        return refuse();
-    const std::vector<LateCharge> charges =
-        LateCharges(ctx, ctx.Param("ENTRY_DATE"), customer.ToString() + QLatin1Char(';'), ctx.Param("INVOICE_ID").ToString() + QLatin1Char(';'));
-    if (charges.size() != 1 || amount > charges.front().Total - charges.front().Applied)
-        return refuse();
-    const LateCharge& charge = charges.front();
-    const Variant receivable = ctx.Scalar(QStringLiteral("SELECT P.ACCOUNT_ID FROM AE_PERSONS P JOIN CHART_OF_ACCOUNTS A"
-                                                         " ON A.ACCOUNT_ID = P.ACCOUNT_ID AND A.TYPE = 'R' WHERE P.ID = ?"),
-                                          {customer});
-    const Variant income = DefaultAccount(ctx, branch, QStringLiteral("Sales Income"));
-    if (receivable.IsEmptyOrNull() || income.IsEmptyOrNull())
-        return refuse();
-    const Variant entry = ledger::InsertEntry(ctx, branch, std::floor(ctx.Param("ENTRY_DATE").ToDouble()), QStringLiteral("Agging on AR"),
-                                              Variant::Null(), Variant::Null(), ctx.Param("INVOICE_NUMBER"),
-                                              QString::fromLatin1(codes::InterestOnCustomerCharges), customer,
-                                              QStringLiteral("C"));
-    ledger::InsertLine(ctx, entry, receivable, QStringLiteral("Agging on AR"), amount, Variant::Null(), customer, QStringLiteral("C"),
-                       Variant::Null());
-    ledger::InsertLine(ctx, entry, income, QStringLiteral("Agging on AR"), Variant::Null(), amount, Variant::Null(), Variant::Null(),
-                       Variant::Null());
-    ctx.Execute(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID,"
-                               " ENTRY_DATE, STATUS, LOGIN_ID) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
-                {branch, codes::InterestAdjustment, amount, charge.EntryId, entry, std::floor(ctx.Param("ENTRY_DATE").ToDouble()),
-                 ctx.Param("LOGIN_ID")});
-    ledger::Log(ctx, entry, QStringLiteral("ADD"), ctx.Param("LOGIN_ID"), QStringLiteral("Agging on AR"), ctx.ProcName());
-    ctx.SetReturnValue(entry.ToInt());
-}
-
-}  // namespace
 
 void RegisterTransactionProcedures(db::embedded::ProcCatalog& catalog)
 {

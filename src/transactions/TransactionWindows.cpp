@@ -1,8 +1,11 @@
 #include "transactions/TransactionWindows.h"
 
+#include "transactions/frmAccountInformation.h"
 #include "transactions/frmApplyCustomerAgings.h"
 #include "transactions/frmCustomerPaymentsAdjustments.h"
+#include "transactions/frmPayBillAll.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
+#include "transactions/frmPostEntries.h"
 #include "transactions/frmShowAdjustments.h"
 #include "transactions/frmSourceDocuments.h"
 
@@ -25,6 +28,10 @@ void RegisterTransactionWindows()
         window->Prepare(args.List1, args.List2, args.Date);
         return window;
     });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmPayBillAll"), [](QWidget* owner) { return new TfrmPayBillAll(owner); });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmAccountInformation"),
+                                        [](QWidget* owner) { return new TfrmAccountInformation(owner); });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmPostEntries"), [](WindowArgs args) { return new TfrmPostEntries(args.Owner); });
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmSourceDocuments"), [](WindowArgs args) {
         return new TfrmSourceDocuments(args.ClassName, args.Owner);
     });

@@ -309,7 +309,7 @@ const QStringList PendingWindows = {
     "TfrmOptions",      "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
     "TfrmItem",         "TfrmCompany",      "TfrmEmployee",
     "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
-    "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
+    "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmBillEdit",
     "TfrmCheckRegister", "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };

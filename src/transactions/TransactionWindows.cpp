@@ -3,6 +3,7 @@
 #include "transactions/frmAccountInformation.h"
 #include "transactions/frmApplyCustomerAgings.h"
 #include "transactions/frmCustomerPaymentsAdjustments.h"
+#include "transactions/frmOpeningBalance.h"
 #include "transactions/frmPayBillAll.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
 #include "transactions/frmPostEntries.h"
@@ -29,6 +30,7 @@ void RegisterTransactionWindows()
         return window;
     });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmPayBillAll"), [](QWidget* owner) { return new TfrmPayBillAll(owner); });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmOpeningBalance"), [](QWidget* owner) { return new TfrmOpeningBalance(owner); });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmAccountInformation"),
                                         [](QWidget* owner) { return new TfrmAccountInformation(owner); });
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmPostEntries"), [](WindowArgs args) { return new TfrmPostEntries(args.Owner); });

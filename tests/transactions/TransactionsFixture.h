@@ -62,6 +62,8 @@ protected:
     int EntryOfCheck(const char* number);
     // Every row of the ledger's tables, to compare before and after.
     QString LedgerDigest();
+    // The ledger balance check answers 0 and no control-account line lacks its person.
+    bool BooksAgree();
 
     QString FDatabase;
     std::unique_ptr<lw::db::Connection> FOwner;

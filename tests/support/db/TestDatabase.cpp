@@ -163,17 +163,17 @@ Variant TestDatabase::Call(const QString& proc, std::initializer_list<std::pair<
     return call.ReturnValue();
 }
 
-QString TestDatabase::Digest()
+QString Digest(db::Connection& connection)
 {
     QStringList tables;
-    for (db::RecordSetPtr set = Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+    for (db::RecordSetPtr set = Open(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                                     " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
          !set->Eof(); set->Next())
         tables.append(set->Fields(0).Value().ToString());
     QStringList lines;
     for (const QString& table : tables) {
         QStringList rows;
-        for (db::RecordSetPtr set = Open(QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
+        for (db::RecordSetPtr set = Open(connection, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
             QStringList values;
             for (int i = 0; i < set->FieldCount(); ++i) {
                 const Variant value = set->Fields(i).Value();
@@ -186,6 +186,11 @@ QString TestDatabase::Digest()
         lines.append(QStringLiteral("%1 %2 %3").arg(table).arg(rows.size()).arg(QString::fromLatin1(hash)));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString TestDatabase::Digest()
+{
+    return lw::test::Digest(*FConnection);
 }
 
 TestDatabase& DatabaseTest::OpenDatabase(TestDatabase::Options options)

@@ -2,6 +2,7 @@
 
 #include "transactions/frmAccountInformation.h"
 #include "transactions/frmApplyCustomerAgings.h"
+#include "transactions/frmBillEdit.h"
 #include "transactions/frmCustomerPaymentsAdjustments.h"
 #include "transactions/frmOpeningBalance.h"
 #include "transactions/frmPayBillAll.h"
@@ -33,6 +34,9 @@ void RegisterTransactionWindows()
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmOpeningBalance"), [](QWidget* owner) { return new TfrmOpeningBalance(owner); });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmAccountInformation"),
                                         [](QWidget* owner) { return new TfrmAccountInformation(owner); });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmBillEdit"), [](WindowArgs args) {
+        return TfrmBillEdit::CreateByID(args.Owner, args.ID.IsEmptyOrNull() ? 0 : args.ID.ToInt()).release();
+    });
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmPostEntries"), [](WindowArgs args) { return new TfrmPostEntries(args.Owner); });
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmSourceDocuments"), [](WindowArgs args) {
         return new TfrmSourceDocuments(args.ClassName, args.Owner);

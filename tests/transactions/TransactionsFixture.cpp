@@ -41,7 +41,7 @@ const char* const Watched[] = {"ae_operation_filter", "ae_adjustment_filter", "a
                                "ae_statement_of_account", "ae_adjustment_unapply", "ae_br_reverse_entry",
                                "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list",
                                "ae_adjustment_add", "ae_br_post_entries", "ae_br_operation_post", "ae_br_vendor_bills_unpayed",
-                               "ae_chart_of_accounts_account_info"};
+                               "ae_chart_of_accounts_account_info", "ae_br_bill_detail"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {

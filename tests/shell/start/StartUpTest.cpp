@@ -309,7 +309,7 @@ const QStringList PendingWindows = {
     "TfrmOptions",      "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
     "TfrmItem",         "TfrmCompany",      "TfrmEmployee",
     "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
-    "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmBillEdit",
+    "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits",
     "TfrmCheckRegister", "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };

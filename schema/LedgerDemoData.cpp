@@ -389,6 +389,14 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const int amounts[] = {300, 200, 100};
     for (int i = 0; i < 3; ++i)
         adjust(codes::CustomerPaymentAdjustment, Currency::FromInt(amounts[i]), charges[i], cedarPayment, today - 14);
+    // Dogwood is a branch of Birch Hill: Birch's unapplied payment 5120 can be spread to Dogwood's charge.
+    db::Command parent(connection);
+    parent.SetCommandText(QStringLiteral("UPDATE AE_PERSONS SET PARENT_PERSON_ID = :Parent WHERE ID = :Child"));
+    parent.Params(0).Value = ledger.Person("C-BIRCH");
+    parent.Params(1).Value = ledger.Person("C-DOGWD");
+    parent.Execute();
+    ledger.Post(ledger.Entry(today - 22, "Brand identity design", "1200", "4100", Currency::FromInt(180), ledger.Person("C-DOGWD"),
+                             codes::Customer));
 
     // Net 30 invoices accrue 1.5 % of what is open once 10 days late.
     db::Command terms(connection);

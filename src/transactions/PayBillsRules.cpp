@@ -2,6 +2,8 @@
 
 #include "controls/CurrencyText.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -12,6 +14,11 @@ Currency Amount(const Variant& value)
 }
 
 }  // namespace
+
+void RefuseMissingDefaultAccount(const QString& label)
+{
+    throw ERefusal(QStringLiteral("Cannot save changes.\r\nThe company has no default account '") + label + QStringLiteral("'."));
+}
 
 TPayTotals SumMarked(const std::vector<TPayCharge>& charges, const std::vector<TPayCredit>& credits, Currency check)
 {
@@ -122,4 +129,35 @@ std::vector<TPayLink> SettleCharges(const std::vector<TPayCharge>& charges, cons
     if (checkPaysInterest && cheque > zero && owed > zero)
         links.push_back({TPayLink::InterestFromCheck, -1, -1, std::min(cheque, owed)});
     return links;
+}
+
+std::optional<Currency> PercentEntry(const QString& text, Currency charges)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (trimmed.endsWith(QLatin1Char('%'))) {
+        bool ok = false;
+        const double percent = QLocale::c().toDouble(trimmed.left(trimmed.indexOf(QLatin1Char('%'))).trimmed(), &ok);
+        if (!ok)
+            return std::nullopt;
+        try {
+            return Currency::FromDouble(charges.ToDouble() * percent / 100.0);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    // The form the window writes back: symbol, group separators, brackets for a negative.
+    QString amount = trimmed;
+    const bool negative = amount.startsWith(QLatin1Char('(')) && amount.endsWith(QLatin1Char(')'));
+    if (negative)
+        amount = amount.mid(1, amount.size() - 2);
+    amount.remove(QLocale().currencySymbol());
+    amount = amount.trimmed();
+    try {
+        const Currency value = Currency::FromString(amount);
+        return negative ? -value : value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }

@@ -4,11 +4,21 @@
 // possible, the checks of an edited row, and which amount settles which charge.
 
 #include "platform/core/Currency.h"
+#include "platform/core/Exception.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
+
+// A refusal found before anything is written (a default account not set): shown as a
+// warning, not as an error.
+class ERefusal : public lw::Exception {
+public:
+    using lw::Exception::Exception;
+};
+// "Cannot save changes.\r\nThe company has no default account '<label>'."
+[[noreturn]] void RefuseMissingDefaultAccount(const QString& label);
 
 // A charge row as the walks read it: ADJUST is what is left to settle after its discount.
 struct TPayCharge {
@@ -65,3 +75,8 @@ struct TPayLink {
 // check. Charges' ADJUST must already be lowered by their discounts.
 std::vector<TPayLink> SettleCharges(const std::vector<TPayCharge>& charges, const std::vector<TPayCredit>& credits, Currency check,
                                     Currency interest, bool checkPaysInterest = true);
+
+// A discount or interest as typed: "5%" is that percent of the charges (only the text
+// before the first "%" counts), anything else an amount in the currency format as
+// shown. None when the text reads as neither.
+std::optional<Currency> PercentEntry(const QString& text, Currency charges);

@@ -4,6 +4,7 @@
 #include "transactions/frmApplyCustomerAgings.h"
 #include "transactions/frmBillEdit.h"
 #include "transactions/frmCustomerPaymentsAdjustments.h"
+#include "transactions/frmInvRecAll.h"
 #include "transactions/frmOpeningBalance.h"
 #include "transactions/frmPayBillAll.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
@@ -31,6 +32,7 @@ void RegisterTransactionWindows()
         return window;
     });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmPayBillAll"), [](QWidget* owner) { return new TfrmPayBillAll(owner); });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmInvRecAll"), [](QWidget* owner) { return new TfrmInvRecAll(owner); });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmOpeningBalance"), [](QWidget* owner) { return new TfrmOpeningBalance(owner); });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmAccountInformation"),
                                         [](QWidget* owner) { return new TfrmAccountInformation(owner); });

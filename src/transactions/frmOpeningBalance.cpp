@@ -1,5 +1,6 @@
 #include "transactions/frmOpeningBalance.h"
 
+#include "transactions/PayBillsRules.h"
 #include "transactions/TransactionCombos.h"
 
 #include "controls/EZComboBoxEx.h"
@@ -8,6 +9,7 @@
 #include "engine/AEBusinessRule.h"
 #include "engine/AEDataProvider.h"
 #include "engine/AEPerson.h"
+#include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/ScopedTransaction.h"
 #include "platform/core/Exception.h"
@@ -196,8 +198,7 @@ bool TfrmOpeningBalance::Apply()
     try {
         const Variant control = CompanyDefaultAccount(label);
         if (control.IsEmptyOrNull())
-            throw lw::Exception(QStringLiteral("Cannot save changes.\r\nThe company has no default account '") + label +
-                                QStringLiteral("'."));
+            RefuseMissingDefaultAccount(label);
         TEZDataProvider* provider = Manage()->DataProvider();
         TEzAggregableObject* employee = Manage()->CurrentEmployee();
         const Variant equity = GetComboValue(cbAccount);
@@ -220,6 +221,9 @@ bool TfrmOpeningBalance::Apply()
         transaction.Commit();
     } catch (const lw::EAbort&) {
         throw;
+    } catch (const ERefusal& e) {
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), e.Message(), mtWarning, mbOK, std::nullopt, this);
+        return false;
     } catch (const std::exception& e) {
         FPersons->First();
         lw::ui::MessageBox::Show(QStringLiteral("Error"), lw::ExceptionMessage(e), mtError, mbOK, std::nullopt, this);

@@ -1,5 +1,6 @@
 #include "transactions/frmPayBillAll.h"
 
+#include "transactions/PaymentGrids.h"
 #include "transactions/TransactionCombos.h"
 
 #include "controls/CurrencyText.h"
@@ -49,40 +50,6 @@ Currency Money(const lw::db::RecordSet& set, const char* field)
 {
     const lw::db::Field& f = set.FieldByName(QLatin1String(field));
     return f.IsNull() ? Currency() : f.AsCurrency();
-}
-
-QString Symbol()
-{
-    return QLocale().currencySymbol();
-}
-
-// The columns after the check column: field, title ("%s" the currency symbol), width, editable.
-struct ColumnSpec {
-    const char* Field;
-    const char* Title;
-    int Width;
-    bool Editable;
-};
-
-QVector<lw::ui::DataGridColumn> Columns(const QString& checkTitle, int checkWidth, std::initializer_list<ColumnSpec> specs,
-                                        const QPalette& palette)
-{
-    QVector<lw::ui::DataGridColumn> columns;
-    lw::ui::DataGridColumn check;
-    check.Title = checkTitle;
-    check.ReadOnly = true;
-    check.Width = checkWidth;
-    columns.append(check);
-    for (const ColumnSpec& s : specs) {
-        lw::ui::DataGridColumn c;
-        c.FieldName = QString::fromLatin1(s.Field);
-        c.Title = QString::fromLatin1(s.Title).replace(QStringLiteral("%s"), Symbol());
-        c.Width = s.Width;
-        c.ReadOnly = !s.Editable;
-        c.Color = s.Editable ? palette.color(QPalette::Base) : palette.color(QPalette::Button);
-        columns.append(c);
-    }
-    return columns;
 }
 
 QLabel* ValueLabel(QWidget* parent, const char* name)
@@ -228,28 +195,6 @@ TfrmPayBillAll::~TfrmPayBillAll()
     grdCredits->SetTable(nullptr);
 }
 
-void TfrmPayBillAll::FillTable(std::unique_ptr<lw::db::MemTable>& table, TDBCheckBoxedGrid* grid, const lw::db::RecordSet& rows,
-                               const QStringList& editable)
-{
-    QVector<lw::db::FieldDef> fields = rows.FieldDefs();
-    for (lw::db::FieldDef& f : fields)
-        f.ReadOnly = !editable.contains(f.Name, Qt::CaseInsensitive);
-    auto filled = std::make_unique<lw::db::MemTable>(fields);
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        QVector<Variant> values;
-        for (int i = 0; i < rows.FieldCount(); ++i)
-            values << rows.Fields(i).Value();
-        filled->AppendRow(values);
-    }
-    filled->First();
-    // Rows are settled, never added.
-    filled->SetInsertGuard([](lw::db::MemTable&) { return false; });
-    grid->SetTable(nullptr);
-    table = std::move(filled);
-    grid->SetTable(table.get());
-    grid->Rebuild();
-}
-
 void TfrmPayBillAll::Reload()
 {
     TAEDataProvider* gateway = Gateway();
@@ -262,7 +207,7 @@ void TfrmPayBillAll::Reload()
     FMostCharge.clear();
     for (bills->First(); !bills->Eof(); bills->Next())
         FMostCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), Money(*bills, "ADJUST"));
-    FillTable(FBills, grdBills, *bills, {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")});
+    FillPaymentGrid(FBills, grdBills, *bills, {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")});
     FBills->SetBeforePost([this](lw::db::MemTable& table) { BillBeforePost(table); });
     FBills->SetAfterPost([this](lw::db::MemTable&) { Recalculate(false); });
     LayoutBillColumns();
@@ -270,7 +215,7 @@ void TfrmPayBillAll::Reload()
     FMostCredit.clear();
     for (credits->First(); !credits->Eof(); credits->Next())
         FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), Money(*credits, "USABLE_AMOUNT"));
-    FillTable(FCredits, grdCredits, *credits, {QStringLiteral("USABLE_AMOUNT")});
+    FillPaymentGrid(FCredits, grdCredits, *credits, {QStringLiteral("USABLE_AMOUNT")});
     FCredits->SetBeforePost([this](lw::db::MemTable& table) { CreditBeforePost(table); });
     FCredits->SetAfterPost([this](lw::db::MemTable&) { Recalculate(false); });
     LayoutCreditColumns();
@@ -287,7 +232,7 @@ void TfrmPayBillAll::Reload()
 
 void TfrmPayBillAll::LayoutBillColumns()
 {
-    grdBills->SetColumns(Columns(QStringLiteral("Pay"), 30,
+    grdBills->SetColumns(PaymentColumns(QStringLiteral("Pay"), 30,
                                  {{"INVOICE_NUMBER", "Invoice #", 55, false},
                                   {"PO_NUMBER", "PO", 55, false},
                                   {"BILL_DATE", "Date", 80, false},
@@ -303,7 +248,7 @@ void TfrmPayBillAll::LayoutBillColumns()
 
 void TfrmPayBillAll::LayoutCreditColumns()
 {
-    grdCredits->SetColumns(Columns(QStringLiteral("Select"), 40,
+    grdCredits->SetColumns(PaymentColumns(QStringLiteral("Select"), 40,
                                    {{"ENTRY_DATE", "Date", 80, false},
                                     {"SOURCE_NUMBER", "Source Number", 100, false},
                                     {"TR_NAME", "Transaction", 190, false},
@@ -425,6 +370,9 @@ void TfrmPayBillAll::btnAdjustClick()
         transaction.Commit();
     } catch (const lw::EAbort&) {
         throw;
+    } catch (const ERefusal& e) {
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), e.Message(), mtWarning, mbOK, std::nullopt, this);
+        return;
     } catch (const std::exception& e) {
         // Marks and amounts stay, so the user can correct and pay again.
         lw::ui::MessageBox::Show(QStringLiteral("Error"), lw::ExceptionMessage(e), mtError, mbOK, std::nullopt, this);
@@ -439,8 +387,7 @@ Variant TfrmPayBillAll::DefaultAccount(const QString& procedure, const char* lab
     Variant result;
     Gateway()->ExecProc(procedure, QString(), {}, result);
     if (result.IsEmptyOrNull() || result.ToInt() <= 0)
-        throw lw::Exception(QStringLiteral("Cannot save changes.\r\nThe company has no default account '") + QLatin1String(label) +
-                            QStringLiteral("'."));
+        RefuseMissingDefaultAccount(QLatin1String(label));
     return result;
 }
 

@@ -44,8 +44,6 @@ public:
     TPayTotals Totals() const { return FTotals; }
 
 private:
-    void FillTable(std::unique_ptr<lw::db::MemTable>& table, TDBCheckBoxedGrid* grid, const lw::db::RecordSet& rows,
-                   const QStringList& editable);
     void LayoutBillColumns();
     void LayoutCreditColumns();
     // Recomputes the totals; except after a change of the check amount, the check

@@ -104,6 +104,7 @@ TEST_F(LedgerPagesTest, TheRegisterOpensOnTheAccountTheAddressNames)
     struct Case { QString query; Variant shown; };
     const Case cases[] = {{QStringLiteral("AccountNo=") + checking.ToString(), checking}, {QStringLiteral("AccountNo=x"), Variant::Null()}};
     for (const Case& c : cases) {
+        const int loads = Calls(QStringLiteral("ae_chart_of_accounts_account_info"));
         auto page = Make<TfrmAccountInformation>(QStringLiteral("TfrmAccountInformation"));
         TFormContentHandler::SetParameters(*page, {c.query});
         page->show();
@@ -113,7 +114,7 @@ TEST_F(LedgerPagesTest, TheRegisterOpensOnTheAccountTheAddressNames)
         else
             EXPECT_EQ(selected.ToInt(), c.shown.ToInt()) << c.query.toStdString();
         // The register loaded is the one of the account shown.
-        EXPECT_EQ(FirstArguments(QStringLiteral("ae_chart_of_accounts_account_info")).size(), 1) << c.query.toStdString();
+        EXPECT_EQ(Calls(QStringLiteral("ae_chart_of_accounts_account_info")), loads + 1) << c.query.toStdString();
         ASSERT_NE(page->Register(), nullptr);
         if (selected.ToInt() == checking.ToInt())
             EXPECT_GT(page->Register()->RecordCount(), 0);
@@ -178,7 +179,7 @@ TEST_F(LedgerPagesTest, OpeningBalancesArePostedPerPersonInOneTransaction)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'OB'")).ToInt(), entries + 2);
     const Variant alder = Person("C-ALDER");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT L.CREDIT FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
-                                    " WHERE H.OPERATION_TYPE = 'OB' AND L.SUBACCOUNT_ID = :P"),
+                                    " WHERE H.OPERATION_TYPE = 'OB' AND L.SUBACCOUNT_ID = :P ORDER BY H.ID DESC LIMIT 1"),
                      {alder})
                   .ToCurrency(),
               Money("150"));

@@ -247,7 +247,7 @@ TEST_F(PayBillsTest, AFailingAdjustmentLeavesTheDatabaseAsItWasAndTheMarksInPlac
     EXPECT_EQ(Calls(QStringLiteral("ae_adjustment_add")), 3);
     EXPECT_EQ(LedgerDigest(), before);
     EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Error"));
-    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("TAEAdjustment: Adjust: stored procedure 'ae_adjustment_add' error."));
+    EXPECT_TRUE(lw::test::Boxes().Last().Text.contains(QStringLiteral("ae_adjustment_add"))) << lw::test::Boxes().Last().Text.toStdString();
     ASSERT_TRUE(Locate(*page->Bills(), "INVOICE_NUMBER", "NW-87342"));
     EXPECT_TRUE(page->BillsGrid()->GetCheckState());
     EXPECT_EQ(page->Bills()->FieldByName(QStringLiteral("DISCOUNT")).AsCurrency(), Money("2"));

@@ -138,7 +138,7 @@ void TfrmOpeningBalance::LoadPersons()
                                                                          : std::unique_ptr<TAEPerson>(std::make_unique<TAEVendor>(gateway));
         lw::db::RecordSetPtr list = person->OpenPersonList();
         for (list->First(); !list->Eof(); list->Next())
-            FPersons->AppendRow({list->Fields(2).Value(), list->Fields(1).Value(), Variant::Null(), Variant::Null(),
+            FPersons->AppendRow({list->Fields(1).Value(), list->Fields(2).Value(), Variant::Null(), Variant::Null(),
                                  list->Fields(0).Value().ToString()});
     }
     FPersons->First();

@@ -79,14 +79,9 @@ TEST_F(PaymentProceduresTest, AVendorsOpenChargesAndCreditsAreWhatIsLeftAfterIts
 
 TEST_F(PaymentProceduresTest, ACustomersChargesTakeInItsChildCustomersOnRequest)
 {
+    // The demo's Dogwood Design is a child of Birch Hill with one open charge of 180.
     const Variant birch = Person("C-BIRCH");
     const Variant dogwood = Person("C-DOGWD");
-    Exec(QStringLiteral("UPDATE AE_PERSONS SET PARENT_PERSON_ID = :P WHERE ID = :C"), {birch, dogwood});
-    const Variant entry = Call(QStringLiteral("ae_gjh_add"), {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(Today())},
-                                                              {"DESCRIPTION", "Design work"}, {"OPERATION_TYPE", "JR"}, {"LOGIN_ID", 1}});
-    Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", entry}, {"ACCT_ID", Account("1200")}, {"DEBIT_AMT", Money("60")},
-                                        {"SUBACCOUNT_ID", dogwood}, {"SUBACCOUNT_TYPE", "C"}, {"LOGIN_ID", 1}});
-    Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", entry}, {"ACCT_ID", Account("4100")}, {"CREDIT_AMT", Money("60")}, {"LOGIN_ID", 1}});
     const auto childRows = [&](int withChildren) {
         int rows = 0;
         db::RecordSetPtr set =
@@ -94,7 +89,7 @@ TEST_F(PaymentProceduresTest, ACustomersChargesTakeInItsChildCustomersOnRequest)
         for (set->First(); !set->Eof(); set->Next())
             if (set->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger() == dogwood.ToInt()) {
                 ++rows;
-                EXPECT_EQ(set->FieldByName(QStringLiteral("ADJUSTED")).AsCurrency(), Money("60"));
+                EXPECT_EQ(set->FieldByName(QStringLiteral("ADJUSTED")).AsCurrency(), Money("180"));
             }
         return rows;
     };

@@ -261,40 +261,43 @@ TEST_F(PayBillsTest, AFailingAdjustmentLeavesTheDatabaseAsItWasAndTheMarksInPlac
 TEST_F(PayBillsTest, RefusalsBeforeTheApplyWriteNothing)
 {
     Start();
+    const Variant checking = Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'"));
     struct Case {
         const char* name;
+        std::function<void()> setup;   // before the page opens
         std::function<void(TfrmPayBillAll&)> prepare;
         const char* text;
     };
     const Case cases[] = {
-        {"a closed date", [](TfrmPayBillAll& p) { p.findChild<lw::ui::DateEdit*>(QStringLiteral("dtpEntryDate"))->SetValue(lw::Today() - 800); },
-         "Selected Date doesn't belong to Open Periods of Active Year."},
-        {"an inactive bank account",
-         [this](TfrmPayBillAll& p) {
-             Exec(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT = '1010'"));
-             auto* bank = p.findChild<TEZComboBoxEx*>(QStringLiteral("cbBankAccount"));
-             bank->ReloadItems(true);
-             SetComboValue(bank, Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")));
-         },
+        {"an inactive bank account", [&] { Exec(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT_ID = :A"), {checking}); },
+         [&](TfrmPayBillAll& p) { SetComboValue(p.findChild<TEZComboBoxEx*>(QStringLiteral("cbBankAccount")), checking); },
          "You can not choose a inactive \"Cash/Bank Account\"."},
         {"no surcharge account",
-         [this](TfrmPayBillAll& p) {
+         [this] {
              Exec(QStringLiteral("DELETE FROM AE_RG_VALUES WHERE NAME = 'Account ID' AND KEY_ID IN"
                                  " (SELECT ID FROM AE_RG_KEYS WHERE KEY_NAME = 'Surcharge')"));
+         },
+         [](TfrmPayBillAll& p) {
              ASSERT_TRUE(Locate(*p.Bills(), "INVOICE_NUMBER", "NW-87342"));
              Set(*p.Bills(), {{"INTEREST", Money("3")}});
          },
          "Cannot save changes.\r\nThe company has no default account 'Surcharge'."},
+        {"a closed date", [] {},
+         [](TfrmPayBillAll& p) { p.findChild<lw::ui::DateEdit*>(QStringLiteral("dtpEntryDate"))->SetValue(lw::Today() - 800); },
+         "Selected Date doesn't belong to Open Periods of Active Year."},
     };
     for (const Case& c : cases) {
+        c.setup();
         auto page = Page("V-OFFICE");
         Mark(page->BillsGrid(), *page->Bills(), "INVOICE_NUMBER", "NW-87342");
         c.prepare(*page);
+        const size_t shown = lw::test::Boxes().Shown().size();
         const QString before = LedgerDigest();
         PayButton(*page)->click();
+        ASSERT_GT(lw::test::Boxes().Shown().size(), shown) << c.name;
         EXPECT_EQ(lw::test::Boxes().Last().Text, QString::fromLatin1(c.text)) << c.name;
         EXPECT_EQ(LedgerDigest(), before) << c.name;
-        Exec(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 1 WHERE ACCOUNT = '1010'"));
+        Exec(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 1 WHERE ACCOUNT_ID = :A"), {checking});
     }
 }
 

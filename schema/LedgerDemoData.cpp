@@ -33,6 +33,7 @@ const DemoAccount Accounts[] = {
     {"3900", "Retained Earnings", codes::Equity, "3000", nullptr},
     {"4000", "Sales", codes::SalesIncome, nullptr, nullptr},
     {"4100", "Service Income", codes::SalesIncome, "4000", nullptr},
+    {"4900", "Purchase Discounts", codes::OtherIncome, nullptr, nullptr},
     {"5000", "Expenses", codes::Expense, nullptr, nullptr},
     {"5010", "Cost of Goods Sold", codes::CostOfGoodsSold, nullptr, nullptr},
     {"5100", "Rent", codes::Expense, "5000", nullptr},
@@ -41,6 +42,7 @@ const DemoAccount Accounts[] = {
     {"5300", "Office Supplies", codes::Expense, "5000", nullptr},
     {"5400", "Wages", codes::Expense, "5000", nullptr},
     {"5900", "Bank Charges", codes::Expense, "5000", nullptr},
+    {"5910", "Late Fees", codes::Expense, "5000", nullptr},
 };
 
 // The company's default account of each label (settings "DefaultAccount").
@@ -48,6 +50,7 @@ struct DemoDefault { const char* label; const char* account; };
 const DemoDefault Defaults[] = {
     {"Accounts Payable", "2100"}, {"Accounts Receivable", "1200"}, {"Net Equity", "3100"}, {"Sales Income", "4000"},
     {"COGS", "5010"},             {"Inventory Asset", "1300"},     {"Expense", "5000"},
+    {codes::DiscountReceivedLabel, "4900"}, {codes::SurchargeLabel, "5910"},
 };
 
 // Employees come first: the administrator's employee is person 1.
@@ -400,6 +403,14 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const int amounts[] = {300, 200, 100};
     for (int i = 0; i < 3; ++i)
         adjust(codes::CustomerPaymentAdjustment, Currency::FromInt(amounts[i]), charges[i], cedarPayment, today - 14);
+    // Dogwood is a branch of Birch Hill: Birch's unapplied payment 5120 can be spread to Dogwood's charge.
+    db::Command parent(connection);
+    parent.SetCommandText(QStringLiteral("UPDATE AE_PERSONS SET PARENT_PERSON_ID = :Parent WHERE ID = :Child"));
+    parent.Params(0).Value = ledger.Person("C-BIRCH");
+    parent.Params(1).Value = ledger.Person("C-DOGWD");
+    parent.Execute();
+    ledger.Post(ledger.Entry(today - 22, "Brand identity design", "1200", "4100", Currency::FromInt(180), ledger.Person("C-DOGWD"),
+                             codes::Customer));
 
     // Net 30 invoices accrue 1.5 % of what is open once 10 days late.
     db::Command terms(connection);

@@ -33,6 +33,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
     RegisterTransactionProcedures(catalog);
+    RegisterPaymentProcedures(catalog);
     RegisterDocumentProcedures(catalog);
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);

@@ -74,7 +74,8 @@ TEST_F(LedgerCodesTest, TheWindowsAccountFiltersFindTheirAccounts)
         {"AccountType='G' and Status>=1", {"1300"}},
         {"AccountType='I'", {"4000", "4100"}},
         {"AccountType='S'", {"5010"}},
-        {"AccountType='X'", {"5000", "5100", "5200", "5210", "5300", "5400", "5900"}},
+        {"AccountType='X'", {"5000", "5100", "5200", "5210", "5300", "5400", "5900", "5910"}},
+        {"AccountType='N'", {"4900"}},
         {"AccountType='P' and Status =1", {"2100"}},
         {"AccountType='R' and Status =1", {"1200"}},
         {"SystemAccount='U'", {"1050"}},
@@ -165,7 +166,8 @@ TEST_F(LedgerCodesTest, EachDefaultAccountIsAnAccountOfItsLabelsType)
         const char* type;
     };
     const Case cases[] = {{"Accounts Payable", "P"}, {"Accounts Receivable", "R"}, {"Net Equity", "E"}, {"Sales Income", "I"},
-                          {"COGS", "S"},             {"Inventory Asset", "G"},     {"Expense", "X"}};
+                          {"COGS", "S"},             {"Inventory Asset", "G"},     {"Expense", "X"},
+                          {"Discount Received", "N"}, {"Surcharge", "X"}};
     TEzRegistry registry(FModel.get());
     registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
     QStringList labels;

@@ -66,6 +66,8 @@ protected:
     QString LedgerDigest();
     // Every table's row count and rows: equal digests mean nothing changed.
     QString AllTablesDigest();
+    // The ledger balance check answers 0 and no control-account line lacks its person.
+    bool BooksAgree();
 
     QString FDatabase;
     std::unique_ptr<lw::db::Connection> FOwner;

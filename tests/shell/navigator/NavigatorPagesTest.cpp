@@ -44,8 +44,7 @@ QStringList& WindowLog()
     return log;
 }
 
-}  // namespace
-
+// The stand-ins keep to this file: the real windows of these names link in beside them.
 // Opening balances: a text parameter, a number that URLs cannot set, and ApplyParameters.
 class TfrmOpeningBalance : public QWidget {
     Q_OBJECT
@@ -92,8 +91,6 @@ public:
         close();
     }
 };
-
-namespace {
 
 const QString Company = QStringLiteral("acc://ledgerwick/company/");
 

@@ -309,7 +309,7 @@ const QStringList PendingWindows = {
     "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
     "TfrmItem",         "TfrmEmployee",
     "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
-    "TfrmPostEntries", "TfrmBillEdit", "TfrmMTLedger",
+    "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };
 

@@ -178,15 +178,6 @@ void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
                          ctx.SetReturnValue(0);
                      });
 
-    // The company's active accounts (those of no company too), by number; one type when given.
-    catalog.Register(QStringLiteral("ae_chart_of_accounts_getall"),
-                     {InParam("@company_id", FieldType::Integer, Variant::Null()), InParam("@type", FieldType::String, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral("SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE FROM CHART_OF_ACCOUNTS"
-                                                   " WHERE STATUS = 1 AND (COMPANY_ID IS NULL OR COMPANY_ID = ?1)"
-                                                   " AND (?2 IS NULL OR ?2 = '' OR TYPE = ?2) ORDER BY ACCOUNT"),
-                                    {ctx.Param("company_id"), ctx.IsNull("type") ? Variant::Null() : Variant(Text(ctx, "type"))});
-                     });
     catalog.Register(QStringLiteral("ae_chart_of_accounts_account_info"),
                      {InParam("@branch_id", FieldType::Integer, Variant::Null()), InParam("@account_id", FieldType::Integer, Variant::Null())},
                      AccountInfo);

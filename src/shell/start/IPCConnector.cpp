@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 
 TIPCConnector::TIPCConnector(QObject* owner) : QObject(owner), FSocketName(DefaultSocketName) {}
@@ -60,6 +61,8 @@ void TIPCConnector::ReadMessage(QLocalSocket* socket)
     socket->setProperty("lwBuffer", QByteArray());
     const QString text = QString::fromUtf8(buffer.left(end));
     QByteArray answer("0");
+    // A message may show a modal box; the sender may give up and its socket go meanwhile.
+    const QPointer<QLocalSocket> guarded(socket);
     try {
         if (FOnMessageReceipt)
             FOnMessageReceipt(text);
@@ -67,6 +70,8 @@ void TIPCConnector::ReadMessage(QLocalSocket* socket)
     } catch (const std::exception& e) {
         lw::ui::Application::HandleException(e);
     }
+    if (!guarded)
+        return;
     socket->write(answer);
     socket->flush();
 }

@@ -101,6 +101,10 @@ public:
     // Set by the main window between its log off and a successful log on; no page opens then.
     bool LoggedOff() const { return FLoggedOff; }
     void SetLoggedOff(bool loggedOff) { FLoggedOff = loggedOff; }
+    // The one guard of every path that opens a page or a navigator: true (and logged)
+    // while logged off. The connection may still be open then, so nothing of the
+    // company may show without a log-in.
+    bool RefusedWhileLoggedOff(const QString& what) const;
     void RunSelfTest();
     static QString GetVersionText();
 
@@ -144,7 +148,8 @@ public:
     void OpenPage(const QString& url, bool newWindow) override;
     // Triggers the main window's "aRefresh" action; nothing without a main window.
     void RefreshActivePage() override;
-    // A new navigator window in the main window, in front (nullptr without a main window).
+    // A new navigator window in the main window, in front (nullptr without a main window
+    // or while logged off).
     TfrmNavigator* NewNavigatorWindow();
     TOwnedCollection GetCollection(const QString& name) override;
     // The options window; mode 1 is the company choice of the log-in.

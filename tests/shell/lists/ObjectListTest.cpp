@@ -419,6 +419,35 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'C-DOGWD'")).ToInt(), 0);
 }
 
+TEST_F(ObjectListTest, TheMainEditCommandsAskTheCurrentRowNotTheLastPreparation)
+{
+    TfrmObjectListsContent* employees = Open(Employees);
+    ASSERT_NE(employees, nullptr);
+    // Edited and cancelled on the administrator: the items were prepared for a row
+    // that may not go, then another row is selected.
+    employees->lvList->SelectRow(RowOf(*employees, QStringLiteral("Dana Whitfield")));
+    employees->pmEditPopup();
+    ASSERT_FALSE(employees->miDelete->isEnabled());
+    employees->lvList->SelectRow(RowOf(*employees, QStringLiteral("Marcus Oyelaran")));
+    ASSERT_TRUE(MainAction("aDelete")->Enabled());
+
+    lw::test::Boxes().QueueAnswer(mrNo);
+    EXPECT_TRUE(MainAction("aDelete")->Execute());
+    ASSERT_EQ(lw::test::Boxes().Shown().size(), 1u);   // the deletion is asked, declined
+    EXPECT_TRUE(lw::test::Boxes().Last().Text.startsWith(QStringLiteral("Selected Employee will be deleted.")));
+    EXPECT_TRUE(MainAction("aDelete")->Enabled());
+
+    // A command whose item cannot run for the current row runs nothing and is disabled.
+    MainAction("aEdit")->SetEnabled(true);
+    employees->lvList->clearSelection();
+    employees->Provider()->SetFilter(QStringLiteral("Status=7"));
+    employees->Provider()->Bind();
+    ASSERT_EQ(employees->Provider()->ItemCount(), 0);
+    MainAction("aEdit")->Execute();
+    EXPECT_FALSE(MainAction("aEdit")->Enabled());
+    EXPECT_EQ(lw::test::Boxes().Shown().size(), 1u);
+}
+
 TEST_F(ObjectListTest, AddAndEditGoThroughTheEditorAndKeepTheSelectionSensible)
 {
     TfrmObjectListsContent* list = Open(Customers);

@@ -15,6 +15,7 @@ namespace lw::schema {
 void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
+void AddOpenSalesOrder(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -43,6 +44,9 @@ void AddDemoData(db::Connection& connection)
     AddPaymentReviewDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
+    // Last, so no row above moves: an approved order nothing was invoiced from yet.
+    AddOpenSalesOrder(connection);
+    ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
 }
 
 }  // namespace lw::schema

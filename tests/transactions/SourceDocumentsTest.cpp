@@ -11,7 +11,18 @@
 #include "platform/ui/OwnerDataView.h"
 #include "support/ui/WidgetTestDoubles.h"
 
+#include "controls/WindowFactoryRegistry.h"
+#include "documents/Document.h"
+#include "documents/DocumentDecorator.h"
+#include "documents/DocumentDetail.h"
+#include "documents/DocumentDetailsDecorativeElement.h"
+#include "documents/frmDocumentForm.h"
+#include "objmodel/EzPropertyPath.h"
+
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -96,8 +107,10 @@ TEST_F(SourceDocumentsTest, AnInvoiceIsBuiltFromTheSalesOrderWithTheOpenQuantiti
     TEzAggregableObjectCollection* lines = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
     ASSERT_EQ(lines->GetCount(), 1);
     EXPECT_EQ(Value(*lines->GetItem(0), "SOLineItem"), soLine);
-    // 10 - 4 - 3.5: the open invoice does not count, the fraction stays.
+    // 10 - 4 - 3.5: the open invoice does not count, the fraction stays; a plain
+    // number as a stored line's quantity, never money.
     EXPECT_EQ(Value(*lines->GetItem(0), "Quantity").ToCurrency(), Currency::FromString(QStringLiteral("2.5")));
+    EXPECT_EQ(Value(*lines->GetItem(0), "Quantity").Type(), VarType::Double);
     EXPECT_EQ(Value(*lines->GetItem(0), "Price").ToCurrency(), Currency::FromString(QStringLiteral("12.5")));
     EXPECT_EQ(Value(*lines->GetItem(0), "TaxCode").ToInt(), 1);
 
@@ -117,8 +130,80 @@ TEST_F(SourceDocumentsTest, TheDemoOrderFullyInvoicedGivesLinesOfNothingOpen)
     ASSERT_NE(invoice, nullptr);
     TEzAggregableObjectCollection* lines = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
     ASSERT_EQ(lines->GetCount(), 3);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Value(*lines->GetItem(i), "Quantity").ToCurrency(), Currency());
+        EXPECT_EQ(lines->GetItem(i)->GetPropertyByName(QStringLiteral("Quantity"))->GetAsString(), QStringLiteral("0"));
+    }
+}
+
+// The demo's open order through the dialog and the document window, as a bookkeeper
+// does it: the lines take the open quantities, a typed quantity moves the amounts and
+// the total, and approving posts the entry of what was typed.
+TEST_F(SourceDocumentsTest, AnInvoiceFromTheOpenDemoOrderTakesATypedQuantityToItsPostedEntry)
+{
+    Start();
+    auto dialog = Dialog(QStringLiteral("CDEInvoice"));
+    dialog->show();
+    Choose(*dialog, Person("C-ALDER"), QStringLiteral("SO-1000"));
+    dialog->done(QDialog::Accepted);
+    std::unique_ptr<TEzAggregableObject> invoice = dialog->TakeDocument();
+    ASSERT_NE(invoice, nullptr);
+    TEzAggregableObjectCollection* built = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
+    ASSERT_EQ(built->GetCount(), 2);
+    EXPECT_EQ(Value(*built->GetItem(0), "Quantity"), Variant(4.0));
+    EXPECT_EQ(Value(*built->GetItem(1), "Quantity"), Variant(2.0));
+
+    const auto factory = lw::controls::WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm"));
+    QPointer<TfrmDocumentForm> window = qobject_cast<TfrmDocumentForm*>(factory(QStringLiteral("CDEInvoice"), std::move(invoice)));
+    ASSERT_TRUE(window);
+    QCoreApplication::processEvents();
+    TDocument* document = window->Document();
+    const auto total = [document] {
+        return GetPropertyByPath(document->WorkingCopy(), QStringLiteral("Document.TotalAmount"))->GetValue().ToCurrency();
+    };
+    EXPECT_EQ(total(), Scalar(QStringLiteral("SELECT TOTAL_AMOUNT FROM DE_DOCUMENTS WHERE NUMBER = 'SO-1000'")).ToCurrency());
+
+    // One consulting hour instead of two, typed into the line's quantity.
+    auto* grid = dynamic_cast<TDocumentDetailsDecorativeElement*>(window->Decorator()->Section(1));
+    ASSERT_NE(grid, nullptr);
+    grid->ListView()->SelectRow(1);
+    QCoreApplication::processEvents();
+    TDocumentElement* quantityElement = nullptr;
+    for (int i = 0; i < document->GetDetail(0)->SubElementCount(); ++i)
+        if (document->GetDetail(0)->GetSubElement(i)->PropertyName() == QLatin1String("Quantity"))
+            quantityElement = document->GetDetail(0)->GetSubElement(i);
+    ASSERT_NE(quantityElement, nullptr);
+    auto* quantity = qobject_cast<QLineEdit*>(window->Decorator()->Find(quantityElement)->Control());
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
+    quantity->selectAll();
+    quantity->insert(QStringLiteral("1"));
+    EXPECT_EQ(Value(*built->GetItem(1), "Quantity"), Variant(1.0));
+    EXPECT_EQ(total(), Currency::FromString(QStringLiteral("217.42")));
+
+    window->Action(QStringLiteral("aFinalize"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("Document approved successfully."));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+    const Variant common = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_DOCUMENTS WHERE CLASS_NAME = 'CDEInvoice'"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TOTAL_AMOUNT FROM DE_DOCUMENTS WHERE ID = :Id"), {common}).ToCurrency(),
+              Currency::FromString(QStringLiteral("217.42")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM DE_INVOICE_LINES l JOIN DE_INVOICES i ON i.ID = l.INVOICE_ID"
+                                    " WHERE i.DOCUMENT_ID = :Id"),
+                     {common})
+                  .ToCurrency(),
+              Currency::FromInt(5));
+    // The posted entry: the receivable debited with the invoice's total, balanced.
+    const Variant entry = Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE SOURCE_ID = :Id AND SOURCE_TYPE = 'IN'"
+                                                " AND STATUS = 1 AND POSTED_DATE IS NOT NULL"),
+                                 {common});
+    ASSERT_FALSE(entry.IsEmptyOrNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = :Id"), {entry}).ToCurrency(),
+              Currency::FromString(QStringLiteral("217.42")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(DEBIT) - SUM(CREDIT) FROM AE_GJ_LINES WHERE OPERATION_ID = :Id"), {entry}).ToCurrency(),
+              Currency());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Every kind but the invoice, from the demo chains: its header links, one relation row

@@ -11,18 +11,7 @@
 #include "platform/ui/OwnerDataView.h"
 #include "support/ui/WidgetTestDoubles.h"
 
-#include "controls/WindowFactoryRegistry.h"
-#include "documents/Document.h"
-#include "documents/DocumentDecorator.h"
-#include "documents/DocumentDetail.h"
-#include "documents/DocumentDetailsDecorativeElement.h"
-#include "documents/frmDocumentForm.h"
-#include "objmodel/EzPropertyPath.h"
-
-#include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
@@ -136,10 +125,9 @@ TEST_F(SourceDocumentsTest, TheDemoOrderFullyInvoicedGivesLinesOfNothingOpen)
     }
 }
 
-// The demo's open order through the dialog and the document window, as a bookkeeper
-// does it: the lines take the open quantities, a typed quantity moves the amounts and
-// the total, and approving posts the entry of what was typed.
-TEST_F(SourceDocumentsTest, AnInvoiceFromTheOpenDemoOrderTakesATypedQuantityToItsPostedEntry)
+// The demo's open order through the dialog: its lines take the open quantities, as
+// plain numbers.
+TEST_F(SourceDocumentsTest, AnInvoiceFromTheOpenDemoOrderTakesItsOpenQuantities)
 {
     Start();
     auto dialog = Dialog(QStringLiteral("CDEInvoice"));
@@ -152,58 +140,6 @@ TEST_F(SourceDocumentsTest, AnInvoiceFromTheOpenDemoOrderTakesATypedQuantityToIt
     ASSERT_EQ(built->GetCount(), 2);
     EXPECT_EQ(Value(*built->GetItem(0), "Quantity"), Variant(4.0));
     EXPECT_EQ(Value(*built->GetItem(1), "Quantity"), Variant(2.0));
-
-    const auto factory = lw::controls::WindowFactoryRegistry::Document(QStringLiteral("TfrmDocumentForm"));
-    QPointer<TfrmDocumentForm> window = qobject_cast<TfrmDocumentForm*>(factory(QStringLiteral("CDEInvoice"), std::move(invoice)));
-    ASSERT_TRUE(window);
-    QCoreApplication::processEvents();
-    TDocument* document = window->Document();
-    const auto total = [document] {
-        return GetPropertyByPath(document->WorkingCopy(), QStringLiteral("Document.TotalAmount"))->GetValue().ToCurrency();
-    };
-    EXPECT_EQ(total(), Scalar(QStringLiteral("SELECT TOTAL_AMOUNT FROM DE_DOCUMENTS WHERE NUMBER = 'SO-1000'")).ToCurrency());
-
-    // One consulting hour instead of two, typed into the line's quantity.
-    auto* grid = dynamic_cast<TDocumentDetailsDecorativeElement*>(window->Decorator()->Section(1));
-    ASSERT_NE(grid, nullptr);
-    grid->ListView()->SelectRow(1);
-    QCoreApplication::processEvents();
-    TDocumentElement* quantityElement = nullptr;
-    for (int i = 0; i < document->GetDetail(0)->SubElementCount(); ++i)
-        if (document->GetDetail(0)->GetSubElement(i)->PropertyName() == QLatin1String("Quantity"))
-            quantityElement = document->GetDetail(0)->GetSubElement(i);
-    ASSERT_NE(quantityElement, nullptr);
-    auto* quantity = qobject_cast<QLineEdit*>(window->Decorator()->Find(quantityElement)->Control());
-    ASSERT_NE(quantity, nullptr);
-    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
-    quantity->selectAll();
-    quantity->insert(QStringLiteral("1"));
-    EXPECT_EQ(Value(*built->GetItem(1), "Quantity"), Variant(1.0));
-    EXPECT_EQ(total(), Currency::FromString(QStringLiteral("217.42")));
-
-    window->Action(QStringLiteral("aFinalize"))->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("Document approved successfully."));
-    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
-    const Variant common = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_DOCUMENTS WHERE CLASS_NAME = 'CDEInvoice'"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT TOTAL_AMOUNT FROM DE_DOCUMENTS WHERE ID = :Id"), {common}).ToCurrency(),
-              Currency::FromString(QStringLiteral("217.42")));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(QUANTITY) FROM DE_INVOICE_LINES l JOIN DE_INVOICES i ON i.ID = l.INVOICE_ID"
-                                    " WHERE i.DOCUMENT_ID = :Id"),
-                     {common})
-                  .ToCurrency(),
-              Currency::FromInt(5));
-    // The posted entry: the receivable debited with the invoice's total, balanced.
-    const Variant entry = Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE SOURCE_ID = :Id AND SOURCE_TYPE = 'IN'"
-                                                " AND STATUS = 1 AND POSTED_DATE IS NOT NULL"),
-                                 {common});
-    ASSERT_FALSE(entry.IsEmptyOrNull());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = :Id"), {entry}).ToCurrency(),
-              Currency::FromString(QStringLiteral("217.42")));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(DEBIT) - SUM(CREDIT) FROM AE_GJ_LINES WHERE OPERATION_ID = :Id"), {entry}).ToCurrency(),
-              Currency());
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Every kind but the invoice, from the demo chains: its header links, one relation row

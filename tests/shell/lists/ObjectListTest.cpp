@@ -310,6 +310,35 @@ TEST_F(ObjectListTest, TypingFiltersOnceThePausePassedAndQuotesTheTextLiterally)
     EXPECT_EQ(ascending, descending);
 }
 
+TEST_F(ObjectListTest, AListThatCannotFilterItsRowsReportsOnceStaysEmptyAndCloses)
+{
+    // Vendors keep no "Status" yet, so the list's "Status=1" cannot be applied.
+    const QString url = QStringLiteral("acc://ledgerwick/company/contacts/vendors/CDEVendor.lst");
+    EXPECT_EQ(lw::test::RaisedText([&] { FManage->OpenPage(url, false); }),
+              QStringLiteral("Error navigating to url:%1 exception Invalid Object Property \"Status\", Class \"CDEVendor\"").arg(url));
+    TfrmObjectListsContent* list = Handler() ? Handler()->Window() : nullptr;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Provider()->ItemCount(), 0);
+    EXPECT_TRUE(FErrors.isEmpty());
+    // The search timer does not apply the same failing filter again.
+    list->aFilter->SetChecked(true);
+    list->btnUseFilterClick();
+    Ticks(*list, 10, 500);
+    for (int i = 0; i < 3; ++i)
+        list->lvList->viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_LE(FErrors.size(), 1);
+    const qsizetype errors = FErrors.size();
+    Ticks(*list, 10, 500);
+    EXPECT_EQ(FErrors.size(), errors);
+    EXPECT_EQ(list->Provider()->ItemCount(), 0);
+
+    FMain->CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(FErrors.size(), errors);
+}
+
 TEST_F(ObjectListTest, TheAccountTreeLocatesRowsInsteadOfFilteringAndSwitchesToFlat)
 {
     TfrmObjectListsContent* list = Open(Accounts);

@@ -17,6 +17,7 @@ void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
 void AddReceivableDemoData(db::Connection& connection);
+void AddOpenSalesOrder(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -50,6 +51,9 @@ void AddDemoData(db::Connection& connection)
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);
+    // Last, so no row above moves: an approved order nothing was invoiced from yet.
+    AddOpenSalesOrder(connection);
+    ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
 }
 
 }  // namespace lw::schema

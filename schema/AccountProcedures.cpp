@@ -112,6 +112,11 @@ void AccountInfo(ProcContext& ctx)
 
 void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
 {
+    // Every account type by code: the colour legend's rows and the ledger's type list.
+    catalog.Register(QStringLiteral("ae_account_type_getall"), {}, [](ProcContext& ctx) {
+        ctx.Select(QStringLiteral("SELECT TYPE, DESCRIPTION FROM ACCOUNT_TYPE ORDER BY TYPE"));
+    });
+
     catalog.Register(QStringLiteral("ae_chart_of_accounts_detail"), {InParam("@ID", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          ctx.Select(QStringLiteral(

@@ -1,11 +1,12 @@
 // lwdb: the command-line tool of the embedded database server.
-//   lwdb [-S server] [-d database] [-U login] create [--demo]
+//   lwdb [-S server] [-d database] [-U login] create [--demo [--replace-outdated]]
 //   lwdb [-S server] [-d database] [-U login] sql "TEXT"
 //   lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]
 //   lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]
 // The server is a name under the configuration folder or a folder path. Passwords come
 // from LEDGERWICK_DEMO_PASSWORD (create --demo) or LEDGERWICK_DB_PASSWORD (sql, call),
 // or are asked on the terminal; they are never printed.
+#include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
@@ -13,6 +14,8 @@
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
@@ -26,11 +29,13 @@ using namespace lw;
 
 int Usage()
 {
-    std::cerr << "usage: lwdb [-S server] [-d database] [-U login] create [--demo]\n"
+    std::cerr << "usage: lwdb [-S server] [-d database] [-U login] create [--demo [--replace-outdated]]\n"
                  "       lwdb [-S server] [-d database] [-U login] sql \"SQL TEXT\"\n"
                  "       lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]\n"
                  "       lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]   (the programs log in there next)\n"
-                 "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n";
+                 "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n"
+                 "--replace-outdated: an existing demo database of another version is kept as a backup and made anew;\n"
+                 "one of this version is left as it is.\n";
     return 2;
 }
 
@@ -101,18 +106,95 @@ std::unique_ptr<db::Connection> Connect(const Options& o)
     return connection;
 }
 
+// The version a database recorded under HKEY_SERVER "Settings\Version" (a missing part reads 0).
+Version RecordedVersion(db::Connection& connection)
+{
+    db::StoredProc open(connection);
+    open.SetProcedureName(QStringLiteral("ae_rg_RegOpenKey"));
+    open.Refresh();
+    open.ParamByName(QStringLiteral("@strRootKey")).Value = QStringLiteral("HKEY_SERVER");
+    open.ParamByName(QStringLiteral("@strKey")).Value = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version");
+    open.ParamByName(QStringLiteral("@CanCreate")).Value = 0;
+    open.ExecProc();
+    const Variant key = open.ReturnValue();
+    Version version;
+    if (key.IsEmptyOrNull() || key.ToInt() < 0)
+        return version;
+    db::StoredProc read(connection);
+    read.SetProcedureName(QStringLiteral("ae_rg_RegReadValue"));
+    read.Refresh();
+    read.ParamByName(QStringLiteral("@Value")).Direction = db::ParamDirection::Output;
+    const auto value = [&](const char* name) {
+        read.ParamByName(QStringLiteral("@KeyID")).Value = key;
+        read.ParamByName(QStringLiteral("@ValueName")).Value = QString::fromLatin1(name);
+        read.ExecProc();
+        const Variant v = read.ParamByName(QStringLiteral("@Value")).Value;
+        return v.IsEmptyOrNull() ? 0 : v.ToString().trimmed().toInt();
+    };
+    version.Major = value("Major");
+    version.Minor = value("Minor");
+    version.Release = value("Release");
+    version.Build = value("Build");
+    return version;
+}
+
+// With --replace-outdated: a demo database recorded by another version than this program
+// is moved aside (the program would refuse it) so that a new one can be made. False when
+// the existing one is up to date.
+bool MoveOutdatedAside(const Options& o, const QString& folder, const QString& password)
+{
+    Version recorded;
+    {
+        db::Connection connection(schema::MakeDriver());
+        db::ConnectionParams params;
+        params.Server = o.Server;
+        params.Database = o.Database;
+        params.UserName = o.Login;
+        params.Password = password;
+        connection.Open(params);
+        recorded = RecordedVersion(connection);
+    }
+    if (recorded == ProgramVersion()) {
+        std::cout << "Database " << o.Database.toStdString() << " is up to date (version "
+                  << recorded.Text().toStdString() << ")\n";
+        return false;
+    }
+    const QString file = db::embedded::EmbeddedServer::DatabaseFile(folder, o.Database);
+    QString backup = file + QLatin1Char('.') + recorded.Text() + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = file + QLatin1Char('.') + recorded.Text() + QStringLiteral(".%1.bak").arg(n);
+    if (!QFile::rename(file, backup))
+        throw db::DatabaseError(QStringLiteral("Cannot move %1 aside to %2.").arg(file, backup));
+    // A journal left beside it goes with it.
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(file + QLatin1String(suffix)))
+            QFile::rename(file + QLatin1String(suffix), backup + QLatin1String(suffix));
+    std::cout << "Database " << o.Database.toStdString() << " was made by version " << recorded.Text().toStdString()
+              << ", this program is " << ProgramVersion().Text().toStdString() << ": the old one is kept as "
+              << backup.toStdString() << " and a new one is made\n";
+    return true;
+}
+
 int Create(const Options& o)
 {
     schema::CreateOptions create;
+    bool replaceOutdated = false;
     for (const QString& arg : o.Rest) {
         if (arg == QLatin1String("--demo"))
             create.Demo = true;
+        else if (arg == QLatin1String("--replace-outdated"))
+            replaceOutdated = true;
         else
             return Usage();
     }
+    if (replaceOutdated && !create.Demo)
+        return Usage();
     if (create.Demo)
         create.AdminPassword = Password("LEDGERWICK_DEMO_PASSWORD", "Password for the demo's admin login: ");
     const QString folder = db::embedded::EmbeddedServer::FolderOf(o.Server);
+    if (replaceOutdated && db::embedded::EmbeddedServer::DatabaseExists(folder, o.Database)
+        && !MoveOutdatedAside(o, folder, create.AdminPassword))
+        return 0;
     schema::CreateDatabase(folder, o.Database, create);
     std::cout << "Created database " << o.Database.toStdString() << " in " << folder.toStdString()
               << (create.Demo ? " with the demo company" : "") << "\n";

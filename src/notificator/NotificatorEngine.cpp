@@ -7,6 +7,7 @@
 #include "notificator/Update.h"
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzRegistry.h"
+#include "objmodel/ScopedTransaction.h"
 #include "platform/core/Exception.h"
 #include "platform/db/StoredProc.h"
 #include "platform/net/RoutingClient.h"
@@ -128,9 +129,15 @@ void TNotificatorEngine::RunCheck()
     list.SetXML(FMessages);
     KeepNewestUpdate(list);
     // Messages first: a failing download or installation must not keep them from Accounting.
-    for (int i = 0; i < list.GetCount(); ++i)
-        if (!StoreMessage(*list.GetItem(i), list))
-            FAllStored = false;
+    // One run's rows carry one date: stored together, so a start of Accounting between two
+    // of them cannot move its last-read date past the rest.
+    {
+        ScopedTransaction transaction(FConnection);
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (!StoreMessage(*list.GetItem(i), list))
+                FAllStored = false;
+        transaction.Commit();
+    }
     for (int i = 0; i < list.GetCount(); ++i) {
         if (list.GetItem(i)->TypeID() != 2)
             continue;
@@ -334,7 +341,10 @@ bool TNotificatorEngine::StoreMessage(const TBaseNodeClass& item, const TWebMess
         FAddMessage->ParamByName(QStringLiteral("@sXML")).Value = xml;
         FAddMessage->ParamByName(QStringLiteral("@type")).Value = item.TypeID();
         FAddMessage->ParamByName(QStringLiteral("@serv_id")).Value = item.ServID();
+        // A savepoint: a refused row leaves none of its writes, the run's others still commit.
+        ScopedTransaction row(FConnection);
         FAddMessage->ExecProc();
+        row.Commit();
         return true;
     } catch (const lw::Exception& e) {
         Log(LogLevel::Error, QStringLiteral("Message %1 (type %2) was not stored: %3").arg(item.ServID()).arg(item.TypeID()).arg(e.Message()));

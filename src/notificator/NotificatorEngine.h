@@ -1,5 +1,6 @@
 #pragma once
 
+#include "news/NewsKeys.h"
 #include "platform/core/DateTime.h"
 
 #include <QByteArray>
@@ -82,7 +83,7 @@ private:
 namespace lw::notificator {
 // The registry paths the service shares with Accounting.
 inline const char* const MachineKey = "SOFTWARE\\Brindlecote, Inc.\\Ledgerwick";
-inline const char* const NotificatorKey = "SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Web Notificator";
+inline const char* const NotificatorKey = lw::news::NotificatorKey;
 inline const char* const UpdatesKey = "SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Updates";
 // A protected value ("psw", "Web Password") of the machine registry: the secret
 // store's, else a clear-text value in the hive; nullopt when neither exists.

@@ -119,6 +119,26 @@ TEST_F(LedgerCodesTest, AccountTypesKeepTheirClassAndSideAndTheChartFollowsThem)
               QStringLiteral("1050CU"));
 }
 
+// The list the legend and the ledger read: no names and one Null value bind nothing.
+TEST_F(LedgerCodesTest, TheAccountTypeListAnswersEveryTypeInCodeOrder)
+{
+    lw::db::RecordSetPtr set;
+    Variant result;
+    Gateway().OpenProc(set, QStringLiteral("ae_account_type_getall"), QString(), {Variant::Null()}, result);
+    ASSERT_TRUE(set);
+    QStringList rows;
+    for (set->First(); !set->Eof(); set->Next())
+        rows << set->FieldByName(QStringLiteral("TYPE")).Value().ToString() + QLatin1Char('|')
+                    + set->FieldByName(QStringLiteral("DESCRIPTION")).Value().ToString();
+    QStringList expected;
+    for (auto table = lw::test::Open(Connection(), QStringLiteral("SELECT TYPE, DESCRIPTION FROM ACCOUNT_TYPE ORDER BY TYPE"));
+         !table->Eof(); table->Next())
+        expected << table->Fields(0).Value().ToString() + QLatin1Char('|') + table->Fields(1).Value().ToString();
+    EXPECT_EQ(rows.size(), 18);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(set->FieldCount(), 2);
+}
+
 TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
 {
     EXPECT_GT(Count(QStringLiteral("AE_GJ_HEADERS")), 5);

@@ -3,6 +3,7 @@
 #include "news/WebMessage.h"
 #include "notificator/NotificatorEngine.h"
 #include "platform/db/StoredProc.h"
+#include "platform/db/embedded/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
 #include "support/net/FakeRoutingServer.h"
@@ -222,6 +223,45 @@ TEST_F(EngineTest, DatabaseWithoutVersionKeyGetsOne)
     EXPECT_TRUE(TableExists(QStringLiteral("A_T")));
     ASSERT_TRUE(RecordedVersion());
     EXPECT_EQ(RecordedVersion()->Text(), QStringLiteral("1.0.0.2"));
+}
+
+// A start of Accounting between two rows of one run must not move its last-read date
+// past the rest: the run's rows are stored together, and a refused row alone is lost.
+TEST_F(EngineTest, OneRunsMessagesAreStoredTogetherAndARefusedOneAlone)
+{
+    const QStringList texts = {QStringLiteral("<text id=\"1\">One</text>"), QStringLiteral("<text id=\"2\">Two</text>"),
+                               QStringLiteral("<text id=\"3\">Three</text>")};
+    auto seen = std::make_shared<int>(-1);
+    auto database = std::make_shared<lw::test::TestDatabase*>(nullptr);
+    DatabaseTest::OpenDatabase(
+        {.InMemory = false, .ExtraProcedures = [seen, database](lw::db::embedded::ProcCatalog& catalog) {
+             const lw::db::embedded::ProcDef* real = catalog.Find(QStringLiteral("upd_add_msg"));
+             auto calls = std::make_shared<int>(0);
+             catalog.Register(real->Name, real->Params,
+                              [run = real->Run, calls, seen, database](lw::db::embedded::ProcContext& ctx) {
+                                  if (++*calls == 2) {
+                                      auto other = (*database)->Connect((*database)->Login(), lw::test::TestPassword);
+                                      *seen = lw::test::Scalar(*other, QStringLiteral("SELECT COUNT(*) FROM UPD_MESSAGES")).ToInt();
+                                  }
+                                  run(ctx);
+                              });
+         }});
+    *database = &Db();
+    Configure(FServer.Url());
+    FMessagesXml = MessagesReply(texts);
+    Run();
+    EXPECT_EQ(*seen, 0);
+    EXPECT_EQ(StoredMessages().size(), 3);
+
+    DatabaseTest::OpenDatabase(
+        {.ExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) { lw::test::FailAtCall(catalog, QStringLiteral("upd_add_msg"), 2); }});
+    Configure(FServer.Url());
+    Run();
+    QStringList stored;
+    for (const StoredRow& row : StoredMessages())
+        stored << row.Xml;
+    EXPECT_EQ(stored, (QStringList{texts[0], texts[2]}));
+    EXPECT_TRUE(Logged(LogLevel::Warning).join('\n').contains(QStringLiteral("Some messages were not stored")));
 }
 
 TEST_F(EngineTest, FailedDownloadKeepsTheMessagesAndAsksAgain)

@@ -1,6 +1,7 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/registry/Registry.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -94,6 +95,39 @@ TEST_F(LwdbTest, RegisterPointsTheProgramsAtTheDatabase)
     EXPECT_EQ(reg.ReadString(QStringLiteral("Database Name"), QString()), QStringLiteral("Books"));
     EXPECT_EQ(reg.ReadString(QStringLiteral("User Name"), QString()), QStringLiteral("clerk"));
     qunsetenv("LEDGERWICK_CONFIG_DIR");
+}
+
+// scripts/run's start: a demo database of this version stays; one recorded by another
+// version is kept as a backup and made anew, with this version recorded.
+TEST_F(LwdbTest, ReplaceOutdatedRemakesOnlyADemoDatabaseOfAnotherVersion)
+{
+    const QStringList create = {"create", "--demo", "--replace-outdated"};
+    ASSERT_EQ(Lwdb(create).ExitCode, 0);
+    const ToolRun kept = Lwdb(create);
+    ASSERT_EQ(kept.ExitCode, 0) << kept.Err.toStdString();
+    EXPECT_TRUE(kept.Out.contains(QStringLiteral("is up to date"))) << kept.Out.toStdString();
+
+    const QString folder = FConfig.path() + QStringLiteral("/servers/local");
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.bak")}, QDir::Files).size(), 0);
+    // A marker row tells the old file from the new one.
+    ASSERT_EQ(Lwdb({"sql", "UPDATE SYS_APPLICATION_INFO SET TAG_VALUE = 'old' WHERE TAG_NAME = 'PRODUCT_NAME'"}).ExitCode, 0);
+    const lw::Version program = lw::ProgramVersion();
+    ASSERT_EQ(Lwdb({"sql", QStringLiteral("UPDATE AE_RG_VALUES SET DATA_VALUE = '%1' WHERE NAME = 'Build'"
+                                          " AND KEY_ID = (SELECT ID FROM AE_RG_KEYS WHERE KEY_NAME = 'Version')")
+                               .arg(program.Build + 1)})
+                  .ExitCode,
+              0);
+
+    const ToolRun remade = Lwdb(create);
+    ASSERT_EQ(remade.ExitCode, 0) << remade.Err.toStdString();
+    const QStringList backups = QDir(folder).entryList({QStringLiteral("*.bak")}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    const lw::Version old{program.Major, program.Minor, program.Release, program.Build + 1};
+    EXPECT_EQ(backups.first(), QStringLiteral("Ledgerwick.lwdb.%1.bak").arg(old.Text()));
+    EXPECT_TRUE(remade.Out.contains(backups.first())) << remade.Out.toStdString();
+    const ToolRun product = Lwdb({"sql", "SELECT TAG_VALUE FROM SYS_APPLICATION_INFO WHERE TAG_NAME = 'PRODUCT_NAME'"});
+    EXPECT_TRUE(product.Out.contains(QStringLiteral("TAG_VALUE\nLedgerwick\n"))) << product.Out.toStdString();
+    EXPECT_TRUE(Lwdb(create).Out.contains(QStringLiteral("is up to date")));
 }
 
 }  // namespace

@@ -573,10 +573,14 @@ void TfrmMain::BindCommands()
         if (TManage* manage = Manager())
             manage->ShowPostEntries();
     });
-    for (const char* name : {"aColorLegend", "aAbout"}) {
-        const QString command = QLatin1String(name);
-        on(name, [command] { qCInfo(lcMain).noquote() << command << "is not available yet"; });
-    }
+    on("aColorLegend", [this] {
+        if (TManage* manage = Manager())
+            manage->ShowColorLegend();
+    });
+    on("aAbout", [this] {
+        if (TManage* manage = Manager())
+            manage->ShowAbout();
+    });
     on("aContents", [] {
         lw::ui::CallApplicationHelp(lw::ui::HELP_FORCEFILE);
         lw::ui::CallApplicationHelp(HelpFinder);
@@ -640,10 +644,7 @@ void TfrmMain::OptionsExecute()
 
 void TfrmMain::OpenWebPage(const QString& path)
 {
-    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
-    QString site;
-    if (machine.OpenKey(TManage::InstallKey, false))
-        site = machine.ReadString(QStringLiteral("Web Site"), QString());
+    const QString site = TManage::WebSite();
     if (site.isEmpty()) {
         qCInfo(lcMain).noquote() << "no web site set for" << path;
         return;

@@ -209,6 +209,12 @@ public:
     static QUrl WebAddress(const QString& text);
     // "mailto:" with the address as its path: no header field can be added.
     static QUrl MailToAddress(const QString& address);
+    // The maker's web site: the machine value "Web Site" of the installation key, empty when unset.
+    static QString WebSite();
+    // The about box, modal over the main window.
+    void ShowAbout();
+    // The colour legend: the one open, fronted, or a new one owned by the main window.
+    QWidget* ShowColorLegend();
     // The time OpenOperationSource shows the ledger up to (tests set a fixed one).
     void SetNow(std::function<lw::TDateTime()> now) { FNow = std::move(now); }
     // --- end of opening editors, documents and windows ---
@@ -314,4 +320,5 @@ private:
     QWidget* ShowSingleWindow(const QString& name, const QString& className);
     std::function<lw::TDateTime()> FNow;
     QList<QPointer<QWidget>> FDocumentWindows;
+    QPointer<QWidget> FLegend;
 };

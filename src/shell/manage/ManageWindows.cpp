@@ -1,6 +1,8 @@
 // The manager's editors, document windows, deletion and web and mail addresses.
 #include "shell/manage/Manage.h"
 #include "shell/manage/ManageWindows.h"
+#include "shell/main/frmAbout.h"
+#include "shell/main/frmLegend.h"
 
 #include "controls/ManagedWindows.h"
 #include "controls/WindowFactoryRegistry.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ShellOpen.h"
+#include "platform/registry/Registry.h"
 
 #include <QDialog>
 #include <QLoggingCategory>
@@ -467,4 +470,28 @@ void TManage::OpenURL(const QString& address)
 void TManage::OpenMailTo(const QString& address)
 {
     lw::ui::ShellOpen::Open(MailToAddress(address));
+}
+
+QString TManage::WebSite()
+{
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    if (!machine.OpenKey(InstallKey, false))
+        return {};
+    return machine.ReadString(QStringLiteral("Web Site"), QString());
+}
+
+void TManage::ShowAbout()
+{
+    TfrmAbout about(MainForm());
+    lw::ui::ModalRunner::Exec(about);
+}
+
+QWidget* TManage::ShowColorLegend()
+{
+    if (!FLegend)
+        FLegend = new TfrmLegend(MainForm());
+    FLegend->show();
+    FLegend->raise();
+    FLegend->activateWindow();
+    return FLegend;
 }

@@ -12,6 +12,7 @@
 #include "shell/navigator/ReportContentHandler.h"
 #include "shell/navigator/WebContentHandler.h"
 #include "shell/main/frmMain.h"
+#include "shell/start/frmNotifications.h"
 
 #include "controls/XPMenuItemEx.h"
 #include "controls/fCBUniversalLookup.h"
@@ -21,6 +22,8 @@
 #include "masterdata/MasterDataWindows.h"
 #include "reports/ReportBuilderRegistry.h"
 #include "objmodel/DocumentEvaluator.h"
+#include "platform/core/Exception.h"
+#include "platform/core/ScreenServices.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "transactions/TransactionWindows.h"
 
@@ -75,6 +78,19 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
         manage->CreateReportManagers();
     }
     int code = 0;
+    if (main) {
+        // The version check may end the program; the news wait for the user when there are some.
+        try {
+            TfrmNotifications news;
+            news.StartUp();
+        } catch (const lw::EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            lw::Screen().HandleException(e);
+            main.reset();
+            code = 1;
+        }
+    }
     if (main && !manage->CloseRequested()) {
         main->show();
         code = QApplication::exec();

@@ -4,7 +4,6 @@
 #include "controls/IManage.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzRegistry.h"
 #include "objmodel/uConsts.h"
 
 void SetupAccountCombo(TEZComboBoxEx* combo, const QString& filter, bool tree)
@@ -81,23 +80,6 @@ Variant ComboProperty(const TEZComboBoxEx* combo, const QString& name)
     if (!item)
         return Variant::Null();
     return item->GetPropertyByName(name)->GetValue();
-}
-
-QString CompanyDefaultAccount(const QString& label)
-{
-    IManage* manage = Manage();
-    TEzAggregableObject* employee = manage ? manage->CurrentEmployee() : nullptr;
-    TEzAggregableObject* company = employee ? employee->GetPropertyByName(QStringLiteral("Company"))->GetAsObject() : nullptr;
-    if (!company)
-        return {};
-    TEzRegistry registry(manage->DataProvider());
-    registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
-    Variant id;
-    if (registry.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Companies\\%1\\DefaultAccount\\%2")
-                             .arg(company->GetPropertyByName(QStringLiteral("Name"))->GetAsString(), label),
-                         false))
-        registry.ReadValue(QStringLiteral("Account ID"), id);
-    return id.IsEmptyOrNull() ? QString() : id.ToString();
 }
 
 QString PlainAmountText(Currency amount)

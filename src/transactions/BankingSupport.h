@@ -26,9 +26,6 @@ QString ComboID(const TEZComboBoxEx* combo);
 // A property of the selected object; Null for none.
 Variant ComboProperty(const TEZComboBoxEx* combo, const QString& name);
 
-// The current company's default account of that label ("Net Equity", ...) from the
-// shared settings; empty when none is set.
-QString CompanyDefaultAccount(const QString& label);
 
 // The amount rounded to cents as a plain number with two decimals ("12.50", "-3.00").
 QString PlainAmountText(Currency amount);

@@ -6,6 +6,7 @@
 #include "controls/CurrencyText.h"
 #include "controls/EZComboBoxEx.h"
 #include "controls/IManage.h"
+#include "controls/ManageUtils.h"
 #include "engine/AEAccount.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AECheckRegistry.h"
@@ -229,7 +230,7 @@ TfrmBankReconcilation::TfrmBankReconcilation(QWidget* parent) : QWidget(parent)
     SetupAccountCombo(cbBankAccount, QStringLiteral("AccountType='B' or AccountType='C' and Status=1"), true);
     SetupAccountCombo(cbAccount, QStringLiteral("Status=1"), true);
     cbBankAccount->setCurrentIndex(-1);
-    SelectComboID(cbAccount, CompanyDefaultAccount(QStringLiteral("Net Equity")));
+    SelectComboID(cbAccount, CompanyDefaultAccount(QStringLiteral("Net Equity")).ToString());
     connect(cbBankAccount, &TEZComboBoxEx::Changed, this, &TfrmBankReconcilation::LoadAccount);
     ApplyRights();
     RecomputeTotals();

@@ -50,16 +50,6 @@ private:
     mutable TAEApplicationSecurity FSecurity;
 };
 
-void Run(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text);
-    }
-}
-
 // The demo database with `checks` checks written on the operating account this month.
 struct RegisterDatabase {
     QTemporaryDir Dir;
@@ -78,7 +68,7 @@ struct RegisterDatabase {
         File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
         sqlite3* db = nullptr;
         sqlite3_open(File.toUtf8().constData(), &db);
-        Run(db, "BEGIN");
+        bench::Exec(db, "BEGIN");
         const int today = int(lw::Today());
         for (int i = 0; i < checks; ++i) {
             const QByteArray sql = QStringLiteral(
@@ -97,9 +87,9 @@ struct RegisterDatabase {
                                          .arg(today - 25 + i % 25)
                                          .arg(30000 + i)
                                          .toUtf8();
-            Run(db, sql.constData());
+            bench::Exec(db, sql.constData());
         }
-        Run(db, "COMMIT");
+        bench::Exec(db, "COMMIT");
         sqlite3_close(db);
 
         Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());

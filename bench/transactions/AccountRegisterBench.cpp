@@ -29,16 +29,6 @@ private:
     TAEDataProvider& FGateway;
 };
 
-void Run(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text);
-    }
-}
-
 // The demo database with `lines` more entries between the savings account and expenses,
 // every tenth cleared.
 struct RegisterDatabase {
@@ -57,7 +47,7 @@ struct RegisterDatabase {
         File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
         sqlite3* db = nullptr;
         sqlite3_open(File.toUtf8().constData(), &db);
-        Run(db, "BEGIN");
+        bench::Exec(db, "BEGIN");
         const int today = int(lw::Today());
         for (int i = 0; i < lines; ++i) {
             const QByteArray sql =
@@ -75,9 +65,9 @@ struct RegisterDatabase {
                                                       " SELECT MAX(ID), MAX(ID) FROM AE_GJ_HEADERS;")
                                      : QString())
                     .toUtf8();
-            Run(db, sql.constData());
+            bench::Exec(db, sql.constData());
         }
-        Run(db, "COMMIT");
+        bench::Exec(db, "COMMIT");
         sqlite3_close(db);
         Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
         Conn->Open(bench::DemoLoginParams(Folder));

@@ -31,16 +31,6 @@ private:
     mutable TAEApplicationSecurity FSecurity;
 };
 
-void Run(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text);
-    }
-}
-
 // The demo database with a bank account "1030" holding `items` uncleared entries, half
 // money in and half money out, and one cleared opening entry.
 struct ReconcileDatabase {
@@ -59,8 +49,8 @@ struct ReconcileDatabase {
         File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
         sqlite3* db = nullptr;
         sqlite3_open(File.toUtf8().constData(), &db);
-        Run(db, "BEGIN");
-        Run(db, "INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, COMPANY_ID, STATUS, SYS_PLUS_SIDE)"
+        bench::Exec(db, "BEGIN");
+        bench::Exec(db, "INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, COMPANY_ID, STATUS, SYS_PLUS_SIDE)"
                 " VALUES ('1030', 'Bench Checking', 'B', 'D', 1, 1, 1)");
         const int today = int(lw::Today());
         const QByteArray opening = QStringLiteral(
@@ -72,7 +62,7 @@ struct ReconcileDatabase {
             "INSERT INTO AE_CLEARINGS (OPERATION_ID, RECONCILIATION_ID) SELECT MAX(ID), MAX(ID) FROM AE_GJ_HEADERS;")
                                      .arg(today - 400)
                                      .toUtf8();
-        Run(db, opening.constData());
+        bench::Exec(db, opening.constData());
         for (int i = 0; i < items; ++i) {
             const bool in = i % 2 == 0;
             const QByteArray sql = QStringLiteral(
@@ -86,9 +76,9 @@ struct ReconcileDatabase {
                                      .arg(QLatin1String(in ? "DEBIT" : "CREDIT"), QLatin1String(in ? "CREDIT" : "DEBIT"))
                                      .arg(10000 + (i % 97) * 100)
                                      .toUtf8();
-            Run(db, sql.constData());
+            bench::Exec(db, sql.constData());
         }
-        Run(db, "COMMIT");
+        bench::Exec(db, "COMMIT");
         sqlite3_stmt* account = nullptr;
         sqlite3_prepare_v2(db, "SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1030'", -1, &account, nullptr);
         sqlite3_step(account);

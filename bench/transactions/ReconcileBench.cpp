@@ -10,6 +10,7 @@
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/Schema.h"
 #include "transactions/frmBankReconcilation.h"
+#include "engine/AECheckRegistry.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

@@ -4,6 +4,10 @@
 #include "schema/Schema.h"
 
 #include <QString>
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace bench {
 
@@ -20,6 +24,17 @@ inline lw::db::ConnectionParams DemoLoginParams(const QString& server, const QSt
     params.UserName = QString::fromLatin1(lw::schema::DemoLogin);
     params.Password = password;
     return params;
+}
+
+// Runs an SQL text on a raw SQLite handle; raises its error.
+inline void Exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(text);
+    }
 }
 
 }  // namespace bench

@@ -1,128 +1,174 @@
-// Aging summaries of payables and receivables, computed from the journal: per
-// person, the open part of each charge (less what adjustments applied to it) by age,
-// and the payments not yet applied.
+// Aging of payables and receivables, computed from the journal: per person and entry,
+// the open part of each charge (less what adjustments applied to it) by age, and the
+// payments not yet applied. The summaries, the statements and the receivable reports
+// all read AgingLines, so their figures agree.
 #include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
 
+#include <QHash>
 #include <QMap>
-#include <QRegularExpression>
-#include <QSet>
+#include <cmath>
 
 namespace lw::schema::ledger {
 
 namespace {
 
-struct Buckets {
-    QString Name;
-    QString Code;
-    QString Type;
-    Currency Unapplied, Days0To30, Days31To60, Days61To90, Over90;
-    bool Empty() const
-    {
-        return Unapplied == Currency() && Days0To30 == Currency() && Days31To60 == Currency() && Days61To90 == Currency()
-            && Over90 == Currency();
-    }
-};
-
-// "ALL" (or nothing) for every person, else a list of ids.
-std::optional<QSet<int>> IdList(const QString& text)
+// A sum of money columns as computed in SQL: the stored ten-thousandths.
+Currency Stored(const Variant& value)
 {
-    if (text.isEmpty() || text.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
-        return std::nullopt;
-    QSet<int> ids;
-    for (const QString& part : text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts))
-        ids.insert(part.toInt());
-    return ids;
+    if (value.IsEmptyOrNull())
+        return Currency();
+    return Currency::FromRaw(value.Type() == VarType::Double ? std::llround(value.ToDouble()) : value.ToInt64());
 }
 
-// The date the caller sent as "mm/dd/yyyy" (today when empty); Null when unreadable.
+struct ChainLink {
+    Variant ReversalOf;
+    Variant ReversedBy;
+    double Date = 0;
+};
+
+// Entries left out at the date: an entry and its partner in a reversal chain (the
+// original with its reversal, a restoring reversal with the one that reverses it)
+// when both are dated up to the date.
+QSet<int> CancelledEntries(ProcContext& ctx, double asOf)
+{
+    const db::ResultTable rows = ctx.Query(QStringLiteral(
+        "SELECT ID, REVERSAL_OF, REVERSED_BY, ENTRY_DATE FROM AE_GJ_HEADERS"
+        " WHERE STATUS = 1 AND (REVERSAL_OF IS NOT NULL OR REVERSED_BY IS NOT NULL)"));
+    QHash<int, ChainLink> links;
+    for (const QVector<Variant>& r : rows.Rows)
+        links.insert(r[0].ToInt(), ChainLink{r[1], r[2], std::floor(r[3].ToDouble())});
+    QSet<int> cancelled;
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
+        // Depth in the chain: an even entry pairs with its reversal, an odd one with what it reverses.
+        int depth = 0;
+        for (Variant up = it->ReversalOf; !up.IsEmptyOrNull() && depth <= links.size(); ++depth)
+            up = links.contains(up.ToInt()) ? links[up.ToInt()].ReversalOf : Variant::Null();
+        const Variant partner = depth % 2 == 0 ? it->ReversedBy : it->ReversalOf;
+        if (partner.IsEmptyOrNull() || !links.contains(partner.ToInt()))
+            continue;
+        if (it->Date <= asOf && links[partner.ToInt()].Date <= asOf)
+            cancelled.insert(it.key());
+    }
+    return cancelled;
+}
+
+}  // namespace
+
+QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request)
+{
+    const double asOf = std::floor(request.AsOf);
+    const Variant end = Variant::FromDate(asOf + 1);
+    QStringList kinds;
+    for (const QString& kind : request.PersonTypes)
+        kinds << QStringLiteral("'%1'").arg(kind.left(1));   // one-letter codes only
+    const QString kindFilter = kinds.isEmpty() ? QString() : QStringLiteral(" AND p.PERSON_TYPE IN (%1)").arg(kinds.join(QLatin1Char(',')));
+    // A payment's settled part is the sum of the adjustments naming it as destination;
+    // a charge's, as source. Both summed once per entry, not per line.
+    const db::ResultTable rows = ctx.Query(
+        QStringLiteral(
+            "WITH ADJ AS (SELECT SOURCE_ENTRY_ID, DEST_ENTRY_ID, AMOUNT FROM AE_ADJUSTMENTS"
+            "  WHERE STATUS = 1 AND ADJUSTMENT_TYPE IN (%1) AND ENTRY_DATE < ?1),"
+            " SRC AS (SELECT SOURCE_ENTRY_ID AS ID, SUM(AMOUNT) AS AMOUNT FROM ADJ GROUP BY SOURCE_ENTRY_ID),"
+            " DST AS (SELECT DEST_ENTRY_ID AS ID, SUM(AMOUNT) AS AMOUNT FROM ADJ GROUP BY DEST_ENTRY_ID),"
+            " NET AS (SELECT COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID) AS PERSON_ID, h.ID AS OPERATION_ID,"
+            "  SUM(COALESCE(l.DEBIT, 0)) - SUM(COALESCE(l.CREDIT, 0)) AS NET"
+            "  FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+            "  JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
+            "  WHERE acc.TYPE = ?2 AND h.STATUS = 1 AND h.ENTRY_DATE < ?1 AND (?3 IS NULL OR h.BRANCH_ID = ?3)"
+            "  GROUP BY 1, 2)"
+            " SELECT p.ID, p.CODE, p.NAME, p.PERSON_TYPE, c.SALES_PERSON_ID, sp.NAME,"
+            "  h.ID, h.ENTRY_DATE, h.OPERATION_TYPE, h.SOURCE_TYPE, h.SOURCE_NUMBER, h.DESCRIPTION, h.SOURCE_ID,"
+            "  n.NET AS NET, COALESCE(s.AMOUNT, 0) AS SETTLED, COALESCE(d.AMOUNT, 0) AS APPLIED,"
+            "  (SELECT t.DAYS_TO_PAY FROM DE_INVOICES i JOIN DE_TERMS t ON t.ID = i.TERMS_ID"
+            "   WHERE h.SOURCE_TYPE = '%2' AND i.DOCUMENT_ID = h.SOURCE_ID) AS DAYS_TO_PAY"
+            " FROM NET n JOIN AE_PERSONS p ON p.ID = n.PERSON_ID JOIN AE_GJ_HEADERS h ON h.ID = n.OPERATION_ID"
+            " LEFT JOIN AE_CUSTOMERS c ON c.ID = p.ID LEFT JOIN AE_PERSONS sp ON sp.ID = c.SALES_PERSON_ID"
+            " LEFT JOIN SRC s ON s.ID = h.ID LEFT JOIN DST d ON d.ID = h.ID"
+            " WHERE 1 = 1%3"
+            " ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID")
+            .arg(codes::SettlingAdjustmentsSql(), QLatin1String(codes::InvoiceSource), kindFilter),
+        {end, QString::fromLatin1(request.AccountType), request.Company});
+    const QSet<int> cancelled = CancelledEntries(ctx, asOf);
+    // Payables charge on the credit side: their sign turns.
+    const bool creditCharges = QLatin1String(request.AccountType) == QLatin1String(codes::Payable);
+    QVector<AgingLine> lines;
+    lines.reserve(rows.Rows.size());
+    for (const QVector<Variant>& r : rows.Rows) {
+        const int person = r[0].ToInt();
+        const int entry = r[6].ToInt();
+        if (cancelled.contains(entry) || (!request.Persons.All && !request.Persons.Ids.contains(person)))
+            continue;
+        if (!request.SalesPersons.All && (r[4].IsEmptyOrNull() || !request.SalesPersons.Ids.contains(r[4].ToInt())))
+            continue;
+        const Currency net = creditCharges ? -Stored(r[13]) : Stored(r[13]);
+        if (net == Currency())
+            continue;
+        AgingLine line;
+        line.PersonId = person;
+        line.PersonCode = r[1].ToString();
+        line.PersonName = r[2].ToString();
+        line.PersonType = r[3].ToString();
+        line.SalesPersonId = r[4].IsEmptyOrNull() ? Variant::Null() : Variant(r[4].ToInt());
+        line.SalesPersonName = r[5].IsEmptyOrNull() ? QString() : r[5].ToString();
+        line.OperationId = entry;
+        line.Date = std::floor(r[7].ToDouble());
+        line.DueDate = line.Date + (r[16].IsEmptyOrNull() ? 0 : r[16].ToInt());
+        line.OperationType = r[8].IsEmptyOrNull() ? QString() : r[8].ToString();
+        line.SourceType = r[9].IsEmptyOrNull() ? QString() : r[9].ToString();
+        line.SourceNumber = r[10].IsEmptyOrNull() ? QString() : r[10].ToString();
+        line.Description = r[11].IsEmptyOrNull() ? QString() : r[11].ToString();
+        line.SourceId = r[12];
+        line.Amount = net;
+        line.Adjusted = Stored(net > Currency() ? r[14] : r[15]);
+        line.Age = int(asOf - line.Date);
+        lines.append(line);
+    }
+    return lines;
+}
+
+namespace {
+
+// The as-of date the caller sent as "mm/dd/yyyy" (today when empty); nullopt when unreadable.
 std::optional<double> AsOf(ProcContext& ctx)
 {
     const QString text = Text(ctx, "current_date");
     if (text.isEmpty())
-        return Today();
-    try {
-        return DateToSerial(SerialToDate(ParseMDY(text)));
-    } catch (const Exception&) {
-        return std::nullopt;
-    }
+        return std::floor(Today());
+    return ParseReportDate(text);
 }
 
-// accountType "P": charges are credits; "R": charges are debits.
-void Summary(ProcContext& ctx, const QString& accountType, const QStringList& personTypes, const std::optional<QSet<int>>& persons,
-             const Variant& salesPerson)
+// One row per person with an open charge or an unapplied payment.
+void Summary(ProcContext& ctx, AgingRequest request)
 {
     const std::optional<double> asOf = AsOf(ctx);
     if (!asOf) {
-        ctx.SetReturnValue(-1);
+        RefuseReportArguments(ctx);
         return;
     }
-    const Variant company = ctx.IsNull("company_id") || ctx.Param("company_id").ToInt() == 0 ? Variant::Null()
-                                                                                             : ctx.Param("company_id");
-    const Variant end = Variant::FromDate(*asOf + 1);
-    // Net per person and entry, with what settled it by the date: a charge as the source
-    // of payment adjustments (SETTLED), a payment as their destination (APPLIED).
-    const db::ResultTable rows = ctx.Query(
-        QStringLiteral(
-            "SELECT p.ID, p.NAME, p.CODE, p.PERSON_TYPE, h.ENTRY_DATE,"
-            " CAST(COALESCE(SUM(l.DEBIT), 0) - COALESCE(SUM(l.CREDIT), 0) AS MONEY) AS NET,"
-            " CAST((SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1"
-            "  AND a.ADJUSTMENT_TYPE IN (%1) AND a.ENTRY_DATE < ?) AS MONEY) AS SETTLED,"
-            " CAST((SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a WHERE a.DEST_ENTRY_ID = h.ID AND a.STATUS = 1"
-            "  AND a.ADJUSTMENT_TYPE IN (%1) AND a.ENTRY_DATE < ?) AS MONEY) AS APPLIED,"
-            " c.SALES_PERSON_ID"
-            " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-            " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
-            " JOIN AE_PERSONS p ON p.ID = l.SUBACCOUNT_ID LEFT JOIN AE_CUSTOMERS c ON c.ID = p.ID"
-            " WHERE acc.TYPE = ? AND h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL"
-            " AND h.ENTRY_DATE < ? AND (? IS NULL OR h.BRANCH_ID = ?)"
-            " GROUP BY p.ID, h.ID ORDER BY p.NAME, p.ID, h.ENTRY_DATE")
-            .arg(codes::SettlingAdjustmentsSql()),
-        {end, end, accountType, end, company, company});
-    QMap<int, Buckets> byPerson;
-    QVector<int> order;
-    for (const QVector<Variant>& r : rows.Rows) {
-        const int id = r[0].ToInt();
-        const QString type = r[3].ToString();
-        if (!personTypes.isEmpty() && !personTypes.contains(type))
-            continue;
-        if (persons && !persons->contains(id))
-            continue;
-        if (!salesPerson.IsEmptyOrNull() && (r[9].IsEmptyOrNull() || r[9].ToInt() != salesPerson.ToInt()))
-            continue;
-        if (!byPerson.contains(id)) {
-            order.append(id);
-            byPerson[id] = Buckets{r[1].ToString(), r[2].ToString(), type, {}, {}, {}, {}, {}};
-        }
-        Buckets& b = byPerson[id];
-        const Currency net = accountType == QLatin1String(codes::Payable) ? -r[5].ToCurrency() : r[5].ToCurrency();
-        if (net > Currency()) {
-            const Currency open = net - r[6].ToCurrency();
-            if (open <= Currency())
-                continue;
-            const double age = *asOf - DateToSerial(SerialToDate(r[4].ToDate()));
-            Currency& bucket = age <= 30 ? b.Days0To30 : age <= 60 ? b.Days31To60 : age <= 90 ? b.Days61To90 : b.Over90;
-            bucket += open;
-        } else if (net < Currency()) {
-            const Currency unapplied = -net - r[7].ToCurrency();
-            if (unapplied > Currency())
-                b.Unapplied += unapplied;
-        }
-    }
+    request.AsOf = *asOf;
+    request.Company = ctx.IsNull("company_id") || ctx.Param("company_id").ToInt() == 0 ? Variant::Null() : ctx.Param("company_id");
     db::ResultTable out;
     for (const char* name : {"PERSON_ID", "PERSON_CODE", "PERSON_NAME", "PERSON_TYPE"})
         out.Fields.append({QString::fromLatin1(name), name == std::string_view("PERSON_ID") ? FieldType::Integer : FieldType::String});
     for (const char* name : {"UNAPPLIED_PAYMENTS", "P0_30_ARREARS", "P31_60_ARREARS", "P61_90_ARREARS", "PGREATER_90_ARREARS",
                              "TOTAL_ARREARS"})
         out.Fields.append({QString::fromLatin1(name), FieldType::Currency});
-    for (int id : order) {
-        const Buckets& b = byPerson[id];
-        if (b.Empty())
+    const QVector<AgingLine> lines = AgingLines(ctx, request);
+    for (int i = 0; i < lines.size();) {
+        const AgingLine& first = lines[i];
+        Currency unapplied, buckets[4];
+        for (; i < lines.size() && lines[i].PersonId == first.PersonId; ++i) {
+            unapplied += lines[i].Unapplied();
+            buckets[lines[i].Bucket()] += lines[i].Open();
+        }
+        const Currency total = buckets[0] + buckets[1] + buckets[2] + buckets[3];
+        if (unapplied == Currency() && total == Currency())
             continue;
-        out.Rows.append({id, b.Code, b.Name, b.Type, b.Unapplied, b.Days0To30, b.Days31To60, b.Days61To90, b.Over90,
-                         b.Days0To30 + b.Days31To60 + b.Days61To90 + b.Over90});
+        out.Rows.append({first.PersonId, first.PersonCode, first.PersonName, first.PersonType, unapplied, buckets[0], buckets[1],
+                         buckets[2], buckets[3], total});
     }
     ctx.AddResultSet(std::move(out));
     ctx.SetReturnValue(0);
@@ -132,8 +178,8 @@ void Summary(ProcContext& ctx, const QString& accountType, const QStringList& pe
 
 void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // Payables by vendor and payee. persons "ALL" or ids; person_type "0" (or empty)
-    // vendors, "1" payees; "V" and "O" name the kind themselves.
+    // Payables by vendor and payee. persons "ALL" or ids each followed by ";";
+    // person_type "0" (or empty) vendors, "1" payees; "V" and "O" name the kind themselves.
     catalog.Register(QStringLiteral("de_report_ap_aging_summary"),
                      {InParam("@current_date", FieldType::String, Variant::Null()),
                       InParam("@persons", FieldType::String, QStringLiteral("ALL")),
@@ -144,21 +190,29 @@ void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
                          const QString kind = type.isEmpty() || type == QLatin1String("0") ? QString::fromLatin1(codes::Vendor)
                                               : type == QLatin1String("1")                    ? QString::fromLatin1(codes::Payee)
                                                                                               : type;
-                         Summary(ctx, QString::fromLatin1(codes::Payable), {kind},
-                                 IdList(Text(ctx, "persons")), Variant::Null());
+                         const std::optional<ReportIdList> persons = ParseReportIdList(Text(ctx, "persons"));
+                         if (!persons) {
+                             RefuseReportArguments(ctx);
+                             return;
+                         }
+                         Summary(ctx, AgingRequest{codes::Payable, {kind}, 0, Variant::Null(), *persons, {}});
                      });
 
-    // Receivables by customer. sales_person "ALL" or an employee id; customers "ALL" or ids.
+    // Receivables by customer. sales_person and customers "ALL" or ids each followed by ";".
     catalog.Register(QStringLiteral("de_report_ar_aging_summary"),
                      {InParam("@current_date", FieldType::String, Variant::Null()),
                       InParam("@sales_person", FieldType::String, QStringLiteral("ALL")),
                       InParam("@customers", FieldType::String, QStringLiteral("ALL")),
                       InParam("@company_id", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
-                         const QString salesPerson = Text(ctx, "sales_person");
-                         const bool all = salesPerson.isEmpty() || salesPerson.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0;
-                         Summary(ctx, QString::fromLatin1(codes::Receivable), {QString::fromLatin1(codes::Customer)}, IdList(Text(ctx, "customers")),
-                                 all ? Variant::Null() : Variant(salesPerson.toInt()));
+                         const std::optional<ReportIdList> salesPersons = ParseReportIdList(Text(ctx, "sales_person"));
+                         const std::optional<ReportIdList> customers = ParseReportIdList(Text(ctx, "customers"));
+                         if (!salesPersons || !customers) {
+                             RefuseReportArguments(ctx);
+                             return;
+                         }
+                         Summary(ctx, AgingRequest{codes::Receivable, {QString::fromLatin1(codes::Customer)}, 0, Variant::Null(),
+                                                   *customers, *salesPersons});
                      });
 }
 

@@ -63,14 +63,17 @@ std::optional<Entry> BillEntry(ProcContext& ctx, const Variant& billId)
 }
 
 // A bill's STATUS over AE_BILLS b LEFT JOIN AE_GJ_HEADERS h (its entry): 0 no entry
-// yet, 3 its entry voided or reversed, 2 paid (the live vendor payments settling the
-// entry, as their source, cover the bill's amount), else 1 open.
+// yet, 3 its entry voided or reversed (a restored entry is open again), 2 paid (the
+// live vendor payments settling the entry, as their source, cover the bill's amount
+// and the entry's total, so a line added after payment opens it again), else 1 open.
 QString BillStatusSql()
 {
-    return QStringLiteral("CASE WHEN h.ID IS NULL THEN 0 WHEN h.STATUS = 0 OR h.REVERSED_BY IS NOT NULL THEN 3"
+    return QStringLiteral("CASE WHEN h.ID IS NULL THEN 0 WHEN NOT %2 THEN 3"
                           " WHEN b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0) FROM AE_ADJUSTMENTS a"
-                          " WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE = %1) >= b.AMOUNT THEN 2 ELSE 1 END")
-        .arg(codes::VendorPaymentAdjustment);
+                          " WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE = %1) >= MAX(b.AMOUNT,"
+                          " (SELECT COALESCE(SUM(l.DEBIT), 0) FROM AE_GJ_LINES l WHERE l.OPERATION_ID = h.ID)) THEN 2 ELSE 1 END")
+        .arg(codes::VendorPaymentAdjustment)
+        .arg(ledger::LiveEntrySql(QStringLiteral("h")));
 }
 
 }  // namespace

@@ -20,19 +20,24 @@ using db::embedded::ProcContext;
 namespace {
 
 // DEBIT_SIDE tells which account a positive amount debits: "D" the destination, "S" the source;
-// a negative amount swaps the sides. The person goes on the destination line.
+// a negative amount swaps the sides. PERSON_SIDE names the line that carries the person.
 const char* const RuleTables[] = {
     "CREATE TABLE AE_BUSINESS_RULES (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " OPERATION_NAME VARCHAR(64) NOT NULL UNIQUE, DESCRIPTION VARCHAR(255),"
-    " OPERATION_TYPE VARCHAR(4) NOT NULL, DEBIT_SIDE CHAR(1) NOT NULL CHECK (DEBIT_SIDE IN ('D', 'S')))",
+    " OPERATION_TYPE VARCHAR(4) NOT NULL, DEBIT_SIDE CHAR(1) NOT NULL CHECK (DEBIT_SIDE IN ('D', 'S')),"
+    " PERSON_SIDE CHAR(1) NOT NULL DEFAULT 'D' CHECK (PERSON_SIDE IN ('D', 'S')))",
 };
 
-struct Rule { const char* name; const char* description; const char* type; const char* debitSide; };
+struct Rule { const char* name; const char* description; const char* type; const char* debitSide; const char* personSide; };
 const Rule Rules[] = {
     // The person's receivable or payable account against equity.
-    {"Opening_Balance", "Opening balance of a person", "OB", "D"},
+    {"Opening_Balance", "Opening balance of a person", "OB", "D", "D"},
     // The inventory assets account against equity.
-    {"Physical_Adjustment", "Inventory physical adjustment", "PA", "S"},
+    {"Physical_Adjustment", "Inventory physical adjustment", "PA", "S", "D"},
+    // A master customer's payment spread to a child's charge, in two entries that net to
+    // nothing on equity: the master's receivables debited, then the child's credited.
+    {"Transfer_Funds_To_Child_Customer", "Payment moved to a child customer", "TC", "S", "S"},
+    {"Transfer_Funds_From_Master_Customer", "Payment taken from the master customer", "TM", "D", "S"},
 };
 
 // The parameters of the two methods: (caller's name, procedure's parameter, object field).
@@ -114,7 +119,8 @@ void CheckAccount(ProcContext& ctx, const char* which)
 void OperationOpen(ProcContext& ctx)
 {
     const Variant rule = ctx.Param("rule_id");
-    db::ResultTable found = ctx.Query(QStringLiteral("SELECT OPERATION_TYPE, DEBIT_SIDE FROM AE_BUSINESS_RULES WHERE ID = ?"), {rule});
+    db::ResultTable found =
+        ctx.Query(QStringLiteral("SELECT OPERATION_TYPE, DEBIT_SIDE, PERSON_SIDE FROM AE_BUSINESS_RULES WHERE ID = ?"), {rule});
     if (found.Rows.isEmpty())
         ctx.Raise(QStringLiteral("Business rule %1 does not exist.").arg(rule.ToString()));
     CheckAccount(ctx, "source_acc_id");
@@ -131,7 +137,8 @@ void OperationOpen(ProcContext& ctx)
     const bool destIsDebit = debitDest == positive;
     operation.DebitAccount = destIsDebit ? ctx.Param("dest_acc_id") : ctx.Param("source_acc_id");
     operation.CreditAccount = destIsDebit ? ctx.Param("source_acc_id") : ctx.Param("dest_acc_id");
-    operation.PersonOnDebit = destIsDebit;
+    const bool personOnDest = found.Rows[0][2].ToString() != QLatin1String("S");
+    operation.PersonOnDebit = personOnDest == destIsDebit;
     operation.PersonID = OrNull(ctx.Param("person_id"));
     operation.SourceID = OrNull(ctx.Param("source_id"));
     operation.SourceNumber = OrNull(ctx.Param("source_number"));
@@ -214,16 +221,17 @@ void CreateBusinessRuleTables(db::Connection& connection)
                                  {"OperationName", "OPERATION_NAME"},
                                  {"Description", "DESCRIPTION"},
                                  {"OperationType", "OPERATION_TYPE"},
-                                 {"DebitSide", "DEBIT_SIDE"}},
+                                 {"DebitSide", "DEBIT_SIDE"},
+                                 {"PersonSide", "PERSON_SIDE"}},
                                 {},
                                 {}}});
     AddMethod(connection, "OperationOpen", "ae_br_operation_open", OpenParams);
     AddMethod(connection, "OperationPost", "ae_br_operation_post", PostParams);
     for (const Rule& r : Rules)
         Exec(connection,
-             QStringLiteral("INSERT INTO AE_BUSINESS_RULES (OPERATION_NAME, DESCRIPTION, OPERATION_TYPE, DEBIT_SIDE)"
-                            " VALUES (:Name, :Description, :Type, :Side)"),
-             {Text(r.name), Text(r.description), Text(r.type), Text(r.debitSide)});
+             QStringLiteral("INSERT INTO AE_BUSINESS_RULES (OPERATION_NAME, DESCRIPTION, OPERATION_TYPE, DEBIT_SIDE, PERSON_SIDE)"
+                            " VALUES (:Name, :Description, :Type, :Side, :PersonSide)"),
+             {Text(r.name), Text(r.description), Text(r.type), Text(r.debitSide), Text(r.personSide)});
 }
 
 void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog)

@@ -83,14 +83,14 @@ qint64 NextNumber(const QSet<qint64>& used)
 }
 
 // One line of an open check or bill entry: "D" a debit, "C" a credit of a positive
-// amount; -1 for a bad side, account or amount, or an entry that is not open.
+// amount; -1 for a bad side, account or amount, or an entry that is not open or is cleared.
 int AddDetailLine(ProcContext& ctx, const Variant& personId, const Variant& personType)
 {
     const Variant op = ctx.Param("operation_id");
     const std::optional<Entry> entry = FindEntry(ctx, op);
     const QString side = Text(ctx, "plus_side").toUpper();
     const QString type = personType.IsEmptyOrNull() ? QString() : personType.ToString().trimmed();
-    if (!entry || !Adjustable(*entry) || entry->Posted() || (side != QLatin1String("D") && side != QLatin1String("C"))
+    if (!entry || !Adjustable(*entry) || entry->Posted() || Cleared(ctx, op) || (side != QLatin1String("D") && side != QLatin1String("C"))
         || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount"))
         || (!ctx.IsNull("eff_account_id") && !AccountExists(ctx, ctx.Param("eff_account_id")))
         || (!personId.IsEmptyOrNull() && PersonType(ctx, personId) != type))

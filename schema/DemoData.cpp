@@ -16,6 +16,8 @@ namespace lw::schema {
 void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
+void AddReceivableDemoData(db::Connection& connection);
+void AddOpenSalesOrder(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -40,12 +42,18 @@ void AddDemoData(db::Connection& connection)
     AddMasterDataDemoData(connection);
     AddValidatorDemoData(connection);
     AddDocumentGenerators(connection, QStringLiteral("Harbor Lane Consulting"));
-    // The sales order and the invoice made from it are approved: the invoice is on the books.
-    ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001")});
+    // The sales order, the invoice made from it and a second invoice are approved: the
+    // invoices are on the books.
+    ApproveDemoDocuments(connection, {QStringLiteral("SO-1001"), QStringLiteral("IN-1001"), QStringLiteral("IN-1002")});
     AddPaymentReviewDemoData(connection);
+    AddBankingDemoData(connection);
+    AddReceivableDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);
+    // Last, so no row above moves: an approved order nothing was invoiced from yet.
+    AddOpenSalesOrder(connection);
+    ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
 }
 
 }  // namespace lw::schema

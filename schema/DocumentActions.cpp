@@ -31,6 +31,7 @@ struct PlannedLine {
     bool Debit;
     Currency Amount;
     bool OnPerson;   // carries the person as its subaccount
+    Variant Person = Variant::Null();  // the line's own person (journal entries), else the document's
 };
 
 struct DocumentRow {
@@ -74,17 +75,38 @@ std::optional<DocumentRow> FindDocument(ProcContext& ctx, const Variant& id)
     return d;
 }
 
-// The first account of the type (the one a company makes first of its kind).
-Variant AccountOfType(ProcContext& ctx, const char* type)
+// The company's account of a type: its "DefaultAccount" setting where the codes name
+// one for the type, else the company's first account of the type. Raises naming the
+// type when the company has none, so the approval writes nothing and says why.
+Variant AccountOfType(ProcContext& ctx, const DocumentRow& d, const char* type)
 {
-    return ctx.Scalar(QStringLiteral("SELECT MIN(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS WHERE TYPE = ?"), {QString::fromLatin1(type)});
+    const QString code = QString::fromLatin1(type);
+    const auto ofCompany = [&](const Variant& id) {
+        return !id.IsEmptyOrNull()
+            && ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = ? AND TYPE = ? AND COMPANY_ID = ?"),
+                          {id, code, d.CompanyId})
+                   .ToInt()
+            > 0;
+    };
+    for (const codes::DefaultAccountRow& row : codes::DefaultAccounts())
+        if (code == QLatin1String(row.AccountType))
+            if (const Variant id = ledger::DefaultAccount(ctx, d.CompanyId, QLatin1String(row.Label)); ofCompany(id))
+                return id;
+    const Variant first = ctx.Scalar(QStringLiteral("SELECT MIN(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS WHERE TYPE = ? AND COMPANY_ID = ?"),
+                                     {code, d.CompanyId});
+    if (first.IsEmptyOrNull()) {
+        const Variant name = ctx.Scalar(QStringLiteral("SELECT DESCRIPTION FROM ACCOUNT_TYPE WHERE TYPE = ?"), {code});
+        ctx.Raise(QStringLiteral("The document's company has no account of type \"%1\".")
+                      .arg(name.IsEmptyOrNull() ? code : name.ToString().trimmed()));
+    }
+    return first;
 }
 
-// The person's own account, else the first account of the type (receivable or payable).
-Variant PersonAccount(ProcContext& ctx, const Variant& personId, const char* type)
+// The person's own account, else the company's account of the type (receivable or payable).
+Variant PersonAccount(ProcContext& ctx, const DocumentRow& d, const char* type)
 {
-    const Variant own = ctx.Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = ?"), {personId});
-    return own.IsEmptyOrNull() ? AccountOfType(ctx, type) : own;
+    const Variant own = ctx.Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM AE_PERSONS WHERE ID = ?"), {d.PersonId});
+    return own.IsEmptyOrNull() ? AccountOfType(ctx, d, type) : own;
 }
 
 // The header row's value of a money column, found by the document's common record.
@@ -100,16 +122,16 @@ QVector<PlannedLine> SaleLines(ProcContext& ctx, const DocumentRow& d, const cha
 {
     const Currency subtotal = HeaderMoney(ctx, table, "SUBTOTAL", d.Id);
     const Currency tax = HeaderMoney(ctx, table, "TAX_AMOUNT", d.Id);
-    return {{PersonAccount(ctx, d.PersonId, codes::Receivable), sale, d.Total, true},
-            {AccountOfType(ctx, codes::SalesIncome), !sale, subtotal, false},
-            {AccountOfType(ctx, codes::SalesTaxPayable), !sale, tax, false}};
+    return {{PersonAccount(ctx, d, codes::Receivable), sale, d.Total, true},
+            {AccountOfType(ctx, d, codes::SalesIncome), !sale, subtotal, false},
+            {tax == Currency() ? Variant::Null() : AccountOfType(ctx, d, codes::SalesTaxPayable), !sale, tax, false}};
 }
 
 // Goods received (inventory against the person's payable) or sent back (the reverse).
 QVector<PlannedLine> PurchaseLines(ProcContext& ctx, const DocumentRow& d, bool received)
 {
-    return {{AccountOfType(ctx, codes::InventoryAsset), received, d.Total, false},
-            {PersonAccount(ctx, d.PersonId, codes::Payable), !received, d.Total, true}};
+    return {{AccountOfType(ctx, d, codes::InventoryAsset), received, d.Total, false},
+            {PersonAccount(ctx, d, codes::Payable), !received, d.Total, true}};
 }
 
 QVector<PlannedLine> BillLines(ProcContext& ctx, const DocumentRow& d)
@@ -120,7 +142,7 @@ QVector<PlannedLine> BillLines(ProcContext& ctx, const DocumentRow& d)
                                         {d.Id});
     for (const QVector<Variant>& r : t.Rows)
         lines.append({r[0], true, Money(r[1]), false});
-    lines.append({PersonAccount(ctx, d.PersonId, codes::Payable), false, d.Total, true});
+    lines.append({PersonAccount(ctx, d, codes::Payable), false, d.Total, true});
     return lines;
 }
 
@@ -134,10 +156,8 @@ QVector<PlannedLine> JournalLines(ProcContext& ctx, const DocumentRow& d)
                                         {d.Id});
     for (const QVector<Variant>& r : t.Rows) {
         const bool debit = !r[1].IsEmptyOrNull() && Money(r[1]) != Currency();
-        PlannedLine line{r[0], debit, debit ? Money(r[1]) : Money(r[2]), false};
-        if (!r[3].IsEmptyOrNull())
-            line.OnPerson = true;
-        lines.append(line);
+        // Each line keeps its own person, so the customer's or vendor's balance sees it.
+        lines.append({r[0], debit, debit ? Money(r[1]) : Money(r[2]), !r[3].IsEmptyOrNull(), r[3]});
     }
     return lines;
 }
@@ -184,9 +204,10 @@ QVector<PlannedLine> PlanEntry(ProcContext& ctx, const DocumentRow& d)
     return JournalLines(ctx, d);
 }
 
-// Writes the document's balanced entry, posted; false (nothing written) when a
-// line lacks its account, an amount is negative, or debits and credits differ.
-bool PostDocument(ProcContext& ctx, const DocumentRow& d, const PostingRule& rule)
+// Writes the document's balanced entry, posted. A document with nothing to post (a
+// zero total) writes none. A line without its account, a negative amount or debits
+// that differ from the credits raise with the reason, nothing written.
+void PostDocument(ProcContext& ctx, const DocumentRow& d, const PostingRule& rule)
 {
     QVector<PlannedLine> lines = PlanEntry(ctx, d);
     Currency debits, credits;
@@ -194,39 +215,59 @@ bool PostDocument(ProcContext& ctx, const DocumentRow& d, const PostingRule& rul
     for (const PlannedLine& line : lines) {
         if (line.Amount == Currency())
             continue;
-        if (line.Amount < Currency() || !ledger::AccountExists(ctx, line.Account))
-            return false;
+        if (line.Amount < Currency())
+            ctx.Raise(QStringLiteral("The document has a negative amount."));
+        if (!ledger::AccountExists(ctx, line.Account))
+            ctx.Raise(QStringLiteral("A line of the document has no account."));
         (line.Debit ? debits : credits) += line.Amount;
         ++used;
     }
+    if (used == 0)
+        return;
     if (used < 2 || debits != credits)
-        return false;
+        ctx.Raise(QStringLiteral("The document's debits and credits differ."));
 
-    const QString personType = ledger::PersonType(ctx, d.PersonId);
-    const Variant person = personType.isEmpty() ? Variant::Null() : d.PersonId;
-    const Variant personCode = personType.isEmpty() ? Variant::Null() : Variant(personType);
+    const auto personOf = [&](const Variant& id) {
+        const QString type = ledger::PersonType(ctx, id);
+        return std::pair{type.isEmpty() ? Variant::Null() : id, type.isEmpty() ? Variant::Null() : Variant(type)};
+    };
+    const auto [documentPerson, documentPersonType] = personOf(d.PersonId);
+    // The header names a person when the document has one, else when every person line
+    // names the same one.
+    Variant headerPerson = documentPerson, headerPersonType = documentPersonType;
+    if (headerPerson.IsEmptyOrNull()) {
+        QVector<int> named;
+        for (const PlannedLine& line : lines)
+            if (line.OnPerson && line.Amount != Currency() && !named.contains(line.Person.ToInt()))
+                named.append(line.Person.ToInt());
+        if (named.size() == 1)
+            std::tie(headerPerson, headerPersonType) = personOf(named.first());
+    }
     const QString description = QStringLiteral("%1 %2").arg(QLatin1String(rule.Description), d.Number);
     const Variant entry = ledger::InsertEntry(ctx, d.CompanyId, d.Date, description, d.Id, QString::fromLatin1(rule.SourceType),
-                                              d.Number, QString::fromLatin1(rule.OperationType), person, personCode);
+                                              d.Number, QString::fromLatin1(rule.OperationType), headerPerson, headerPersonType);
     ledger::Log(ctx, entry, QStringLiteral("Insert"), Variant::Null(), description, ctx.ProcName());
     for (const PlannedLine& line : lines) {
         if (line.Amount == Currency())
             continue;
+        const auto [person, personType] =
+            line.OnPerson ? (line.Person.IsEmptyOrNull() ? std::pair{documentPerson, documentPersonType} : personOf(line.Person))
+                          : std::pair{Variant::Null(), Variant::Null()};
         const Variant amount(line.Amount);
         ledger::InsertLine(ctx, entry, line.Account, description, line.Debit ? amount : Variant::Null(),
-                           line.Debit ? Variant::Null() : amount, line.OnPerson ? person : Variant::Null(),
-                           line.OnPerson ? personCode : Variant::Null(), Variant::Null());
+                           line.Debit ? Variant::Null() : amount, person, personType, Variant::Null());
     }
     ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET POSTED_DATE = ? WHERE ID = ?"), {Variant::FromDate(Today()), entry});
     ledger::Log(ctx, entry, QStringLiteral("Post"), Variant::Null(), QStringLiteral("Entry posted"), ctx.ProcName());
-    return true;
 }
 
-// Voids the document's live entry; true when there is none to void.
+// Takes the document's entries off the books; true when there is none left live. An
+// entry whose reversal is live already nets to nothing and stays as it is.
 bool VoidDocumentEntry(ProcContext& ctx, const DocumentRow& d, const PostingRule& rule)
 {
-    const db::ResultTable live = ctx.Query(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE SOURCE_ID = ? AND SOURCE_TYPE = ?"
-                                                          " AND STATUS = 1 ORDER BY ID"),
+    const db::ResultTable live = ctx.Query(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS h WHERE SOURCE_ID = ? AND SOURCE_TYPE = ?"
+                                                          " AND REVERSAL_OF IS NULL AND %1 ORDER BY ID")
+                                               .arg(ledger::LiveEntrySql(QStringLiteral("h"))),
                                            {d.Id, QString::fromLatin1(rule.SourceType)});
     // Refuse before any write, so a refused re-open leaves every entry as it was.
     for (const QVector<Variant>& r : live.Rows)
@@ -256,8 +297,10 @@ int PerformAction(ProcContext& ctx)
         return 0;
     const PostingRule* rule = RuleOf(d->ClassName);
     if (action == QLatin1String("Commit")) {
-        if (d->Status != StatusOpen || (rule && !PostDocument(ctx, *d, *rule)))
+        if (d->Status != StatusOpen)
             return 0;
+        if (rule)
+            PostDocument(ctx, *d, *rule);
         ctx.Execute(QStringLiteral("UPDATE DE_DOCUMENTS SET DOC_STATUS_ID = ? WHERE ID = ?"), {StatusApproved, d->Id});
         return 1;
     }

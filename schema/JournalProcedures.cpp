@@ -91,7 +91,8 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
         });
 
     // A line of an unposted, live entry: a debit when DEBIT_AMT is given, else a
-    // credit; -1 for a line without an amount, with both or a negative one, or without a known account.
+    // credit; -1 for a line without an amount, with both or a negative one, without a known
+    // account, or on a cleared entry.
     catalog.Register(
         QStringLiteral("ae_gjd_add"),
         {InParam("@OPERATION_ID", FieldType::Integer, Variant::Null()), InParam("@ACCT_ID", FieldType::Integer, Variant::Null()),
@@ -112,7 +113,8 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
             const bool debit = !ctx.IsNull("DEBIT_AMT");
             const bool credit = !ctx.IsNull("CREDIT_AMT");
             const Currency amount = debit ? ctx.Param("DEBIT_AMT").ToCurrency() : credit ? ctx.Param("CREDIT_AMT").ToCurrency() : Currency();
-            if (!entry || !Adjustable(*entry) || entry->Posted() || !AccountExists(ctx, ctx.Param("ACCT_ID")) || !personOk
+            // A cleared draft keeps its lines: the reconciled balance must not move.
+            if (!entry || !Adjustable(*entry) || entry->Posted() || Cleared(ctx, op) || !AccountExists(ctx, ctx.Param("ACCT_ID")) || !personOk
                 || !effectingOk || debit == credit || amount < Currency()) {
                 ctx.SetReturnValue(-1);
                 return;
@@ -146,14 +148,14 @@ void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
                                                        {op, op}));
                      });
 
-    // The journal entry of a source document (the live one), Null when none.
+    // The journal entry of a source document (the live one: restored counts, reversed not), Null when none.
     catalog.Register(QStringLiteral("ae_get_header_record_ID"),
                      {InParam("@Source_ID", FieldType::Integer, Variant::Null()),
                       InParam("@Source_Type", FieldType::String, Variant::Null())},
                      [](ProcContext& ctx) {
                          ctx.SetReturnValue(ctx.Scalar(QStringLiteral(
-                                                           "SELECT ID FROM AE_GJ_HEADERS WHERE SOURCE_ID = ? AND SOURCE_TYPE = ?"
-                                                           " AND STATUS = 1 AND REVERSAL_OF IS NULL ORDER BY ID LIMIT 1"),
+                                                           "SELECT ID FROM AE_GJ_HEADERS h WHERE SOURCE_ID = ? AND SOURCE_TYPE = ?"
+                                                           " AND %1 ORDER BY ID LIMIT 1").arg(LiveEntrySql(QStringLiteral("h"))),
                                                        {ctx.Param("Source_ID"), Text(ctx, "Source_Type")}));
                      });
 

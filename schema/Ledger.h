@@ -27,6 +27,9 @@ void AddLedgerDemoData(lw::db::Connection& connection);
 void AddLedgerDemoJournal(lw::db::Connection& connection);
 // Payments, charges and their adjustments for the payment-review windows (after the documents).
 void AddPaymentReviewDemoData(lw::db::Connection& connection);
+// What the banking windows show: more receipts waiting in undeposited funds, an earlier
+// reconciliation of the operating account, and split payments switched on for the demo user.
+void AddBankingDemoData(lw::db::Connection& connection);
 // A person's balance from the ledger, one rule for every reader: a line belongs to its
 // own person, else to its entry's; a customer's balance is debit minus credit of their
 // live lines on receivable ("R") accounts, a vendor's or payee's credit minus debit on

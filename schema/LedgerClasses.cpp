@@ -64,6 +64,8 @@ QVector<ClassSpec> LedgerClasses()
           {"TermsID", "TERMS_ID"},
           {"LocationID", "LOCATION_ID"},
           {"Active", "ACTIVE"},
+          // 1 active, 0 not, as the lookups filter; Active is the one that writes it.
+          {"Status", "PERSON_STATUS", "T"},
           // The code as lookups show it, and the person this one belongs under.
           {"Number", "CODE", "T"},
           {"ParentPersonID", "PARENT_PERSON_ID"},

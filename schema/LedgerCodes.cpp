@@ -81,6 +81,8 @@ const DefaultAccountRow DefaultAccountRows[] = {
     {"COGS", CostOfGoodsSold},
     {"Inventory Asset", InventoryAsset},
     {"Expense", Expense},
+    {DiscountReceivedLabel, OtherIncome},
+    {SurchargeLabel, Expense},
 };
 
 }  // namespace

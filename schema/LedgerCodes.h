@@ -138,5 +138,8 @@ struct DefaultAccountRow {
     const char* AccountType;
 };
 std::span<const DefaultAccountRow> DefaultAccounts();
+// The two the pay-bills window settles discounts and interest with.
+inline constexpr char DiscountReceivedLabel[] = "Discount Received";
+inline constexpr char SurchargeLabel[] = "Surcharge";
 
 }  // namespace lw::schema::codes

@@ -33,6 +33,7 @@ const DemoAccount Accounts[] = {
     {"3900", "Retained Earnings", codes::Equity, "3000", nullptr},
     {"4000", "Sales", codes::SalesIncome, nullptr, nullptr},
     {"4100", "Service Income", codes::SalesIncome, "4000", nullptr},
+    {"4900", "Purchase Discounts", codes::OtherIncome, nullptr, nullptr},
     {"5000", "Expenses", codes::Expense, nullptr, nullptr},
     {"5010", "Cost of Goods Sold", codes::CostOfGoodsSold, nullptr, nullptr},
     {"5100", "Rent", codes::Expense, "5000", nullptr},
@@ -41,6 +42,7 @@ const DemoAccount Accounts[] = {
     {"5300", "Office Supplies", codes::Expense, "5000", nullptr},
     {"5400", "Wages", codes::Expense, "5000", nullptr},
     {"5900", "Bank Charges", codes::Expense, "5000", nullptr},
+    {"5910", "Late Fees", codes::Expense, "5000", nullptr},
 };
 
 // The company's default account of each label (settings "DefaultAccount").
@@ -48,6 +50,7 @@ struct DemoDefault { const char* label; const char* account; };
 const DemoDefault Defaults[] = {
     {"Accounts Payable", "2100"}, {"Accounts Receivable", "1200"}, {"Net Equity", "3100"}, {"Sales Income", "4000"},
     {"COGS", "5010"},             {"Inventory Asset", "1300"},     {"Expense", "5000"},
+    {codes::DiscountReceivedLabel, "4900"}, {codes::SurchargeLabel, "5910"},
 };
 
 // Employees come first: the administrator's employee is person 1.
@@ -361,6 +364,20 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const auto [powerCheck, powerPayment] = check("V-PACPWR", "1005", today - 15, Currency::FromInt(120), "Electricity");
     const Variant wrong = adjust(codes::VendorPaymentAdjustment, Currency::FromInt(120), power, powerPayment, today - 15);
     ledger.Call("ae_adjustment_unapply", {{"adjustment_id", wrong}});
+    // A posted bank reconciliation: its bank charge, clearing check 1005 and itself.
+    const Variant reconciliation = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(today - 5)},
+                                                              {"DESCRIPTION", "Bank reconciliation"},
+                                                              {"OPERATION_TYPE", codes::BankReconciliation}, {"LOGIN_ID", 1},
+                                                              {"PROC_NAME", "ae_gjh_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("5900")}, {"DESCRIPTION", "Bank charge"},
+                               {"DEBIT_AMT", Currency::FromInt(12)}, {"EFFECTING_ACCT", ledger.Account("1010")}, {"LOGIN_ID", 1},
+                               {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Bank charge"},
+                               {"CREDIT_AMT", Currency::FromInt(12)}, {"EFFECTING_ACCT", ledger.Account("5900")}, {"LOGIN_ID", 1},
+                               {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Post(reconciliation);
+    for (const Variant& cleared : {powerPayment, reconciliation})
+        ledger.Call("ae_br_clear_check", {{"operation_id", cleared}, {"reconciliation_operation_id", reconciliation}});
 
     // The February services, paid in part by the payment already deposited.
     const Variant february = ledger.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE DESCRIPTION = 'Consulting services, February'"), {});
@@ -386,12 +403,92 @@ void AddPaymentReviewDemoData(db::Connection& connection)
     const int amounts[] = {300, 200, 100};
     for (int i = 0; i < 3; ++i)
         adjust(codes::CustomerPaymentAdjustment, Currency::FromInt(amounts[i]), charges[i], cedarPayment, today - 14);
+    // Dogwood is a branch of Birch Hill: Birch's unapplied payment 5120 can be spread to Dogwood's charge.
+    db::Command parent(connection);
+    parent.SetCommandText(QStringLiteral("UPDATE AE_PERSONS SET PARENT_PERSON_ID = :Parent WHERE ID = :Child"));
+    parent.Params(0).Value = ledger.Person("C-BIRCH");
+    parent.Params(1).Value = ledger.Person("C-DOGWD");
+    parent.Execute();
+    ledger.Post(ledger.Entry(today - 22, "Brand identity design", "1200", "4100", Currency::FromInt(180), ledger.Person("C-DOGWD"),
+                             codes::Customer));
 
     // Net 30 invoices accrue 1.5 % of what is open once 10 days late.
     db::Command terms(connection);
     terms.SetCommandText(QStringLiteral("UPDATE DE_TERMS SET LATE_PAY_TYPE = 0, LATE_CHARGE = :Charge, LATE_DAY_TO_PAY = 10 WHERE ID = 3"));
     terms.Params(0).Value = Currency::FromString(QStringLiteral("1.5"));
     terms.Execute();
+}
+
+void AddBankingDemoData(db::Connection& connection)
+{
+    Ledger ledger(connection);
+    const lw::TDateTime today = lw::Today();
+    const auto receive = [&](const Variant& payer, const char* type, const char* number, lw::TDateTime date, Currency amount,
+                             const char* memo, const char* fromAccount) {
+        const Variant id = ledger.Call("ae_br_receive_payments",
+                                       {{"CHECK_NUMBER", number}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(date)},
+                                        {"DESCRIPTION", memo}, {"PAYER_ID", payer}, {"PAYER_TYPE", type}, {"AMOUNT", amount},
+                                        {"PAYER_ACCOUNT_ID", ledger.Account(fromAccount)}, {"EFFECTING_ACCOUNT", ledger.Account("1050")}},
+                                       "check_register_id");
+        return std::pair{id, ledger.EntryOfCheck(id)};
+    };
+
+    // An earlier statement: a deposited check and the opening capital cleared by a
+    // reconciliation without difference, so the operating account starts above 0.
+    const auto [oldCheck, oldPayment] = receive(ledger.Person("C-DOGWD"), codes::Customer, "7690", today - 80, Currency::FromInt(900),
+                                                "Brand workshop", "1200");
+    ledger.Post(oldPayment);
+    const Variant depositDate = Variant::FromDate(today - 78);
+    const Variant deposit = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", depositDate}, {"DESCRIPTION", "Deposit"},
+                                                       {"SOURCE_NUMBER", "D-0001"}, {"OPERATION_TYPE", codes::Deposit},
+                                                       {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjh_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Check deposit"},
+                               {"DEBIT_AMT", Currency::FromInt(900)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", deposit}, {"ACCT_ID", ledger.Account("1050")}, {"DESCRIPTION", "Check deposit"},
+                               {"CREDIT_AMT", Currency::FromInt(900)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_check_deposit", {{"CHECK_ID", oldCheck}, {"DEPOSITED_DATE", depositDate}});
+    ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::DepositAdjustment}, {"AMOUNT", Currency::FromInt(900)},
+                                      {"SOURCE_ENTRY_ID", oldPayment}, {"DEST_ENTRY_ID", deposit}, {"SOURCE_ID", oldCheck},
+                                      {"SOURCE_TYPE", codes::CheckRegisterSource}, {"ENTRY_DATE", depositDate}, {"STATUS", 1},
+                                      {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
+    ledger.Post(deposit);
+    const Variant reconciled = Variant::FromDate(today - 60);
+    const Variant reconciliation = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", reconciled}, {"DESCRIPTION", "Bank reconciliation"},
+                                                              {"OPERATION_TYPE", codes::BankReconciliation}, {"LOGIN_ID", 1},
+                                                              {"PROC_NAME", "ae_gjh_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("1010")}, {"DESCRIPTION", "Bank reconciliation"},
+                               {"DEBIT_AMT", Currency()}, {"EFFECTING_ACCT", ledger.Account("3100")}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    ledger.Call("ae_gjd_add", {{"OPERATION_ID", reconciliation}, {"ACCT_ID", ledger.Account("3100")}, {"DESCRIPTION", "Bank reconciliation"},
+                               {"CREDIT_AMT", Currency()}, {"EFFECTING_ACCT", ledger.Account("1010")}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+    const Variant capital = ledger.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE DESCRIPTION = 'Owner''s opening capital'"), {});
+    for (const Variant& cleared : {capital, deposit, reconciliation})
+        ledger.Call("ae_br_clear_check", {{"operation_id", cleared}, {"reconciliation_operation_id", reconciliation}});
+
+    // Waiting in undeposited funds beside the landed ones: a second customer's check and an
+    // employee's repaid wage advance, taken from the wages account.
+    receive(ledger.Person("C-DOGWD"), codes::Customer, "7731", today - 9, Currency::FromString(QStringLiteral("450.50")), "Design retainer", "1200");
+    const Variant priya = ledger.Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = 'Raman'"), {});
+    receive(priya, codes::Employee, "2207", today - 6, Currency::FromInt(85), "Wage advance repaid", "5400");
+
+    // Split payments are offered to the demo user (a per-login key of the database-held registry).
+    db::Command command(connection);
+    Variant parent = ledger.Scalar(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = 'HKEY_CURRENT_USER'"), {});
+    for (const char* name : {"SOFTWARE", "Brindlecote, Inc.", "Ledgerwick", "Settings"}) {
+        const QVector<Variant> key{parent, QString::fromLatin1(name), QString::fromLatin1(DemoLogin)};
+        const QString find = QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID = :P AND KEY_NAME = :N AND OWNER_LOGIN = :L");
+        if (ledger.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_RG_KEYS WHERE PARENT_ID = :P AND KEY_NAME = :N AND OWNER_LOGIN = :L"), key)
+                .ToInt() == 0) {
+            command.SetCommandText(QStringLiteral("INSERT INTO AE_RG_KEYS (PARENT_ID, KEY_NAME, OWNER_LOGIN) VALUES (:P, :N, :L)"));
+            for (int i = 0; i < key.size(); ++i)
+                command.Params(i).Value = key[i];
+            command.Execute();
+        }
+        parent = ledger.Scalar(find, key);
+    }
+    // 1 tagged as a Boolean (the registry's stored type 1).
+    command.SetCommandText(QStringLiteral("INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE, DATA_TYPE) VALUES (:K, 'EnableSplit', 1, 1)"));
+    command.Params(0).Value = parent;
+    command.Execute();
 }
 
 }  // namespace lw::schema

@@ -9,8 +9,11 @@
 #include "platform/core/Variant.h"
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"
+#include "schema/ReportArguments.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <optional>
 
 namespace lw::schema::ledger {
@@ -77,26 +80,40 @@ bool InAdjustment(ProcContext& ctx, const Variant& operationId);
 // neither voided nor reversed until they are undone. An undeposit's correction ("UD")
 // is pinned for good.
 bool Pinned(ProcContext& ctx, const Variant& operationId);
-// Live, and neither reversed nor a reversal: what adjustments may link.
+// Live, and neither reversed nor a reversal: what may take lines.
 bool Adjustable(const Entry& entry);
+// An entry's reversal chain, from its original to its last reversal (the entry alone
+// when it has none).
+QVector<Variant> Chain(ProcContext& ctx, const Variant& operationId);
+// Live for adjustments, deposits, void and reverse: a live original whose chain nets
+// to it (never reversed, or restored by an even number of reversals).
+bool Live(ProcContext& ctx, const Entry& entry);
+// The same test in SQL over the header row named `alias`.
+QString LiveEntrySql(const QString& alias);
+// Whether a reconciliation cleared the entry: its lines are then fixed.
+bool Cleared(ProcContext& ctx, const Variant& operationId);
 // What is still open of an entry's total (the sum of its debits) on one side: less the
 // live adjustments of the given types (an SQL list) that name it on that side.
 Currency OpenAmount(ProcContext& ctx, const Variant& operationId, bool asSource, const QString& typesSql);
+// The company's account under "DefaultAccount" \ label in the shared settings; Null when unset.
+Variant DefaultAccount(ProcContext& ctx, const Variant& branchId, const QString& label);
 // The company named by a parameter exists.
 bool KnownCompany(ProcContext& ctx, const char* name);
 // A date in the database's range, 01/01/1753 to 12/31/9999 (a Null passes).
 bool DateInRange(const Variant& date);
 
-// Voids a live entry: STATUS 0, its payment links (types 1, 4, 5) unapplied. Answers
-// false (nothing written) when the entry is missing, voided, reversed, a reversal or pinned.
+// Voids a live entry (a restored one with its whole chain): STATUS 0, its payment links
+// (types 1, 4, 5) unapplied. Answers false (nothing written) when the entry is missing,
+// voided, reversed, a reversal or pinned; raises when a balance would leave the money range.
 bool VoidEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
 // Writes the reversing entry of a live entry (posted when the entry is) and unapplies
 // its payment links; -1 when it cannot be reversed (missing, voided, pinned), -2 when it
-// has its reversal already (the chain's last entry is the one to reverse); otherwise
-// the new entry's id.
+// has its reversal already (the chain's last entry is the one to reverse; a restored
+// original passes it on to that entry); otherwise the new entry's id. Raises when a
+// balance would leave the money range.
 Variant ReverseEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
 // Takes one deposited entry out of its deposit; false when it is not deposited or the
-// deposit is cleared.
+// deposit is cleared. Each bank line of the deposit gives back its share of the amount.
 bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant& loginId, const QString& procName);
 
 // One line of an open check or bill entry from the parameters operation_id,
@@ -104,6 +121,48 @@ bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant&
 // description; 0, or -1 (nothing written) for a bad side, account, amount or person
 // or an entry that is not open.
 int AddOpenEntryLine(ProcContext& ctx, const Variant& personId, const Variant& personType);
+
+// Aging: what of each person's entries on the accounts of a kind is open at a date.
+// A person's lines are the line's person, else the entry's (the balance rule), on
+// accounts of the kind, in live entries up to the date. Within a reversal chain an
+// entry and its reversal are left out when both are dated up to the date; every
+// other entry counts on its own date, so a person's lines add up to their balance
+// at the date. Only adjustments that settle (types 1 and 4) dated up to the date count.
+struct AgingRequest {
+    const char* AccountType = nullptr;   // receivable: charges are debits; payable: credits
+    QStringList PersonTypes;             // empty: every kind
+    double AsOf = 0;                     // day serial; the whole day counts
+    Variant Company;                     // Null: every company
+    ReportIdList Persons;
+    ReportIdList SalesPersons;           // a customer's AE_CUSTOMERS.SALES_PERSON_ID
+};
+
+struct AgingLine {
+    int PersonId = 0;
+    QString PersonCode, PersonName, PersonType;
+    Variant SalesPersonId;               // Null when the customer has none
+    QString SalesPersonName;
+    int OperationId = 0;
+    double Date = 0;                     // the entry's day
+    double DueDate = 0;                  // an invoice's date plus its terms' days, else the date
+    QString OperationType, SourceType, SourceNumber, Description;
+    Variant SourceId;
+    Currency Amount;                     // the person's net: charges above 0, payments below
+    Currency Adjusted;                   // settled of a charge (as source), applied of a payment (as destination)
+    int Age = 0;                         // days from the entry's day to the as-of day
+
+    bool IsCharge() const { return Amount > Currency(); }
+    // What is still owed of a charge; 0 for a payment.
+    Currency Open() const { return IsCharge() && Amount > Adjusted ? Amount - Adjusted : Currency(); }
+    // What of a payment is not applied yet; 0 for a charge.
+    Currency Unapplied() const { return Amount < Currency() && -Amount > Adjusted ? -Amount - Adjusted : Currency(); }
+    // 0: up to 30 days, 1: 31-60, 2: 61-90, 3: above 90.
+    int Bucket() const { return Age <= 30 ? 0 : Age <= 60 ? 1 : Age <= 90 ? 2 : 3; }
+};
+
+// Every such line (settled ones too), by person name, person, date and entry; one query
+// for the lines and one for the reversal chains.
+QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request);
 
 // The ledger's procedure families.
 void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog);
@@ -113,3 +172,13 @@ void RegisterBillProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog);
 
 }  // namespace lw::schema::ledger
+
+namespace lw::schema {
+
+// The statement rows of the persons of a kind ("C" or "V") as a result set with the
+// columns of "ae_statement_of_account": each open charge and unapplied payment at
+// `to`, of entries dated from `from` on, with the person's address.
+void StatementRows(db::embedded::ProcContext& ctx, const char* personType, double from, double to, const ReportIdList& persons,
+                   const ReportIdList& salesPersons, const Variant& company);
+
+}  // namespace lw::schema

@@ -17,6 +17,7 @@ void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterPersonSourceProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBankingProcedures(db::embedded::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
 void RegisterProcedures(db::embedded::ProcCatalog& catalog)
@@ -32,12 +33,14 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterBusinessRuleProcedures(catalog);
     RegisterRegisterProcedures(catalog);
     RegisterTransactionProcedures(catalog);
+    RegisterPaymentProcedures(catalog);
     RegisterDocumentProcedures(catalog);
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
     RegisterMasterDataProcedures(catalog);
     RegisterCompanyProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
+    RegisterBankingProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -77,22 +77,26 @@ const char* const CheckRegisterRows =
     "  P.NAME AS NAME, C.TYPE AS SUBACCOUNT_TYPE,"
     "  CASE C.KIND WHEN 'R' THEN C.AMOUNT END AS DEPOSITS, CASE C.KIND WHEN 'P' THEN C.AMOUNT END AS AMOUNT,"
     "  C.AMOUNT AS CHECK_AMOUNT, C.EFFECTING_ACCOUNT AS EFF_ACCOUNT_ID, 'CR' AS SOURCE, C.DESCRIPTION AS DESCRIPTION,"
-    "  CASE C.KIND WHEN 'R' THEN 'Payment Received' ELSE 'Check' END AS OPR_DESC, C.TO_PRINT AS TO_PRINT,"
+    "  CASE C.KIND WHEN 'R' THEN 'PR' ELSE 'PY' END AS OPR_CODE, C.TO_PRINT AS TO_PRINT,"
     "  C.OPERATION_ID AS OPERATION_ID,"
     "  CASE WHEN C.KIND = 'P' THEN 'P' WHEN C.DEPOSITED_DATE IS NULL AND COALESCE(C.OPERATION_ID, 0) NOT IN (SELECT ID FROM DEPOSITED) THEN 'U'"
-    "   ELSE 'D' END AS CLASS, 0 AS OTHER"
+    "   ELSE 'D' END AS CLASS, 0 AS OTHER,"
+    "  C.SUBACCOUNT_ID AS PERSON_ID, COALESCE(H.OPERATION_TYPE, CASE C.KIND WHEN 'R' THEN 'PR' ELSE 'PY' END) AS OPERATION_TYPE,"
+    "  H.POSTED_DATE AS POSTED_DATE"
     " FROM AE_CHECK_REGISTER C LEFT JOIN AE_PERSONS P ON P.ID = C.SUBACCOUNT_ID"
     " LEFT JOIN AE_GJ_HEADERS H ON H.ID = C.OPERATION_ID WHERE COALESCE(H.STATUS, 1) = 1"
     // Deposits: the debit lines of the deposit entries.
     " UNION ALL SELECT NULL, H.BRANCH_ID, H.ENTRY_DATE, H.SOURCE_NUMBER, NULL, L.ACCOUNT_ID, NULL, NULL, L.DEBIT, NULL, L.DEBIT,"
-    "  L.EFFECTING_ACCOUNT_ID, H.OPERATION_TYPE, H.DESCRIPTION, 'Deposit', 0, H.ID, 'D', 0"
+    "  L.EFFECTING_ACCOUNT_ID, H.OPERATION_TYPE, H.DESCRIPTION, H.OPERATION_TYPE, 0, H.ID, 'D', 0, NULL, H.OPERATION_TYPE,"
+    "  H.POSTED_DATE"
     " FROM AE_GJ_HEADERS H JOIN AE_GJ_LINES L ON L.OPERATION_ID = H.ID"
     " WHERE H.STATUS = 1 AND H.OPERATION_TYPE = 'DT' AND L.DEBIT IS NOT NULL"
     // Everything else that moves a money account: other entries, and what a deposit takes out of the checks' account.
     " UNION ALL SELECT NULL, H.BRANCH_ID, H.ENTRY_DATE, H.SOURCE_NUMBER, NULL, L.ACCOUNT_ID, P.NAME,"
     "  COALESCE(L.SUBACCOUNT_TYPE, H.SUBACCOUNT_TYPE), L.DEBIT, L.CREDIT, COALESCE(L.DEBIT, L.CREDIT), L.EFFECTING_ACCOUNT_ID,"
-    "  H.OPERATION_TYPE, COALESCE(L.DESCRIPTION, H.DESCRIPTION), COALESCE(H.DESCRIPTION, H.OPERATION_TYPE), 0, H.ID,"
-    "  CASE WHEN L.CREDIT IS NOT NULL THEN 'P' WHEN A.TYPE = 'B' OR H.ID IN (SELECT ID FROM DEPOSITED) THEN 'D' ELSE 'U' END, 1"
+    "  H.OPERATION_TYPE, COALESCE(L.DESCRIPTION, H.DESCRIPTION), H.OPERATION_TYPE, 0, H.ID,"
+    "  CASE WHEN L.CREDIT IS NOT NULL THEN 'P' WHEN A.TYPE = 'B' OR H.ID IN (SELECT ID FROM DEPOSITED) THEN 'D' ELSE 'U' END, 1,"
+    "  COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID), H.OPERATION_TYPE, H.POSTED_DATE"
     " FROM AE_GJ_HEADERS H JOIN AE_GJ_LINES L ON L.OPERATION_ID = H.ID JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
     " LEFT JOIN AE_PERSONS P ON P.ID = COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID)"
     " WHERE H.STATUS = 1 AND L.ACCOUNT_ID IN (SELECT ACCOUNT_ID FROM MONEY_ACCOUNTS)"
@@ -101,37 +105,101 @@ const char* const CheckRegisterRows =
     " SELECT CAST(R.ID AS INT) AS ID, CAST(R.BRANCH_ID AS INT) AS BRANCH_ID, CAST(R.ENTRY_DATE AS DATETIME) AS ENTRY_DATE,"
     "  CAST(R.CHECK_NUMBER AS VARCHAR(20)) AS CHECK_NUMBER, CAST(R.REFERENCE_NO AS VARCHAR(40)) AS REFERENCE_NO,"
     "  CAST(R.BANK_ACCOUNT AS INT) AS BANK_ACCOUNT,"
-    "  CAST(CASE WHEN R.OPERATION_ID IN (SELECT OPERATION_ID FROM AE_CLEARINGS) THEN 2 WHEN R.CLASS = 'D' THEN 1 ELSE 0 END AS INT)"
-    "   AS STATUS,"
+    "  CAST(CASE WHEN K.OPERATION_ID IS NOT NULL THEN 2 WHEN R.CLASS = 'D' THEN 1 ELSE 0 END AS INT) AS STATUS,"
     "  CAST(R.NAME AS VARCHAR(100)) AS NAME, CAST(R.SUBACCOUNT_TYPE AS VARCHAR(2)) AS SUBACCOUNT_TYPE,"
     "  CAST(R.DEPOSITS AS MONEY) AS DEPOSITS, CAST(R.AMOUNT AS MONEY) AS AMOUNT, CAST(R.CHECK_AMOUNT AS MONEY) AS CHECK_AMOUNT,"
     "  CAST(E.ACCOUNT AS VARCHAR(20)) AS EFF_ACCOUNT, CAST(R.SOURCE AS VARCHAR(4)) AS SOURCE,"
-    "  CAST(R.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(R.OPR_DESC AS VARCHAR(255)) AS OPR_DESC,"
-    "  CAST(R.TO_PRINT AS INT) AS TO_PRINT, CAST(R.OPERATION_ID AS INT) AS OPERATION_ID"
-    " FROM ROWS_ R LEFT JOIN CHART_OF_ACCOUNTS E ON E.ACCOUNT_ID = R.EFF_ACCOUNT_ID";
+    "  CAST(R.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(COALESCE(T.DESCRIPTION, R.OPR_CODE) AS VARCHAR(255)) AS OPR_DESC,"
+    "  CAST(R.TO_PRINT AS INT) AS TO_PRINT, CAST(R.OPERATION_ID AS INT) AS OPERATION_ID,"
+    // CLR and POSTED answer 0 for yes: the window ticks the zeros.
+    "  CAST(CASE WHEN K.OPERATION_ID IS NOT NULL THEN 0 ELSE 1 END AS INT) AS CLR,"
+    "  CAST(CASE WHEN R.POSTED_DATE IS NOT NULL THEN 0 ELSE 1 END AS INT) AS POSTED,"
+    "  CAST(R.OPERATION_TYPE AS VARCHAR(4)) AS OPERATION_TYPE, CAST(M.TYPE AS VARCHAR(1)) AS ACC_TYPE,"
+    "  CAST(R.PERSON_ID AS INT) AS PERSON_ID"
+    " FROM ROWS_ R LEFT JOIN CHART_OF_ACCOUNTS E ON E.ACCOUNT_ID = R.EFF_ACCOUNT_ID"
+    " LEFT JOIN CHART_OF_ACCOUNTS M ON M.ACCOUNT_ID = R.BANK_ACCOUNT"
+    " LEFT JOIN AE_OPERATION_TYPES T ON T.CODE = R.OPR_CODE"
+    " LEFT JOIN AE_CLEARINGS K ON K.OPERATION_ID = R.OPERATION_ID";
+
+const char* const CheckRegisterOrder = " ORDER BY R.ENTRY_DATE, R.OPERATION_ID, R.ID, R.DEPOSITS IS NULL";
+
+// The account with its sub-accounts; -1 (no rows) for an unknown account.
+QVector<Variant> AccountWithSubAccounts(ProcContext& ctx, const Variant& account)
+{
+    QVector<Variant> ids;
+    const db::ResultTable tree = ctx.Query(
+        QStringLiteral("WITH RECURSIVE tree(ID) AS (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = ?"
+                       " UNION SELECT a.ACCOUNT_ID FROM CHART_OF_ACCOUNTS a JOIN tree ON a.PARENT_ACCOUNT_ID = tree.ID) SELECT ID FROM tree"),
+        {account});
+    for (const QVector<Variant>& row : tree.Rows)
+        ids << row[0];
+    if (ids.isEmpty())
+        ids << -1;
+    return ids;
+}
+
+QString Placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+void AddAccount(Conditions& where, const QVector<Variant>& accounts)
+{
+    where.Add(QStringLiteral("R.BANK_ACCOUNT IN (%1)").arg(Placeholders(int(accounts.size()))), accounts);
+}
+
+// The same conditions for dates the windows send typed or as texts ("mm/dd/yyyy").
+void AddDates(ProcContext& ctx, Conditions& where)
+{
+    if (!ctx.IsNull("date_from"))
+        where.Add(QStringLiteral("R.ENTRY_DATE >= ?"), {std::floor(ctx.Param("date_from").ToDate())});
+    if (!ctx.IsNull("date_to"))
+        where.Add(QStringLiteral("R.ENTRY_DATE < ?"), {DayAfter(ctx.Param("date_to").ToDate())});
+}
+
+void TypeCheckRegisterColumns(db::ResultTable& rows)
+{
+    TypeColumns(rows, {{"ID", FieldType::Integer}, {"BRANCH_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime},
+                       {"CHECK_NUMBER", FieldType::String}, {"REFERENCE_NO", FieldType::String}, {"BANK_ACCOUNT", FieldType::Integer},
+                       {"STATUS", FieldType::Integer}, {"NAME", FieldType::String}, {"SUBACCOUNT_TYPE", FieldType::String},
+                       {"DEPOSITS", FieldType::Currency}, {"AMOUNT", FieldType::Currency}, {"CHECK_AMOUNT", FieldType::Currency},
+                       {"EFF_ACCOUNT", FieldType::String}, {"SOURCE", FieldType::String}, {"DESCRIPTION", FieldType::String},
+                       {"OPR_DESC", FieldType::String}, {"TO_PRINT", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer},
+                       {"CLR", FieldType::Integer}, {"POSTED", FieldType::Integer}, {"OPERATION_TYPE", FieldType::String},
+                       {"ACC_TYPE", FieldType::String}, {"PERSON_ID", FieldType::Integer}, {"BALANCE", FieldType::Currency}});
+}
+
+// The kind rows of the show_nonchecks rule: without it only checks and deposits.
+void AddNonChecks(ProcContext& ctx, Conditions& where, bool kindSent)
+{
+    if (kindSent && !Sent(ctx, "show_nonchecks"))
+        where.Add(QStringLiteral("R.OTHER = 0"));
+}
 
 void CheckRegistryFilter(ProcContext& ctx)
 {
     Conditions where;
     AddBranch(ctx, where, QStringLiteral("R.BRANCH_ID"));
     if (!ctx.IsNull("account_id"))
-        where.Add(QStringLiteral("R.BANK_ACCOUNT = ?"), {ctx.Param("account_id")});
+        AddAccount(where, AccountWithSubAccounts(ctx, ctx.Param("account_id")));
     if (!ctx.IsNull("effectingAccount"))
         where.Add(QStringLiteral("R.EFF_ACCOUNT_ID = ?"), {ctx.Param("effectingAccount")});
     if (!ctx.IsNull("checkNumber"))
         where.Add(QStringLiteral("R.CHECK_NUMBER = ?"), {ctx.Param("checkNumber")});
+    // "name" holds the person's id: the person's own rows, never every name containing its digits.
     if (!ctx.IsNull("name"))
-        where.Add(QStringLiteral("R.NAME LIKE '%' || ? || '%'"), {ctx.Param("name")});
+        where.Add(QStringLiteral("CAST(R.PERSON_ID AS TEXT) = ?"), {ctx.Param("name").ToString().trimmed()});
     if (!ctx.IsNull("deposits"))
         where.Add(QStringLiteral("R.DEPOSITS = ") + MoneyLiteral(ctx.Param("deposits")));
     if (!ctx.IsNull("payments"))
         where.Add(QStringLiteral("R.AMOUNT = ") + MoneyLiteral(ctx.Param("payments")));
-    if (!ctx.IsNull("date_from"))
-        where.Add(QStringLiteral("R.ENTRY_DATE >= ?"), {ctx.Param("date_from").ToDouble()});
-    if (!ctx.IsNull("date_to"))
-        where.Add(QStringLiteral("R.ENTRY_DATE < ?"), {DayAfter(ctx.Param("date_to"))});
+    AddDates(ctx, where);
+    // "source" is an operation type code.
     if (!ctx.IsNull("source"))
-        where.Add(QStringLiteral("R.SOURCE = ?"), {ctx.Param("source")});
+        where.Add(QStringLiteral("R.OPERATION_TYPE = ?"), {ctx.Param("source").ToString().trimmed()});
     if (!ctx.IsNull("check_id"))
         where.Add(QStringLiteral("R.ID = ?"), {ctx.Param("check_id")});
 
@@ -156,40 +224,92 @@ void CheckRegistryFilter(ProcContext& ctx)
             where.Add(QLatin1Char('(') + sent.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
         return !sent.isEmpty();
     };
-    if (group(kinds) && !Sent(ctx, "show_nonchecks"))
-        where.Add(QStringLiteral("R.OTHER = 0"));
+    AddNonChecks(ctx, where, group(kinds));
     group(cleared);
     group(printable);
     group(printed);
-    db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() +
-                                         QStringLiteral(" ORDER BY R.ENTRY_DATE, R.OPERATION_ID, R.ID, R.DEPOSITS IS NULL"),
-                                     where.Values());
-    TypeColumns(rows, {{"ID", FieldType::Integer}, {"BRANCH_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime},
-                       {"CHECK_NUMBER", FieldType::String}, {"REFERENCE_NO", FieldType::String}, {"BANK_ACCOUNT", FieldType::Integer},
-                       {"STATUS", FieldType::Integer}, {"NAME", FieldType::String}, {"SUBACCOUNT_TYPE", FieldType::String},
-                       {"DEPOSITS", FieldType::Currency}, {"AMOUNT", FieldType::Currency}, {"CHECK_AMOUNT", FieldType::Currency},
-                       {"EFF_ACCOUNT", FieldType::String}, {"SOURCE", FieldType::String}, {"DESCRIPTION", FieldType::String},
-                       {"OPR_DESC", FieldType::String}, {"TO_PRINT", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer}});
+    db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() + QLatin1String(CheckRegisterOrder), where.Values());
+    TypeCheckRegisterColumns(rows);
     ctx.AddResultSet(std::move(rows));
+}
+
+// One account's rows (with its sub-accounts') with the running balance after each row,
+// and a second set with the balance before the first day.
+void CheckRegistryWithBalance(ProcContext& ctx)
+{
+    const QVector<Variant> accounts =
+        ctx.IsNull("account_id") ? QVector<Variant>{-1} : AccountWithSubAccounts(ctx, ctx.Param("account_id"));
+    Conditions where;
+    AddBranch(ctx, where, QStringLiteral("R.BRANCH_ID"));
+    AddAccount(where, accounts);
+    AddDates(ctx, where);
+    AddNonChecks(ctx, where, true);
+
+    Currency start;
+    if (!ctx.IsNull("before_balance")) {
+        start = ctx.Param("before_balance").ToCurrency();
+    } else if (!ctx.IsNull("date_from")) {
+        Conditions before;
+        before.Add(QStringLiteral("H.STATUS = 1"));
+        before.Add(QStringLiteral("L.ACCOUNT_ID IN (%1)").arg(Placeholders(int(accounts.size()))), accounts);
+        before.Add(QStringLiteral("H.ENTRY_DATE < ?"), {std::floor(ctx.Param("date_from").ToDate())});
+        AddBranch(ctx, before, QStringLiteral("H.BRANCH_ID"));
+        const Variant raw = ctx.Scalar(QStringLiteral("SELECT COALESCE(MONEY_SUM(COALESCE(L.DEBIT, 0) - COALESCE(L.CREDIT, 0)), 0)"
+                                                      " FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID")
+                                           + before.Where(),
+                                       before.Values());
+        start = raw.IsEmptyOrNull() ? Currency() : raw.Type() == VarType::Currency ? raw.ToCurrency() : Currency::FromRaw(raw.ToInt64());
+    }
+
+    // The running sum is one window over the rows in the register's order.
+    db::ResultTable rows = ctx.Query(
+        QStringLiteral("SELECT Q.*, ? + SUM(COALESCE(Q.DEPOSITS, 0) - COALESCE(Q.AMOUNT, 0))"
+                       " OVER (ORDER BY Q.RN ROWS UNBOUNDED PRECEDING) AS BALANCE FROM ("
+                       "SELECT S.*, ROW_NUMBER() OVER (ORDER BY S.ENTRY_DATE, S.OPERATION_ID, S.ID, S.DEPOSITS IS NULL) AS RN FROM (")
+            + QLatin1String(CheckRegisterRows) + where.Where() + QStringLiteral(") S) Q ORDER BY Q.RN"),
+        QVector<Variant>{start.Raw()} + where.Values());
+    const int rn = rows.FieldIndex(QStringLiteral("RN"));
+    if (rn >= 0) {
+        rows.Fields.removeAt(rn);
+        for (QVector<Variant>& row : rows.Rows)
+            row.removeAt(rn);
+    }
+    TypeCheckRegisterColumns(rows);
+    ctx.AddResultSet(std::move(rows));
+
+    db::ResultTable starting;
+    starting.Fields.append({QStringLiteral("STARTING_BALANCE"), FieldType::Currency});
+    starting.Rows.append({Variant(start)});
+    ctx.AddResultSet(std::move(starting));
 }
 
 // ---- adjustments ----
 
-// The rules of a new link (README.md, "Ledger rules"): two different adjustable
-// entries, a known type and a positive amount that fits what is still open of the
+// The rules of a new link (README.md, "Ledger rules"): a known company, two different
+// live entries (a restored one included), a known type and a positive amount that fits what is still open of the
 // source entry as a source and of the destination entry as a destination. Interest
 // (type 5) adds to its charge and is bounded by its interest entry only.
 bool AdjustmentAllowed(ProcContext& ctx)
 {
     const Variant amount = ctx.Param("AMOUNT");
     if (amount.IsEmptyOrNull() || amount.ToCurrency() <= Currency() || ctx.IsNull("ADJUSTMENT_TYPE")
-        || !codes::KnownAdjustmentType(ctx.Param("ADJUSTMENT_TYPE").ToInt()) || !ledger::DateInRange(ctx.Param("ENTRY_DATE")))
+        || !codes::KnownAdjustmentType(ctx.Param("ADJUSTMENT_TYPE").ToInt()) || !ledger::DateInRange(ctx.Param("ENTRY_DATE"))
+        || !ledger::KnownCompany(ctx, "BRANCH_ID"))
         return false;
     const std::optional<ledger::Entry> source = ledger::FindEntry(ctx, ctx.Param("SOURCE_ENTRY_ID"));
     const std::optional<ledger::Entry> dest = ledger::FindEntry(ctx, ctx.Param("DEST_ENTRY_ID"));
-    if (!source || !dest || source->Id.ToInt() == dest->Id.ToInt() || !ledger::Adjustable(*source) || !ledger::Adjustable(*dest))
+    if (!source || !dest || source->Id.ToInt() == dest->Id.ToInt() || !ledger::Live(ctx, *source) || !ledger::Live(ctx, *dest))
         return false;
     const Currency wanted = amount.ToCurrency();
+    // A check goes into one deposit, whole: undepositing it then leaves nothing behind.
+    if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::DepositAdjustment
+        && (wanted != ledger::EntryDebitTotal(ctx, source->Id)
+            || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE SOURCE_ENTRY_ID = ? AND ADJUSTMENT_TYPE = %1"
+                                         " AND STATUS = 1").arg(codes::DepositAdjustment),
+                          {source->Id})
+                       .ToInt()
+                > 0))
+        return false;
     // A deposit link goes into a deposit entry, from a check marked deposited (when the
     // entry is a check's): the mark and the link always come together.
     if (ctx.Param("ADJUSTMENT_TYPE").ToInt() == codes::DepositAdjustment
@@ -324,6 +444,12 @@ void RegisterRegisterProcedures(db::embedded::ProcCatalog& catalog)
                              "@show_nonprintable", "@show_printed_only", "@show_nonprinted_only", "@show_nonchecks"})
         checkParams << InParam(QLatin1String(flag), FieldType::Integer, null);
     catalog.Register(QStringLiteral("ae_check_registry_filter"), checkParams, CheckRegistryFilter);
+    catalog.Register(QStringLiteral("ae_check_registry_with_balance"),
+                     {InParam("@account_id", FieldType::Integer, null), InParam("@date_from", FieldType::DateTime, null),
+                      InParam("@date_to", FieldType::DateTime, null), InParam("@show_nonchecks", FieldType::Integer, null),
+                      InParam("@before_balance", FieldType::Currency, null), InParam("@branch_id", FieldType::String, null),
+                      InParam("@show_group", FieldType::Integer, null)},
+                     CheckRegistryWithBalance);
 
     catalog.Register(QStringLiteral("ae_adjustment_add"),
                      {InParam("@BRANCH_ID", FieldType::String, null), InParam("@ADJUSTMENT_TYPE", FieldType::Integer, null),

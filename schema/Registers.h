@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/core/Variant.h"
+
+#include <QString>
+
 namespace lw::db {
 class Connection;
 }
 namespace lw::db::embedded {
 class ProcCatalog;
+class ProcContext;
 }
 
 namespace lw::schema {
@@ -16,5 +21,7 @@ void CreatePrintedCheckTables(db::Connection& connection);
 void RegisterRegisterProcedures(db::embedded::ProcCatalog& catalog);
 // An entry's adjustments, customers' aging interest and its application (TransactionProcedures.cpp).
 void RegisterTransactionProcedures(db::embedded::ProcCatalog& catalog);
+// A person's open charges and credits, the company's default accounts by label (PaymentProcedures.cpp).
+void RegisterPaymentProcedures(db::embedded::ProcCatalog& catalog);
 
 }  // namespace lw::schema

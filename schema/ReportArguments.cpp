@@ -1,8 +1,21 @@
 #include "schema/ReportArguments.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/db/embedded/ProcContext.h"
 
 namespace lw::schema {
+
+QVector<db::ParamDef> CompanyParams()
+{
+    return {db::embedded::InParam(QStringLiteral("@company_id"), db::FieldType::String),
+            db::embedded::InParam(QStringLiteral("@show_group"), db::FieldType::Integer, 0)};
+}
+
+void RefuseReportArguments(db::embedded::ProcContext& ctx)
+{
+    ctx.AddResultSet(db::ResultTable{});
+    ctx.SetReturnValue(-1);
+}
 
 std::optional<ReportIdList> ParseReportIdList(const QString& text)
 {

@@ -4,9 +4,11 @@
 // dates ("mm/dd/yyyy"), as the report fillers send them.
 
 #include "platform/core/Variant.h"
+#include "platform/db/embedded/ProcCatalog.h"
 
 #include <QSet>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace lw::schema {
@@ -15,6 +17,15 @@ struct ReportIdList {
     bool All = true;    // "ALL" or nothing
     QSet<int> Ids;
 };
+
+// The catalogue reports' company filter: company_id has no default, so a source
+// called without it raises instead of showing every company's books. Companies
+// have no parent in this schema, so the group ("show_group" 1) is the company itself.
+QVector<db::ParamDef> CompanyParams();
+
+// Arguments that do not parse: -1 with an empty result set, so a report shows an
+// empty table (the runtime reads the -1) instead of failing on a missing one.
+void RefuseReportArguments(db::embedded::ProcContext& ctx);
 
 // Nullopt when the text is neither "ALL" nor ids each followed by ";".
 std::optional<ReportIdList> ParseReportIdList(const QString& text);

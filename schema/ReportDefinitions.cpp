@@ -5,6 +5,40 @@
 
 namespace lw::schema {
 
+namespace {
+
+QStringList AgingParams()
+{
+    return {"company_id", "show_group", "current_date", "sales_person", "customers"};
+}
+
+QVector<ReportFieldSpec> AgingSummaryFields()
+{
+    return {{"PERSON_NAME", "Customer", true},
+            {"PERSON_CODE", "Code", true},
+            {"P0_30_ARREARS", "0 - 30", true},
+            {"P31_60_ARREARS", "31 - 60", true},
+            {"P61_90_ARREARS", "61 - 90", true},
+            {"PGREATER_90_ARREARS", "Over 90", true},
+            {"UNAPPLIED_PAYMENTS", "Unapplied", true}};
+}
+
+// An aging report of detail rows, grouped as its layout says.
+ReportDefinitionSpec AgingDetail(const char* name, const char* caption)
+{
+    return {"Customers and Receivables", name, caption, {{"current_date", "As of", 1}},
+            {{QStringLiteral("de_report_") + QLatin1String(name + 3), AgingParams(), {}}}};
+}
+
+// A report over a period, its source named after it.
+ReportDefinitionSpec Period(const char* package, const char* name, const char* caption)
+{
+    return {package, name, caption, {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+            {{QStringLiteral("de_report_") + QLatin1String(name + 3), {"company_id", "show_group", "dt_from", "dt_to"}, {}}}};
+}
+
+}  // namespace
+
 const QVector<ReportDefinitionSpec>& ReportDefinitions()
 {
     static const QVector<ReportDefinitionSpec> reports = {
@@ -13,6 +47,37 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
            {"company_id", "show_group"},
            {{"NAME", "Name", true}, {"CITY", "City", true}, {"CREDIT_LIMIT", "Credit Limit", true}, {"PHONE", "Phone", false}}}},
          false, QString(), {"Customers and Receivables"}},
+
+        {"Customers and Receivables", "de_ar_aging_summary", "A/R Aging Summary", {{"current_date", "As of", 1}},
+         {{"de_report_ar_aging_summary", {"current_date", "sales_person", "customers", "company_id"}, AgingSummaryFields()}}},
+        {"Customers and Receivables", "de_ar_aging_summary_by_sales_person", "A/R Aging Summary by Sales Person",
+         {{"current_date", "As of", 1}}, {{"de_report_ar_aging_summary_by_sales_person", AgingParams(), {}}}},
+        AgingDetail("de_ar_aging_detail", "A/R Aging Detail"),
+        AgingDetail("de_ar_aging_detail_by_customer", "A/R Aging Detail by Customer"),
+        AgingDetail("de_ar_aging_detail_by_sales_person", "A/R Aging Detail by Sales Person"),
+        AgingDetail("de_ar_aging_united_by_customer", "A/R Aging Summary and Detail by Customer"),
+        AgingDetail("de_ar_aging_united_by_sales_person", "A/R Aging Summary and Detail by Sales Person"),
+        {"Customers and Receivables", "de_customer_balance_summary", "Customer Balance Summary", {{"dt_to", "As of", 1}},
+         {{"de_report_customer_balance_summary", {"company_id", "show_group", "dt_to", "person"},
+           {{"PERSON_NAME", "Customer", true}, {"PERSON_CODE", "Code", true}, {"BALANCE", "Balance", true}}}}},
+        {"Customers and Receivables", "de_customer_balance_detail", "Customer Balance Detail", {{"dt_to", "As of", 1}},
+         {{"de_report_customer_balance_detail", {"company_id", "show_group", "dt_to", "person"}, {}}}},
+        {"Customers and Receivables", "de_open_invoices", "Open Invoices", {{"current_date", "As of", 1}},
+         {{"de_report_open_invoices", {"company_id", "show_group", "current_date", "customers"},
+           {{"PERSON_NAME", "Customer", true}, {"INVOICE_NUMBER", "Invoice", true}, {"DATE", "Date", true},
+            {"DUE_DATE", "Due date", true}, {"INVOICE_ARREARS", "Open", true}}}}},
+        {"Customers and Receivables", "de_statement_of_account", "Statement of Account", {{"dt_to", "As of", 1}},
+         {{"de_report_statement_of_account", {"company_id", "show_group", "dt_to", "customers", "sales_person"}, {}}}},
+        Period("Customers and Receivables", "de_transaction_list_by_customer", "Transaction List by Customer"),
+        Period("Customers and Receivables", "de_non_receivable_report", "Sales Paid at Once"),
+        {"Customers and Receivables", "de_credit_limit", "Customer Credit Limits", {{"current_date", "As of", 1}},
+         {{"de_report_credit_limit", {"company_id", "show_group", "current_date", "sales_person", "customers", "over_credit"},
+           {{"PERSON_NAME", "Customer", true}, {"CREDIT_LIMIT", "Credit limit", true}, {"BALANCE", "Balance", true},
+            {"AVAILABLE", "Available", true}}}}},
+
+        Period("Sales", "de_sales_tax_report", "Sales Tax"),
+        Period("Sales", "de_non_sales_report", "Money Received Not from Sales"),
+        Period("Sales", "de_non_sales_tax_report", "Non-Taxable Sales"),
     };
     return reports;
 }

@@ -10,18 +10,7 @@ using db::FieldType;
 using db::embedded::InParam;
 using db::embedded::ProcContext;
 
-namespace {
-
-// The catalogue reports' company filter: company_id has no default, so a source
-// called without it raises instead of showing every company's books. Companies
-// have no parent in this schema, so the group ("show_group" 1) is the company itself.
-QVector<db::ParamDef> CompanyParams()
-{
-    return {InParam(QStringLiteral("@company_id"), FieldType::String),
-            InParam(QStringLiteral("@show_group"), FieldType::Integer, 0)};
-}
-
-}  // namespace
+void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
 
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -50,6 +39,8 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
                                   " ORDER BY C.NAME, C.ID"),
                    {*company});
     });
+
+    RegisterReceivableReportProcedures(catalog);
 }
 
 }  // namespace lw::schema

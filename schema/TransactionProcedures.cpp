@@ -130,7 +130,7 @@ std::vector<LateCharge> LateCharges(ProcContext& ctx, const Variant& date, const
             " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID AND A.TYPE = 'R'"
             " JOIN DE_INVOICES I ON I.DOCUMENT_ID = H.SOURCE_ID AND H.SOURCE_TYPE = 'IN'"
             " JOIN DE_DOCUMENTS D ON D.ID = I.DOCUMENT_ID JOIN DE_TERMS T ON T.ID = I.TERMS_ID"
-            " WHERE H.STATUS = 1 AND H.REVERSED_BY IS NULL AND H.REVERSAL_OF IS NULL AND T.LATE_CHARGE > 0"
+            " WHERE %4 AND T.LATE_CHARGE > 0"
             " GROUP BY H.ID, COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID))"
             " SELECT C.ENTRY_ID, C.SOURCE_ID, C.NUMBER, C.CUSTOMER_ID, P.NAME, CAST(C.TOTAL - COALESCE((SELECT SUM(AMOUNT) FROM AE_ADJUSTMENTS"
             "  WHERE STATUS = 1 AND ADJUSTMENT_TYPE IN (%1) AND SOURCE_ENTRY_ID = C.ENTRY_ID), 0) AS MONEY) AS OPEN_AMOUNT,"
@@ -140,7 +140,8 @@ std::vector<LateCharge> LateCharges(ProcContext& ctx, const Variant& date, const
             " FROM C JOIN AE_PERSONS P ON P.ID = C.CUSTOMER_ID AND P.PERSON_TYPE = 'C'"
             " WHERE ?1 - CAST(C.ENTRY_DATE AS INT) > COALESCE(C.DAYS, 0) + COALESCE(C.LATE_DAYS, 0) %3"
             " ORDER BY P.NAME, C.CUSTOMER_ID, C.ENTRY_DATE, C.ENTRY_ID")
-            .arg(codes::SettlingAdjustmentsSql(), QString::number(codes::InterestAdjustment), where),
+            .arg(codes::SettlingAdjustmentsSql(), QString::number(codes::InterestAdjustment), where,
+                 ledger::LiveEntrySql(QStringLiteral("H"))),
         values);
     for (const QVector<Variant>& row : rows.Rows) {
         // Money comes back as its stored ten-thousandths.
@@ -165,30 +166,6 @@ void AgingInterests(ProcContext& ctx)
     ctx.AddResultSet(std::move(table));
 }
 
-// The company's account under "DefaultAccount" \ label in the shared settings; Null when unset.
-Variant DefaultAccount(ProcContext& ctx, const Variant& branchId, const QString& label)
-{
-    const Variant company = ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {branchId});
-    if (company.IsEmptyOrNull())
-        return Variant::Null();
-    const QStringList path = {QStringLiteral("SOFTWARE"), QStringLiteral("Brindlecote, Inc."), QStringLiteral("Ledgerwick"),
-                              QStringLiteral("Settings"), QStringLiteral("Companies"), company.ToString(),
-                              QStringLiteral("DefaultAccount"), label};
-    Variant key = ctx.Scalar(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = 'HKEY_SERVER'"));
-    for (const QString& name : path) {
-        if (key.IsEmptyOrNull())
-            return Variant::Null();
-        key = ctx.Scalar(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID = ? AND KEY_NAME = ? COLLATE NOCASE AND OWNER_LOGIN = ''"
-                                        " ORDER BY ID LIMIT 1"),
-                         {key, name});
-    }
-    if (key.IsEmptyOrNull())
-        return Variant::Null();
-    const Variant id =
-        ctx.Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = ? AND NAME = 'Account ID' COLLATE NOCASE"), {key});
-    return id.IsEmptyOrNull() || !ledger::AccountExists(ctx, id) ? Variant::Null() : Variant(id.ToInt());
-}
-
 // One "AI" entry for the interest of a charge (the customer's receivable debited, the
 // company's sales income credited) and the interest adjustment from the charge to it.
 void ApplyAgingSimplified(ProcContext& ctx)
@@ -207,7 +184,7 @@ void ApplyAgingSimplified(ProcContext& ctx)
     const Variant receivable = ctx.Scalar(QStringLiteral("SELECT P.ACCOUNT_ID FROM AE_PERSONS P JOIN CHART_OF_ACCOUNTS A"
                                                          " ON A.ACCOUNT_ID = P.ACCOUNT_ID AND A.TYPE = 'R' WHERE P.ID = ?"),
                                           {customer});
-    const Variant income = DefaultAccount(ctx, branch, QStringLiteral("Sales Income"));
+    const Variant income = ledger::DefaultAccount(ctx, branch, QStringLiteral("Sales Income"));
     if (receivable.IsEmptyOrNull() || income.IsEmptyOrNull())
         return refuse();
     const Variant entry = ledger::InsertEntry(ctx, branch, std::floor(ctx.Param("ENTRY_DATE").ToDouble()), QStringLiteral("Agging on AR"),

@@ -237,12 +237,13 @@ void AddSalesChain(DemoWriter& w)
               QStringLiteral("TAX_CODE_ID"), QStringLiteral("AMOUNT")},
              {memo, returnPaper, Money("1"), Money("22.50"), taxable, Money("22.50")});
 
-    // An invoice already approved: the lists do not offer to delete it.
+    // An invoice the demo approves (through the posting procedure, so it is on the
+    // books): the lists do not offer to delete it.
     const Variant approved =
         w.Insert(QStringLiteral("DE_DOCUMENTS"),
                  {QStringLiteral("CLASS_NAME"), QStringLiteral("NUMBER"), QStringLiteral("DOC_DATE"), QStringLiteral("PERSON_ID"),
                   QStringLiteral("COMPANY_ID"), QStringLiteral("TOTAL_AMOUNT"), QStringLiteral("DOC_STATUS_ID")},
-                 {QStringLiteral("CDEInvoice"), QStringLiteral("IN-1002"), w.Day(2, 14), customer, w.Company, Money("120.00"), 2});
+                 {QStringLiteral("CDEInvoice"), QStringLiteral("IN-1002"), w.Day(2, 14), customer, w.Company, Money("120.00"), 1});
     w.Insert(QStringLiteral("DE_INVOICES"), QStringList{QStringLiteral("DOCUMENT_ID")} + header,
              QVector<Variant>{approved} + values("120.00", "0.00"));
 }
@@ -268,6 +269,28 @@ void AddBillAndJournalEntry(DemoWriter& w)
 }
 
 }  // namespace
+
+void AddOpenSalesOrder(db::Connection& connection)
+{
+    DemoWriter w(connection);
+    const Variant customer = w.Person("C-ALDER");
+    const Variant taxable = w.TaxCode("TAX");
+    const Variant exempt = w.TaxCode("NON");
+    const QStringList header = {QStringLiteral("CUSTOMER_ADDRESS"), QStringLiteral("SHIP_TO_ADDRESS"), QStringLiteral("SHIP_VIA_ID"),
+                                QStringLiteral("TERMS_ID"), QStringLiteral("TAX_JURISDICTION_ID"), QStringLiteral("SUBTOTAL"),
+                                QStringLiteral("TAX_AMOUNT")};
+    const QString address = QStringLiteral("12 Alder St, Portland OR 97201");
+    // 4 boxes of paper and 2 consulting hours, nothing invoiced yet: 90.00 + 7.42 tax (half to even) + 240.00.
+    const Variant so = w.Document("CDESO", "DE_SOS", "SO-1000", w.Day(2, 20), customer, Money("337.42"), header,
+                                  {address, address, 2, 3, 1, Money("330.00"), Money("7.42")});
+    const QStringList soLine = {QStringLiteral("SOID"), QStringLiteral("ITEM_ID"), QStringLiteral("SALE_UOM_ID"),
+                                QStringLiteral("SALE_UOM_RATIO"), QStringLiteral("QUANTITY"), QStringLiteral("PRICE"),
+                                QStringLiteral("TAX_CODE_ID"), QStringLiteral("AMOUNT")};
+    w.Insert(QStringLiteral("DE_SO_LINES"), soLine,
+             {so, w.Item("PAPER-A4"), w.Uom("Box"), 5, Money("4"), Money("22.50"), taxable, Money("90.00")});
+    w.Insert(QStringLiteral("DE_SO_LINES"), soLine,
+             {so, w.Item("CONSULT"), w.Uom("Hour"), 1, Money("2"), Money("120.00"), exempt, Money("240.00")});
+}
 
 void AddValidatorDemoData(db::Connection& connection)
 {

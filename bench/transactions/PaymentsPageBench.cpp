@@ -35,16 +35,6 @@ private:
     mutable TAEApplicationSecurity FSecurity;
 };
 
-void Run(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text);
-    }
-}
-
 // The demo database with `payments` vendor checks, each paying a bill of its own.
 struct PaymentsDatabase {
     QTemporaryDir Dir;
@@ -61,7 +51,7 @@ struct PaymentsDatabase {
         File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
         sqlite3* db = nullptr;
         sqlite3_open(File.toUtf8().constData(), &db);
-        Run(db, "BEGIN");
+        bench::Exec(db, "BEGIN");
         const int today = int(lw::Today());
         for (int i = 0; i < payments; ++i) {
             const int day = today - 300 + i % 290;
@@ -85,9 +75,9 @@ struct PaymentsDatabase {
                                          .arg(day)
                                          .arg(20000 + i)
                                          .toUtf8();
-            Run(db, sql.constData());
+            bench::Exec(db, sql.constData());
         }
-        Run(db, "COMMIT");
+        bench::Exec(db, "COMMIT");
         sqlite3_close(db);
 
         Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());

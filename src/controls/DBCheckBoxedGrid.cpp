@@ -162,8 +162,24 @@ void TDBCheckBoxedGrid::CellClick(int column)
     Changed();
 }
 
+void TDBCheckBoxedGrid::mousePressEvent(QMouseEvent* event)
+{
+    // A right click only offers the menu: the current record and column stay.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    lw::ui::DataGrid::mousePressEvent(event);
+}
+
 void TDBCheckBoxedGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        if (currentIndex().column() == CheckColumn)
+            FMenu->popup(viewport()->mapToGlobal(event->position().toPoint()));
+        return;
+    }
     const QModelIndex cell = indexAt(event->position().toPoint());
     lw::ui::DataGrid::mouseReleaseEvent(event);
     // The clicked record becomes the data set's current one, also when the
@@ -172,8 +188,6 @@ void TDBCheckBoxedGrid::mouseReleaseEvent(QMouseEvent* event)
         GridModel()->MoveTo(cell.row());
     if (event->button() == Qt::LeftButton && cell.isValid())
         CellClick(cell.column());
-    if (event->button() == Qt::RightButton && currentIndex().column() == CheckColumn)
-        FMenu->popup(viewport()->mapToGlobal(event->position().toPoint()));
 }
 
 void TDBCheckBoxedGrid::PaintCell(QPainter& painter, const QStyleOptionViewItem& option, int row, int column)

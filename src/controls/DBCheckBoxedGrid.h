@@ -50,6 +50,7 @@ protected:
     virtual void CellClick(int column);
     // Paints one cell of a data set with records.
     virtual void DrawColumnCell(QPainter& painter, const QStyleOptionViewItem& option, int row, int column);
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

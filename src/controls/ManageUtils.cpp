@@ -1,5 +1,9 @@
 #include "controls/ManageUtils.h"
 
+#include "controls/IManage.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzRegistry.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -57,4 +61,21 @@ int PeriodDayCount(const QString& code, QStringList* list)
             *list << QString::number(i);
     }
     return days;
+}
+
+Variant CompanyDefaultAccount(const QString& label)
+{
+    IManage* manage = Manage();
+    TEzAggregableObject* employee = manage ? manage->CurrentEmployee() : nullptr;
+    TEzAggregableObject* company = employee ? employee->GetPropertyByName(QStringLiteral("Company"))->GetAsObject() : nullptr;
+    if (!company)
+        return Variant::Null();
+    TEzRegistry registry(manage->DataProvider());
+    registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
+    Variant id;
+    if (registry.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Companies\\%1\\DefaultAccount\\%2")
+                             .arg(company->GetPropertyByName(QStringLiteral("Name"))->GetAsString(), label),
+                         false))
+        registry.ReadValue(QStringLiteral("Account ID"), id);
+    return id.IsEmptyOrNull() || id.ToString().trimmed().isEmpty() ? Variant::Null() : id;
 }

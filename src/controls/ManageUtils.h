@@ -14,3 +14,9 @@ bool IsValidEMail(const QString& text);
 // The days of a pay period by its code ("W" 7, "M" this month, "Q" 92, "Y" this year,
 // "B" 730, others 0; -1 for no code); list (when given) receives "1" up to that number.
 int PeriodDayCount(const QString& code, QStringList* list);
+
+#include "platform/core/Variant.h"
+
+// The "Account ID" of the current company's default account of that label (settings
+// "Companies" \ company \ "DefaultAccount" \ label); Null when unset or without a log-in.
+Variant CompanyDefaultAccount(const QString& label);

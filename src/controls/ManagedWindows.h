@@ -7,6 +7,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
+#include <QString>
 #include <memory>
 
 class TEzAggregableObject;
@@ -80,6 +81,13 @@ public:
     virtual ~ISourceDocumentsDialog() = default;
     // Hands the document over (nullptr when there is none).
     virtual std::unique_ptr<TEzAggregableObject> TakeDocument() = 0;
+};
+
+// "TfrmCheckNumberEnter": after OK the check number the printer's paper carries (trimmed).
+class ICheckNumberEnter {
+public:
+    virtual ~ICheckNumberEnter() = default;
+    virtual QString ChosenNumber() const = 0;
 };
 
 // "TfrmMakeDeposits": whether the deposits changed while it was shown.

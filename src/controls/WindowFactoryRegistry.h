@@ -25,6 +25,8 @@ namespace lw::controls {
 //   TfrmApplyCustomerAgings           Owner, List1 (invoices), List2 (customers), Date
 //   TfrmSourceDocuments               ClassName (the destination document class)
 //   TfrmObjectDelete                  Destroyer, ViewOnly
+//   TfrmCheckNumberEnter              Owner, ID (check id), Mode (printed state, 2 printed),
+//                                     List1 (proposed number), List2 (numbers supposed so far)
 // Owner nullptr is the application. Borrowed pointers stay valid until the window is
 // destroyed; the manager destroys every modal window after its exec(). The single MDI
 // windows ("TfrmCheckRegister", "TfrmMTLedger", "TfrmARAgingSummary", "TfrmAdvancedSearch")

@@ -13,10 +13,12 @@
 #include "platform/ui/BalloonHint.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/TemplateColor.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -116,7 +118,19 @@ void TTextDecorativeElement::CreateControls()
         FEdit->setMaxLength(simple->MaxLength());
     FEdit->setReadOnly(!simple);
     Hook(QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, [this]() { Guard([this]() { TextChanged(); }); }));
+    Hook(QObject::connect(FEdit, &QLineEdit::editingFinished, FEdit, [this]() { Guard([this]() { RefuseText(); }); }));
     Adopt(FEdit);
+}
+
+void TTextDecorativeElement::RefuseText()
+{
+    if (FRefused.isEmpty() || Text() != FRefused)
+        return;
+    const QString text = FRefused;
+    FRefused.clear();
+    ShowValue();   // the value kept
+    lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("'%1' is not a valid number.").arg(text), mtWarning,
+                             mbOK);
 }
 
 QString TTextDecorativeElement::Text() const
@@ -149,6 +163,10 @@ void TTextDecorativeElement::ShowValue()
     TEzPropertyValue* value = Element()->GetValue();
     if (!value)
         return;
+    if (value->GetValue().IsNumeric())
+        FNumeric = true;
+    else if (!value->GetValue().IsEmptyOrNull())
+        FNumeric = false;
     const QString text = IsExpression() ? static_cast<TDocumentExpressionProperty*>(Element())->ShownText()
                                         : value->GetAsString();
     if (text != Text()) {
@@ -171,10 +189,26 @@ void TTextDecorativeElement::StoreOwnValue()
     // The shown text of a value that is no text ("$2.00") stands for the value itself:
     // stored back as text it would no longer be a number.
     const QString text = Text();
-    if (text == value->GetAsString())
+    if (text == value->GetAsString()) {
         value->SetValue(value->GetValue());
-    else
+    } else if (FNumeric && !FMemo) {
+        const QString trimmed = text.trimmed();
+        bool number = true;
+        double typed = 0;
+        if (!trimmed.isEmpty()) {
+            typed = QLocale::c().toDouble(trimmed, &number);
+            if (!number)
+                typed = QLocale().toDouble(trimmed, &number);
+        }
+        if (!number) {
+            FRefused = text;   // refused when the edit is left, never at the save
+            return;
+        }
+        FRefused.clear();
+        value->SetValue(trimmed.isEmpty() ? Variant::Null() : Variant(typed));
+    } else {
         value->SetAsString(text);
+    }
     Element()->NotifyDependents(0);
 }
 

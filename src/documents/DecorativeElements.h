@@ -59,7 +59,9 @@ protected:
 };
 
 // Text: a line edit (a plain-text edit when multi-line), read-only for a
-// computed value, which it shows but never stores.
+// computed value, which it shows but never stores. Over a number (a line's
+// quantity) it edits a number: what is typed is stored as one, and a text that
+// is no number is not stored but refused with a message when the edit is left.
 class TTextDecorativeElement : public TPropertyDecorativeElement {
 public:
     using TPropertyDecorativeElement::TPropertyDecorativeElement;
@@ -74,9 +76,12 @@ protected:
 private:
     bool IsExpression() const;
     void TextChanged();
+    void RefuseText();
     QLineEdit* FEdit = nullptr;
     QPlainTextEdit* FMemo = nullptr;
     int FMaxLength = 0;
+    bool FNumeric = false;   // the edited value was seen to be a number
+    QString FRefused;        // typed, not a number, not stored
 };
 
 // Money: empty and Null show 0; 0 stores Null.

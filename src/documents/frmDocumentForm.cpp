@@ -424,8 +424,17 @@ void TfrmDocumentForm::Uncommit()
 void TfrmDocumentForm::PerformAction(const QString& action)
 {
     TEzAggregableObject* common = FDocument->WorkingCopy()->GetPropertyByName(CommonLink)->GetAsObject();
-    const Variant answer =
-        common->CallMethod(QStringLiteral("PerformAction"), QStringLiteral("Action"), {action})->GetValue();
+    // A refusal that has a reason (an account the books lack, debits that differ from
+    // the credits) raises it; the box shows it instead of the bare refusal.
+    Variant answer;
+    QString reason;
+    try {
+        answer = common->CallMethod(QStringLiteral("PerformAction"), QStringLiteral("Action"), {action})->GetValue();
+    } catch (const lw::EAbort&) {
+        throw;
+    } catch (const lw::Exception& e) {
+        reason = e.Message();
+    }
     const bool commit = action == QLatin1String("Commit");
     if (!answer.IsEmptyOrNull() && answer.ToInt() > 0) {
         if (!FAutoCommit)
@@ -436,8 +445,9 @@ void TfrmDocumentForm::PerformAction(const QString& action)
     } else {
         // Shown with AutoCommit too: a silent refusal would close as if approved.
         lw::ui::MessageBox::Show(QStringLiteral("Action Execution Error"),
-                                 commit ? QStringLiteral("Document is not approved successfully.")
-                                        : QStringLiteral("Document is not re-opened successfully."),
+                                 !reason.isEmpty() ? reason
+                                 : commit          ? QStringLiteral("Document is not approved successfully.")
+                                                   : QStringLiteral("Document is not re-opened successfully."),
                                  mtError, mbOK, std::nullopt, this);
     }
     Reload();

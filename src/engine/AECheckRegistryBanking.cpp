@@ -131,7 +131,8 @@ void TAECheckRegistry::Deposit(TAEAccount* depositAccount, TAECheckRegistry& reg
     transaction.Commit();
 }
 
-void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccount, Currency difference, const TAECheckRegistries& registries)
+void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccount, Currency difference, const TAECheckRegistries& registries,
+                                 lw::TDateTime entryDate)
 {
     if (registries.empty() || !registries.front())
         throw lw::Exception(QStringLiteral("Reconcile: registers are not properly initialized."));
@@ -139,7 +140,7 @@ void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccou
     ScopedTransaction transaction(gateway);
     try {
         TAEOperation entry(&gateway);
-        entry.SetEntryDate(lw::Now());
+        entry.SetEntryDate(entryDate);
         entry.SetDescription(QStringLiteral("Bank reconciliation"));
         entry.SetOperationType(QStringLiteral("RA"));
         TAETransaction* bankLine = entry.Transactions().Add();

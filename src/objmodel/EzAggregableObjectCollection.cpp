@@ -192,9 +192,12 @@ void TEzAggregableObjectCollection::ApplyFilter()
     FFilterActive = true;
     TFilterParser parser;
     parser.Parse(FFilterText);
+    // All or nothing: a condition that raises on some object leaves no item passed.
+    decltype(FFilteredItems) passed;
     for (const auto& item : FItems)
         if (parser.Condition()->Evaluate(item.get()))
-            FFilteredItems.push_back(item.get());
+            passed.push_back(item.get());
+    FFilteredItems = std::move(passed);
 }
 
 void TEzAggregableObjectCollection::ClearFilter()

@@ -102,6 +102,25 @@ void TObjectListProvider::ApplyColumnSorts()
     }
 }
 
+namespace {
+
+// Filters the collection; a filter that raises leaves the list showing no rows
+// (empty() does that) and raises on.
+template <class Empty>
+void FilterOrEmpty(TEzAggregableObjectCollection* collection, const QString& text, Empty empty)
+{
+    if (text.isEmpty())
+        return;
+    try {
+        collection->SetFilter(text);
+    } catch (...) {
+        empty();
+        throw;
+    }
+}
+
+}  // namespace
+
 void TObjectListProvider::Bind()
 {
     SetDataHandler(TDataHandler::None);
@@ -123,14 +142,12 @@ void TObjectListProvider::Bind()
         if (!FListDef->ClassName().contains(QLatin1Char('.')))
             SetRootFilter();
         PreloadAggregations();
-        if (!FFilter.isEmpty())
-            FCollection->SetFilter(FFilter);
+        FilterOrEmpty(FCollection, FFilter, [this] { SetItemCount(0); });
         FIterator->Build();
         SetItemCount(FIterator->GetCount());
     } else {
         PreloadAggregations();
-        if (!FFilter.isEmpty())
-            FCollection->SetFilter(FFilter);
+        FilterOrEmpty(FCollection, FFilter, [this] { SetItemCount(0); });
         SetItemCount(FCollection->GetCount());
     }
     ApplyColumnSorts();
@@ -146,13 +163,11 @@ void TObjectListProvider::ApplyView()
         BuildIterator();
         if (FOwnsCollection)
             SetRootFilter();
-        if (!FFilter.isEmpty())
-            FCollection->SetFilter(FFilter);
+        FilterOrEmpty(FCollection, FFilter, [this] { SetItemCount(0); });
         FIterator->Build();
         SetItemCount(FIterator->GetCount());
     } else {
-        if (!FFilter.isEmpty())
-            FCollection->SetFilter(FFilter);
+        FilterOrEmpty(FCollection, FFilter, [this] { SetItemCount(0); });
         SetItemCount(FCollection->GetCount());
     }
     ApplyColumnSorts();
@@ -189,7 +204,7 @@ void TObjectListProvider::SetFilter(const QString& text)
     if (text.isEmpty())
         FCollection->ClearFilter();
     else
-        FCollection->SetFilter(text);
+        FilterOrEmpty(FCollection, text, [this] { SetItemCount(0); });
     SetItemCount(FCollection->GetCount());
     Repaint();
 }

@@ -1,12 +1,15 @@
 #include "reports/ReportBuilderRegistry.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 #include "platform/core/Exception.h"
 #include "reports/ReportContainerBuilder.h"
 #include "reports/ReportControlBuilder.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportFrameContainer.h"
+#include "reports/frmCheckNumberEnter.h"
+#include "reports/frmCheckRegister.h"
 
 #include <QHash>
 #include <map>
@@ -95,6 +98,14 @@ void RegisterReportWindows()
     WindowFactoryRegistry::RegisterWindow(QStringLiteral("TReportForm"), [](QWidget* owner) { return new TReportForm(owner); });
     WindowFactoryRegistry::RegisterWindow(QStringLiteral("TReportFrameContainer"),
                                           [](QWidget* owner) { return new TReportFrameContainer(owner); });
+
+    WindowFactoryRegistry::RegisterWindow(
+        QStringLiteral("TfrmCheckRegister"), [](QWidget* owner) { return new TfrmCheckRegister(owner); },
+        WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
+    // The print settings ask for one check at a time; the table of checks stays theirs.
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmCheckNumberEnter"), [](lw::controls::WindowArgs args) {
+        return new TfrmCheckNumberEnter(args.Owner, args.ID.ToString(), args.Mode, nullptr, args.List1, args.List2);
+    });
 
     TReportBuilderRegistry::RegisterPanel(QStringLiteral("TReportFrame"), [](QWidget* owner) { return new TReportFrame(owner); });
     TReportBuilderRegistry::RegisterContainerBuilder(QStringLiteral("TReportFormContainerBuilder"), [](QWidget* container) {

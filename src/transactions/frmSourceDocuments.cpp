@@ -226,7 +226,8 @@ void FillLines(TEzAggregableObject& document, TEzAggregableObject& source, const
         }
         if (rule.Dependents) {
             const Currency open = QuantityOf(ValueOf(sourceLine, QStringLiteral("Quantity"))) - HandledQuantity(sourceLine, rule);
-            Property(line, QString::fromLatin1(rule.Quantity)).SetValue(Variant(open));
+            // A plain number, as a stored line's quantity reads: never money.
+            Property(line, QString::fromLatin1(rule.Quantity)).SetValue(Variant(open.ToDouble()));
         }
     }
 }

@@ -133,18 +133,25 @@ TEST_P(CheckBoxedGridTest, ClicksOnTheCheckColumnToggleTheRecordAndReportIt)
 TEST_P(CheckBoxedGridTest, TheMenuOpensOnTheCheckColumnOnlyAndChecksEveryRecord)
 {
     Show(3);
-    Click(*FGrid, 0, 2, Qt::RightButton);
-    EXPECT_FALSE(FGrid->PopupMenu()->isVisible());
-
+    // A right click only offers the menu: the current record and column stay, and
+    // the menu follows the current column, not the clicked one.
+    Click(*FGrid, 1, 2);
     Click(*FGrid, 2, TDBCheckBoxedGrid::CheckColumn, Qt::RightButton);
+    EXPECT_FALSE(FGrid->PopupMenu()->isVisible());
+    EXPECT_EQ(FGrid->currentIndex(), FGrid->model()->index(1, 2));
+    EXPECT_EQ(FData->RecNo(), 2);
+
+    FGrid->setCurrentIndex(FGrid->model()->index(1, TDBCheckBoxedGrid::CheckColumn));
+    Click(*FGrid, 2, 2, Qt::RightButton);
     ASSERT_TRUE(FGrid->PopupMenu()->isVisible());
+    EXPECT_EQ(FGrid->currentIndex(), FGrid->model()->index(1, TDBCheckBoxedGrid::CheckColumn));
     const QList<QAction*> items = FGrid->PopupMenu()->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Check &All"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("&Uncheck All"));
     items[0]->trigger();
     FGrid->PopupMenu()->close();
-    EXPECT_EQ(FSelected, std::vector<int>{3});
+    EXPECT_EQ(FSelected, std::vector<int>{2});
     EXPECT_EQ(States(*FGrid), (std::vector<bool>{true, true, true}));
 
     FGrid->UncheckAll();

@@ -16,8 +16,10 @@ namespace {
 // The other order (date before amount; registers before the difference) does not compile.
 static_assert(std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, Currency, int, lw::TDateTime>);
 static_assert(!std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, lw::TDateTime, int, Currency>);
-static_assert(std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&>);
-static_assert(!std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency>);
+static_assert(std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&,
+                                  lw::TDateTime>);
+static_assert(!std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency,
+                                   lw::TDateTime>);
 
 class BankingTest : public LedgerFixture {
 protected:
@@ -147,10 +149,11 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     deposits.SelectAll();
     auto bank = AccountObject(FBank);
     auto equity = AccountObject(FEquity);
-    TAECheckRegistry::Reconcile(bank.get(), equity.get(), -Money(25), {&payments, &deposits});
+    TAECheckRegistry::Reconcile(bank.get(), equity.get(), -Money(25), {&payments, &deposits}, FToday - 1);
 
     const int ra = Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'RA'")).ToInt();
     ASSERT_GT(ra, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ENTRY_DATE FROM AE_GJ_HEADERS WHERE ID = %1").arg(ra)).ToDate(), FToday - 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CREDIT FROM AE_GJ_LINES WHERE OPERATION_ID = %1 AND ACCOUNT_ID = %2").arg(ra).arg(FBank)).ToCurrency(),
               Money(25));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DEBIT FROM AE_GJ_LINES WHERE OPERATION_ID = %1 AND ACCOUNT_ID = %2").arg(ra).arg(FEquity)).ToCurrency(),
@@ -166,7 +169,7 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     deposits.Refresh();
     ASSERT_EQ(payments.GetRecordCount(), 1);
     Clear(CheckOperation(open), ra);
-    lw::test::ExpectRaised([&] { TAECheckRegistry::Reconcile(bank.get(), equity.get(), Money(0), {&payments, &deposits}); },
+    lw::test::ExpectRaised([&] { TAECheckRegistry::Reconcile(bank.get(), equity.get(), Money(0), {&payments, &deposits}, FToday); },
                            QStringLiteral("ReconcileCheck: stored procedure 'ae_br_clear_check' error."));
     EXPECT_FALSE(FGateway->InTransaction());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'RA'")), 1);

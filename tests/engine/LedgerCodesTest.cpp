@@ -74,7 +74,8 @@ TEST_F(LedgerCodesTest, TheWindowsAccountFiltersFindTheirAccounts)
         {"AccountType='G' and Status>=1", {"1300"}},
         {"AccountType='I'", {"4000", "4100"}},
         {"AccountType='S'", {"5010"}},
-        {"AccountType='X'", {"5000", "5100", "5200", "5210", "5300", "5400", "5900"}},
+        {"AccountType='X'", {"5000", "5100", "5200", "5210", "5300", "5400", "5900", "5910"}},
+        {"AccountType='N'", {"4900"}},
         {"AccountType='P' and Status =1", {"2100"}},
         {"AccountType='R' and Status =1", {"1200"}},
         {"SystemAccount='U'", {"1050"}},
@@ -148,7 +149,7 @@ TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT OPERATION_TYPE) FROM"
                                     " (SELECT OPERATION_TYPE FROM AE_GJ_HEADERS ORDER BY OPERATION_TYPE)"))
                   .ToString(),
-              QStringLiteral("BE,DT,IN,JR,PR,PY"));   // IN: the demo invoice is approved
+              QStringLiteral("BE,DT,IN,JR,PR,PY,RA"));   // IN: the demo invoice is approved; RA: an earlier statement
 
     const int entries = Count(QStringLiteral("AE_GJ_HEADERS"));
     const int logged = Count(QStringLiteral("AE_CHANGE_LOG"));
@@ -185,7 +186,8 @@ TEST_F(LedgerCodesTest, EachDefaultAccountIsAnAccountOfItsLabelsType)
         const char* type;
     };
     const Case cases[] = {{"Accounts Payable", "P"}, {"Accounts Receivable", "R"}, {"Net Equity", "E"}, {"Sales Income", "I"},
-                          {"COGS", "S"},             {"Inventory Asset", "G"},     {"Expense", "X"}};
+                          {"COGS", "S"},             {"Inventory Asset", "G"},     {"Expense", "X"},
+                          {"Discount Received", "N"}, {"Surcharge", "X"}};
     TEzRegistry registry(FModel.get());
     registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
     QStringList labels;

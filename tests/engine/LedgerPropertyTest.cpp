@@ -25,7 +25,7 @@ protected:
         FKeepDemoJournal = true;
         EngineTest::SetUp();
         FToday = lw::Today();
-        for (const char* number : {"1010", "1050", "1200", "2100", "3100", "4100", "5100", "5900"})
+        for (const char* number : {"1010", "1020", "1050", "1200", "2100", "3100", "4100", "5100", "5900"})
             FAccounts[QLatin1String(number)] = AccountId(number).toInt();
     }
 
@@ -73,7 +73,7 @@ protected:
     // One random action; answers its name for the failure message.
     QString Act()
     {
-        switch (Pick(0, 12)) {
+        switch (Pick(0, 16)) {
         case 0: {
             Post(Entry("1010", "3100", Amount(), codes::JournalEntry));
             return QStringLiteral("journal entry");
@@ -115,7 +115,18 @@ protected:
             for (int c : checks)
                 total = total + Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE ID = :C"), {c}).ToCurrency();
             Connection().BeginTrans();
-            const int deposit = Entry("1010", "1050", total, codes::Deposit);
+            // Now and then the money is split over two banks.
+            int deposit = 0;
+            if (const Currency part = Currency::FromInt(int(Pick(0, 3)) * 5); part > Currency() && part < total) {
+                deposit = Call(QStringLiteral("ae_gjh_add"), {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(FToday)},
+                                                              {"OPERATION_TYPE", codes::Deposit}})
+                              .ToInt();
+                Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", deposit}, {"ACCT_ID", Account("1020")}, {"DEBIT_AMT", part}});
+                Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", deposit}, {"ACCT_ID", Account("1010")}, {"DEBIT_AMT", total - part}});
+                Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", deposit}, {"ACCT_ID", Account("1050")}, {"CREDIT_AMT", total}});
+            } else {
+                deposit = Entry("1010", "1050", total, codes::Deposit);
+            }
             bool ok = true;
             for (int c : checks) {
                 ok = ok && Call(QStringLiteral("ae_check_deposit"), {{"CHECK_ID", c}, {"DEPOSITED_DATE", Variant::FromDate(FToday)}}).ToInt() == 0;
@@ -194,6 +205,60 @@ protected:
             Post(op);
             return QStringLiteral("bill %1").arg(bill.ToInt());
         }
+        case 13: {
+            // Restores a reversed entry: reverses the reversal at the end of its chain.
+            const int reversal = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NOT NULL AND REVERSED_BY IS NULL"));
+            return QStringLiteral("restore %1: %2").arg(reversal).arg(Call(QStringLiteral("ae_br_reverse_entry"), {{"operation_id", reversal}}).ToInt());
+        }
+        case 14: {
+            // A pair of lines added to a draft, a bill's among them.
+            const int draft = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE STATUS = 1 AND POSTED_DATE IS NULL"));
+            const Currency amount = Amount();
+            const int bill = Scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM AE_BILLS WHERE OPERATION_ID = :E"), {draft}).ToInt();
+            if (bill) {
+                const Variant vendor = Scalar(QStringLiteral("SELECT PERSON_ID FROM AE_BILLS WHERE ID = :B"), {bill});
+                const int credit = Call(QStringLiteral("ae_br_bill_detail"), {{"operation_id", draft}, {"person_id", vendor}, {"person_type", codes::Vendor},
+                                                                             {"plus_side", "C"}, {"account_id", Account("2100")}, {"amount", amount}})
+                                       .ToInt();
+                if (credit == 0)
+                    Call(QStringLiteral("ae_br_bill_detail"), {{"operation_id", draft}, {"plus_side", "D"}, {"account_id", Account("5100")}, {"amount", amount}});
+                return QStringLiteral("bill lines on %1: %2").arg(draft).arg(credit);
+            }
+            const int debit = Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", draft}, {"ACCT_ID", Account("5100")}, {"DEBIT_AMT", amount}}).ToInt();
+            if (debit > 0)
+                Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", draft}, {"ACCT_ID", Account("3100")}, {"CREDIT_AMT", amount}});
+            return QStringLiteral("lines on %1: %2").arg(draft).arg(debit);
+        }
+        case 15: {
+            // A journal entry document naming a customer on its receivable line and a vendor
+            // on its payable line, approved.
+            const Currency owed = Amount();
+            const Currency payable = Currency::FromInt(int(Pick(1, 4)) * 5);
+            const int customer = Customer();
+            const int vendor = Vendor();
+            Exec(QStringLiteral("INSERT INTO DE_JOURNAL_OPERATIONS (DESCRIPTION) VALUES ('Random entry')"));
+            const Variant operation = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_JOURNAL_OPERATIONS"));
+            Exec(QStringLiteral("INSERT INTO DE_DOCUMENTS (CLASS_NAME, NUMBER, DOC_DATE, COMPANY_ID, TOTAL_AMOUNT, DOC_STATUS_ID)"
+                                " VALUES ('CDEJournalEntry', 'JE-R', :D, 1, :T, 1)"),
+                 {Variant::FromDate(FToday), owed + payable});
+            const Variant document = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_DOCUMENTS"));
+            Exec(QStringLiteral("INSERT INTO DE_JOURNAL_ENTRIES (DOCUMENT_ID, OPERATION_ID) VALUES (:D, :O)"), {document, operation});
+            const QString line = QStringLiteral("INSERT INTO DE_JOURNAL_ENTRY_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT_AMOUNT, CREDIT_AMOUNT, PERSON_ID)"
+                                                " VALUES (:O, :A, :D, :C, :P)");
+            Exec(line, {operation, Account("1200"), owed, Variant::Null(), customer});
+            Exec(line, {operation, Account("5100"), payable, Variant::Null(), Variant::Null()});
+            Exec(line, {operation, Account("4100"), Variant::Null(), owed, Variant::Null()});
+            Exec(line, {operation, Account("2100"), Variant::Null(), payable, vendor});
+            return QStringLiteral("approve journal document %1: %2")
+                .arg(document.ToInt())
+                .arg(Call(QStringLiteral("de_document_perform_action"), {{"document_id", document}, {"action", "Commit"}}).ToInt());
+        }
+        case 16: {
+            const int document = Any(QStringLiteral("SELECT ID FROM DE_DOCUMENTS WHERE DOC_STATUS_ID = 2 AND CLASS_NAME = 'CDEJournalEntry'"));
+            return QStringLiteral("re-open journal document %1: %2")
+                .arg(document)
+                .arg(Call(QStringLiteral("de_document_perform_action"), {{"document_id", document}, {"action", "Uncommit"}}).ToInt());
+        }
         default: {
             // Pays an open bill, whole or in part, by a vendor check.
             const int bill = Any(QStringLiteral("SELECT b.ID FROM AE_BILLS b JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID WHERE h.STATUS = 1"));
@@ -247,18 +312,44 @@ protected:
              "SELECT COUNT(*) FROM AE_CHECK_REGISTER c WHERE c.KIND = 'R' AND (c.DEPOSITED_DATE IS NOT NULL) <> EXISTS (SELECT 1"
              " FROM AE_ADJUSTMENTS a JOIN AE_GJ_HEADERS d ON d.ID = a.DEST_ENTRY_ID WHERE a.SOURCE_ENTRY_ID = c.OPERATION_ID"
              " AND a.ADJUSTMENT_TYPE = 3 AND a.STATUS = 1 AND d.STATUS = 1)"},
-            {"a live adjustment touches a voided, reversed or reversing entry",
-             "SELECT COUNT(*) FROM AE_ADJUSTMENTS a JOIN AE_GJ_HEADERS s ON s.ID = a.SOURCE_ENTRY_ID"
-             " JOIN AE_GJ_HEADERS d ON d.ID = a.DEST_ENTRY_ID WHERE a.STATUS = 1 AND (s.STATUS = 0 OR d.STATUS = 0"
-             " OR s.REVERSED_BY IS NOT NULL OR d.REVERSED_BY IS NOT NULL OR s.REVERSAL_OF IS NOT NULL OR d.REVERSAL_OF IS NOT NULL)"},
+            {"a live adjustment touches a voided, reversed or reversing entry (a restored original is live)",
+             "WITH RECURSIVE chain(ORIGINAL, ID, DEPTH) AS (SELECT ID, ID, 0 FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NULL"
+             " UNION ALL SELECT chain.ORIGINAL, h.ID, chain.DEPTH + 1 FROM chain JOIN AE_GJ_HEADERS h ON h.REVERSAL_OF = chain.ID),"
+             " live AS (SELECT o.ID FROM AE_GJ_HEADERS o JOIN chain c ON c.ORIGINAL = o.ID WHERE o.STATUS = 1"
+             " GROUP BY o.ID HAVING MAX(c.DEPTH) % 2 = 0)"
+             " SELECT COUNT(*) FROM AE_ADJUSTMENTS a WHERE a.STATUS = 1"
+             " AND (a.SOURCE_ENTRY_ID NOT IN (SELECT ID FROM live) OR a.DEST_ENTRY_ID NOT IN (SELECT ID FROM live))"},
+            {"a line is negative", "SELECT COUNT(*) FROM AE_GJ_LINES WHERE DEBIT < 0 OR CREDIT < 0"},
+            {"a receivable or payable line has no person of its account's kind",
+             "SELECT COUNT(*) FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+             " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID LEFT JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
+             " WHERE h.STATUS = 1 AND ((a.TYPE = 'R' AND COALESCE(p.PERSON_TYPE, '') <> 'C')"
+             " OR (a.TYPE = 'P' AND COALESCE(p.PERSON_TYPE, '') NOT IN ('V', 'O')))"},
+            // Reversing or voiding an approved document's entry in the ledger leaves the
+            // document approved with its entry off the books, until it is re-opened.
+            {"an approved posting document has neither one live entry of its total nor one taken off, or an open one has a live entry",
+             "WITH RECURSIVE chain(ORIGINAL, ID, DEPTH) AS (SELECT ID, ID, 0 FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NULL"
+             " UNION ALL SELECT chain.ORIGINAL, h.ID, chain.DEPTH + 1 FROM chain JOIN AE_GJ_HEADERS h ON h.REVERSAL_OF = chain.ID),"
+             " live AS (SELECT o.ID FROM AE_GJ_HEADERS o JOIN chain c ON c.ORIGINAL = o.ID WHERE o.STATUS = 1"
+             " GROUP BY o.ID HAVING MAX(c.DEPTH) % 2 = 0),"
+             " docs AS (SELECT d.ID, d.DOC_STATUS_ID AS STATUS, d.TOTAL_AMOUNT AS TOTAL,"
+             " (SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR' AND h.ID IN (SELECT ID FROM live)) AS LIVE,"
+             " (SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR' AND h.REVERSAL_OF IS NULL"
+             " AND h.ID NOT IN (SELECT ID FROM live)) AS TAKEN_OFF,"
+             " (SELECT COALESCE(SUM(l.DEBIT), 0) FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+             " WHERE h.SOURCE_ID = d.ID AND h.SOURCE_TYPE = 'JR' AND h.ID IN (SELECT ID FROM live)) AS POSTED"
+             " FROM DE_DOCUMENTS d WHERE d.CLASS_NAME = 'CDEJournalEntry' AND d.TOTAL_AMOUNT <> 0)"
+             " SELECT COUNT(*) FROM docs WHERE LIVE > 1 OR (STATUS = 1 AND LIVE > 0)"
+             " OR (STATUS = 2 AND NOT ((LIVE = 1 AND POSTED = TOTAL) OR (LIVE = 0 AND TAKEN_OFF > 0)))"},
             {"an entry is adjusted beyond its total",
              "SELECT COUNT(*) FROM AE_GJ_HEADERS h WHERE (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1"
              " AND ADJUSTMENT_TYPE IN (1, 3, 4) AND SOURCE_ENTRY_ID = h.ID) > (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES"
              " WHERE OPERATION_ID = h.ID) OR (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE STATUS = 1"
              " AND ADJUSTMENT_TYPE IN (1, 3, 4) AND DEST_ENTRY_ID = h.ID) > (SELECT COALESCE(SUM(DEBIT), 0) FROM AE_GJ_LINES"
              " WHERE OPERATION_ID = h.ID)"},
-            {"a reversal does not mirror its entry, or the pair is not live and linked both ways",
-             "SELECT COUNT(*) FROM AE_GJ_HEADERS r JOIN AE_GJ_HEADERS e ON e.ID = r.REVERSAL_OF WHERE r.STATUS = 0 OR e.STATUS = 0"
+            // So every chain nets to its original or to nothing, live or voided whole.
+            {"a reversal does not mirror its entry, or the pair is not both live or both voided and linked both ways",
+             "SELECT COUNT(*) FROM AE_GJ_HEADERS r JOIN AE_GJ_HEADERS e ON e.ID = r.REVERSAL_OF WHERE r.STATUS <> e.STATUS"
              " OR COALESCE(e.REVERSED_BY, 0) <> r.ID OR EXISTS (SELECT 1 FROM (SELECT ACCOUNT_ID,"
              " SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) AS N FROM AE_GJ_LINES WHERE OPERATION_ID IN (r.ID, e.ID)"
              " GROUP BY ACCOUNT_ID) WHERE N <> 0)"},
@@ -291,8 +382,13 @@ protected:
         const lw::db::RecordSetPtr bills = [&] {
             lw::db::Command command(Connection());
             command.SetCommandText(QStringLiteral(
-                "SELECT b.ID, CASE WHEN h.STATUS = 1 AND h.REVERSED_BY IS NULL AND b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0)"
-                " FROM AE_ADJUSTMENTS a WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE = 4) >= b.AMOUNT"
+                "WITH RECURSIVE chain(ORIGINAL, ID, DEPTH) AS (SELECT ID, ID, 0 FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NULL"
+                " UNION ALL SELECT chain.ORIGINAL, h.ID, chain.DEPTH + 1 FROM chain JOIN AE_GJ_HEADERS h ON h.REVERSAL_OF = chain.ID),"
+                " live AS (SELECT o.ID FROM AE_GJ_HEADERS o JOIN chain c ON c.ORIGINAL = o.ID WHERE o.STATUS = 1"
+                " GROUP BY o.ID HAVING MAX(c.DEPTH) % 2 = 0)"
+                " SELECT b.ID, CASE WHEN h.ID IN (SELECT ID FROM live) AND b.AMOUNT > 0 AND (SELECT COALESCE(SUM(a.AMOUNT), 0)"
+                " FROM AE_ADJUSTMENTS a WHERE a.SOURCE_ENTRY_ID = h.ID AND a.STATUS = 1 AND a.ADJUSTMENT_TYPE = 4) >= MAX(b.AMOUNT,"
+                " (SELECT COALESCE(SUM(l.DEBIT), 0) FROM AE_GJ_LINES l WHERE l.OPERATION_ID = h.ID))"
                 " THEN 1 ELSE 0 END FROM AE_BILLS b JOIN AE_GJ_HEADERS h ON h.ID = b.OPERATION_ID"));
             return command.Open();
         }();
@@ -320,6 +416,29 @@ protected:
                 if (set->FieldByName(QStringLiteral("BALANCE")).Value().ToCurrency() != expected)
                     return QStringLiteral("the balance of %1 %2").arg(QLatin1String(person)).arg(set->Fields(0).Value().ToInt());
             }
+        }
+        // Each control account (receivables, payables) equals the sum of its persons' balances.
+        for (const auto& [type, classes, sign] : {std::tuple{"R", QStringList{QStringLiteral("CDECustomer")}, 1},
+                                                  std::tuple{"P", QStringList{QStringLiteral("CDEVendor"), QStringLiteral("CDEPayee")}, -1}}) {
+            const Currency control =
+                Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) * %1 AS MONEY)"
+                                      " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                      " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE h.STATUS = 1 AND a.TYPE = '%2'")
+                           .arg(sign)
+                           .arg(QLatin1String(type)))
+                    .ToCurrency();
+            Currency persons;
+            for (const QString& personClass : classes) {
+                lw::db::StoredProc balances(Connection());
+                balances.SetProcedureName(QStringLiteral("de_person_balance"));
+                balances.Refresh();
+                balances.ParamByName(QStringLiteral("@PersonClassName")).Value = personClass;
+                lw::db::RecordSetPtr set = balances.Open();
+                for (set->First(); !set->Eof(); set->Next())
+                    persons = persons + set->FieldByName(QStringLiteral("BALANCE")).Value().ToCurrency();
+            }
+            if (control != persons)
+                return QStringLiteral("control account %1 differs from its persons' balances").arg(QLatin1String(type));
         }
         return QString();
     }

@@ -116,8 +116,9 @@ TEST_F(DemoJournalTest, DemoLedgerIsSoundWithPostedAndUnpostedWork)
               0);
     // The rent check and the three checks of the payments history's vendors.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'V'")).ToInt(), 4);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'E'")).ToInt(), 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3")).ToInt(), 2);   // two received checks deposited
+    // The wages check and an employee's repaid advance.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'E'")).ToInt(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3")).ToInt(), 3);   // three received checks deposited
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_BILLS WHERE TASK_ID IS NOT NULL")).ToInt(), 1);
     EXPECT_EQ(Count(QStringLiteral("AE_BILL_EXPENSE_ITEMS")), 5);
 }

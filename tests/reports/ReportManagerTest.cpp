@@ -23,6 +23,8 @@
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -126,6 +128,13 @@ lw::test::ScriptedDialogs::Script PrintToPdf(const QString& path)
         dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(path);
         dialog.accept();
     };
+}
+
+QString PdfFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/demo-reports/");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 const QStringList EveryName = {"company_id", "show_group", "dt_from", "dt_to", "current_date", "posted_date",
@@ -539,11 +548,58 @@ TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf
                 for (const QString& column : wanted)
                     EXPECT_TRUE(rows->FindField(column)) << column.toStdString();
             }
-            const QString pdf = FProgramDir->Path() + QLatin1Char('/') + d.Name + QStringLiteral(".pdf");
+            // Kept beside the test program, to be looked at.
+            const QString pdf = PdfFolder() + d.Name + QStringLiteral(".pdf");
             EXPECT_NO_THROW(lw::report::WritePdf(*factory->GetReport()->Pages(), pdf));
             EXPECT_TRUE(QFile::exists(pdf));
         }
     }
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());
+}
+
+// The receivable reports through their catalogue fillers: the statement puts each
+// customer on a page of their own, and a list that does not parse shows an empty report.
+TEST_F(ReportManagerTest, TheStatementGivesEachCustomerAPageAndABadListAnEmptyReport)
+{
+    TReportManager manager(nullptr, Provider());
+    const auto render = [&](const QString& report, const Variant& person) {
+        const TReportPersistentInfo* entry = manager.FindReport(QStringLiteral("Customers and Receivables"), report);
+        auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());
+        factory->LoadDefinition(QStringLiteral("Customers and Receivables"), report);
+        factory->SetApplication(TRDCReportFactory::CreateApplication());
+        factory->SetReportFolder(QStringLiteral(LW_DATA_DIR "/Reports/"));
+        EXPECT_TRUE(factory->OpenReport());
+        auto panel = std::make_shared<TFixedPanel>();
+        panel->Values.SetDateTo(lw::ParseMDY(QStringLiteral("12/31/2099")));
+        panel->Values.SetPersonID(person);
+        factory->SetParameterFiller([entry, panel](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, panel.get()); });
+        factory->Update(MakeReportMessage(rmPreviewReport));
+        factory->Update(MakeReportMessage(rmDownloadFinished));
+        return factory;
+    };
+    const auto statement = render(QStringLiteral("de_statement_of_account"), Variant::Null());
+    const auto rows = static_cast<TRDCReportSource*>(statement->GetSource(0))->Recordset;
+    ASSERT_TRUE(rows);
+    QStringList names;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        if (!names.contains(rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString()))
+            names << rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString();
+    ASSERT_GE(names.size(), 3);
+    const auto& pages = statement->GetReport()->Pages()->Pages;
+    ASSERT_EQ(int(pages.size()), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        QStringList shown;
+        for (const auto& element : pages[i].Elements)
+            if (names.contains(element.Text) && !shown.contains(element.Text))
+                shown << element.Text;
+        EXPECT_EQ(shown, QStringList{names[i]}) << i;
+    }
+
+    const auto bad = render(QStringLiteral("de_ar_aging_detail_by_customer"), QStringLiteral("12;x"));
+    const auto none = static_cast<TRDCReportSource*>(bad->GetSource(0))->Recordset;
+    EXPECT_TRUE(!none || none->RecordCount() == 0);
+    ASSERT_TRUE(bad->GetReport()->Pages());
+    EXPECT_EQ(bad->GetReport()->Pages()->Pages.size(), 1u);
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }
 

@@ -167,7 +167,7 @@ TEST_F(AgingsTest, ARefusedRowAnsweredNoLeavesNothingInTheDatabase)
 TEST_F(AgingsTest, TheManagerAnswersFalseWhenNothingIsLeftToApply)
 {
     Start();
-    EXPECT_FALSE(::Manage()->ShowApplyCustomerAgings(QStringLiteral("ALL"), QString::number(Person("C-DOGWD")) + QLatin1Char(';'),
+    EXPECT_FALSE(::Manage()->ShowApplyCustomerAgings(QStringLiteral("ALL"), QString::number(Person("C-CEDAR")) + QLatin1Char(';'),
                                                       lw::Today()));
     lw::test::Dialogs().QueueResult(QDialog::Rejected);
     EXPECT_TRUE(::Manage()->ShowApplyCustomerAgings(QStringLiteral("ALL"), QStringLiteral("ALL"), lw::Today()));

@@ -96,8 +96,10 @@ TEST_F(SourceDocumentsTest, AnInvoiceIsBuiltFromTheSalesOrderWithTheOpenQuantiti
     TEzAggregableObjectCollection* lines = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
     ASSERT_EQ(lines->GetCount(), 1);
     EXPECT_EQ(Value(*lines->GetItem(0), "SOLineItem"), soLine);
-    // 10 - 4 - 3.5: the open invoice does not count, the fraction stays.
+    // 10 - 4 - 3.5: the open invoice does not count, the fraction stays; a plain
+    // number as a stored line's quantity, never money.
     EXPECT_EQ(Value(*lines->GetItem(0), "Quantity").ToCurrency(), Currency::FromString(QStringLiteral("2.5")));
+    EXPECT_EQ(Value(*lines->GetItem(0), "Quantity").Type(), VarType::Double);
     EXPECT_EQ(Value(*lines->GetItem(0), "Price").ToCurrency(), Currency::FromString(QStringLiteral("12.5")));
     EXPECT_EQ(Value(*lines->GetItem(0), "TaxCode").ToInt(), 1);
 
@@ -117,8 +119,27 @@ TEST_F(SourceDocumentsTest, TheDemoOrderFullyInvoicedGivesLinesOfNothingOpen)
     ASSERT_NE(invoice, nullptr);
     TEzAggregableObjectCollection* lines = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
     ASSERT_EQ(lines->GetCount(), 3);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Value(*lines->GetItem(i), "Quantity").ToCurrency(), Currency());
+        EXPECT_EQ(lines->GetItem(i)->GetPropertyByName(QStringLiteral("Quantity"))->GetAsString(), QStringLiteral("0"));
+    }
+}
+
+// The demo's open order through the dialog: its lines take the open quantities, as
+// plain numbers.
+TEST_F(SourceDocumentsTest, AnInvoiceFromTheOpenDemoOrderTakesItsOpenQuantities)
+{
+    Start();
+    auto dialog = Dialog(QStringLiteral("CDEInvoice"));
+    dialog->show();
+    Choose(*dialog, Person("C-ALDER"), QStringLiteral("SO-1000"));
+    dialog->done(QDialog::Accepted);
+    std::unique_ptr<TEzAggregableObject> invoice = dialog->TakeDocument();
+    ASSERT_NE(invoice, nullptr);
+    TEzAggregableObjectCollection* built = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection();
+    ASSERT_EQ(built->GetCount(), 2);
+    EXPECT_EQ(Value(*built->GetItem(0), "Quantity"), Variant(4.0));
+    EXPECT_EQ(Value(*built->GetItem(1), "Quantity"), Variant(2.0));
 }
 
 // Every kind but the invoice, from the demo chains: its header links, one relation row

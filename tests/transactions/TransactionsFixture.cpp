@@ -19,6 +19,7 @@
 #include "support/db/TestDatabase.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -39,7 +40,11 @@ QHash<QString, QVector<Variant>> gFirstArgs;
 // The procedures the tests count or make fail.
 const char* const Watched[] = {"ae_operation_filter", "ae_adjustment_filter", "ae_statement_of_account_for_vendor",
                                "ae_statement_of_account", "ae_adjustment_unapply", "ae_br_reverse_entry",
-                               "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list"};
+                               "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list",
+                               "ae_br_receive_payments", "ae_check_deposit", "ae_br_clear_check", "ae_check_registry_filter",
+                               "ae_br_undeposit_check", "ae_br_undeposit_entry",
+                               "ae_adjustment_add", "ae_br_post_entries", "ae_br_operation_post", "ae_br_vendor_bills_unpayed",
+                               "ae_chart_of_accounts_account_info", "ae_br_bill_detail"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
@@ -161,6 +166,15 @@ const QVector<std::pair<Variant, bool>>& TransactionsTest::OpenedSources() const
     return FManage->Sources;
 }
 
+QStringList TransactionsTest::ShownReports() const
+{
+    QStringList shown;
+    for (const TTestReports::TShown& report : FManage->Reports->Shown)
+        shown << report.Package + QLatin1Char('|') + report.Report + QLatin1Char('|') +
+                     (report.Parameters ? report.Parameters->GetObjectID().ToString() : QString());
+    return shown;
+}
+
 QWidget* TransactionsTest::MakeWidget(const QString& className)
 {
     using lw::controls::WindowFactoryRegistry;
@@ -197,17 +211,41 @@ int TransactionsTest::EntryOfCheck(const char* number)
 
 QString TransactionsTest::LedgerDigest()
 {
+    return lw::test::Digest(*FOwner);
+}
+
+bool TransactionsTest::BooksAgree()
+{
+    // Every entry balanced, and every line on a payable or receivable account a person's,
+    // so each control account is the sum of its persons' balances.
+    const int orphans = Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
+                                              " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                                              " WHERE H.STATUS = 1 AND A.TYPE IN ('P', 'R')"
+                                              " AND COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) IS NULL"))
+                            .ToInt();
+    Variant check;
+    Gateway().ExecProc(QStringLiteral("ae_balance_check"), QString(), {}, check);
+    return orphans == 0 && check.ToInt() == 0;
+}
+
+QString TransactionsTest::AllTablesDigest()
+{
+    QStringList tables;
+    for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                                           " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+         !set->Eof(); set->Next())
+        tables << set->Fields(0).Value().ToString();
     QStringList lines;
-    for (const char* table : {"AE_GJ_HEADERS", "AE_GJ_LINES", "AE_ADJUSTMENTS", "AE_CHANGE_LOG"}) {
+    for (const QString& table : tables) {
         QStringList rows;
-        for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT * FROM ") + QLatin1String(table)); !set->Eof();
-             set->Next()) {
+        for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
             QStringList values;
             for (int i = 0; i < set->FieldCount(); ++i)
-                values << set->Fields(i).Value().ToString();
+                values << (set->Fields(i).Value().IsNull() ? QStringLiteral("<null>") : set->Fields(i).Value().ToString());
             rows << values.join(QLatin1Char('|'));
         }
-        lines << QLatin1String(table) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
+        std::sort(rows.begin(), rows.end());
+        lines << table + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
     }
     return lines.join(QLatin1Char('\n'));
 }

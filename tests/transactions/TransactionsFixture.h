@@ -47,6 +47,8 @@ protected:
     // Sources opened through the manager: (operation id, in ledger).
     const QVector<std::pair<Variant, bool>>& OpenedSources() const;
     const QStringList& Errors() const { return FErrors; }
+    // Reports asked of the manager: "package|report|object id".
+    QStringList ShownReports() const;
 
     // A window of that class through the registry (the caller owns it).
     template <class Window>
@@ -62,6 +64,10 @@ protected:
     int EntryOfCheck(const char* number);
     // Every row of the ledger's tables, to compare before and after.
     QString LedgerDigest();
+    // Every table's row count and rows: equal digests mean nothing changed.
+    QString AllTablesDigest();
+    // The ledger balance check answers 0 and no control-account line lacks its person.
+    bool BooksAgree();
 
     QString FDatabase;
     std::unique_ptr<lw::db::Connection> FOwner;

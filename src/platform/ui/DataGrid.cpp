@@ -1,5 +1,7 @@
 #include "platform/ui/DataGrid.h"
 
+#include "platform/ui/ModelReadGuard.h"
+
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGridModel.h"
 #include "platform/ui/FooterBar.h"
@@ -86,7 +88,8 @@ private:
 
 }  // namespace
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent), FModel(new DataGridModel(this)), FFooter(new FooterBar(this))
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent), FModel(new DataGridModel(this)), FReadGuard(new ModelReadGuard(this)), FFooter(new FooterBar(this))
 {
     setModel(FModel);
     setItemDelegate(new DataGridDelegate(FModel, this));
@@ -191,6 +194,23 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);
     if (current.isValid() && (!previous.isValid() || current.row() != previous.row()))
         FModel->MoveTo(current.row());
+}
+
+void DataGrid::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    FReadGuard->Watch(model);
+}
+
+QAbstractItemDelegate* DataGrid::itemDelegateForIndex(const QModelIndex& index) const
+{
+    return FReadGuard->Wrap(QTableView::itemDelegateForIndex(index));
+}
+
+void DataGrid::paintEvent(QPaintEvent* event)
+{
+    if (!FReadGuard->Failed())
+        QTableView::paintEvent(event);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)

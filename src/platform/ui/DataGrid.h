@@ -14,6 +14,7 @@ namespace lw::ui {
 
 class DataGridModel;
 class FooterBar;
+class ModelReadGuard;
 class TitleHeader;
 
 // The data-aware grid of the transaction windows over an in-memory table (or,
@@ -48,6 +49,11 @@ public:
     void PostEdits();
     // Drops them.
     void CancelEdits();
+    // A data set that failed to read shows no rows until it is reset; the error is reported once.
+    ModelReadGuard* ReadGuard() const { return FReadGuard; }
+
+    void setModel(QAbstractItemModel* model) override;
+    QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
 
 signals:
     void TitleClicked(int column);
@@ -55,6 +61,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -63,6 +70,7 @@ private:
     void PlaceFooter();
 
     DataGridModel* FModel;
+    ModelReadGuard* FReadGuard;
     FooterBar* FFooter;
     bool FFooterVisible = false;
 };

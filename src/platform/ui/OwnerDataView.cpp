@@ -1,5 +1,7 @@
 #include "platform/ui/OwnerDataView.h"
 
+#include "platform/ui/ModelReadGuard.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,7 +40,7 @@ void OwnerDataDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
 }
 
-OwnerDataView::OwnerDataView(QWidget* parent) : QTreeView(parent)
+OwnerDataView::OwnerDataView(QWidget* parent) : QTreeView(parent), FReadGuard(new ModelReadGuard(this))
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -51,6 +53,23 @@ OwnerDataView::OwnerDataView(QWidget* parent) : QTreeView(parent)
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, &OwnerDataView::ColumnClicked);
+}
+
+void OwnerDataView::setModel(QAbstractItemModel* model)
+{
+    QTreeView::setModel(model);
+    FReadGuard->Watch(model);
+}
+
+QAbstractItemDelegate* OwnerDataView::itemDelegateForIndex(const QModelIndex& index) const
+{
+    return FReadGuard->Wrap(QTreeView::itemDelegateForIndex(index));
+}
+
+void OwnerDataView::paintEvent(QPaintEvent* event)
+{
+    if (!FReadGuard->Failed())
+        QTreeView::paintEvent(event);
 }
 
 void OwnerDataView::SetGridLines(bool on)

@@ -9,6 +9,7 @@
 
 namespace lw::ui {
 
+class ModelReadGuard;
 class OwnerDataView;
 
 // Paints an owner-data row: column 0 shifted by the row's indent and starting with
@@ -54,6 +55,11 @@ public:
     // Grid lines: each cell framed on its right and bottom.
     void SetGridLines(bool on);
     bool GridLines() const { return FGridLines; }
+    // A model that failed to read shows no rows until it is reset; the error is reported once.
+    ModelReadGuard* ReadGuard() const { return FReadGuard; }
+
+    void setModel(QAbstractItemModel* model) override;
+    QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
 
 signals:
     void ColumnClicked(int column);
@@ -63,8 +69,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    ModelReadGuard* FReadGuard;
     int FImageIndexRole = -1;
     int FIndentRole = -1;
     int FIndentWidth = 16;

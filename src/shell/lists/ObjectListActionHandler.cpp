@@ -100,22 +100,22 @@ void TObjectListActionHandler::Refresh(QObject*)
         FWindow->miRefreshClick();
 }
 
-void TObjectListActionHandler::Delete(QObject*)
+void TObjectListActionHandler::Delete(QObject* sender)
 {
     if (FWindow)
-        FWindow->miDelete->trigger();
+        FWindow->RunMainCommand(FWindow->miDelete, qobject_cast<lw::ui::Action*>(sender));
 }
 
-void TObjectListActionHandler::Edit(QObject*)
+void TObjectListActionHandler::Edit(QObject* sender)
 {
     if (FWindow)
-        FWindow->miEdit->trigger();
+        FWindow->RunMainCommand(FWindow->miEdit, qobject_cast<lw::ui::Action*>(sender));
 }
 
-void TObjectListActionHandler::Add(QObject*)
+void TObjectListActionHandler::Add(QObject* sender)
 {
     if (FWindow)
-        FWindow->miAdd->trigger();
+        FWindow->RunMainCommand(FWindow->miAdd, qobject_cast<lw::ui::Action*>(sender));
 }
 
 void TObjectListActionHandler::Print(QObject*)

@@ -532,8 +532,10 @@ void TfrmObjectListsContent::btnSearchClick()
     if (FFilterMode) {
         const QString text = BuildFilter();
         if (text != FAppliedFilter) {
-            FProvider->SetFilter(text);
+            // Taken before it is applied: a filter the list cannot apply is reported
+            // once, not again at every tick of the search timer.
             FAppliedFilter = text;
+            FProvider->SetFilter(text);
         }
         return;
     }
@@ -611,6 +613,16 @@ void TfrmObjectListsContent::pmEditPopup()
     const bool accounts = FListDef && FListDef->ClassName() == QLatin1String("CAEAccount");
     N3->setVisible(accounts);
     miAccountInformation->setVisible(accounts);
+}
+
+void TfrmObjectListsContent::RunMainCommand(QAction* item, lw::ui::Action* command)
+{
+    pmEditPopup();
+    const bool runs = item->isEnabled() && item->isVisible();
+    if (command)
+        command->SetEnabled(runs);
+    if (runs)
+        item->trigger();
 }
 
 void TfrmObjectListsContent::lvListSelectItem()

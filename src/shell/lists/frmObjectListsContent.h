@@ -87,6 +87,10 @@ public:
     void edtSearchChange();
     void cbSerchRefreshTimer();
     void pmEditPopup();
+    // A main-window command of the pop-up (Add, Edit, Delete): the items are prepared
+    // for the current row first, then the item runs when it is enabled; the command
+    // follows the item's state, so one that cannot run is left disabled.
+    void RunMainCommand(QAction* item, lw::ui::Action* command);
     void lvListColumnClick(int column);
     // A definition's menu item: runs the permitted operation it names (none today).
     void MenuActionClick(TDynaMethod* method);

@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QSet>
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -367,9 +368,9 @@ Action* TfrmMain::FindAction(const QString& name) const
     return FActionManager->FindAction(name);
 }
 
-ActionBarItem* TfrmMain::TopMenu(const QString& caption) const
+ActionBarItem* TfrmMain::TopMenu(const QString& name) const
 {
-    return FTopMenus.value(caption);
+    return FTopMenus.value(name);
 }
 
 TActionToolBarEx* TfrmMain::ToolBar(const QString& name) const
@@ -608,7 +609,7 @@ void TfrmMain::RebuildWindowList()
         }
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.Handle < b.Handle; });
 
-        ActionBarItem* windowMenu = TopMenu(QStringLiteral("&Window"));
+        ActionBarItem* windowMenu = TopMenu(QStringLiteral("mnuWindow"));
         while (windowMenu->Items().size() > 5)
             windowMenu->RemoveItem(windowMenu->Items().back().get());
         FWindowListActionBar->ClearItems();
@@ -695,16 +696,16 @@ void TfrmMain::ReduceMenus()
 {
     FPnlToolBars->hide();
     FWindowListBar->hide();
+    ActionBarItem* file = TopMenu(QStringLiteral("mnuFile"));
     for (const auto& menu : FMenuBar->Items()) {
-        const QString caption = menu->Caption();
-        if (caption == QLatin1String("&File") || caption == QLatin1String("&Help"))
+        if (menu.get() == file || menu.get() == TopMenu(QStringLiteral("mnuHelp")))
             continue;
         if (menu->Visible()) {
             menu->SetVisible(false);
             FHiddenAtLogOff.append(menu.get());
         }
     }
-    for (const auto& item : TopMenu(QStringLiteral("&File"))->Items()) {
+    for (const auto& item : file->Items()) {
         Action* action = item->GetAction();
         if (action && action->Name() == QLatin1String("aLogOn")) {
             item->SetVisible(true);
@@ -716,6 +717,17 @@ void TfrmMain::ReduceMenus()
         if (item->Visible()) {
             item->SetVisible(false);
             FHiddenAtLogOff.append(item.get());
+        }
+    }
+    // Hidden is not enough: a short-cut still runs an enabled command. Only Log on,
+    // Exit and the help stay enabled.
+    QSet<Action*> kept{FindAction(QStringLiteral("aLogOn")), FindAction(QStringLiteral("aExit"))};
+    for (const auto& item : TopMenu(QStringLiteral("mnuHelp"))->Items())
+        kept.insert(item->GetAction());
+    for (Action* action : FActionManager->Actions()) {
+        if (!kept.contains(action) && action->Enabled()) {
+            action->SetEnabled(false);
+            FDisabledAtLogOff.append(action);
         }
     }
     FMenuBar->RebuildControls();
@@ -731,6 +743,10 @@ void TfrmMain::RestoreMenus()
         item->SetVisible(false);
     FHiddenAtLogOff.clear();
     FShownAtLogOff.clear();
+    for (const QPointer<Action>& action : std::as_const(FDisabledAtLogOff))
+        if (action)
+            action->SetEnabled(true);
+    FDisabledAtLogOff.clear();
     ApplyRights();
     FMenuBar->RebuildControls();
     FormShow();

@@ -80,8 +80,9 @@ public:
     // The action of that name (nullptr when none).
     lw::ui::Action* FindAction(const QString& name) const;
     lw::ui::ActionBar* MainMenuBar() const { return FMenuBar; }
-    // The top-level menu item of that English caption in the main menu bar.
-    lw::ui::ActionBarItem* TopMenu(const QString& caption) const;
+    // The top-level menu item of that name in the main menu bar: "mnu" and the letters
+    // of its English caption ("mnuFile", "mnuBankandChecks"), whatever the language shows.
+    lw::ui::ActionBarItem* TopMenu(const QString& name) const;
     TActionMainMenuBarEx* ActionMainMenuBar() const { return FMainMenuBar; }
     TActionToolBarEx* ToolBar(const QString& name) const;
     TStatusBar* StatusBar() const { return FStatusBar; }
@@ -177,6 +178,7 @@ private:
     // Items log off hid (to show again at log on) and showed (to hide again).
     QList<lw::ui::ActionBarItem*> FHiddenAtLogOff;
     QList<lw::ui::ActionBarItem*> FShownAtLogOff;
+    QList<QPointer<lw::ui::Action>> FDisabledAtLogOff;
     TEzLocalizerManager* FEzLocalizerManager = nullptr;
     TEzLocalizer* FEzLocalizer = nullptr;
     TEzLocalizerMenuActionSelector* FEzLocalizerMenuActionSelector = nullptr;

@@ -433,12 +433,18 @@ void TfrmMain::CreateMenus()
 {
     FMenuBar = FActionManager->AddBar(FMainMenuBar);
     AddItems(*this, nullptr, FMenuBar, MainMenus());
-    // The language renames the items: they are found by their English captions.
-    for (const auto& item : FMenuBar->Items())
-        FTopMenus.insert(item->Caption(), item.get());
+    // The language renames the items: they are found by names made once from their
+    // English captions ("C&ompany" is "mnuCompany"), never by what they show.
+    for (const auto& item : FMenuBar->Items()) {
+        QString name = QStringLiteral("mnu");
+        for (const QChar c : item->Caption())
+            if (c.isLetterOrNumber())
+                name += c;
+        FTopMenus.insert(name, item.get());
+    }
     // "&New" of the File menu only opens its submenu; an object list rebinds it.
-    TopMenu(QStringLiteral("&File"))->Items().front()->SetTag(TClientActionManager::NewItemTag);
-    for (const auto& item : TopMenu(QStringLiteral("&File"))->Items()) {
+    TopMenu(QStringLiteral("mnuFile"))->Items().front()->SetTag(TClientActionManager::NewItemTag);
+    for (const auto& item : TopMenu(QStringLiteral("mnuFile"))->Items()) {
         if (item->GetAction() && item->GetAction()->Name() == QLatin1String("aLogOn"))
             item->SetVisible(false);
     }
@@ -468,10 +474,9 @@ void TfrmMain::TopMenuAboutToShow()
     for (const auto& item : FMenuBar->Items()) {
         if (item->Menu() != sender())
             continue;
-        const QString caption = item->Caption();
-        FMenuContext = caption == QLatin1String("Ve&ndors")    ? mcVendors
-                       : caption == QLatin1String("&Customers") ? mcCustomers
-                                                                 : mcNone;
+        FMenuContext = item.get() == TopMenu(QStringLiteral("mnuVendors"))     ? mcVendors
+                       : item.get() == TopMenu(QStringLiteral("mnuCustomers")) ? mcCustomers
+                                                                               : mcNone;
     }
 }
 
@@ -649,7 +654,7 @@ void TfrmMain::OpenWebPage(const QString& path)
 
 void TfrmMain::BuildReportMenu()
 {
-    ActionBarItem* reports = TopMenu(QStringLiteral("&Reports"));
+    ActionBarItem* reports = TopMenu(QStringLiteral("mnuReports"));
     TManage* manage = Manager();
     if (!manage || !manage->DataProvider())
         return;

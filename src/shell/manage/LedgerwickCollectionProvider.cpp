@@ -346,21 +346,15 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Co
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetPersons(bool active)
 {
     std::unique_ptr<TEzAggregableObjectCollection> result;
-    if (active) {
-        auto set = OpenProc(QStringLiteral("de_activ_persons"), QStringLiteral("company_id"), {EmployeeCompanyId()});
-        result = CopiesListedBy(QStringLiteral("CDEPerson"), *set, QStringLiteral("PERSON_ID"));
-    } else {
+    if (!active) {
         result = GetCompanyList(QStringLiteral("CDEPerson"), QStringLiteral("Persons"), false);
+        SetClassDescriptions(*result, QStringLiteral("PersonClassDescription"));
+        return result;
     }
-    SetClassDescriptions(*result, QStringLiteral("PersonClassDescription"));
-    return result;
-}
-
-std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetContacts()
-{
     auto set = OpenProc(QStringLiteral("de_activ_persons"), QStringLiteral("company_id"), {EmployeeCompanyId()});
-    auto result = CopiesListedBy(QStringLiteral("CDEPerson"), *set, QStringLiteral("PERSON_ID"));
+    result = CopiesListedBy(QStringLiteral("CDEPerson"), *set, QStringLiteral("PERSON_ID"));
     SetClassDescriptions(*result, QStringLiteral("PersonClassDescription"));
+    // Persons carry their active flag as "Active"; the lists filter on "Status".
     QHash<QString, Variant> status;
     lw::db::Field& id = set->FieldByName(QStringLiteral("ID"));
     lw::db::Field& statusField = set->FieldByName(QStringLiteral("STATUS"));
@@ -374,6 +368,11 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
             SetComputed(*item, QStringLiteral("Status"), *found);
     }
     return result;
+}
+
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetContacts()
+{
+    return GetPersons(true);
 }
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetPersonsWithDocuments()

@@ -501,10 +501,17 @@ void TManage::UpdateStatusBar()
         main->UpdateStatusBar();
 }
 
+bool TManage::RefusedWhileLoggedOff(const QString& what) const
+{
+    if (FLoggedOff)
+        qCInfo(lcShell).noquote() << "logged off:" << what << "is not opened";
+    return FLoggedOff;
+}
+
 TfrmNavigator* TManage::NewNavigatorWindow()
 {
     auto* main = qobject_cast<TfrmMain*>(MainForm());
-    if (!main)
+    if (!main || RefusedWhileLoggedOff(QStringLiteral("a new navigator")))
         return nullptr;
     auto* window = new TfrmNavigator(main);
     if (QMdiSubWindow* frame = window->SubWindow())
@@ -516,11 +523,8 @@ TfrmNavigator* TManage::NewNavigatorWindow()
 void TManage::OpenPage(const QString& url, bool newWindow)
 {
     qCInfo(lcShell).noquote() << "open page" << url;
-    if (FLoggedOff) {
-        // The connection may still be open after a log off: nothing shows without a log-in.
-        qCInfo(lcShell).noquote() << "logged off: the page is not opened";
+    if (RefusedWhileLoggedOff(url))
         return;
-    }
     auto* main = qobject_cast<TfrmMain*>(MainForm());
     if (!main)
         return;
@@ -529,6 +533,8 @@ void TManage::OpenPage(const QString& url, bool newWindow)
         window = qobject_cast<TfrmNavigator*>(main->FindMDIChild(QStringLiteral("frmNavigator")));
     if (!window)
         window = NewNavigatorWindow();
+    if (!window)
+        return;
     window->Navigator()->PendingURL = url;
     window->Navigator()->Navigate(url);
     if (QMdiSubWindow* frame = window->SubWindow())

@@ -104,6 +104,10 @@ public:
     // An instance message asked the program to close: the start ends before the main loop.
     bool CloseRequested() const { return FCloseRequested; }
     void SetCloseRequested(bool requested) { FCloseRequested = requested; }
+    // The one guard of every path that opens a page or a navigator: true (and logged)
+    // while logged off. The connection may still be open then, so nothing of the
+    // company may show without a log-in.
+    bool RefusedWhileLoggedOff(const QString& what) const;
     void RunSelfTest();
     static QString GetVersionText();
 
@@ -147,7 +151,8 @@ public:
     void OpenPage(const QString& url, bool newWindow) override;
     // Triggers the main window's "aRefresh" action; nothing without a main window.
     void RefreshActivePage() override;
-    // A new navigator window in the main window, in front (nullptr without a main window).
+    // A new navigator window in the main window, in front (nullptr without a main window
+    // or while logged off).
     TfrmNavigator* NewNavigatorWindow();
     TOwnedCollection GetCollection(const QString& name) override;
     // The options window; mode 1 is the company choice of the log-in.

@@ -401,9 +401,31 @@ bool TManage::ShowDependencies(TEzAggregableObject* object, const QString& capti
 
 // ---------------------------------------------------------------- web and mail addresses
 
+namespace {
+
+// Characters a stored address may hold that a URL may not (a space, quotes, braces,
+// a lone "%") percent-encoded; the URL's own delimiters and escapes are kept.
+QString EncodeOutsideUrlSet(const QString& address)
+{
+    static const QString allowed = QStringLiteral(":/?#[]@!$&'()*+,;=-._~");
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{2}$"));
+    QString result;
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        const bool escape = c == QLatin1Char('%') && hex.match(address.mid(i + 1, 2)).hasMatch();
+        if (c.unicode() > 0x7F || c.isLetterOrNumber() || escape || allowed.contains(c))
+            result += c;
+        else
+            result += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return result;
+}
+
+}  // namespace
+
 QUrl TManage::WebAddress(const QString& text)
 {
-    QString address = text.trimmed();
+    QString address = EncodeOutsideUrlSet(text.trimmed());
     const bool hasScheme = address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
                            || address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     if (!hasScheme) {

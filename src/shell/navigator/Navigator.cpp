@@ -2,6 +2,7 @@
 
 #include "shell/main/ClientActionHandler.h"
 #include "shell/main/ClientActionManager.h"
+#include "shell/manage/Manage.h"
 #include "shell/navigator/ContentHandler.h"
 #include "shell/navigator/ContentPane.h"
 #include "shell/navigator/ContentTree.h"
@@ -60,6 +61,9 @@ TNavigator::~TNavigator()
 void TNavigator::Navigate(const QString& url)
 {
     if (FNavigating)
+        return;
+    // The tree, folder pages and a new window's start page all come this way.
+    if (TManage* manage = TManage::Instance(); manage && manage->RefusedWhileLoggedOff(url))
         return;
     FNavigating = true;
     QWidget* main = lw::ui::MainWindowRegistry::MainWindow();

@@ -12,6 +12,7 @@
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FooterBar.h"
+#include "support/ui/WidgetTestDoubles.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -71,6 +72,34 @@ TEST_F(DecoratorEditing, TypingAQuantityRecomputesTheLineTheTotalsAndTheTax)
     EXPECT_EQ(FooterText("Document.TotalAmount"), QStringLiteral("$18.40"));
     EXPECT_EQ(GetPropertyByPath(FDocument->WorkingCopy(), QStringLiteral("Document.TotalAmount"))->GetValue().ToCurrency(),
               Currency::FromString(QStringLiteral("18.3999")));
+}
+
+TEST_F(DecoratorEditing, AQuantityIsEditedAsANumberAndTextThatIsNoneIsRefusedInTheCellNotAtTheSave)
+{
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    SelectLine(1);
+    auto* quantity = Control<QLineEdit>("Quantity");
+    ASSERT_NE(quantity, nullptr);
+    Type(quantity, QStringLiteral("2.5"));
+    EXPECT_EQ(LineValue(1, "Quantity").Type(), VarType::Double);
+    EXPECT_EQ(LineValue(1, "Quantity").ToDouble(), 2.5);
+    EXPECT_EQ(Text("Amount"), QStringLiteral("$7.50"));
+
+    Type(quantity, QStringLiteral("2.5x"));
+    EXPECT_EQ(LineValue(1, "Quantity").ToDouble(), 2.5);   // not stored
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());        // not while typing
+    emit quantity->editingFinished();
+    ASSERT_EQ(lw::test::Boxes().Shown().size(), 1u);
+    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("'2.5x' is not a valid number."));
+    EXPECT_EQ(quantity->text(), QStringLiteral("2.5"));
+    FDecorator->StoreAll();
+    EXPECT_EQ(LineValue(1, "Quantity").Type(), VarType::Double);
+
+    // Cleared, the quantity counts nothing and stays a number column.
+    Type(quantity, QString());
+    EXPECT_TRUE(LineValue(1, "Quantity").IsNull());
+    Type(quantity, QStringLiteral("4"));
+    EXPECT_EQ(LineValue(1, "Quantity").Type(), VarType::Double);
 }
 
 TEST_F(DecoratorEditing, AFailingTaxShowsErrorAndStoresNothing)

@@ -385,8 +385,29 @@ TEST_F(DocumentWindowTest, AutoCommitApprovesEverySaveAndReportsOnlyARefusal)
     EXPECT_TRUE(journalEntry(Currency::FromInt(100), Currency::FromInt(90)).isNull());
     EXPECT_EQ(Refreshes(), saved + 1);
     ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(Boxes().Last().Text, NotApproved);
+    EXPECT_EQ(Boxes().Last().Text, QStringLiteral("The document's debits and credits differ."));
     EXPECT_EQ(UnbalancedEntries(), 0);
+}
+
+TEST_F(DocumentWindowTest, ARefusedApproveShowsItsReason)
+{
+    // The company's sales income account belongs to no company: the invoice has none to post to.
+    Exec(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = NULL WHERE TYPE = 'I'"));
+    Start();
+    UnregisterDocumentValidators();
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{1, 5}});
+
+    Trigger(window, "aFinalize");
+    EXPECT_EQ(Boxes().Last().Text, QStringLiteral("The document's company has no account of type \"Sales income\"."));
+    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Execution Error"));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Open"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE SOURCE_TYPE = 'IN' AND SOURCE_ID = :D"),
+                     {Common(window)->GetObjectID()})
+                  .ToInt(),
+              0);
 }
 
 TEST_F(DocumentWindowTest, AClassWithoutADocumentTypeNeitherApprovesOnSaveNorReOpens)

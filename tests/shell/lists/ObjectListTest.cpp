@@ -310,6 +310,35 @@ TEST_F(ObjectListTest, TypingFiltersOnceThePausePassedAndQuotesTheTextLiterally)
     EXPECT_EQ(ascending, descending);
 }
 
+TEST_F(ObjectListTest, AListThatCannotFilterItsRowsReportsOnceStaysEmptyAndCloses)
+{
+    // Vendors keep no "Status" yet, so the list's "Status=1" cannot be applied.
+    const QString url = QStringLiteral("acc://ledgerwick/company/contacts/vendors/CDEVendor.lst");
+    EXPECT_EQ(lw::test::RaisedText([&] { FManage->OpenPage(url, false); }),
+              QStringLiteral("Error navigating to url:%1 exception Invalid Object Property \"Status\", Class \"CDEVendor\"").arg(url));
+    TfrmObjectListsContent* list = Handler() ? Handler()->Window() : nullptr;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Provider()->ItemCount(), 0);
+    EXPECT_TRUE(FErrors.isEmpty());
+    // The search timer does not apply the same failing filter again.
+    list->aFilter->SetChecked(true);
+    list->btnUseFilterClick();
+    Ticks(*list, 10, 500);
+    for (int i = 0; i < 3; ++i)
+        list->lvList->viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_LE(FErrors.size(), 1);
+    const qsizetype errors = FErrors.size();
+    Ticks(*list, 10, 500);
+    EXPECT_EQ(FErrors.size(), errors);
+    EXPECT_EQ(list->Provider()->ItemCount(), 0);
+
+    FMain->CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(FErrors.size(), errors);
+}
+
 TEST_F(ObjectListTest, TheAccountTreeLocatesRowsInsteadOfFilteringAndSwitchesToFlat)
 {
     TfrmObjectListsContent* list = Open(Accounts);
@@ -417,6 +446,35 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
     EXPECT_FALSE(Column(*customers).contains(QStringLiteral("Dogwood Design Studio")));
     EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("3 Records"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'C-DOGWD'")).ToInt(), 0);
+}
+
+TEST_F(ObjectListTest, TheMainEditCommandsAskTheCurrentRowNotTheLastPreparation)
+{
+    TfrmObjectListsContent* employees = Open(Employees);
+    ASSERT_NE(employees, nullptr);
+    // Edited and cancelled on the administrator: the items were prepared for a row
+    // that may not go, then another row is selected.
+    employees->lvList->SelectRow(RowOf(*employees, QStringLiteral("Dana Whitfield")));
+    employees->pmEditPopup();
+    ASSERT_FALSE(employees->miDelete->isEnabled());
+    employees->lvList->SelectRow(RowOf(*employees, QStringLiteral("Marcus Oyelaran")));
+    ASSERT_TRUE(MainAction("aDelete")->Enabled());
+
+    lw::test::Boxes().QueueAnswer(mrNo);
+    EXPECT_TRUE(MainAction("aDelete")->Execute());
+    ASSERT_EQ(lw::test::Boxes().Shown().size(), 1u);   // the deletion is asked, declined
+    EXPECT_TRUE(lw::test::Boxes().Last().Text.startsWith(QStringLiteral("Selected Employee will be deleted.")));
+    EXPECT_TRUE(MainAction("aDelete")->Enabled());
+
+    // A command whose item cannot run for the current row runs nothing and is disabled.
+    MainAction("aEdit")->SetEnabled(true);
+    employees->lvList->clearSelection();
+    employees->Provider()->SetFilter(QStringLiteral("Status=7"));
+    employees->Provider()->Bind();
+    ASSERT_EQ(employees->Provider()->ItemCount(), 0);
+    MainAction("aEdit")->Execute();
+    EXPECT_FALSE(MainAction("aEdit")->Enabled());
+    EXPECT_EQ(lw::test::Boxes().Shown().size(), 1u);
 }
 
 TEST_F(ObjectListTest, AddAndEditGoThroughTheEditorAndKeepTheSelectionSensible)

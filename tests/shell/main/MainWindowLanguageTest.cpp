@@ -72,7 +72,7 @@ protected:
                                                             : QStringLiteral("(no key)");
     }
     // The View menu's text as the menu bar shows it.
-    static QString ViewMenuText(TfrmMain& main) { return main.TopMenu(QStringLiteral("&View"))->Control()->text(); }
+    static QString ViewMenuText(TfrmMain& main) { return main.TopMenu(QStringLiteral("mnuView"))->Control()->text(); }
     static lw::ui::ActionBarItem* LanguageItem(TfrmMain& main) { return main.EzLocalizerMenuActionSelector()->MenuItem(); }
     static lw::ui::Action* LanguageAction(TfrmMain& main, const QString& language)
     {

@@ -4,13 +4,16 @@
 #include "ShellFixture.h"
 
 #include "shell/navigator/ContentNode.h"
+#include "shell/navigator/ContentPane.h"
 #include "shell/manage/Manage.h"
+#include "shell/start/IPCMessage.h"
 #include "shell/start/frmEmployeeLogin.h"
 #include "shell/main/frmMain.h"
 #include "shell/navigator/Navigator.h"
 #include "shell/navigator/frmNavigator.h"
 
 #include "controls/ActionBarEx.h"
+#include "controls/LocalizerSelector.h"
 #include "reports/PrintContextManager.h"
 #include "reports/ReportManager.h"
 #include "objmodel/EzRegistry.h"
@@ -27,6 +30,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QLineEdit>
@@ -63,9 +67,9 @@ QList<TfrmNavigator*> Navigators(const TfrmMain& main)
     return windows;
 }
 
-void OpenMenu(TfrmMain& main, const char* caption)
+void OpenMenu(TfrmMain& main, const char* name)
 {
-    emit main.TopMenu(QLatin1String(caption))->Menu()->aboutToShow();
+    emit main.TopMenu(QLatin1String(name))->Menu()->aboutToShow();
 }
 
 // Refuses to close and counts how often it was asked.
@@ -93,22 +97,22 @@ TEST_F(NavigatorTest, PageCommandsOpenTheirPageInANewWindowByTheLastMenuOpened)
         const char* URL;    // nullptr: nothing opens
     };
     const Case cases[] = {
-        {"&Lists", "aChartofAccounts", "acc://ledgerwick/company/chart_of_accounts/CAEAccount.lst?tree=true"},
-        {"&Bank and Checks", "aCheckRegister", "acc://ledgerwick/banking/check_register/CheckRegister.frm"},
-        {"Ve&ndors", "aPurchaseOrderList", "acc://ledgerwick/vendors/purchase_orders/CDEPO.lst?needinactive=false"},
-        {"&Customers", "aPurchaseOrderList",
+        {"mnuLists", "aChartofAccounts", "acc://ledgerwick/company/chart_of_accounts/CAEAccount.lst?tree=true"},
+        {"mnuBankandChecks", "aCheckRegister", "acc://ledgerwick/banking/check_register/CheckRegister.frm"},
+        {"mnuVendors", "aPurchaseOrderList", "acc://ledgerwick/vendors/purchase_orders/CDEPO.lst?needinactive=false"},
+        {"mnuCustomers", "aPurchaseOrderList",
          "acc://ledgerwick/company/documents/purchase_documents/purchase_orders_List/CDEPO.lst?needinactive=false"},
-        {"&Customers", "aInvoiceList", "acc://ledgerwick/customers/invoices/CDEInvoice.lst?needinactive=false"},
-        {"Ve&ndors", "aInvoiceList",
+        {"mnuCustomers", "aInvoiceList", "acc://ledgerwick/customers/invoices/CDEInvoice.lst?needinactive=false"},
+        {"mnuVendors", "aInvoiceList",
          "acc://ledgerwick/company/documents/sale_documents/invoice_list/CDEInvoice.lst?needinactive=false"},
-        {"C&ompany", "aReturnSOList",
+        {"mnuCompany", "aReturnSOList",
          "acc://ledgerwick/company/documents/sale_documents/ReturnPO_list/CDEReturnSO.lst?needinactive=false"},
-        {"Ve&ndors", "aBillLists", "acc://ledgerwick/vendors/bills_list/CDEBill.lst"},
-        {"&Customers", "aBillLists", nullptr},
-        {"&Tools", "aBillLists", nullptr},
-        {"&Customers", "aRecordOpeningBalance", "acc://ledgerwick/customers/opening_balance/OpeningBalance.frm"},
-        {"&View", "aRecordOpeningBalance", "acc://ledgerwick/company/OpeningBalance.frm"},
-        {"Ve&ndors", "aRecordOpeningBalance", "acc://ledgerwick/vendors/opening_balance/OpeningBalance.frm"},
+        {"mnuVendors", "aBillLists", "acc://ledgerwick/vendors/bills_list/CDEBill.lst"},
+        {"mnuCustomers", "aBillLists", nullptr},
+        {"mnuTools", "aBillLists", nullptr},
+        {"mnuCustomers", "aRecordOpeningBalance", "acc://ledgerwick/customers/opening_balance/OpeningBalance.frm"},
+        {"mnuView", "aRecordOpeningBalance", "acc://ledgerwick/company/OpeningBalance.frm"},
+        {"mnuVendors", "aRecordOpeningBalance", "acc://ledgerwick/vendors/opening_balance/OpeningBalance.frm"},
         // The context stays as last set for a tool bar or a short-cut.
         {nullptr, "aRecordOpeningBalance", "acc://ledgerwick/vendors/opening_balance/OpeningBalance.frm"},
     };
@@ -137,7 +141,7 @@ TEST_F(NavigatorTest, TheMenusAndBarsAreLaidOutAndTheFileMenuKeepsOneSeparatorPe
                            "&View", "&Reports", "&Tools", "&Window", "&Help"}));
     // Without a log-in none of the three rights is granted: Backup / Restore goes and its
     // two separators become one; "Lo&g on" is hidden while logged on.
-    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true),
+    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("mnuFile"))->Items(), true),
               (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
     EXPECT_FALSE(FMain->FindAction(QStringLiteral("aCompaniesList"))->Visible());
     EXPECT_FALSE(FMain->FindAction(QStringLiteral("aEmployeesList"))->Visible());
@@ -148,7 +152,7 @@ TEST_F(NavigatorTest, TheMenusAndBarsAreLaidOutAndTheFileMenuKeepsOneSeparatorPe
     EXPECT_EQ(newItem->Tag(), 4096);
     EXPECT_EQ(newItem->GetAction()->Name(), QStringLiteral("aNew_frmReceivePaymentsFromCustomer"));
     EXPECT_EQ(Captions(newItem->Items(), false),
-              Captions(FMain->TopMenu(QStringLiteral("&File"))->Items().front()->Items(), false));
+              Captions(FMain->TopMenu(QStringLiteral("mnuFile"))->Items().front()->Items(), false));
     // Ctrl+N opens a navigator window once the event loop ran.
     EXPECT_EQ(FMain->ActionManager()->ShortCutOwner(QKeySequence(QStringLiteral("Ctrl+N")))->Name(),
               QStringLiteral("aNewNavigatorWindow"));
@@ -172,7 +176,7 @@ TEST_F(NavigatorTest, TheWindowListNumbersTheNewestFirstAndFollowsOpeningAndClos
     c->setWindowTitle(QStringLiteral("Same"));
     FMain->MdiArea()->setActiveSubWindow(b->SubWindow());
     Process();
-    ActionBarItem* window = FMain->TopMenu(QStringLiteral("&Window"));
+    ActionBarItem* window = FMain->TopMenu(QStringLiteral("mnuWindow"));
     QStringList listed = Captions(window->Items(), false).mid(5);
     EXPECT_EQ(listed, (QStringList{"&1 Same", "&2 Same", "&3 Other"}));
     EXPECT_EQ(Captions(FMain->ActiveWindows()->ActionBars().front()->Items(), false),
@@ -264,7 +268,7 @@ TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
     FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true), (QStringList{"&File", "&Help"}));
-    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true),
+    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("mnuFile"))->Items(), true),
               (QStringList{"Lo&g on", "|", "E&xit"}));
     EXPECT_TRUE(FMain->PnlToolBars()->isHidden());
     EXPECT_TRUE(FMain->WindowListBar()->isHidden());
@@ -289,7 +293,7 @@ TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
     });
     FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
     EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true).size(), 12);
-    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true),
+    EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("mnuFile"))->Items(), true),
               (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
     EXPECT_FALSE(FMain->PnlToolBars()->isHidden());
     EXPECT_EQ(Panel(1), QStringLiteral("Employee: Casey Clerk"));
@@ -332,6 +336,105 @@ TEST_F(MainWindowLogTest, LogOffStoresAPendingOwnLoginChangeAndTheNewPasswordLog
     EXPECT_TRUE(FMain->PnlToolBars()->isHidden());
     logOn(QStringLiteral("n3w-pw"));
     EXPECT_FALSE(FMain->PnlToolBars()->isHidden());
+}
+
+TEST_F(MainWindowLogTest, LoggedOffEveryPathToAPageOrWindowIsRefused)
+{
+    // A pending change of the own log-in keeps the connection open over the log off.
+    Manage().SetPendingLogin({Login, Login, Password, QStringLiteral("n3w-pw"), false});
+    const bool exportEnabled = FMain->FindAction(QStringLiteral("aExport"))->Enabled();
+    FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Manage().Connection()->Connected());
+    const QStringList handled = HandlerLog().Lines;
+
+    const QStringList kept{"aLogOn", "aExit", "aContents", "aLedgerwickHomePage", "aOnlineSupportForums", "aAbout"};
+    QStringList enabled;
+    for (Action* action : FMain->ActionManager()->Actions())
+        if (action->Enabled())
+            enabled << action->Name();
+    enabled.sort();
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(enabled, expected);
+
+    const auto noWindow = [this](const char* path) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty()) << path;
+    };
+    lw::ui::PostMessage(FMain.get(), TfrmMain::WM_NEW_NAVIGATOR);
+    noWindow("Ctrl+N's message");
+    EXPECT_EQ(Manage().NewNavigatorWindow(), nullptr);
+    noWindow("a new navigator");
+    TIPCMessage show;
+    show.Name = QStringLiteral("show");
+    show.Instance = QStringLiteral("Page");
+    show.Params = {{QStringLiteral("URL"), QStringLiteral("acc://ledgerwick/company/contacts/customers/CDECustomer.lst")}};
+    ProcessIPCMessage(nullptr, show.ToXml(), &Manage());
+    noWindow("an IPC page command");
+    // A navigator's start page, tree and folder pages all navigate: nothing loads.
+    TfrmNavigator navigator(FMain.get());
+    navigator.show();
+    navigator.Navigator()->Navigate(QStringLiteral("acc://ledgerwick/company/contacts/customers/CDECustomer.lst"));
+    EXPECT_TRUE(navigator.Navigator()->History().isEmpty());
+    EXPECT_EQ(navigator.Navigator()->ContentPane()->CurrentHandler(), nullptr);
+    EXPECT_EQ(HandlerLog().Lines, handled);
+
+    Dialogs().Queue([](QDialog& dialog) {
+        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+        login.edtUserName->setText(ShellTest::Login);
+        login.edtPassword->setText(QStringLiteral("n3w-pw"));
+        login.bOk->click();
+    });
+    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    EXPECT_TRUE(FMain->FindAction(QStringLiteral("aNewNavigatorWindow"))->Enabled());
+    EXPECT_TRUE(FMain->FindAction(QStringLiteral("aCustomersList"))->Enabled());
+    EXPECT_EQ(FMain->FindAction(QStringLiteral("aExport"))->Enabled(), exportEnabled);
+    EXPECT_NE(Manage().NewNavigatorWindow(), nullptr);
+}
+
+TEST_F(MainWindowLogTest, LogOffInGermanKeepsLogOnAndExitAndLogOnBringsTheMenusBack)
+{
+    QFile dictionary(QStringLiteral(LW_DATA_DIR "/Languages/Deutsch.xml"));
+    ASSERT_TRUE(dictionary.open(QIODevice::ReadOnly));
+    FProgramDir->WriteFile(QStringLiteral("Languages/Deutsch.xml"), dictionary.readAll());
+    FMain.reset();
+    FMain = std::make_unique<TfrmMain>(&Manage());
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    FMain->show();
+    for (const auto& item : FMain->EzLocalizerMenuActionSelector()->MenuItem()->Items())
+        if (item->GetAction()->Caption() == QLatin1String("Deutsch"))
+            item->GetAction()->Execute();
+    ASSERT_EQ(FMain->TopMenu(QStringLiteral("mnuFile"))->Caption(), QStringLiteral("&Datei"));
+
+    FMain->FindAction(QStringLiteral("aLogOff"))->Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<ActionBarItem*> shown;
+    for (const auto& menu : FMain->MainMenuBar()->Items())
+        if (menu->Shown())
+            shown << menu.get();
+    EXPECT_EQ(shown, (QList<ActionBarItem*>{FMain->TopMenu(QStringLiteral("mnuFile")), FMain->TopMenu(QStringLiteral("mnuHelp"))}));
+    QStringList fileCommands;
+    for (const auto& item : FMain->TopMenu(QStringLiteral("mnuFile"))->Items())
+        if (item->Shown() && item->GetAction() && item->GetAction()->Enabled())
+            fileCommands << item->GetAction()->Name();
+    EXPECT_EQ(fileCommands, (QStringList{"aLogOn", "aExit"}));
+
+    Dialogs().Queue([](QDialog& dialog) {
+        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+        login.edtUserName->setText(ShellTest::Login);
+        login.edtPassword->setText(ShellTest::Password);
+        login.bOk->click();
+    });
+    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true).size(), 12);
+    EXPECT_EQ(FMain->TopMenu(QStringLiteral("mnuFile"))->Caption(), QStringLiteral("&Datei"));
+    EXPECT_TRUE(Boxes().Shown().empty());
+
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    if (machine.OpenKey(TManage::InstallKey, false))
+        machine.DeleteValue(QStringLiteral("Language"));
 }
 
 TEST_F(MainWindowLogTest, TheReportManagersLiveFromALogInToItsLogOff)
@@ -489,7 +592,7 @@ protected:
         FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
         ASSERT_FALSE(FMain->PnlToolBars()->isHidden()) << login.toStdString();
     }
-    QStringList FileMenu() const { return Captions(FMain->TopMenu(QStringLiteral("&File"))->Items(), true); }
+    QStringList FileMenu() const { return Captions(FMain->TopMenu(QStringLiteral("mnuFile"))->Items(), true); }
 
     static inline const QString AdminPassword = QStringLiteral("4dm1n-pw");
 };
@@ -505,12 +608,12 @@ TEST_F(MainWindowRightsTest, TheManagementCommandsFollowTheRightsOfWhoeverLogsOn
     EXPECT_EQ(ShownManagementCommands(*FMain), (QStringList{"aCompaniesList", "aEmployeesList", "aBackupRestore"}));
     EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Backup / Restore Database...", "|",
                                        "&Log off", "|", "E&xit"}));
-    EXPECT_TRUE(Captions(FMain->TopMenu(QStringLiteral("&Lists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
+    EXPECT_TRUE(Captions(FMain->TopMenu(QStringLiteral("mnuLists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
 
     LogOffAndOnAs(Login, Password);
     EXPECT_TRUE(ShownManagementCommands(*FMain).isEmpty());
     EXPECT_EQ(FileMenu(), (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
-    EXPECT_FALSE(Captions(FMain->TopMenu(QStringLiteral("&Lists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
+    EXPECT_FALSE(Captions(FMain->TopMenu(QStringLiteral("mnuLists"))->Items(), true).contains(QStringLiteral("Co&mpanies List")));
 }
 
 TEST_F(MainWindowRightsTest, BackupAndRestoreOpensItsDialogForTheServerAdministratorOnly)
@@ -657,14 +760,14 @@ TEST_F(NavigatorTest, EveryPageCommandOpensItsAddressByTheMenuContext)
         return windows.last()->Navigator()->History().last();
     };
     for (const auto& [action, url] : fixed)
-        for (const char* menu : {"Ve&ndors", "&Customers", "&Help"})
+        for (const char* menu : {"mnuVendors", "mnuCustomers", "mnuHelp"})
             EXPECT_EQ(opened(menu, action), root + QLatin1String(url)) << action << " after " << menu;
     for (const Contextual& c : contextual) {
         const QString prefix = root + QLatin1String(c.Vendors ? po : so);
         const QString other = prefix + QLatin1String(c.Other);
-        EXPECT_EQ(opened("Ve&ndors", c.Action), c.Vendors ? root + QLatin1String(c.Vendors) : other) << c.Action;
-        EXPECT_EQ(opened("&Customers", c.Action), c.Customers ? root + QLatin1String(c.Customers) : other) << c.Action;
-        EXPECT_EQ(opened("&Edit", c.Action), other) << c.Action;
+        EXPECT_EQ(opened("mnuVendors", c.Action), c.Vendors ? root + QLatin1String(c.Vendors) : other) << c.Action;
+        EXPECT_EQ(opened("mnuCustomers", c.Action), c.Customers ? root + QLatin1String(c.Customers) : other) << c.Action;
+        EXPECT_EQ(opened("mnuEdit", c.Action), other) << c.Action;
     }
     lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
 }

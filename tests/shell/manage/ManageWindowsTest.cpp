@@ -411,6 +411,11 @@ TEST_F(ManageTest, OnlyWebAddressesOpenAndMailAddressesAddNoFields)
         {"HTTPS://Example.com/A", "https://example.com/A"},
         {"  http://Shop.Example.org:8080/Cart?id=7  ", "http://shop.example.org:8080/Cart?id=7"},
         {"example.com:8080/x", "http://example.com:8080/x"},
+        // Characters outside a URL's set are encoded; its escapes and delimiters stay.
+        {"www.example.com/Price List 2024.pdf", "http://www.example.com/Price%20List%202024.pdf"},
+        {"example.com/a\"b\"/{c}|d?q=x y#top", "http://example.com/a%22b%22/%7Bc%7D%7Cd?q=x%20y#top"},
+        {"example.com/100% sure/a%2Fb", "http://example.com/100%25%20sure/a%2Fb"},
+        {"example.com/caf\u00e9", "http://example.com/caf%C3%A9"},
         {"file:///etc/passwd", nullptr},
         {"javascript:alert(1)", nullptr},
         {"C:\\Tools\\x.exe http://a.b", nullptr},
@@ -419,16 +424,16 @@ TEST_F(ManageTest, OnlyWebAddressesOpenAndMailAddressesAddNoFields)
     for (const Case& c : cases) {
         FShellOpened.clear();
         const size_t boxes = Boxes().Shown().size();
-        Manage().OpenURL(QString::fromLatin1(c.Text));
+        Manage().OpenURL(QString::fromUtf8(c.Text));
         if (c.Opened) {
             ASSERT_EQ(FShellOpened.size(), 1) << c.Text;
-            EXPECT_EQ(FShellOpened[0].toString(), QLatin1String(c.Opened)) << c.Text;
+            EXPECT_EQ(QString::fromLatin1(FShellOpened[0].toEncoded()), QLatin1String(c.Opened)) << c.Text;
             EXPECT_EQ(Boxes().Shown().size(), boxes) << c.Text;
         } else {
             EXPECT_TRUE(FShellOpened.isEmpty()) << c.Text;
             ASSERT_EQ(Boxes().Shown().size(), boxes + 1) << c.Text;
             EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Warning"));
-            EXPECT_EQ(Boxes().Last().Text, QStringLiteral("Cannot open web address \"%1\".").arg(QLatin1String(c.Text)));
+            EXPECT_EQ(Boxes().Last().Text, QStringLiteral("Cannot open web address \"%1\".").arg(QString::fromUtf8(c.Text)));
         }
     }
 

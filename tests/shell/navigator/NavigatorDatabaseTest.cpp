@@ -164,7 +164,7 @@ TEST_F(NavigatorDatabaseTest, TheReportMenuOffersTheUsedCatalogueAndOpensAReport
     Report(Package(QStringLiteral("Inside"), 1, 1), QStringLiteral("Inside"));
     rebuildMain();
 
-    lw::ui::ActionBarItem* reports = FMain->TopMenu(QStringLiteral("&Reports"));
+    lw::ui::ActionBarItem* reports = FMain->TopMenu(QStringLiteral("mnuReports"));
     ASSERT_EQ(reports->Items().size(), 2u);
     EXPECT_EQ(reports->Items()[0]->DisplayCaption(), QStringLiteral("A/P & More"));
     EXPECT_EQ(reports->Items()[0]->GetAction()->ImageIndex(), 80);
@@ -202,6 +202,6 @@ TEST_F(NavigatorDatabaseTest, TheReportMenuOffersTheUsedCatalogueAndOpensAReport
     for (int i = 3; i < 30; ++i)
         Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
     const auto many = statements();
-    EXPECT_EQ(FMain->TopMenu(QStringLiteral("&Reports"))->Items().size(), 30u);
+    EXPECT_EQ(FMain->TopMenu(QStringLiteral("mnuReports"))->Items().size(), 30u);
     EXPECT_EQ(many, few);
 }

@@ -44,8 +44,7 @@ QStringList& WindowLog()
     return log;
 }
 
-}  // namespace
-
+// The stand-ins keep to this file: the real windows of these names link in beside them.
 // Opening balances: a text parameter, a number that URLs cannot set, and ApplyParameters.
 class TfrmOpeningBalance : public QWidget {
     Q_OBJECT
@@ -73,15 +72,15 @@ public:
 
 // Keeps its placement through the manager, as the register windows do, and can close
 // and free itself.
-class TfrmCheckRegister : public QWidget {
+class TTestCheckRegisterPage : public QWidget {
     Q_OBJECT
 public:
-    TfrmCheckRegister()
+    TTestCheckRegisterPage()
     {
         setObjectName(QStringLiteral("frmCheckRegister"));
         Manage()->RestoreFormState(this);
     }
-    ~TfrmCheckRegister() override
+    ~TTestCheckRegisterPage() override
     {
         Manage()->SaveFormState(this);
         WindowLog() << QStringLiteral("saved");
@@ -92,8 +91,6 @@ public:
         close();
     }
 };
-
-namespace {
 
 const QString Company = QStringLiteral("acc://ledgerwick/company/");
 
@@ -120,7 +117,7 @@ protected:
         WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmAccountInformation"),
                                             [](QWidget*) { return new TfrmAccountInformation; });
         WindowFactoryRegistry::RegisterWindow(
-            QStringLiteral("TfrmCheckRegister"), [](QWidget*) { return new TfrmCheckRegister; },
+            QStringLiteral("TfrmCheckRegister"), [](QWidget*) { return new TTestCheckRegisterPage; },
             WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
         for (const char* editor : {"TfrmCustomer", "TfrmEmployee"})
             FEditors.push_back(std::make_unique<lw::test::ScopedModalFactory>(
@@ -227,7 +224,7 @@ TEST_F(NavigatorPagesTest, TheQuerySetsDeclaredTextPropertiesBeforeApplyParamete
 TEST_F(NavigatorPagesTest, APageWindowIsEmbeddedFramelessAndClassNamesIgnoreCaseButExtensionsDoNot)
 {
     ASSERT_EQ(Go(QStringLiteral("acc://ledgerwick/banking/checkregister.frm")), QString());
-    auto* window = FormWindow<TfrmCheckRegister>();
+    auto* window = FormWindow<TTestCheckRegisterPage>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->parentWidget(), Pane()->ClientPanel());
     EXPECT_FALSE(window->isWindow());
@@ -239,7 +236,7 @@ TEST_F(NavigatorPagesTest, APageWindowIsEmbeddedFramelessAndClassNamesIgnoreCase
 
     EXPECT_EQ(Go(QStringLiteral("acc://ledgerwick/banking/CheckRegister.FRM")), QString());
     EXPECT_EQ(Pane()->CurrentURL(), QStringLiteral("acc://ledgerwick/banking/checkregister.frm"));
-    EXPECT_EQ(FormWindow<TfrmCheckRegister>(), window);
+    EXPECT_EQ(FormWindow<TTestCheckRegisterPage>(), window);
 }
 
 TEST_F(NavigatorPagesTest, OnlyRegisteredPagesOpenAndTheHandlerStaysWithoutAWindow)
@@ -267,7 +264,7 @@ TEST_F(NavigatorPagesTest, AWindowThatFailsOrFreesItselfIsFreedOnce)
     ASSERT_EQ(Go(QStringLiteral("acc://ledgerwick/CheckRegister.frm")), QString());
     EXPECT_TRUE(kept.isNull());
 
-    FormWindow<TfrmCheckRegister>()->CloseAndFree();
+    FormWindow<TTestCheckRegisterPage>()->CloseAndFree();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Form()->Window(), nullptr);
     EXPECT_EQ(WindowLog(), (QStringList{QStringLiteral("apply Fail"), QStringLiteral("saved")}));

@@ -10,6 +10,7 @@
 #include "controls/IReportManager.h"
 #include "platform/report/viewer/DialogPrintExportService.h"
 #include "reports/ReportManager.h"
+#include "reports/frmCheckRegister.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include "engine/AEDataProvider.h"
@@ -21,6 +22,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "schema/Schema.h"
 
@@ -189,4 +191,44 @@ TEST(DemoStart, TheCustomerListShowsThroughTheReportManagerAsAChildOfTheMainWind
     const QString page1 = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(page1.contains(QStringLiteral("Customer List"))) << page1.toStdString();
     EXPECT_TRUE(page1.contains(QStringLiteral("Alder Street Bakery"))) << page1.toStdString();
+}
+
+TEST(DemoStart, TheCheckRegisterOpensFromItsCommandAndFromTheManagerWithRows)
+{
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickRegister"));
+    int pageRows = -1, windowRows = -1;
+    bool fronted = false, mdiChild = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
+        TManage* manage = TManage::Instance();
+        if (!main || !manage || !main->isVisible())
+            return;
+        look.stop();
+        if (lw::ui::Action* command = main->FindAction(QStringLiteral("aCheckRegister")))
+            command->Execute();
+        for (TfrmCheckRegister* page : main->findChildren<TfrmCheckRegister*>())
+            if (page->Rows())
+                pageRows = page->Rows()->RecordCount();
+        main->MdiArea()->closeAllSubWindows();
+        QWidget* window = manage->ShowCheckRegister();
+        auto* registerWindow = qobject_cast<TfrmCheckRegister*>(window);
+        if (registerWindow && registerWindow->Rows())
+            windowRows = registerWindow->Rows()->RecordCount();
+        mdiChild = window && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
+        fronted = window && manage->ShowCheckRegister() == window;
+        main->close();
+    });
+    look.start();
+    const int code = StartDemo();
+    look.stop();
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_GT(pageRows, 0);
+    EXPECT_GT(windowRows, 0);
+    EXPECT_TRUE(mdiChild);
+    EXPECT_TRUE(fronted);
 }

@@ -309,8 +309,7 @@ const QStringList PendingWindows = {
     "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
     "TfrmItem",         "TfrmEmployee",
     "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
-    "TfrmReceivePaymentsFromCustomer", "TfrmMakeDeposits", "TfrmPostEntries", "TfrmBillEdit",
-    "TfrmCheckRegister", "TfrmMTLedger",
+    "TfrmMTLedger",
     "TfrmARAgingSummary", "TfrmAdvancedSearch",
 };
 

@@ -23,13 +23,14 @@ db::RecordSetPtr Open(db::Connection& connection, const QString& sql, const QVec
 // The first column of the first row; Null when there is no row.
 Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
 
+// Every table's row count and a hash of its rows, one line a table: equal digests
+// mean nothing changed.
+QString Digest(db::Connection& connection);
+
 // Registers `procedure` again so that its n-th call (counting from 1) raises
 // "<procedure>: failed on purpose" and every other call runs the real one.
 void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n);
 
-// Every table's row count and a hash of its rows, one line a table: equal digests
-// mean nothing changed.
-QString Digest(db::Connection& connection);
 
 // A copy, under `name`, of a database file made earlier on `server` (`templateName`),
 // its owner connected through `driver` as the demo login, and entered as the

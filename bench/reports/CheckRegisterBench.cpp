@@ -1,0 +1,202 @@
+// The check register refreshed in balance mode over 10,000 checks of the shown month
+// until the grid is painted, against the same rows with their running balance from
+// one SQLite statement shown in a plain table view. The target is within 4x.
+#include "../BenchApplication.h"
+#include "../BenchDatabase.h"
+#include "../../tests/support/ui/StubManage.h"
+#include "engine/AEApplicationSecurity.h"
+#include "engine/AEDataProvider.h"
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "platform/core/DateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "reports/frmCheckRegister.h"
+#include "schema/Schema.h"
+
+#include <QAbstractTableModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+// The manager as far as the register asks it: the gateway, the chart, an open year.
+class TBenchManage : public lw::test::StubManage {
+public:
+    TBenchManage(TAEDataProvider& gateway, TEZDataProvider& provider) : FGateway(gateway), FProvider(provider), FSecurity(gateway)
+    {
+        FSecurity.Refresh();
+    }
+    TAEDataProvider* Gateway() const override { return &FGateway; }
+    TAEApplicationSecurity* Security() const override { return &FSecurity; }
+    TEZDataProvider* DataProvider() const override { return &FProvider; }
+    lw::TDateTime FiscalYearStart() override { return 0; }
+    lw::TDateTime FiscalYearEnd() override { return 2958465 - 3650; }
+    TOwnedCollection GetCollection(const QString& name) override
+    {
+        auto collection = TEzAggregableObjectCollection::Create(
+            &FProvider, name == QLatin1String("collections.ChartOfAccounts") ? QStringLiteral("CAEAccount") : name);
+        collection->Load();
+        return TOwnedCollection(collection.release(), std::default_delete<TEzAggregableObjectCollection>());
+    }
+
+private:
+    TAEDataProvider& FGateway;
+    TEZDataProvider& FProvider;
+    mutable TAEApplicationSecurity FSecurity;
+};
+
+// The demo database with `checks` checks written on the operating account this month.
+struct RegisterDatabase {
+    QTemporaryDir Dir;
+    QString Folder = Dir.path() + QStringLiteral("/server");
+    QString File;
+    int Bank = 0;
+    std::unique_ptr<lw::db::Connection> Conn;
+    std::unique_ptr<TAEDataProvider> Gateway;
+    std::unique_ptr<TEZDataProvider> Provider;
+    std::unique_ptr<TBenchManage> Manage;
+
+    explicit RegisterDatabase(int checks)
+    {
+        bench::App();
+        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
+        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
+        sqlite3* db = nullptr;
+        sqlite3_open(File.toUtf8().constData(), &db);
+        bench::Exec(db, "BEGIN");
+        const int today = int(lw::Today());
+        for (int i = 0; i < checks; ++i) {
+            const QByteArray sql = QStringLiteral(
+                "INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION, SOURCE_TYPE, SOURCE_NUMBER, OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE)"
+                " SELECT 1, %1, 'Bench check', 'CR', '%2', 'PY', ID, 'V' FROM AE_PERSONS WHERE CODE = 'V-OFFICE';"
+                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) SELECT last_insert_rowid(),"
+                " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '5300'), 100000;"
+                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT, EFFECTING_ACCOUNT_ID) SELECT MAX(ID),"
+                " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'),"
+                " 100000, (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '5300') FROM AE_GJ_HEADERS;"
+                "INSERT INTO AE_CHECK_REGISTER (BRANCH_ID, KIND, CHECK_NUMBER, TYPE, SUBACCOUNT_ID, BANK_ACCOUNT, EFFECTING_ACCOUNT,"
+                " ENTRY_DATE, AMOUNT, TO_PRINT, OPERATION_ID)"
+                " SELECT 1, 'P', '%2', 'V', SUBACCOUNT_ID, (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'),"
+                " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '5300'), %1, 100000, 2, ID FROM AE_GJ_HEADERS"
+                " WHERE ID = (SELECT MAX(ID) FROM AE_GJ_HEADERS);")
+                                         .arg(today - 25 + i % 25)
+                                         .arg(30000 + i)
+                                         .toUtf8();
+            bench::Exec(db, sql.constData());
+        }
+        bench::Exec(db, "COMMIT");
+        sqlite3_close(db);
+
+        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
+        Conn->Open(bench::DemoLoginParams(Folder));
+        Gateway = std::make_unique<TAEDataProvider>(*Conn);
+        Provider = std::make_unique<TEZDataProvider>(*Conn);
+        Manage = std::make_unique<TBenchManage>(*Gateway, *Provider);
+        SetManage(Manage.get());
+    }
+    ~RegisterDatabase() { SetManage(nullptr); }
+};
+
+RegisterDatabase& DatabaseOf(int checks)
+{
+    static RegisterDatabase database(checks);   // every registered size is 10,000
+    return database;
+}
+
+void BM_CheckRegisterRefresh(benchmark::State& state)
+{
+    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
+    TfrmCheckRegister window;
+    window.resize(1100, 700);
+    window.show();
+    for (auto _ : state) {
+        window.btnRefresh->click();
+        benchmark::DoNotOptimize(window.grab());
+    }
+    if (!window.BalanceMode() || !window.Rows() || window.Rows()->RecordCount() < state.range(0))
+        state.SkipWithError("the checks are not all listed in balance mode");
+    (void)database;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckRegisterRefresh)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+struct TRawRow {
+    double Date;
+    QString Number, Name;
+    int64_t Amount, Balance;
+};
+
+// The rows as a plain model: the texts the register shows.
+class TRawModel : public QAbstractTableModel {
+public:
+    void SetRows(std::vector<TRawRow> rows)
+    {
+        beginResetModel();
+        FRows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(FRows.size()); }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 5; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const TRawRow& row = FRows[size_t(index.row())];
+        switch (index.column()) {
+        case 0: return lw::SerialToDate(row.Date).toString(QStringLiteral("MM/dd/yyyy"));
+        case 1: return row.Number;
+        case 2: return row.Name;
+        case 3: return QString::number(double(row.Amount) / 10000.0, 'f', 2);
+        default: return QString::number(double(row.Balance) / 10000.0, 'f', 2);
+        }
+    }
+
+private:
+    std::vector<TRawRow> FRows;
+};
+
+void BM_CheckRegisterRaw(benchmark::State& state)
+{
+    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT C.ENTRY_DATE, C.CHECK_NUMBER, P.NAME, C.AMOUNT,"
+                       " SUM(-C.AMOUNT) OVER (ORDER BY C.ENTRY_DATE, C.OPERATION_ID, C.ID ROWS UNBOUNDED PRECEDING)"
+                       " FROM AE_CHECK_REGISTER C JOIN AE_GJ_HEADERS H ON H.ID = C.OPERATION_ID AND H.STATUS = 1"
+                       " LEFT JOIN AE_PERSONS P ON P.ID = C.SUBACCOUNT_ID"
+                       " WHERE C.BANK_ACCOUNT = (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010')"
+                       " AND C.ENTRY_DATE >= ?1 AND C.ENTRY_DATE < ?2 + 1 ORDER BY C.ENTRY_DATE, C.OPERATION_ID, C.ID",
+                       -1, &select, nullptr);
+    TRawModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1100, 700);
+    view.show();
+    const int today = int(lw::Today());
+    for (auto _ : state) {
+        sqlite3_bind_int(select, 1, today - 31);
+        sqlite3_bind_int(select, 2, today);
+        std::vector<TRawRow> rows;
+        rows.reserve(size_t(state.range(0)));
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_double(select, 0), QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))),
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 2))), sqlite3_column_int64(select, 3),
+                            sqlite3_column_int64(select, 4)});
+        sqlite3_reset(select);
+        model.SetRows(std::move(rows));
+        benchmark::DoNotOptimize(view.grab());
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckRegisterRaw)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

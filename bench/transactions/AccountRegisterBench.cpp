@@ -1,0 +1,149 @@
+// Switching the account register page to an account of 20,000 lines until it is
+// painted, against one SQLite query reading the same columns painted in a plain view.
+#include "../BenchApplication.h"
+#include "../BenchDatabase.h"
+#include "../../tests/support/ui/StubManage.h"
+#include "engine/AEDataProvider.h"
+#include "platform/core/DateTime.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/RecordSet.h"
+#include "schema/Schema.h"
+#include "transactions/frmAccountInformation.h"
+
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+class TBenchManage : public lw::test::StubManage {
+public:
+    explicit TBenchManage(TAEDataProvider& gateway) : FGateway(gateway) {}
+    TAEDataProvider* Gateway() const override { return &FGateway; }
+
+private:
+    TAEDataProvider& FGateway;
+};
+
+// The demo database with `lines` more entries between the savings account and expenses,
+// every tenth cleared.
+struct RegisterDatabase {
+    QTemporaryDir Dir;
+    QString Folder = Dir.path() + QStringLiteral("/server");
+    QString File;
+    int Account = 0;
+    std::unique_ptr<lw::db::Connection> Conn;
+    std::unique_ptr<TAEDataProvider> Gateway;
+    std::unique_ptr<TBenchManage> Manage;
+
+    explicit RegisterDatabase(int lines)
+    {
+        bench::App();
+        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
+        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
+        sqlite3* db = nullptr;
+        sqlite3_open(File.toUtf8().constData(), &db);
+        bench::Exec(db, "BEGIN");
+        const int today = int(lw::Today());
+        for (int i = 0; i < lines; ++i) {
+            const QByteArray sql =
+                QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, POSTED_DATE, DESCRIPTION, OPERATION_TYPE)"
+                               " VALUES (1, %1, %1, 'Bench transfer', 'JR');"
+                               "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, DESCRIPTION) SELECT last_insert_rowid(),"
+                               " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1020'), %2, 'Line %3';"
+                               "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) SELECT MAX(ID),"
+                               " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '5300'), %2 FROM AE_GJ_HEADERS;"
+                               "%4")
+                    .arg(today - 300 + i % 290)
+                    .arg(10000 + (i % 97) * 10000)
+                    .arg(i)
+                    .arg(i % 10 == 0 ? QStringLiteral("INSERT INTO AE_CLEARINGS (OPERATION_ID, RECONCILIATION_ID)"
+                                                      " SELECT MAX(ID), MAX(ID) FROM AE_GJ_HEADERS;")
+                                     : QString())
+                    .toUtf8();
+            bench::Exec(db, sql.constData());
+        }
+        bench::Exec(db, "COMMIT");
+        sqlite3_close(db);
+        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
+        Conn->Open(bench::DemoLoginParams(Folder));
+        Gateway = std::make_unique<TAEDataProvider>(*Conn);
+        Manage = std::make_unique<TBenchManage>(*Gateway);
+        SetManage(Manage.get());
+        lw::db::RecordSetPtr set;
+        Variant result;
+        Gateway->OpenProc(set, QStringLiteral("ae_chart_of_accounts_getall"), QStringLiteral("company_id"), {1}, result);
+        for (set->First(); !set->Eof(); set->Next())
+            if (set->FieldByName(QStringLiteral("ACCOUNT")).AsString() == QLatin1String("1020"))
+                Account = set->FieldByName(QStringLiteral("ACCOUNT_ID")).AsInteger();
+    }
+    ~RegisterDatabase() { SetManage(nullptr); }
+};
+
+RegisterDatabase& DatabaseOf(int lines)
+{
+    static RegisterDatabase database(lines);   // every registered size is 20,000
+    return database;
+}
+
+void BM_AccountRegister(benchmark::State& state)
+{
+    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
+    TfrmAccountInformation window;
+    window.resize(1100, 700);
+    window.show();
+    for (auto _ : state) {
+        window.LoadRegister(database.Account);
+        benchmark::DoNotOptimize(window.grab());
+    }
+    if (!window.Register() || window.Register()->RecordCount() < state.range(0))
+        state.SkipWithError("the lines are not all listed");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AccountRegister)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_AccountRegisterRaw(benchmark::State& state)
+{
+    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "WITH others AS (SELECT o.OPERATION_ID, COUNT(DISTINCT o.ACCOUNT_ID) AS N, MIN(a.ACCOUNT) AS ACCOUNT"
+                       "  FROM AE_GJ_LINES o JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = o.ACCOUNT_ID WHERE o.ACCOUNT_ID <> ?1"
+                       "  GROUP BY o.OPERATION_ID)"
+                       " SELECT h.DESCRIPTION, h.ENTRY_DATE, h.ID, l.DESCRIPTION, CASE WHEN x.N > 1 THEN '-SPLIT-' ELSE x.ACCOUNT END,"
+                       "  l.DEBIT, l.CREDIT, c.OPERATION_ID IS NOT NULL, h.POSTED_DATE,"
+                       "  SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) OVER (ORDER BY h.ENTRY_DATE, h.ID, l.ID)"
+                       " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                       " LEFT JOIN others x ON x.OPERATION_ID = h.ID LEFT JOIN AE_CLEARINGS c ON c.OPERATION_ID = h.ID"
+                       " WHERE l.ACCOUNT_ID = ?1 AND h.STATUS = 1 ORDER BY h.ENTRY_DATE, h.ID, l.ID",
+                       -1, &select, nullptr);
+    QTableView view;
+    view.resize(1100, 700);
+    view.show();
+    for (auto _ : state) {
+        sqlite3_bind_int(select, 1, database.Account);
+        QStandardItemModel model(0, 10);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            QList<QStandardItem*> row;
+            for (int column = 0; column < 10; ++column)
+                row << new QStandardItem(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column))));
+            model.appendRow(row);
+        }
+        sqlite3_reset(select);
+        view.setModel(&model);
+        benchmark::DoNotOptimize(view.grab());
+        view.setModel(nullptr);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AccountRegisterRaw)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

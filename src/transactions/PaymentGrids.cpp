@@ -1,0 +1,57 @@
+#include "transactions/PaymentGrids.h"
+
+#include "controls/CurrencyText.h"
+#include "controls/DBCheckBoxedGrid.h"
+
+#include <QLocale>
+
+QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int checkWidth, std::initializer_list<TPaymentColumn> specs,
+                                               const QPalette& palette)
+{
+    QVector<lw::ui::DataGridColumn> columns;
+    lw::ui::DataGridColumn check;
+    check.Title = checkTitle;
+    check.ReadOnly = true;
+    check.Width = checkWidth;
+    columns.append(check);
+    for (const TPaymentColumn& s : specs) {
+        lw::ui::DataGridColumn c;
+        c.FieldName = QString::fromLatin1(s.Field);
+        c.Title = QString::fromLatin1(s.Title).replace(QStringLiteral("%s"), QLocale().currencySymbol());
+        c.Width = s.Width;
+        c.ReadOnly = !s.Editable;
+        c.Color = s.Editable ? palette.color(QPalette::Base) : palette.color(QPalette::Button);
+        columns.append(c);
+    }
+    return columns;
+}
+
+void FillPaymentGrid(std::unique_ptr<lw::db::MemTable>& table, TDBCheckBoxedGrid* grid, lw::db::RecordSet& rows,
+                     const QStringList& editable, const QStringList& asText)
+{
+    QVector<lw::db::FieldDef> fields = rows.FieldDefs();
+    QVector<bool> text;
+    for (lw::db::FieldDef& f : fields) {
+        f.ReadOnly = !editable.contains(f.Name, Qt::CaseInsensitive);
+        text << asText.contains(f.Name, Qt::CaseInsensitive);
+        if (text.back()) {
+            f.Type = lw::db::FieldType::String;
+            f.Size = 40;
+        }
+    }
+    auto filled = std::make_unique<lw::db::MemTable>(fields);
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        QVector<Variant> values;
+        for (int i = 0; i < rows.FieldCount(); ++i) {
+            const Variant value = rows.Fields(i).Value();
+            values << (text[i] ? Variant(FormatCurrencyText(value.IsEmptyOrNull() ? Currency() : value.ToCurrency())) : value);
+        }
+        filled->AppendRow(values);
+    }
+    filled->First();
+    filled->SetInsertGuard([](lw::db::MemTable&) { return false; });
+    grid->SetTable(nullptr);
+    table = std::move(filled);
+    grid->SetTable(table.get());
+    grid->Rebuild();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// The two check-box grids the payment pages share: their columns and their tables,
+// copied from a procedure's rows.
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/DataGridColumn.h"
+
+#include <QPalette>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+
+class TDBCheckBoxedGrid;
+
+// A column after the check column: field, title ("%s" the currency symbol), width, editable.
+struct TPaymentColumn {
+    const char* Field;
+    const char* Title;
+    int Width;
+    bool Editable;
+};
+// The check column, then the columns; read-only ones in the button face colour.
+QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int checkWidth, std::initializer_list<TPaymentColumn> columns,
+                                               const QPalette& palette);
+// A new table with the rows' fields and values (the editable ones writable; the text
+// ones kept as the currency text of their amounts), bound to the grid with every mark
+// cleared. Rows cannot be added.
+void FillPaymentGrid(std::unique_ptr<lw::db::MemTable>& table, TDBCheckBoxedGrid* grid, lw::db::RecordSet& rows,
+                     const QStringList& editable, const QStringList& asText = {});

@@ -1,0 +1,268 @@
+#include "CheckRegisterFixture.h"
+
+#include "shell/manage/Manage.h"
+#include "shell/start/StartUp.h"
+
+#include "controls/IReportManager.h"
+#include "controls/ReportParameters.h"
+#include "engine/AEDataProvider.h"
+#include "objmodel/EzRegistry.h"
+#include "platform/core/Exception.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/embedded/ProcContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "schema/Schema.h"
+#include "support/db/TestDatabase.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QMainWindow>
+
+using lw::db::embedded::EmbeddedServer;
+using lw::db::embedded::ProcContext;
+
+namespace {
+
+const QString Server = QStringLiteral("checkregister");
+const QString Template = QStringLiteral("CheckRegisterDemo");
+const QString Password = QStringLiteral("check-register-pw");
+int gDatabaseCounter = 0;
+QHash<QString, int> gCalls;
+QHash<QString, QStringList> gLastSent;
+
+const char* const Watched[] = {"ae_check_registry_filter", "ae_check_registry_with_balance", "ae_br_check_void", "ae_br_undeposit"};
+
+std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+{
+    static const auto catalog = [] {
+        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
+        lw::schema::RegisterProcedures(*built);
+        for (const char* name : Watched) {
+            const lw::db::embedded::ProcDef real = *built->Find(QString::fromLatin1(name));
+            built->Register(real.Name, real.Params, [run = real.Run, name = real.Name, params = real.Params](ProcContext& ctx) {
+                const int call = ++gCalls[name];
+                QStringList sent;
+                for (const lw::db::ParamDef& param : params) {
+                    const QString bare = param.Name.mid(1);
+                    if (!ctx.IsNull(bare))
+                        sent << bare;
+                }
+                gLastSent[name] = sent;
+                if (CheckRegisterTest::FailHook && CheckRegisterTest::FailHook(name, call))
+                    ctx.Raise(name + QStringLiteral(": failed on purpose"));
+                run(ctx);
+            });
+        }
+        return built;
+    }();
+    return catalog;
+}
+
+}  // namespace
+
+class TRecordedReports : public IReportManager {
+public:
+    void ShowReport(const QString& packageName, const QString& reportName, TObserverPtr&, std::shared_ptr<IReportParameters> parameters,
+                    bool keepFiller, QWidget* owner) override
+    {
+        Shown << packageName + QLatin1Char('/') + reportName + (keepFiller ? QStringLiteral(" keep") : QString())
+                     + (owner ? QStringLiteral(" owned") : QString());
+        Object = parameters ? parameters->GetObjectID() : Variant::Null();
+    }
+    bool PrintReport(const QString&, const QString&) override { return false; }
+    bool PrintWithFiller(const QString&, const QString&, TParameterFiller) override { return false; }
+    QStringList Shown;
+    Variant Object = Variant::Null();
+};
+
+class TCheckRegisterManage : public TManage {
+public:
+    void OpenOperationSource(const Variant& operationId, bool) override { Sources << operationId.ToInt(); }
+    int ShowWriteCheckByNumber(int checkId) override
+    {
+        Edited << checkId;
+        return EditAnswer;
+    }
+    IReportManager* ReportManager() const override { return const_cast<TRecordedReports*>(&Reports); }
+
+    QVector<int> Sources, Edited;
+    int EditAnswer = 2;
+    TRecordedReports Reports;
+};
+
+CheckRegisterTest::CheckRegisterTest() = default;
+CheckRegisterTest::~CheckRegisterTest() = default;
+
+void CheckRegisterTest::SetUpTestSuite()
+{
+    const QString folder = EmbeddedServer::FolderOf(Server);
+    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
+        return;
+    EmbeddedServer::CreateServer(folder);
+    lw::schema::CreateDatabase(folder, Template, {true, Password});
+}
+
+void CheckRegisterTest::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    FailHook = {};
+    gCalls.clear();
+    gLastSent.clear();
+    FDatabase = QStringLiteral("CheckRegister%1").arg(++gDatabaseCounter);
+    FOwner = lw::test::CopyDemoDatabase(Server, Template, FDatabase, std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()),
+                                        TManage::InstallKey);
+    lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
+    RegisterSubsystems();
+}
+
+void CheckRegisterTest::Start(const QString& login)
+{
+    FManage = std::make_unique<TCheckRegisterManage>();
+    FManage->SetDriverFactory([] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); });
+    FManage->SetArguments({login.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : login, Password});
+    ASSERT_TRUE(FManage->LogIn());
+    FMain = std::make_unique<QMainWindow>();
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+    gCalls.clear();
+    gLastSent.clear();
+}
+
+void CheckRegisterTest::UseFiscalYears()
+{
+    TEzRegistry registry(FManage->DataProvider());
+    registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
+    const QString company = Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = 1")).ToString();
+    registry.OpenKey(TManage::InstallKey + QStringLiteral("\\Settings\\Companies\\") + company + QStringLiteral("\\Fiscal Years"), true);
+    registry.WriteValue(QStringLiteral("Used in system"), true);
+}
+
+void CheckRegisterTest::LogOff()
+{
+    FManage.reset();
+}
+
+void CheckRegisterTest::TearDown()
+{
+    FailHook = {};
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    FManage.reset();
+    FOwner.reset();
+}
+
+TManage& CheckRegisterTest::Manage()
+{
+    return *FManage;
+}
+
+TAEDataProvider& CheckRegisterTest::Gateway()
+{
+    return *FManage->Gateway();
+}
+
+int CheckRegisterTest::Calls(const QString& procedure) const
+{
+    return gCalls.value(procedure);
+}
+
+QStringList CheckRegisterTest::LastFlags() const
+{
+    QStringList flags;
+    for (const QString& name : gLastSent.value(QStringLiteral("ae_check_registry_filter")))
+        if (name.startsWith(QLatin1String("show_")) && name != QLatin1String("show_group"))
+            flags << name;
+    return flags;
+}
+
+QStringList CheckRegisterTest::LastSent(const QString& procedure) const
+{
+    return gLastSent.value(procedure);
+}
+
+QVector<int> CheckRegisterTest::OpenedSources() const
+{
+    return FManage->Sources;
+}
+
+QVector<int> CheckRegisterTest::EditedChecks() const
+{
+    return FManage->Edited;
+}
+
+void CheckRegisterTest::SetEditAnswer(int answer)
+{
+    FManage->EditAnswer = answer;
+}
+
+QStringList CheckRegisterTest::ShownReports() const
+{
+    return FManage->Reports.Shown;
+}
+
+Variant CheckRegisterTest::ShownReportObject() const
+{
+    return FManage->Reports.Object;
+}
+
+int64_t CheckRegisterTest::Exec(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Exec(*FOwner, sql, values);
+}
+
+Variant CheckRegisterTest::Scalar(const QString& sql, const QVector<Variant>& values)
+{
+    return lw::test::Scalar(*FOwner, sql, values);
+}
+
+int CheckRegisterTest::Account(const char* number)
+{
+    return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)}).ToInt();
+}
+
+int CheckRegisterTest::Person(const char* code)
+{
+    return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
+}
+
+QString CheckRegisterTest::Digest()
+{
+    QStringList lines;
+    QStringList tables;
+    for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                                            " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+         !set->Eof(); set->Next())
+        tables << set->Fields(0).Value().ToString();
+    for (const QString& table : tables) {
+        QStringList rows;
+        for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
+            QStringList values;
+            for (int i = 0; i < set->FieldCount(); ++i)
+                values << set->Fields(i).Value().ToString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        std::sort(rows.begin(), rows.end());
+        lines << table + QLatin1Char(' ')
+                     + QString::fromLatin1(QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void CheckRegisterTest::ExpectLedgerSound()
+{
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT h.ID FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID"
+                                    " WHERE h.POSTED_DATE IS NOT NULL AND h.STATUS = 1 GROUP BY h.ID"
+                                    " HAVING SUM(COALESCE(l.DEBIT, 0)) <> SUM(COALESCE(l.CREDIT, 0)))"))
+                  .ToInt(),
+              0)
+        << "a posted entry does not balance";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(l.DEBIT, 0)) - SUM(COALESCE(l.CREDIT, 0)), 0)"
+                                    " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID WHERE h.STATUS = 1"))
+                  .ToCurrency(),
+              Currency())
+        << "the trial balance of the live entries is not zero";
+}

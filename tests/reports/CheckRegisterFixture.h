@@ -1,0 +1,72 @@
+#pragma once
+
+// The check register's tests: a copy of the demo database, the real manager logged in
+// (as the demo administrator or another login) and a stand-in main window. The calls of
+// the register's procedures are counted, their flags recorded, and any of them can be
+// made to fail at its n-th call.
+
+#include "platform/core/Variant.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TManage;
+class TAEDataProvider;
+class TCheckRegisterManage;
+namespace lw::db {
+class Connection;
+}
+
+class CheckRegisterTest : public ::testing::Test {
+public:
+    // The n-th call (from 1) of a watched procedure raises when the hook says so.
+    static inline std::function<bool(const QString& procedure, int call)> FailHook;
+
+    CheckRegisterTest();
+    ~CheckRegisterTest() override;
+
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Logs in as the demo administrator, or as the login given (the demo password).
+    void Start(const QString& login = QString());
+    // The company's books keep fiscal years: the active year bounds the dates.
+    void UseFiscalYears();
+    // Frees the manager (and its log-in).
+    void LogOff();
+    TManage& Manage();
+    TAEDataProvider& Gateway();
+    QWidget* Main() const { return FMain.get(); }
+    int Calls(const QString& procedure) const;
+    // The show_* parameters sent with 1 in the last call of "ae_check_registry_filter".
+    QStringList LastFlags() const;
+    // The parameters the last call of the procedure received non-null.
+    QStringList LastSent(const QString& procedure) const;
+    // What the manager was asked: sources opened, checks edited, reports shown.
+    QVector<int> OpenedSources() const;
+    QVector<int> EditedChecks() const;
+    void SetEditAnswer(int answer);
+    QStringList ShownReports() const;
+    Variant ShownReportObject() const;
+    const QStringList& Errors() const { return FErrors; }
+
+    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
+    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
+    int Account(const char* number);
+    int Person(const char* code);
+    // Every table's rows, to compare before and after.
+    QString Digest();
+    // Every posted entry balances and the posted trial balance is zero.
+    void ExpectLedgerSound();
+
+    QString FDatabase;
+    std::unique_ptr<lw::db::Connection> FOwner;
+    std::unique_ptr<TCheckRegisterManage> FManage;
+    std::unique_ptr<QWidget> FMain;
+    QStringList FErrors;
+};

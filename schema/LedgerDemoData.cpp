@@ -435,8 +435,8 @@ void AddBankingDemoData(db::Connection& connection)
 
     // An earlier statement: a deposited check and the opening capital cleared by a
     // reconciliation without difference, so the operating account starts above 0.
-    const auto [oldCheck, oldPayment] = receive(ledger.Person("C-DOGWD"), codes::Customer, "7690", today - 80, Currency::FromInt(900),
-                                                "Brand workshop", "1200");
+    const auto [oldCheck, oldPayment] = receive(ledger.Person("C-BIRCH"), codes::Customer, "7690", today - 80, Currency::FromInt(900),
+                                                "Staff training workshop", "1200");
     ledger.Post(oldPayment);
     const Variant depositDate = Variant::FromDate(today - 78);
     const Variant deposit = ledger.Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", depositDate}, {"DESCRIPTION", "Deposit"},
@@ -466,7 +466,8 @@ void AddBankingDemoData(db::Connection& connection)
 
     // Waiting in undeposited funds beside the landed ones: a second customer's check and an
     // employee's repaid wage advance, taken from the wages account.
-    receive(ledger.Person("C-DOGWD"), codes::Customer, "7731", today - 9, Currency::FromString(QStringLiteral("450.50")), "Design retainer", "1200");
+    // Birch Hill pays on account: Dogwood's invoices stay over its credit limit.
+    receive(ledger.Person("C-BIRCH"), codes::Customer, "7731", today - 9, Currency::FromString(QStringLiteral("450.50")), "Practice retainer", "1200");
     const Variant priya = ledger.Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = 'Raman'"), {});
     receive(priya, codes::Employee, "2207", today - 6, Currency::FromInt(85), "Wage advance repaid", "5400");
 

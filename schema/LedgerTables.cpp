@@ -186,6 +186,8 @@ QStringList PersonKindStatements(const PersonKind& kind)
     QStringList select = {QStringLiteral("p.ID AS ID"), QStringLiteral("p.PERSON_TYPE AS PERSON_TYPE")};
     for (const QString& c : PersonColumns)
         select.append(QStringLiteral("p.%1 AS %1").arg(c));
+    // Read only: the triggers below never write it.
+    select.append(QStringLiteral("p.PERSON_STATUS AS PERSON_STATUS"));
     for (const QString& c : kind.columns)
         select.append(QStringLiteral("k.%1 AS %1").arg(c));
     const QString kindInsert =

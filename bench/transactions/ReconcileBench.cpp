@@ -150,13 +150,12 @@ void BM_ReconcileRaw(benchmark::State& state)
                        " AND ((?2 = 1 AND L.DEBIT IS NOT NULL) OR (?2 = 0 AND L.CREDIT IS NOT NULL)) ORDER BY H.ENTRY_DATE, H.ID",
                        -1, &rows, nullptr);
     TRowsModel deposits, payments;
-    QTableView depositView, paymentView;
-    depositView.setModel(&deposits);
-    paymentView.setModel(&payments);
+    // The frame before its views: they leave it before it goes.
     QWidget frame;
     frame.resize(1000, 700);
-    depositView.setParent(&frame);
-    paymentView.setParent(&frame);
+    QTableView depositView(&frame), paymentView(&frame);
+    depositView.setModel(&deposits);
+    paymentView.setModel(&payments);
     depositView.setGeometry(0, 0, 1000, 300);
     paymentView.setGeometry(0, 320, 1000, 300);
     frame.show();

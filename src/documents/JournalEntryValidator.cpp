@@ -3,6 +3,7 @@
 #include "documents/ItemGroup.h"
 #include "documents/ValidatorChecks.h"
 #include "objmodel/EzAggregableObject.h"
+#include "objmodel/EZObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 
 #include <memory>
@@ -15,6 +16,33 @@ namespace {
 bool Positive(const Variant& v)
 {
     return !v.IsEmptyOrNull() && v.Compare(0) > 0;
+}
+
+constexpr int ApprovedStatus = 2;
+
+std::unique_ptr<TEzAggregableObject> StoredCopy(TEzAggregableObject* object)
+{
+    std::unique_ptr<TEzAggregableObject> stored = TEzAggregableObject::Create(object->Provider(), object->Row()->ClassName());
+    stored->SetObjectID(object->GetObjectID());
+    return stored;
+}
+
+// What the ledger already holds of a stored line for this account and customer:
+// its stored debit while the stored entry is approved. A draft never reached the
+// ledger, so all of its debit counts.
+Variant HeldDebit(TEzAggregableObject* entry, TEzAggregableObject* line, const Variant& accountID, const Variant& personID)
+{
+    TEzAggregableObject* common = TValidatorChecks::ObjectAt(entry, S("Document"));
+    if (!common || common->GetObjectID().IsEmptyOrNull() || line->GetObjectID().IsEmptyOrNull())
+        return 0;
+    if (!StoredCopy(common)->GetPropertyByName(S("DocStatusID"))->GetValue().Equals(ApprovedStatus))
+        return 0;
+    std::unique_ptr<TEzAggregableObject> stored = StoredCopy(line);
+    if (!TValidatorChecks::IdAt(stored.get(), S("Account")).Equals(accountID) ||
+        !TValidatorChecks::IdAt(stored.get(), S("Person")).Equals(personID))
+        return 0;
+    const Variant debit = stored->GetPropertyByName(S("DebitAmount"))->GetValue();
+    return debit.IsEmptyOrNull() ? Variant(0) : debit;
 }
 
 }  // namespace
@@ -46,7 +74,7 @@ int TJournalEntryValidator::Validate(TEzAggregableObject* object)
     int receivablePayable = 0;
     for (int i = 0; i < lines->GetCount(); ++i) {
         TEzAggregableObject* line = lines->GetItem(i);
-        if (ValidateLine(line))
+        if (ValidateLine(object, line))
             flags |= vfErrors;
         const QString type = TValidatorChecks::ValueAt(line, S("Account.AccountType")).ToString();
         if (type == QLatin1String("P") || type == QLatin1String("R"))
@@ -93,7 +121,7 @@ int TJournalEntryValidator::Validate(TEzAggregableObject* object)
     return flags | c.Flags();
 }
 
-bool TJournalEntryValidator::ValidateLine(TEzAggregableObject* line)
+bool TJournalEntryValidator::ValidateLine(TEzAggregableObject* entry, TEzAggregableObject* line)
 {
     TValidatorChecks c(*this, nullptr);
     const int before = MessageCount();
@@ -151,8 +179,8 @@ bool TJournalEntryValidator::ValidateLine(TEzAggregableObject* line)
                     c.Report(TValidationMessage::mkError, line, S("Account"), S("Locking the Customer"),
                              S("The Credit for \u0421ustomer is locked."), line);
                 } else if (flag("UseCreditLimit")) {
-                    const Variant total =
-                        customer->CallMethod(S("GetOpenBalance"), QString(), {Variant::Null()})->GetValue() + debit;
+                    const Variant total = customer->CallMethod(S("GetOpenBalance"), QString(), {Variant::Null()})->GetValue() +
+                                          debit - HeldDebit(entry, line, accountID, personID);
                     if (TValidatorChecks::Less(TValidatorChecks::ValueAt(customer, S("CreditLimit")), total))
                         c.Report(TValidationMessage::mkError, line, S("Account"), S("Limit succeeded"),
                                  S("The Customer's Credit is run out."), line);

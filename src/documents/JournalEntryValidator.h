@@ -8,5 +8,5 @@ public:
     TJournalEntryValidator();
     int Validate(TEzAggregableObject* object) override;
     // The checks of one detail line; true when it added a message.
-    bool ValidateLine(TEzAggregableObject* line);
+    bool ValidateLine(TEzAggregableObject* entry, TEzAggregableObject* line);
 };

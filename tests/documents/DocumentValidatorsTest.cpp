@@ -2,8 +2,10 @@
 
 #include "documents/DEDocumentValidators.h"
 #include "documents/DocumentValidatorFactory.h"
+#include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzPropertyPath.h"
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -63,8 +65,9 @@ protected:
         int Flags;
     };
 
-    // Runs the case inside a transaction that is rolled back after it.
-    void Run(const Case& c)
+    // Runs the case inside a transaction that is rolled back after it; change
+    // edits the loaded document as a window would before it is validated.
+    void Run(const Case& c, const std::function<void(TEzAggregableObject*)>& change = {})
     {
         const Kind& kind = KindOf(c.Class);
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Sql);
@@ -75,6 +78,8 @@ protected:
             Exec(sql);
         }
         auto document = Load(QString::fromLatin1(kind.Class), QString::fromLatin1(kind.Name));
+        if (change)
+            change(document.get());
         TDocumentValidator* validator = Validator(c.Class);
         EXPECT_EQ(validator->Validate(document.get()), c.Flags);
         EXPECT_EQ(Messages(*validator, document.get(), QString::fromLatin1(kind.Lines)), c.Expected);
@@ -558,6 +563,44 @@ TEST_F(DocumentValidatorsTest, JournalEntryChecks)
     };
     for (const Case& c : cases)
         Run(c);
+}
+
+TEST_F(DocumentValidatorsTest, AnApprovedJournalEntryCountsOnlyItsChangeAgainstTheCredit)
+{
+    // The customer owes 100 in the ledger: the entry's receivable line when it was approved.
+#define LW_RECEIVABLE_LINE_IN_LEDGER                                                                                      \
+    "UPDATE DE_JOURNAL_ENTRY_LINES SET ACCOUNT_ID = {Receivable}, PERSON_ID = {Customer} WHERE ID = {JELine1}; "          \
+    "UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 1500000; "                                              \
+    "INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, STATUS) SELECT {Company}, DOC_DATE, 1 FROM DE_DOCUMENTS "          \
+    "WHERE ID = {JournalEntryDocument}; "                                                                                  \
+    "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, SUBACCOUNT_ID) SELECT MAX(ID), {Receivable}, 1000000, "   \
+    "{Customer} FROM AE_GJ_HEADERS; "                                                                                      \
+    "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) SELECT MAX(ID), {Sales}, 1000000 FROM AE_GJ_HEADERS; "
+#define LW_APPROVED "UPDATE DE_DOCUMENTS SET DOC_STATUS_ID = 2 WHERE ID = {JournalEntryDocument}; "
+    const QString limit = QStringLiteral("1|Account|Limit succeeded|The Customer's Credit is run out.|0");
+    const Case cases[] = {
+        // Validated again unchanged: the 100 it holds is not counted twice against 150.
+        {"CDEJournalEntry", LW_RECEIVABLE_LINE_IN_LEDGER LW_APPROVED, {}, 1},
+        // A draft never reached the ledger: the 100 owed comes from elsewhere, and all of the line counts.
+        {"CDEJournalEntry", LW_RECEIVABLE_LINE_IN_LEDGER, {limit}, 3},
+    };
+    for (const Case& c : cases)
+        Run(c);
+    // Raised in the window: only what it adds to the 100 held is new.
+    const auto raiseTo = [](int amount) {
+        return [amount](TEzAggregableObject* entry) {
+            TEzAggregableObjectCollection* lines = GetPropertyByPath(entry, QStringLiteral("Operation.Transactions"))->GetAsCollection();
+            for (int i = 0; i < lines->GetCount(); ++i) {
+                TEzPropertyValue* debit = lines->GetItem(i)->GetPropertyByName(QStringLiteral("DebitAmount"));
+                TEzPropertyValue* credit = lines->GetItem(i)->GetPropertyByName(QStringLiteral("CreditAmount"));
+                (debit->GetValue().IsEmptyOrNull() ? credit : debit)->SetValue(Money(amount));
+            }
+        };
+    };
+    Run({"CDEJournalEntry", LW_RECEIVABLE_LINE_IN_LEDGER LW_APPROVED, {}, 1}, raiseTo(140));
+    Run({"CDEJournalEntry", LW_RECEIVABLE_LINE_IN_LEDGER LW_APPROVED, {limit}, 3}, raiseTo(160));
+#undef LW_APPROVED
+#undef LW_RECEIVABLE_LINE_IN_LEDGER
 }
 
 }  // namespace

@@ -450,9 +450,11 @@ TEST_F(CheckRegisterWindowTest, ClearedAndPostedRowsAreTicked)
     auto window = Open("1010");
     window->btnRemoveFilter->click();
     const QStringList clr = Column(*window, "CLR"), posted = Column(*window, "POSTED"), ops = Column(*window, "OPERATION_ID");
-    const QString cleared = QString::number(EntryOfCheck("1005")), ra = QString::number(Reconciliation());
+    // The demo's reconciliations cleared check 1005 among others.
+    const QString clearings = Scalar(QStringLiteral("SELECT ',' || GROUP_CONCAT(OPERATION_ID) || ',' FROM AE_CLEARINGS")).ToString();
+    ASSERT_TRUE(clearings.contains(QLatin1Char(',') + QString::number(EntryOfCheck("1005")) + QLatin1Char(',')));
     for (int i = 0; i < ops.size(); ++i) {
-        EXPECT_EQ(clr[i] == QLatin1String("0"), ops[i] == cleared || ops[i] == ra) << ops[i].toStdString();
+        EXPECT_EQ(clr[i] == QLatin1String("0"), clearings.contains(QLatin1Char(',') + ops[i] + QLatin1Char(','))) << ops[i].toStdString();
         const bool isPosted = !Scalar(QStringLiteral("SELECT POSTED_DATE FROM AE_GJ_HEADERS WHERE ID = :I"), {ops[i].toInt()}).IsNull();
         EXPECT_EQ(posted[i] == QLatin1String("0"), isPosted) << ops[i].toStdString();
     }

@@ -79,22 +79,25 @@ TEST_F(PaymentProceduresTest, AVendorsOpenChargesAndCreditsAreWhatIsLeftAfterIts
 
 TEST_F(PaymentProceduresTest, ACustomersChargesTakeInItsChildCustomersOnRequest)
 {
-    // The demo's Dogwood Design is a child of Birch Hill with one open charge of 180.
+    // The demo's Dogwood Design is a child of Birch Hill; its open charges (the 180 among them)
+    // join Birch Hill's only when asked for.
     const Variant birch = Person("C-BIRCH");
     const Variant dogwood = Person("C-DOGWD");
-    const auto childRows = [&](int withChildren) {
-        int rows = 0;
+    const auto charges = [&](const Variant& customer, int withChildren) {
+        QStringList rows;
         db::RecordSetPtr set =
-            Open(QStringLiteral("ae_br_customer_inv_unpayed"), {{"subaccount_id", birch}, {"show_subcharges", withChildren}});
+            Open(QStringLiteral("ae_br_customer_inv_unpayed"), {{"subaccount_id", customer}, {"show_subcharges", withChildren}});
         for (set->First(); !set->Eof(); set->Next())
-            if (set->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger() == dogwood.ToInt()) {
-                ++rows;
-                EXPECT_EQ(set->FieldByName(QStringLiteral("ADJUSTED")).AsCurrency(), Money("180"));
-            }
+            if (set->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger() == dogwood.ToInt())
+                rows << set->FieldByName(QStringLiteral("OPERATION_ID")).AsString() + QLatin1Char('=') +
+                            set->FieldByName(QStringLiteral("ADJUSTED")).AsString();
+        rows.sort();
         return rows;
     };
-    EXPECT_EQ(childRows(0), 0);
-    EXPECT_EQ(childRows(1), 1);
+    const QStringList own = charges(dogwood, 0);
+    EXPECT_TRUE(own.join(QLatin1Char(' ')).contains(QStringLiteral("=180"))) << own.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(charges(birch, 0), QStringList());
+    EXPECT_EQ(charges(birch, 1), own);
 }
 
 TEST_F(PaymentProceduresTest, DefaultAccountsAnswerTheirIdOrMinusOne)

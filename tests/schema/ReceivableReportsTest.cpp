@@ -436,8 +436,12 @@ TEST_F(ReceivableReportsTest, SalesReportsFollowTheApprovedDocumentsAndTheJourna
     EXPECT_EQ(descriptions("de_report_non_receivable_report"), QStringList{QStringLiteral("JR:Cash sale, bookkeeping workshop")});
     const QStringList nonSales = descriptions("de_report_non_sales_report");
     EXPECT_TRUE(nonSales.contains(QStringLiteral("JR:Owner's opening capital"))) << nonSales.join(QLatin1Char('|')).toStdString();
+    // A customer's payment settles a sale; an employee repaying an advance is money in from elsewhere.
+    const QString advance = QLatin1String(codes::PaymentReceived) + QStringLiteral(":Wage advance repaid");
+    EXPECT_TRUE(nonSales.contains(advance)) << nonSales.join(QLatin1Char('|')).toStdString();
     for (const QString& text : nonSales) {
-        EXPECT_FALSE(text.startsWith(QLatin1String(codes::PaymentReceived))) << text.toStdString();
+        if (text.startsWith(QLatin1String(codes::PaymentReceived)))
+            EXPECT_EQ(text, advance);
         EXPECT_FALSE(text.startsWith(QLatin1String(codes::Deposit))) << text.toStdString();
     }
     // Non-taxable lines of approved invoices only.

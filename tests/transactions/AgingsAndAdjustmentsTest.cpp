@@ -151,12 +151,12 @@ TEST_F(AgingsTest, ARefusedRowAnsweredNoLeavesNothingInTheDatabase)
 {
     Start();
     LateInvoice("C-BIRCH", "IN-0990", 200, 90);
-    const QString ledger = LedgerDigest();
     auto dialog = Dialog();
     Select(*dialog->Agings(), "IN-1001");
     Select(*dialog->Agings(), "IN-0990");
     // The second row asks for more than is left by the time it is applied.
     Exec(QStringLiteral("UPDATE DE_TERMS SET LATE_PAY_TYPE = 1, LATE_CHARGE = :C WHERE ID = 3"), {Currency::FromString("0.01")});
+    const QString ledger = LedgerDigest();
     lw::test::Boxes().QueueAnswer(mrNo);
     dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("Error occured while applying aging. Do you want to continue?"));

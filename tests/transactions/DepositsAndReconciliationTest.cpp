@@ -351,9 +351,10 @@ TEST_F(BankingTest, TheDepositsListTakesTheAccountsKindOfMoneyIn)
     auto page = Reconciliation(Account("1010"));
     EXPECT_EQ(page->Deposits()->Filter()->ShowFlags, 628u);
     EXPECT_EQ(page->Payments()->Filter()->ShowFlags, 626u);
-    // The earlier statement cleared the opening capital and a deposit.
-    EXPECT_EQ(page->BeginningBalance(), Currency::FromInt(25900));
-    EXPECT_EQ(page->lbBeginningBalance->text(), QStringLiteral("$25,900.00"));
+    // The earlier statement cleared the opening capital and a deposit, the later one
+    // check 1005 (120) and its bank charge (12).
+    EXPECT_EQ(page->BeginningBalance(), Currency::FromInt(25768));
+    EXPECT_EQ(page->lbBeginningBalance->text(), QStringLiteral("$25,768.00"));
     EXPECT_EQ(ComboID(page->cbAccount), Account("3100"));
     SelectComboID(page->cbBankAccount, Account("1050"));
     EXPECT_EQ(page->Deposits()->Filter()->ShowFlags, 625u);
@@ -508,7 +509,7 @@ TEST_F(BankingTest, GoToCheckOpensTheWindowOfTheRowsKind)
     };
     const Variant rent = Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1001'"));
     page->SortByColumn(false, 2);
-    EXPECT_EQ(open(page->lvPayments, *page->Payments(), QStringLiteral("Check")), QStringLiteral("Write Checks ") + rent.ToString());
+    EXPECT_EQ(open(page->lvPayments, *page->Payments(), QStringLiteral("Payment Made")), QStringLiteral("Write Checks ") + rent.ToString());
     EXPECT_EQ(open(page->lvDeposits, *page->Deposits(), QStringLiteral("Deposit")), QStringLiteral("Deposit Details"));
     SelectComboID(page->cbBankAccount, Account("1050"));
     EXPECT_EQ(open(page->lvDeposits, *page->Deposits(), QStringLiteral("Payment Received")), QStringLiteral("Receive Payments Details"));

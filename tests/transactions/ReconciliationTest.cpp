@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -23,6 +24,8 @@ Currency Money(const char* text)
 
 TEST(PercentEntry, AnAmountOrAPercentOfTheCharges)
 {
+    // The amounts the window writes back carry the locale's currency symbol.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::pair<const char*, std::optional<Currency>> cases[] = {
         {"5%", Money("10")},   {" 5 %", Money("10")}, {"5%%", Money("10")}, {"2.5%", Money("5")}, {"$7.25", Money("7.25")},
         {"7.25", Money("7.25")}, {"5%%x", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},  {"x%", std::nullopt}};
@@ -40,11 +43,12 @@ protected:
             page->findChild<QCheckBox*>(QStringLiteral("cbxSpreadPayment"))->setChecked(true);
         return page;
     }
-    // The charge of that person, current.
+    // Dogwood's charge of 180 (it has invoices besides), current.
     static bool LocateCharge(lw::db::MemTable& table, int person)
     {
         for (table.First(); !table.Eof(); table.Next())
-            if (table.FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger() == person)
+            if (table.FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger() == person &&
+                table.FieldByName(QStringLiteral("CHARGES")).AsCurrency() == Money("180"))
                 return true;
         return false;
     }

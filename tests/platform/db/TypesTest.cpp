@@ -9,7 +9,8 @@ protected:
     {
         EmbeddedFixture::SetUp();
         lw::test::Exec(*FConnection, QStringLiteral("CREATE TABLE ENTRIES (ID INTEGER PRIMARY KEY AUTOINCREMENT, AMOUNT MONEY, RATE DECIMAL(19,4),"
-                            " POSTED BIT, ENTRY_DATE DATETIME, QTY INT, NAME VARCHAR(40), NOTE TEXT)"));
+                            " POSTED BIT, ENTRY_DATE DATETIME, QTY INT, NAME VARCHAR(40), NOTE TEXT,"
+                            " DOUBLED INT GENERATED ALWAYS AS (QTY * 2) VIRTUAL, LABEL VARCHAR(10) GENERATED ALWAYS AS ('x' || NAME) VIRTUAL)"));
     }
 };
 
@@ -50,6 +51,9 @@ TEST_F(TypesTest, DeclaredTypesGiveFieldTypesAndValues)
         {"QTY", FieldType::Integer, VarType::Int32, "3"},
         {"NAME", FieldType::String, VarType::String, "Ann"},
         {"NOTE", FieldType::Memo, VarType::String, "memo"},
+        // Generated columns keep the type they declare.
+        {"DOUBLED", FieldType::Integer, VarType::Int32, "6"},
+        {"LABEL", FieldType::String, VarType::String, "xAnn"},
     };
     for (const Case& c : cases) {
         const Field& f = set->FieldByName(QString::fromLatin1(c.field));

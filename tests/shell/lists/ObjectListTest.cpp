@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <functional>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
@@ -68,6 +69,8 @@ protected:
         const QString server = QStringLiteral("objlisttest");
         OpenDatabase({.Demo = true, .InMemory = false, .Server = server,
                       .Database = QStringLiteral("Lists%1").arg(++gDatabase)});
+        if (FBeforeLogIn)
+            FBeforeLogIn();
         lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
         machine.DeleteKey(TManage::InstallKey);
         machine.OpenKey(TManage::InstallKey, true);
@@ -168,6 +171,7 @@ protected:
 
     std::unique_ptr<lw::test::TempProgramDir> FProgramDir;
     std::unique_ptr<TManage> FManage;
+    std::function<void()> FBeforeLogIn;   // runs on the open database, before the log-in
     std::unique_ptr<TfrmMain> FMain;
     QStringList FErrors;
     qint64 FNow = 1000;
@@ -310,9 +314,21 @@ TEST_F(ObjectListTest, TypingFiltersOnceThePausePassedAndQuotesTheTextLiterally)
     EXPECT_EQ(ascending, descending);
 }
 
-TEST_F(ObjectListTest, AListThatCannotFilterItsRowsReportsOnceStaysEmptyAndCloses)
+// A database whose persons keep no "Status": the lists' "Status=1" cannot be applied.
+class UnfilterableListTest : public ObjectListTest {
+protected:
+    void SetUp() override
+    {
+        FBeforeLogIn = [this] {
+            Exec(QStringLiteral("UPDATE AE_BS_FIELDS SET NAME = 'Retired' WHERE NAME = 'Status'"
+                                " AND CLASS_ID = (SELECT ID FROM AE_BS_CLASSES WHERE NAME = 'CDEPerson')"));
+        };
+        ObjectListTest::SetUp();
+    }
+};
+
+TEST_F(UnfilterableListTest, AListThatCannotFilterItsRowsReportsOnceStaysEmptyAndCloses)
 {
-    // Vendors keep no "Status" yet, so the list's "Status=1" cannot be applied.
     const QString url = QStringLiteral("acc://ledgerwick/company/contacts/vendors/CDEVendor.lst");
     EXPECT_EQ(lw::test::RaisedText([&] { FManage->OpenPage(url, false); }),
               QStringLiteral("Error navigating to url:%1 exception Invalid Object Property \"Status\", Class \"CDEVendor\"").arg(url));
@@ -414,10 +430,14 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
     EXPECT_FALSE(invoices->miDelete->isEnabled());
     EXPECT_TRUE(invoices->IsDocumentSelected());
 
-    // A deletable row, confirmed: gone after the refresh and the count is one less.
+    // A deletable row, confirmed: gone after the refresh and the count is one less. A new
+    // customer, as the demo's have documents and entries that refer to them.
+    Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ACCOUNT_ID) VALUES (1, 'C-FIRLN', 'Fir Lane Books',"
+                        " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'))"));
     TfrmObjectListsContent* customers = Open(Customers);
     ASSERT_NE(customers, nullptr);
-    customers->lvList->SelectRow(RowOf(*customers, QStringLiteral("Dogwood Design Studio")));
+    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("5 Records"));
+    customers->lvList->SelectRow(RowOf(*customers, QStringLiteral("Fir Lane Books")));
     // The deletion machinery of its own issue: here one that deletes the customer's rows.
     class TRowsDestroyer : public IObjectDestroyer {
     public:
@@ -443,9 +463,9 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
     ASSERT_EQ(lw::test::Boxes().Shown().size(), 1u);
     EXPECT_EQ(lw::test::Boxes().Last().Text,
               QStringLiteral("Selected Customer will be deleted.\nDo you really want to delete selected Customer?"));
-    EXPECT_FALSE(Column(*customers).contains(QStringLiteral("Dogwood Design Studio")));
-    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("3 Records"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'C-DOGWD'")).ToInt(), 0);
+    EXPECT_FALSE(Column(*customers).contains(QStringLiteral("Fir Lane Books")));
+    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("4 Records"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'C-FIRLN'")).ToInt(), 0);
 }
 
 TEST_F(ObjectListTest, TheMainEditCommandsAskTheCurrentRowNotTheLastPreparation)

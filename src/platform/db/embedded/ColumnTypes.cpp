@@ -9,6 +9,10 @@ FieldType FieldTypeFromDeclared(const QString& declared)
     if (declared.isEmpty())
         return FieldType::Unknown;
     QString base = declared.trimmed().toUpper();
+    // SQLite keeps the keywords of a generated column in its declared type.
+    static const QString Generated = QStringLiteral("GENERATED ALWAYS");
+    if (base.endsWith(Generated))
+        base.chop(Generated.size());
     const int paren = int(base.indexOf(QLatin1Char('(')));
     if (paren >= 0)
         base.truncate(paren);

@@ -96,6 +96,7 @@ struct RegisterDatabase {
         Conn->Open(bench::DemoLoginParams(Folder));
         Gateway = std::make_unique<TAEDataProvider>(*Conn);
         Provider = std::make_unique<TEZDataProvider>(*Conn);
+        Provider->LoadMetadata();
         Manage = std::make_unique<TBenchManage>(*Gateway, *Provider);
         SetManage(Manage.get());
     }

@@ -3,6 +3,7 @@
 #include "controls/CurrencyText.h"
 #include "controls/DBCheckBoxedGrid.h"
 
+#include <QLabel>
 #include <QLocale>
 
 QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int checkWidth, std::initializer_list<TPaymentColumn> specs,
@@ -54,4 +55,35 @@ void FillPaymentGrid(std::unique_ptr<lw::db::MemTable>& table, TDBCheckBoxedGrid
     table = std::move(filled);
     grid->SetTable(table.get());
     grid->Rebuild();
+}
+
+Currency FieldMoney(const lw::db::RecordSet& set, const char* field)
+{
+    const lw::db::Field& f = set.FieldByName(QLatin1String(field));
+    return f.IsNull() ? Currency() : f.AsCurrency();
+}
+
+QLabel* TotalLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(QStringLiteral("0.00"), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(90);
+    return label;
+}
+
+std::vector<TPayCredit> MarkedCredits(lw::db::MemTable* table, TDBCheckBoxedGrid* grid, std::vector<int>* operations)
+{
+    std::vector<TPayCredit> rows;
+    if (!table)
+        return rows;
+    const int current = table->RecNo();
+    for (table->First(); !table->Eof(); table->Next()) {
+        rows.push_back({grid->GetCheckState(), FieldMoney(*table, "USABLE_AMOUNT")});
+        if (operations)
+            operations->push_back(table->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
+    }
+    if (current > 0)
+        table->SetRecNo(current);
+    return rows;
 }

@@ -5,12 +5,15 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DataGridColumn.h"
+#include "transactions/PayBillsRules.h"
 
 #include <QPalette>
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
 
+class QLabel;
+class QWidget;
 class TDBCheckBoxedGrid;
 
 // A column after the check column: field, title ("%s" the currency symbol), width, editable.
@@ -28,3 +31,9 @@ QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int ch
 // cleared. Rows cannot be added.
 void FillPaymentGrid(std::unique_ptr<lw::db::MemTable>& table, TDBCheckBoxedGrid* grid, lw::db::RecordSet& rows,
                      const QStringList& editable, const QStringList& asText = {});
+// A money field of the row, 0 when Null.
+Currency FieldMoney(const lw::db::RecordSet& set, const char* field);
+// A right-aligned total under a grid, "0.00" until it is set.
+QLabel* TotalLabel(QWidget* parent, const char* name);
+// The credit rows with their marks (and, when asked, their entries); the current row is kept.
+std::vector<TPayCredit> MarkedCredits(lw::db::MemTable* table, TDBCheckBoxedGrid* grid, std::vector<int>* operations);

@@ -42,26 +42,13 @@ TAEDataProvider* Gateway()
     return gateway;
 }
 
-Currency Money(const lw::db::RecordSet& set, const char* field)
-{
-    const lw::db::Field& f = set.FieldByName(QLatin1String(field));
-    return f.IsNull() ? Currency() : f.AsCurrency();
-}
 
 // A DISCOUNT or INTEREST as the row holds it (the currency text written back), 0 when it reads as none.
 Currency TextAmount(const lw::db::RecordSet& set, const char* field)
 {
-    return PercentEntry(set.FieldByName(QLatin1String(field)).AsString(), Money(set, "CHARGES")).value_or(Currency());
+    return PercentEntry(set.FieldByName(QLatin1String(field)).AsString(), FieldMoney(set, "CHARGES")).value_or(Currency());
 }
 
-QLabel* ValueLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(QStringLiteral("0.00"), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(90);
-    return label;
-}
 
 }  // namespace
 
@@ -125,11 +112,11 @@ TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : QWidget(owner)
     auto* bottom = new QHBoxLayout;
     auto* balance = new QGroupBox(QStringLiteral("Balance:"), this);
     auto* grid = new QGridLayout(balance);
-    lbCAdj = ValueLabel(balance, "lbCAdj");
-    lbCIntr = ValueLabel(balance, "lbCIntr");
-    lbCDisc = ValueLabel(balance, "lbCDisc");
-    lbPAdj = ValueLabel(balance, "lbPAdj");
-    lbDiff = ValueLabel(balance, "lbDiff");
+    lbCAdj = TotalLabel(balance, "lbCAdj");
+    lbCIntr = TotalLabel(balance, "lbCIntr");
+    lbCDisc = TotalLabel(balance, "lbCDisc");
+    lbPAdj = TotalLabel(balance, "lbPAdj");
+    lbDiff = TotalLabel(balance, "lbDiff");
     const std::pair<const char*, QLabel*> rows[] = {{"(-) Selected Charges:", lbCAdj}, {"(-) Fin Charges:", lbCIntr},
                                                     {"(+) Discount Allowed:", lbCDisc}, {"Selected Payments:", lbPAdj},
                                                     {"Balance:", lbDiff}};
@@ -189,7 +176,7 @@ void TfrmInvRecAll::Reload()
     gateway->OpenProc(credits, QStringLiteral("ae_br_customer_inv_credits"), QStringLiteral("subaccount_id"), {FCustomerID}, result);
     FMostCredit.clear();
     for (credits->First(); !credits->Eof(); credits->Next())
-        FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), Money(*credits, "USABLE_AMOUNT"));
+        FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*credits, "USABLE_AMOUNT"));
     FillPaymentGrid(FCredits, grdCredits, *credits, {QStringLiteral("USABLE_AMOUNT")});
     FCredits->SetBeforePost([this](lw::db::MemTable& table) { CreditBeforePost(table); });
     FCredits->SetAfterPost([this](lw::db::MemTable&) { Recalculate(); });
@@ -213,7 +200,7 @@ void TfrmInvRecAll::ReloadCharges()
                       {FCustomerID, cbxSpreadPayment->isChecked() ? 1 : 0}, result);
     FOpenCharge.clear();
     for (bills->First(); !bills->Eof(); bills->Next())
-        FOpenCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), Money(*bills, "ADJUSTED"));
+        FOpenCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*bills, "ADJUSTED"));
     const QStringList editable = {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("DISCOUNT_MEMO"),
                                   QStringLiteral("INTEREST"), QStringLiteral("TOTAL")};
     const QStringList asText = {QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")};
@@ -262,7 +249,7 @@ void TfrmInvRecAll::MarkCharge(bool marked)
 
 Currency TfrmInvRecAll::Entered(lw::db::MemTable& table, const char* field, const char* error)
 {
-    const std::optional<Currency> amount = PercentEntry(table.FieldByName(QLatin1String(field)).AsString(), Money(table, "CHARGES"));
+    const std::optional<Currency> amount = PercentEntry(table.FieldByName(QLatin1String(field)).AsString(), FieldMoney(table, "CHARGES"));
     if (!amount) {
         lw::ui::MessageBox::Show(QStringLiteral("Error"), QString::fromLatin1(error), mtError, mbOK, std::nullopt, this);
         return Currency();
@@ -329,7 +316,7 @@ std::vector<TPayCharge> TfrmInvRecAll::ChargeRows(std::vector<int>* operations, 
         return rows;
     const int current = FBills->RecNo();
     for (FBills->First(); !FBills->Eof(); FBills->Next()) {
-        rows.push_back({grdBills->GetCheckState(), Money(*FBills, "ADJUST"), TextAmount(*FBills, "DISCOUNT"), TextAmount(*FBills, "INTEREST")});
+        rows.push_back({grdBills->GetCheckState(), FieldMoney(*FBills, "ADJUST"), TextAmount(*FBills, "DISCOUNT"), TextAmount(*FBills, "INTEREST")});
         if (operations)
             operations->push_back(FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
         if (persons)
@@ -344,18 +331,7 @@ std::vector<TPayCharge> TfrmInvRecAll::ChargeRows(std::vector<int>* operations, 
 
 std::vector<TPayCredit> TfrmInvRecAll::CreditRows(std::vector<int>* operations) const
 {
-    std::vector<TPayCredit> rows;
-    if (!FCredits)
-        return rows;
-    const int current = FCredits->RecNo();
-    for (FCredits->First(); !FCredits->Eof(); FCredits->Next()) {
-        rows.push_back({grdCredits->GetCheckState(), Money(*FCredits, "USABLE_AMOUNT")});
-        if (operations)
-            operations->push_back(FCredits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
-    }
-    if (current > 0)
-        FCredits->SetRecNo(current);
-    return rows;
+    return MarkedCredits(FCredits.get(), grdCredits, operations);
 }
 
 void TfrmInvRecAll::Recalculate()

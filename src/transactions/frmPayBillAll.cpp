@@ -46,20 +46,7 @@ TAEDataProvider* Gateway()
     return gateway;
 }
 
-Currency Money(const lw::db::RecordSet& set, const char* field)
-{
-    const lw::db::Field& f = set.FieldByName(QLatin1String(field));
-    return f.IsNull() ? Currency() : f.AsCurrency();
-}
 
-QLabel* ValueLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(QStringLiteral("0.00"), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(90);
-    return label;
-}
 
 }  // namespace
 
@@ -128,15 +115,15 @@ TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : QWidget(owner)
 
     auto* totals = new QGroupBox(this);
     auto* grid = new QGridLayout(totals);
-    lbCAdj = ValueLabel(totals, "lbCAdj");
-    lbCIntr = ValueLabel(totals, "lbCIntr");
-    lbCSub = ValueLabel(totals, "lbCSub");
-    lbCDisc = ValueLabel(totals, "lbCDisc");
-    lbCTot = ValueLabel(totals, "lbCTot");
-    lbPAdj = ValueLabel(totals, "lbPAdj");
-    lbPCheck = ValueLabel(totals, "lbPCheck");
-    lbPTot = ValueLabel(totals, "lbPTot");
-    lbDiff = ValueLabel(totals, "lbDiff");
+    lbCAdj = TotalLabel(totals, "lbCAdj");
+    lbCIntr = TotalLabel(totals, "lbCIntr");
+    lbCSub = TotalLabel(totals, "lbCSub");
+    lbCDisc = TotalLabel(totals, "lbCDisc");
+    lbCTot = TotalLabel(totals, "lbCTot");
+    lbPAdj = TotalLabel(totals, "lbPAdj");
+    lbPCheck = TotalLabel(totals, "lbPCheck");
+    lbPTot = TotalLabel(totals, "lbPTot");
+    lbDiff = TotalLabel(totals, "lbDiff");
     const auto row = [&](int r, int c, const char* caption, QLabel* value) {
         grid->addWidget(new QLabel(QString::fromLatin1(caption), totals), r, c);
         grid->addWidget(value, r, c + 1);
@@ -206,7 +193,7 @@ void TfrmPayBillAll::Reload()
 
     FMostCharge.clear();
     for (bills->First(); !bills->Eof(); bills->Next())
-        FMostCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), Money(*bills, "ADJUST"));
+        FMostCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*bills, "ADJUST"));
     FillPaymentGrid(FBills, grdBills, *bills, {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")});
     FBills->SetBeforePost([this](lw::db::MemTable& table) { BillBeforePost(table); });
     FBills->SetAfterPost([this](lw::db::MemTable&) { Recalculate(false); });
@@ -214,7 +201,7 @@ void TfrmPayBillAll::Reload()
 
     FMostCredit.clear();
     for (credits->First(); !credits->Eof(); credits->Next())
-        FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), Money(*credits, "USABLE_AMOUNT"));
+        FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*credits, "USABLE_AMOUNT"));
     FillPaymentGrid(FCredits, grdCredits, *credits, {QStringLiteral("USABLE_AMOUNT")});
     FCredits->SetBeforePost([this](lw::db::MemTable& table) { CreditBeforePost(table); });
     FCredits->SetAfterPost([this](lw::db::MemTable&) { Recalculate(false); });
@@ -265,7 +252,7 @@ std::vector<TPayCharge> TfrmPayBillAll::ChargeRows(std::vector<int>* operations)
         return rows;
     const int current = FBills->RecNo();
     for (FBills->First(); !FBills->Eof(); FBills->Next()) {
-        rows.push_back({grdBills->GetCheckState(), Money(*FBills, "ADJUST"), Money(*FBills, "DISCOUNT"), Money(*FBills, "INTEREST")});
+        rows.push_back({grdBills->GetCheckState(), FieldMoney(*FBills, "ADJUST"), FieldMoney(*FBills, "DISCOUNT"), FieldMoney(*FBills, "INTEREST")});
         if (operations)
             operations->push_back(FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
     }
@@ -276,18 +263,7 @@ std::vector<TPayCharge> TfrmPayBillAll::ChargeRows(std::vector<int>* operations)
 
 std::vector<TPayCredit> TfrmPayBillAll::CreditRows(std::vector<int>* operations) const
 {
-    std::vector<TPayCredit> rows;
-    if (!FCredits)
-        return rows;
-    const int current = FCredits->RecNo();
-    for (FCredits->First(); !FCredits->Eof(); FCredits->Next()) {
-        rows.push_back({grdCredits->GetCheckState(), Money(*FCredits, "USABLE_AMOUNT")});
-        if (operations)
-            operations->push_back(FCredits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
-    }
-    if (current > 0)
-        FCredits->SetRecNo(current);
-    return rows;
+    return MarkedCredits(FCredits.get(), grdCredits, operations);
 }
 
 void TfrmPayBillAll::Recalculate(bool afterCheckChange)

@@ -160,6 +160,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    TfrmNavigator* NewestNavigator() const
+    {
+        const QList<QMdiSubWindow*> windows = FMain->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+        return windows.isEmpty() ? nullptr : qobject_cast<TfrmNavigator*>(windows.last()->widget());
+    }
+
     int OpenWindows() const
     {
         int count = int(FMain->MdiArea()->subWindowList().size());
@@ -208,8 +214,6 @@ protected:
         QStringList failures = outcome.Errors;
         if (failures.isEmpty() && mustOpen && !outcome.Opened)
             failures << QStringLiteral("opened nothing");
-        if (getenv("WALK_DEBUG"))
-            std::printf("WALK %s: %s%s\n", qPrintable(entry), outcome.Opened ? "opened " : "", qPrintable(failures.join(QLatin1String(" | "))));
         if (PendingEntryPoint(entry)) {
             FPendingSeen.insert(entry.toLower());
             if (!failures.isEmpty())
@@ -319,11 +323,11 @@ TEST_F(EntryPointWalk, EveryCommandOfTheMenusAndBarsOpensItsWindowUnlessPending)
         // captions: what follows runs in German.
         if (SessionCommands.contains(item.Name))
             continue;
-        // The same command under another menu may open another page (the menu context).
-        const QString key = item.TopMenu + QLatin1Char('/') + (item.Name.isEmpty() ? item.Path : item.Name);
-        if (seen.contains(key))
+        // Every entry, also a command shown twice: each has its own control, and under
+        // another menu the same command may open another page (the menu context).
+        if (seen.contains(item.Path))
             continue;
-        seen.insert(key);
+        seen.insert(item.Path);
         runCommand(item, InPlaceCommands.contains(item.Name) || item.Name.startsWith(QLatin1String("aPackage"))
                              || item.Name.isEmpty());
     }
@@ -354,6 +358,12 @@ TEST_F(EntryPointWalk, EveryCommandOfTheMenusAndBarsOpensItsWindowUnlessPending)
     for (const char* command : {"aHome", "aBack", "aForward", "aLevelUp", "aRefresh", "aStop"})
         runIn(terms, command, true);
     ExpectAClean("Commands");
+    // The customer payment is the File menu's and the tool bar's New, and the Bank and
+    // Checks and Customers menus' Receive Payments: each of the four opened it.
+    int payments = 0;
+    for (const lw::test::ShownDialog& shown : Dialogs().Shown())
+        payments += shown.ClassName == QLatin1String("TfrmReceivePaymentsFromCustomer");
+    EXPECT_GE(payments, 4);
     for (const TPendingWindow& pending : PendingWindowList()) {
         for (const QString& entry : pending.EntryPoints) {
             if (!entry.contains(QLatin1Char('.'))) {
@@ -386,7 +396,7 @@ TEST_F(EntryPointWalk, EverySectionEntryAndStartPageLinkOpensItsPageUnlessPendin
         const QString section = QFileInfo(file).completeBaseName();
         const TOutcome loaded = Try([&] {
             FManage->OpenPage(QStringLiteral("acc://ledgerwick/%1/").arg(section), true);
-            auto* window = qobject_cast<TfrmNavigator*>(FMain->MdiArea()->subWindowList().last()->widget());
+            TfrmNavigator* window = NewestNavigator();
             ASSERT_NE(window, nullptr);
             TContentNode* root = window->Navigator()->ContentTree()->RootNode();
             ASSERT_NE(root, nullptr);
@@ -417,16 +427,13 @@ TEST_F(EntryPointWalk, EverySectionEntryAndStartPageLinkOpensItsPageUnlessPendin
         TOutcome outcome = Try([&] {
             FManage->OpenPage(url, true);
             Settle();
-            auto* window = qobject_cast<TfrmNavigator*>(FMain->MdiArea()->subWindowList().last()->widget());
+            auto* window = NewestNavigator();
             shown = window && window->Navigator()->ContentPane()->CurrentHandler()
                     && window->Navigator()->ContentPane()->CurrentURL() == url;
         });
         Judge(url, outcome, transient);
         if (!transient && !shown && outcome.Errors.isEmpty() && !PendingEntryPoint(url))
             FFaults << url + QStringLiteral(": no page shown");
-        if (!outcome.Errors.isEmpty() || !(transient ? outcome.Opened : shown))
-            std::printf("%s: %s%s\n", qPrintable(url), (transient ? outcome.Opened : shown) ? "opened " : "",
-                        qPrintable(outcome.Errors.join(QLatin1String(" | "))));
     }
     ExpectAClean("Pages");
     for (const TPendingWindow& pending : PendingWindowList()) {

@@ -389,6 +389,9 @@ void TfrmMain::CreateActions()
     FindAction(QStringLiteral("aSearchBar"))->SetAutoCheck(true);
     FindAction(QStringLiteral("aSearchBar"))->SetChecked(true);
     FindAction(QStringLiteral("aShowInactive"))->SetAutoCheck(true);
+    // Nothing binds them: shown under the new-navigator button, but never offered as if they ran.
+    for (const char* name : {"aNewCurrent", "aNewHome"})
+        FindAction(QLatin1String(name))->SetEnabled(false);
 
     FActionManagerSys = std::make_unique<lw::ui::ActionManager>(this);
     FActionManagerSys->setObjectName(QStringLiteral("ActionManagerSys"));

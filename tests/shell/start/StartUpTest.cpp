@@ -1,3 +1,4 @@
+#include "PendingWindows.h"
 #include "ShellFixture.h"
 
 #include "shell/start/AccountingLoader.h"
@@ -303,26 +304,20 @@ TEST(StartUpRegistration, RegistersDocumentClassesAndValidatorsOnceInOrder)
     UnregisterDocumentValidators();
 }
 
-// The windows the manager opens that no library builds yet. A library that registers
-// one takes its name off this list (the test fails until it does).
-const QStringList PendingWindows = {
-    "TfrmVendor",       "TfrmCustomer",     "TfrmPayee",
-    "TfrmItem",         "TfrmEmployee",
-    "TObjectDestroyer", "TfrmObjectDelete", "TfrmWriteCheck",
-    "TfrmMTLedger",
-    "TfrmARAgingSummary", "TfrmAdvancedSearch",
-};
-
 TEST(StartUpRegistration, EveryWindowTheManagerOpensIsRegisteredUnlessPending)
 {
     RegisterSubsystems();
+    const QStringList pending = PendingWindows();
     const QStringList names = TManage::WindowNames();
     for (const QString& name : names) {
         const bool registered = WindowFactoryRegistry::IsRegistered(name);
-        EXPECT_EQ(registered, !PendingWindows.contains(name)) << name.toStdString();
+        EXPECT_EQ(registered, !pending.contains(name)) << name.toStdString();
     }
-    for (const QString& name : PendingWindows)
-        EXPECT_TRUE(names.contains(name)) << "not a window the manager opens: " << name.toStdString();
+    // A pending window is one the manager opens or a page's form, and nothing builds it yet.
+    for (const QString& name : pending) {
+        EXPECT_TRUE(names.contains(name) || name.startsWith(QLatin1String("Tfrm"))) << name.toStdString();
+        EXPECT_FALSE(WindowFactoryRegistry::IsRegistered(name)) << "registered, take it off the list: " << name.toStdString();
+    }
     UnregisterDocumentValidators();
 }
 

@@ -1,0 +1,45 @@
+#include "PendingWindows.h"
+
+#include "platform/core/Url.h"
+
+const QList<TPendingWindow>& PendingWindowList()
+{
+    static const QList<TPendingWindow> list = {
+        {"the vendor editor", {"TfrmVendor"}, {"aNew_CDEVendor", "aNew_CDEVendor.acn"}},
+        {"the customer editor", {"TfrmCustomer"}, {"aNew_CDECustomer", "aNew_CDECustomer.acn"}},
+        {"the payee editor", {"TfrmPayee"}, {"aNew_CDEPayee"}},
+        {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
+        {"the employee editor", {"TfrmEmployee"}, {"aNew_CDEEmployee"}},
+        {"deleting an object from a list", {"TObjectDestroyer", "TfrmObjectDelete"}, {"aDelete"}},
+        {"Write Check", {"TfrmWriteCheck"}, {"aWriteCheck", "aNew_frmWriteCheck", "aNew_frmWriteCheck.acn"}},
+        {"Print Checks", {"TfrmPrintChecks"}, {"aPrintChecks", "PrintChecks.frm"}},
+        {"Master Transaction Ledger", {"TfrmMTLedger"}, {"aMTL", "MTLedger.frm"}},
+        {"Fiscal Period", {"TfrmFiscalPeriod"}, {"aFiscalPeriod"}},
+        {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
+        {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},
+        {"A/P Aging Summary", {"TfrmAPAgingSummary"}, {"aAPAgingSummary", "APAgingSummary.frm"}},
+        {"A/R Aging Summary", {"TfrmARAgingSummary"}, {"aARAgingSummary", "ARAgingSummary.frm"}},
+        // Reached from a list's "Advanced" button only.
+        {"Advanced Search", {"TfrmAdvancedSearch"}, {}},
+    };
+    return list;
+}
+
+QStringList PendingWindows()
+{
+    QStringList names;
+    for (const TPendingWindow& pending : PendingWindowList())
+        names << pending.Windows;
+    return names;
+}
+
+const TPendingWindow* PendingEntryPoint(const QString& commandOrUrl)
+{
+    const QString name = commandOrUrl.contains(QLatin1String("://")) ? lw::UrlParts::Parse(commandOrUrl).Document
+                                                                      : commandOrUrl;
+    for (const TPendingWindow& pending : PendingWindowList()) {
+        if (pending.EntryPoints.contains(name, Qt::CaseInsensitive))
+            return &pending;
+    }
+    return nullptr;
+}

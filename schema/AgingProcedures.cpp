@@ -65,6 +65,28 @@ QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request)
     for (const QString& kind : request.PersonTypes)
         kinds << QStringLiteral("'%1'").arg(kind.left(1));   // one-letter codes only
     const QString kindFilter = kinds.isEmpty() ? QString() : QStringLiteral(" AND p.PERSON_TYPE IN (%1)").arg(kinds.join(QLatin1Char(',')));
+    // The persons once, their texts shared by all their lines.
+    struct Person {
+        QString Code, Name, Type, SalesPersonName;
+        Variant SalesPersonId;
+    };
+    QHash<int, Person> persons;
+    const db::ResultTable people = ctx.Query(
+        QStringLiteral("SELECT p.ID, p.CODE, p.NAME, p.PERSON_TYPE, c.SALES_PERSON_ID, sp.NAME FROM AE_PERSONS p"
+                       " LEFT JOIN AE_CUSTOMERS c ON c.ID = p.ID LEFT JOIN AE_PERSONS sp ON sp.ID = c.SALES_PERSON_ID WHERE 1 = 1%1")
+            .arg(kindFilter));
+    persons.reserve(people.Rows.size());
+    for (const QVector<Variant>& r : people.Rows) {
+        const int id = r[0].ToInt();
+        if (!request.Persons.All && !request.Persons.Ids.contains(id))
+            continue;
+        if (!request.SalesPersons.All && (r[4].IsEmptyOrNull() || !request.SalesPersons.Ids.contains(r[4].ToInt())))
+            continue;
+        persons.insert(id, Person{r[1].ToString(), r[2].ToString(), r[3].ToString(), r[5].IsEmptyOrNull() ? QString() : r[5].ToString(),
+                                  r[4].IsEmptyOrNull() ? Variant::Null() : Variant(r[4].ToInt())});
+    }
+    if (persons.isEmpty())
+        return {};
     // A payment's settled part is the sum of the adjustments naming it as destination;
     // a charge's, as source. Both summed once per entry, not per line.
     const db::ResultTable rows = ctx.Query(
@@ -79,15 +101,13 @@ QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request)
             "  JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
             "  WHERE acc.TYPE = ?2 AND h.STATUS = 1 AND h.ENTRY_DATE < ?1 AND (?3 IS NULL OR h.BRANCH_ID = ?3)"
             "  GROUP BY 1, 2)"
-            " SELECT p.ID, p.CODE, p.NAME, p.PERSON_TYPE, c.SALES_PERSON_ID, sp.NAME,"
-            "  h.ID, h.ENTRY_DATE, h.OPERATION_TYPE, h.SOURCE_TYPE, h.SOURCE_NUMBER, h.DESCRIPTION, h.SOURCE_ID,"
+            " SELECT p.ID, h.ID, h.ENTRY_DATE, h.OPERATION_TYPE, h.SOURCE_TYPE, h.SOURCE_NUMBER, h.DESCRIPTION, h.SOURCE_ID,"
             "  n.NET AS NET, COALESCE(s.AMOUNT, 0) AS SETTLED, COALESCE(d.AMOUNT, 0) AS APPLIED,"
             "  (SELECT t.DAYS_TO_PAY FROM DE_INVOICES i JOIN DE_TERMS t ON t.ID = i.TERMS_ID"
             "   WHERE h.SOURCE_TYPE = '%2' AND i.DOCUMENT_ID = h.SOURCE_ID) AS DAYS_TO_PAY"
             " FROM NET n JOIN AE_PERSONS p ON p.ID = n.PERSON_ID JOIN AE_GJ_HEADERS h ON h.ID = n.OPERATION_ID"
-            " LEFT JOIN AE_CUSTOMERS c ON c.ID = p.ID LEFT JOIN AE_PERSONS sp ON sp.ID = c.SALES_PERSON_ID"
             " LEFT JOIN SRC s ON s.ID = h.ID LEFT JOIN DST d ON d.ID = h.ID"
-            " WHERE 1 = 1%3"
+            " WHERE n.NET <> 0%3"
             " ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID")
             .arg(codes::SettlingAdjustmentsSql(), QLatin1String(codes::InvoiceSource), kindFilter),
         {end, QString::fromLatin1(request.AccountType), request.Company});
@@ -98,33 +118,32 @@ QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request)
     lines.reserve(rows.Rows.size());
     for (const QVector<Variant>& r : rows.Rows) {
         const int person = r[0].ToInt();
-        const int entry = r[6].ToInt();
-        if (cancelled.contains(entry) || (!request.Persons.All && !request.Persons.Ids.contains(person)))
+        const int entry = r[1].ToInt();
+        const auto who = persons.constFind(person);
+        if (who == persons.cend() || cancelled.contains(entry))
             continue;
-        if (!request.SalesPersons.All && (r[4].IsEmptyOrNull() || !request.SalesPersons.Ids.contains(r[4].ToInt())))
-            continue;
-        const Currency net = creditCharges ? -Stored(r[13]) : Stored(r[13]);
+        const Currency net = creditCharges ? -Stored(r[8]) : Stored(r[8]);
         if (net == Currency())
             continue;
         AgingLine line;
         line.PersonId = person;
-        line.PersonCode = r[1].ToString();
-        line.PersonName = r[2].ToString();
-        line.PersonType = r[3].ToString();
-        line.SalesPersonId = r[4].IsEmptyOrNull() ? Variant::Null() : Variant(r[4].ToInt());
-        line.SalesPersonName = r[5].IsEmptyOrNull() ? QString() : r[5].ToString();
+        line.PersonCode = who->Code;
+        line.PersonName = who->Name;
+        line.PersonType = who->Type;
+        line.SalesPersonId = who->SalesPersonId;
+        line.SalesPersonName = who->SalesPersonName;
         line.OperationId = entry;
-        line.Date = std::floor(r[7].ToDouble());
-        line.DueDate = line.Date + (r[16].IsEmptyOrNull() ? 0 : r[16].ToInt());
-        line.OperationType = r[8].IsEmptyOrNull() ? QString() : r[8].ToString();
-        line.SourceType = r[9].IsEmptyOrNull() ? QString() : r[9].ToString();
-        line.SourceNumber = r[10].IsEmptyOrNull() ? QString() : r[10].ToString();
-        line.Description = r[11].IsEmptyOrNull() ? QString() : r[11].ToString();
-        line.SourceId = r[12];
+        line.Date = std::floor(r[2].ToDouble());
+        line.DueDate = line.Date + (r[11].IsEmptyOrNull() ? 0 : r[11].ToInt());
+        line.OperationType = r[3].IsEmptyOrNull() ? QString() : r[3].ToString();
+        line.SourceType = r[4].IsEmptyOrNull() ? QString() : r[4].ToString();
+        line.SourceNumber = r[5].IsEmptyOrNull() ? QString() : r[5].ToString();
+        line.Description = r[6].IsEmptyOrNull() ? QString() : r[6].ToString();
+        line.SourceId = r[7];
         line.Amount = net;
-        line.Adjusted = Stored(net > Currency() ? r[14] : r[15]);
+        line.Adjusted = Stored(net > Currency() ? r[9] : r[10]);
         line.Age = int(asOf - line.Date);
-        lines.append(line);
+        lines.append(std::move(line));
     }
     return lines;
 }

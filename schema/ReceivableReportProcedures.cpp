@@ -132,11 +132,25 @@ void AgingDetail(ProcContext& ctx, const Arguments& a, bool bySalesPerson)
             continue;
         Currency buckets[4];
         buckets[line.Bucket()] = open;
-        t.Out.Rows.append({line.PersonId, line.PersonCode, line.PersonName, SalesPersonName(line), line.OperationId,
-                           line.OperationType,
-                           line.SourceType == QLatin1String(codes::InvoiceSource) ? Variant(line.SourceNumber) : Variant::Null(),
-                           line.Description, Variant::FromDate(line.Date), Variant::FromDate(line.DueDate), line.Age,
-                           line.Unapplied(), buckets[0], buckets[1], buckets[2], buckets[3], a.CompanyName});
+        // Built in place: a braced list would copy every value once more.
+        QVector<Variant> row;
+        row.reserve(t.Out.Fields.size());
+        row.append(Variant(line.PersonId));
+        row.append(Variant(line.PersonCode));
+        row.append(Variant(line.PersonName));
+        row.append(Variant(SalesPersonName(line)));
+        row.append(Variant(line.OperationId));
+        row.append(Variant(line.OperationType));
+        row.append(line.SourceType == QLatin1String(codes::InvoiceSource) ? Variant(line.SourceNumber) : Variant::Null());
+        row.append(Variant(line.Description));
+        row.append(Variant::FromDate(line.Date));
+        row.append(Variant::FromDate(line.DueDate));
+        row.append(Variant(line.Age));
+        row.append(Variant(line.Unapplied()));
+        for (const Currency& bucket : buckets)
+            row.append(Variant(bucket));
+        row.append(Variant(a.CompanyName));
+        t.Out.Rows.append(std::move(row));
     }
     ctx.AddResultSet(std::move(t.Out));
 }

@@ -2,9 +2,11 @@
 // parameter fillers and the print-context manager, on the demo database.
 #include "ReportWindowsFixture.h"
 
+#include "controls/EZComboBoxEx.h"
 #include "controls/IReportControl.h"
 #include "controls/Pseudobserver.h"
 #include "controls/ReportParameters.h"
+#include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
@@ -32,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <algorithm>
 
 namespace {
@@ -600,6 +603,73 @@ TEST_F(ReportManagerTest, TheStatementGivesEachCustomerAPageAndABadListAnEmptyRe
     EXPECT_TRUE(!none || none->RecordCount() == 0);
     ASSERT_TRUE(bad->GetReport()->Pages());
     EXPECT_EQ(bad->GetReport()->Pages()->Pages.size(), 1u);
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());
+}
+
+// The aging summary as a user runs it: one customer picked in the panel, refreshed and
+// exported through the dialog; the file holds that customer and no other.
+TEST_F(ReportManagerTest, TheAgingSummaryExportsOnlyTheCustomerPickedInItsPanel)
+{
+    const auto customers = lw::test::Open(Connection(), QStringLiteral("SELECT ID, NAME FROM AE_PERSONS WHERE PERSON_TYPE = 'C' ORDER BY NAME"));
+    QHash<int, QString> names;
+    for (customers->First(); !customers->Eof(); customers->Next())
+        names.insert(customers->FieldByName(QStringLiteral("ID")).AsInteger(), customers->FieldByName(QStringLiteral("NAME")).AsString());
+    const int picked = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE PERSON_TYPE = 'C' AND NAME LIKE 'Dogwood%'")).ToInt();
+    ASSERT_TRUE(names.contains(picked));
+    ASSERT_GE(names.size(), 3);
+
+    QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_ar_aging_summary.rpt"));
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    FProgramDir->WriteFile(QStringLiteral("Reports/de_ar_aging_summary.rpt"), layout.readAll());
+    TReportManager manager(nullptr, Provider());
+    QWidget pane;
+    pane.resize(900, 600);
+    pane.show();
+    TObserverPtr report;
+    manager.ShowReport(QStringLiteral("Customers and Receivables"), QStringLiteral("de_ar_aging_summary"), report, nullptr, true, &pane);
+    ASSERT_TRUE(report);
+    Settle();
+    auto* panel = pane.findChild<TReportFrame*>();
+    ASSERT_TRUE(panel);
+    int index = -1;
+    for (int i = 0; i < panel->cbPerson->ItemRecordCount(); ++i) {
+        const TEZItemEx& item = panel->cbPerson->GetItemRecord(i);
+        if (item.Item && item.Item->GetObjectID().ToInt() == picked)
+            index = i;
+    }
+    ASSERT_GE(index, 0);
+    panel->cbPerson->setCurrentIndex(index);
+    panel->btnRefresh->click();
+    Settle();
+
+    // The navigator's relay, as the toolbar's export goes.
+    auto relay = std::make_unique<TPseudobserver>();
+    relay->Attach(report);
+    report->Attach(relay->Self());
+    const QString exported = FProgramDir->Path() + QStringLiteral("/aging-one-customer.pdf");
+    lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
+        dialog.accept();
+    });
+    relay->Notify(MakeReportMessage(rmExport), nullptr);
+    lw::report::SetPrintExportService(previous);
+    ASSERT_TRUE(QFile::exists(exported));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), exported, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains(names[picked])) << shown.toStdString();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        if (it.key() != picked) {
+            EXPECT_FALSE(shown.contains(it.value())) << it.value().toStdString();
+        }
+    report = TObserverPtr();
+    relay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
+    relay->Notify(MakeReportMessage(rmDetach), nullptr);
+    relay.reset();
+    Settle();
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }
 

@@ -35,7 +35,7 @@ namespace {
 // Watches one transfer: the time since a byte last moved either way.
 struct StepWatch {
     qint64 Limit = 0;
-    curl_off_t Moved = -1;
+    curl_off_t Moved = 0;   // counting from the start: curl's connect time-out does too
     QElapsedTimer Since;
     bool Expired = false;
 };

@@ -2,6 +2,10 @@
 
 #include "controls/CurrencyText.h"
 #include "controls/DBCheckBoxedGrid.h"
+#include "engine/AEDataProvider.h"
+#include "objmodel/ScopedTransaction.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -86,4 +90,23 @@ std::vector<TPayCredit> MarkedCredits(lw::db::MemTable* table, TDBCheckBoxedGrid
     if (current > 0)
         table->SetRecNo(current);
     return rows;
+}
+
+bool ApplyInOneTransaction(TAEDataProvider& gateway, QWidget* owner, const std::function<void()>& apply)
+{
+    try {
+        ScopedTransaction transaction(gateway);
+        apply();
+        transaction.Commit();
+    } catch (const lw::EAbort&) {
+        throw;
+    } catch (const ERefusal& e) {
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), e.Message(), mtWarning, mbOK, std::nullopt, owner);
+        return false;
+    } catch (const std::exception& e) {
+        // Marks and amounts stay, so the user can correct and apply again.
+        lw::ui::MessageBox::Show(QStringLiteral("Error"), lw::ExceptionMessage(e), mtError, mbOK, std::nullopt, owner);
+        return false;
+    }
+    return true;
 }

@@ -10,11 +10,13 @@
 #include <QPalette>
 #include <QStringList>
 #include <initializer_list>
+#include <functional>
 #include <memory>
 
 class QLabel;
 class QWidget;
 class TDBCheckBoxedGrid;
+class TAEDataProvider;
 
 // A column after the check column: field, title ("%s" the currency symbol), width, editable.
 struct TPaymentColumn {
@@ -37,3 +39,6 @@ Currency FieldMoney(const lw::db::RecordSet& set, const char* field);
 QLabel* TotalLabel(QWidget* parent, const char* name);
 // The credit rows with their marks (and, when asked, their entries); the current row is kept.
 std::vector<TPayCredit> MarkedCredits(lw::db::MemTable* table, TDBCheckBoxedGrid* grid, std::vector<int>* operations);
+// Runs the apply in one transaction on the gateway: a refusal shows as a warning, any
+// other failure as an error, and nothing stays written; true when it committed.
+bool ApplyInOneTransaction(TAEDataProvider& gateway, QWidget* owner, const std::function<void()>& apply);

@@ -358,19 +358,8 @@ void TfrmInvRecAll::btnAdjustClick()
     }
     if (!Manage() || !Manage()->IsValidDate(dtpEntryDate->Value()))
         return;
-    try {
-        ScopedTransaction transaction(*Gateway());
-        Reconcile();
-        transaction.Commit();
-    } catch (const lw::EAbort&) {
-        throw;
-    } catch (const ERefusal& e) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), e.Message(), mtWarning, mbOK, std::nullopt, this);
+    if (!ApplyInOneTransaction(*Gateway(), this, [this] { Reconcile(); }))
         return;
-    } catch (const std::exception& e) {
-        lw::ui::MessageBox::Show(QStringLiteral("Error"), lw::ExceptionMessage(e), mtError, mbOK, std::nullopt, this);
-        return;
-    }
     Reload();
     Recalculate();
 }

@@ -340,20 +340,8 @@ void TfrmPayBillAll::btnAdjustClick()
             return;
         }
     }
-    try {
-        ScopedTransaction transaction(*Gateway());
-        PaySelectedBills();
-        transaction.Commit();
-    } catch (const lw::EAbort&) {
-        throw;
-    } catch (const ERefusal& e) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), e.Message(), mtWarning, mbOK, std::nullopt, this);
+    if (!ApplyInOneTransaction(*Gateway(), this, [this] { PaySelectedBills(); }))
         return;
-    } catch (const std::exception& e) {
-        // Marks and amounts stay, so the user can correct and pay again.
-        lw::ui::MessageBox::Show(QStringLiteral("Error"), lw::ExceptionMessage(e), mtError, mbOK, std::nullopt, this);
-        return;
-    }
     Reload();
     Recalculate(false);
 }

@@ -68,6 +68,8 @@ QVector<ClassSpec> LedgerClasses()
           {"Status", "PERSON_STATUS", "T"},
           // The code as lookups show it, and the person this one belongs under.
           {"Number", "CODE", "T"},
+          // The id as the report lookups select persons by it.
+          {"PersonID", "ID", "T"},
           {"ParentPersonID", "PARENT_PERSON_ID"},
           {"$ClassName", "CLASS_NAME", "T"}},
          {{"Company", "CDECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},

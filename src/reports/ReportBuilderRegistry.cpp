@@ -8,6 +8,7 @@
 #include "reports/ReportForm.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportFrameContainer.h"
+#include "reports/frmAgingSummary.h"
 #include "reports/frmCheckNumberEnter.h"
 #include "reports/frmCheckRegister.h"
 
@@ -102,6 +103,10 @@ void RegisterReportWindows()
     WindowFactoryRegistry::RegisterWindow(
         QStringLiteral("TfrmCheckRegister"), [](QWidget* owner) { return new TfrmCheckRegister(owner); },
         WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
+    WindowFactoryRegistry::RegisterWindow(
+        QStringLiteral("TfrmARAgingSummary"), [](QWidget* owner) { return new TfrmARAgingSummary(owner); },
+        WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmAPAgingSummary"), [](QWidget* owner) { return new TfrmAPAgingSummary(owner); });
     // The print settings ask for one check at a time; the table of checks stays theirs.
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmCheckNumberEnter"), [](lw::controls::WindowArgs args) {
         return new TfrmCheckNumberEnter(args.Owner, args.ID.ToString(), args.Mode, nullptr, args.List1, args.List2);

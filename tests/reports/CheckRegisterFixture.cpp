@@ -9,6 +9,7 @@
 #include "objmodel/EzRegistry.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
+#include "platform/core/DateTime.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/ui/Application.h"
@@ -34,7 +35,8 @@ int gDatabaseCounter = 0;
 QHash<QString, int> gCalls;
 QHash<QString, QStringList> gLastSent;
 
-const char* const Watched[] = {"ae_check_registry_filter", "ae_check_registry_with_balance", "ae_br_check_void", "ae_br_undeposit"};
+const char* const Watched[] = {"ae_check_registry_filter", "ae_check_registry_with_balance", "ae_br_check_void", "ae_br_undeposit",
+                               "de_report_ar_aging_summary", "de_report_ap_aging_summary"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
@@ -54,6 +56,8 @@ std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
                 gLastSent[name] = sent;
                 if (CheckRegisterTest::FailHook && CheckRegisterTest::FailHook(name, call))
                     ctx.Raise(name + QStringLiteral(": failed on purpose"));
+                if (CheckRegisterTest::ReplaceHook && CheckRegisterTest::ReplaceHook(name, ctx))
+                    return;
                 run(ctx);
             });
         }
@@ -72,11 +76,13 @@ public:
         Shown << packageName + QLatin1Char('/') + reportName + (keepFiller ? QStringLiteral(" keep") : QString())
                      + (owner ? QStringLiteral(" owned") : QString());
         Object = parameters ? parameters->GetObjectID() : Variant::Null();
+        Parameters = parameters;
     }
     bool PrintReport(const QString&, const QString&) override { return false; }
     bool PrintWithFiller(const QString&, const QString&, TParameterFiller) override { return false; }
     QStringList Shown;
     Variant Object = Variant::Null();
+    std::shared_ptr<IReportParameters> Parameters;
 };
 
 class TCheckRegisterManage : public TManage {
@@ -88,8 +94,14 @@ public:
         return EditAnswer;
     }
     IReportManager* ReportManager() const override { return const_cast<TRecordedReports*>(&Reports); }
+    bool ShowApplyCustomerAgings(const QString& invoices, const QString& customers, lw::TDateTime date) override
+    {
+        AppliedAgings << QStringLiteral("%1|%2|%3").arg(invoices, customers, lw::FormatMDY(date));
+        return TManage::ShowApplyCustomerAgings(invoices, customers, date);
+    }
 
     QVector<int> Sources, Edited;
+    QStringList AppliedAgings;
     int EditAnswer = 2;
     TRecordedReports Reports;
 };
@@ -110,6 +122,7 @@ void CheckRegisterTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FailHook = {};
+    ReplaceHook = {};
     gCalls.clear();
     gLastSent.clear();
     FDatabase = QStringLiteral("CheckRegister%1").arg(++gDatabaseCounter);
@@ -149,6 +162,7 @@ void CheckRegisterTest::LogOff()
 void CheckRegisterTest::TearDown()
 {
     FailHook = {};
+    ReplaceHook = {};
     lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
     FMain.reset();
     FManage.reset();
@@ -207,6 +221,16 @@ QStringList CheckRegisterTest::ShownReports() const
 Variant CheckRegisterTest::ShownReportObject() const
 {
     return FManage->Reports.Object;
+}
+
+std::shared_ptr<IReportParameters> CheckRegisterTest::ShownReportParameters() const
+{
+    return FManage->Reports.Parameters;
+}
+
+QStringList CheckRegisterTest::AppliedAgings() const
+{
+    return FManage->AppliedAgings;
 }
 
 int64_t CheckRegisterTest::Exec(const QString& sql, const QVector<Variant>& values)

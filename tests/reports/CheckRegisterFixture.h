@@ -13,17 +13,23 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class IReportParameters;
 class TManage;
 class TAEDataProvider;
 class TCheckRegisterManage;
 namespace lw::db {
 class Connection;
 }
+namespace lw::db::embedded {
+class ProcContext;
+}
 
 class CheckRegisterTest : public ::testing::Test {
 public:
     // The n-th call (from 1) of a watched procedure raises when the hook says so.
     static inline std::function<bool(const QString& procedure, int call)> FailHook;
+    // Answers the call itself (true) instead of the real procedure.
+    static inline std::function<bool(const QString& procedure, lw::db::embedded::ProcContext& ctx)> ReplaceHook;
 
     CheckRegisterTest();
     ~CheckRegisterTest() override;
@@ -53,6 +59,9 @@ protected:
     void SetEditAnswer(int answer);
     QStringList ShownReports() const;
     Variant ShownReportObject() const;
+    std::shared_ptr<IReportParameters> ShownReportParameters() const;
+    // The apply-agings calls: "invoices|customers|mm/dd/yyyy".
+    QStringList AppliedAgings() const;
     const QStringList& Errors() const { return FErrors; }
 
     int64_t Exec(const QString& sql, const QVector<Variant>& values = {});

@@ -17,8 +17,6 @@ const QList<TPendingWindow>& PendingWindowList()
         {"Fiscal Period", {"TfrmFiscalPeriod"}, {"aFiscalPeriod"}},
         {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},
-        {"A/P Aging Summary", {"TfrmAPAgingSummary"}, {"aAPAgingSummary", "APAgingSummary.frm"}},
-        {"A/R Aging Summary", {"TfrmARAgingSummary"}, {"aARAgingSummary", "ARAgingSummary.frm"}},
         // Reached from a list's "Advanced" button only.
         {"Advanced Search", {"TfrmAdvancedSearch"}, {}},
     };

@@ -10,6 +10,7 @@
 #include "controls/IReportManager.h"
 #include "platform/report/viewer/DialogPrintExportService.h"
 #include "reports/ReportManager.h"
+#include "reports/frmAgingSummary.h"
 #include "reports/frmCheckRegister.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -229,6 +230,45 @@ TEST(DemoStart, TheCheckRegisterOpensFromItsCommandAndFromTheManagerWithRows)
     EXPECT_TRUE(Boxes().Shown().empty());
     EXPECT_GT(pageRows, 0);
     EXPECT_GT(windowRows, 0);
+    EXPECT_TRUE(mdiChild);
+    EXPECT_TRUE(fronted);
+}
+
+TEST(DemoStart, BothAgingSummariesOpenFromTheirCommandsWithRowsAndTheManagerFrontsTheReceivables)
+{
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickAgings"));
+    int receivableRows = -1, payableRows = -1;
+    bool fronted = false, mdiChild = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
+        TManage* manage = TManage::Instance();
+        if (!main || !manage || !main->isVisible())
+            return;
+        look.stop();
+        for (const char* command : {"aARAgingSummary", "aAPAgingSummary"})
+            if (lw::ui::Action* action = main->FindAction(QLatin1String(command)))
+                action->Execute();
+        for (TfrmARAgingSummary* page : main->findChildren<TfrmARAgingSummary*>())
+            receivableRows = page->Rows().RecordCount();
+        for (TfrmAPAgingSummary* page : main->findChildren<TfrmAPAgingSummary*>())
+            payableRows = page->Rows().RecordCount();
+        main->MdiArea()->closeAllSubWindows();
+        QWidget* window = manage->ShowARAgingSummary();
+        mdiChild = qobject_cast<TfrmARAgingSummary*>(window) && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
+        fronted = window && manage->ShowARAgingSummary() == window;
+        main->close();
+    });
+    look.start();
+    const int code = StartDemo();
+    look.stop();
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_GT(receivableRows, 0);
+    EXPECT_GT(payableRows, 0);
     EXPECT_TRUE(mdiChild);
     EXPECT_TRUE(fronted);
 }

@@ -52,9 +52,22 @@ QString FooterBar::PanelText(int index) const
     return index >= 0 && index < FPanels.size() ? FPanels[index]->text() : QString();
 }
 
+int FooterBar::PanelLeft(int index) const
+{
+    return index >= 0 && index < FPanels.size() ? FPanels[index]->x() : 0;
+}
+
+void FooterBar::SetOffset(int pixels)
+{
+    if (pixels == FOffset)
+        return;
+    FOffset = pixels;
+    Arrange();
+}
+
 void FooterBar::Arrange()
 {
-    int x = 0;
+    int x = -FOffset;
     for (QLabel* panel : std::as_const(FPanels)) {
         panel->setGeometry(x, 0, panel->width(), height());
         x += panel->width();

@@ -21,10 +21,16 @@ public:
     int PanelWidth(int index) const;
     void SetPanelText(int index, const QString& text);
     QString PanelText(int index) const;
+    // Shifts the panels left by the pixels the grid's columns are scrolled.
+    void SetOffset(int pixels);
+    int Offset() const { return FOffset; }
+    // The panel's left edge in the bar.
+    int PanelLeft(int index) const;
 
 private:
     void Arrange();
     QList<QLabel*> FPanels;
+    int FOffset = 0;
 };
 
 }  // namespace lw::ui

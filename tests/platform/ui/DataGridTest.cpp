@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -203,6 +204,15 @@ TEST_F(Grid, TitleClicksAndFooter)
     View->setColumnWidth(3, 140);
     EXPECT_EQ(View->Footer()->PanelWidth(3), 140);
     EXPECT_TRUE(View->Footer()->isVisible());
+
+    // Scrolled sideways (the bar counts columns), each panel stays under its column.
+    View->resize(220, View->height());
+    QApplication::processEvents();
+    View->horizontalScrollBar()->setValue(View->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(header->offset(), 0);
+    EXPECT_EQ(View->Footer()->PanelLeft(3), header->sectionViewportPosition(3));
+    EXPECT_EQ(View->Footer()->geometry().left(), View->viewport()->geometry().left());
 }
 
 TEST(CurrencyEdit, KeepsFourDecimalsAndShowsTwo)

@@ -3,7 +3,7 @@
 // one SQLite statement shown in a plain table view. The target is within 4x.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
-#include "../../tests/support/ui/StubManage.h"
+#include "ReportBenchManage.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
 #include "objmodel/EZDataProvider.h"
@@ -23,32 +23,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The manager as far as the register asks it: the gateway, the chart, an open year.
-class TBenchManage : public lw::test::StubManage {
-public:
-    TBenchManage(TAEDataProvider& gateway, TEZDataProvider& provider) : FGateway(gateway), FProvider(provider), FSecurity(gateway)
-    {
-        FSecurity.Refresh();
-    }
-    TAEDataProvider* Gateway() const override { return &FGateway; }
-    TAEApplicationSecurity* Security() const override { return &FSecurity; }
-    TEZDataProvider* DataProvider() const override { return &FProvider; }
-    lw::TDateTime FiscalYearStart() override { return 0; }
-    lw::TDateTime FiscalYearEnd() override { return 2958465 - 3650; }
-    TOwnedCollection GetCollection(const QString& name) override
-    {
-        auto collection = TEzAggregableObjectCollection::Create(
-            &FProvider, name == QLatin1String("collections.ChartOfAccounts") ? QStringLiteral("CAEAccount") : name);
-        collection->Load();
-        return TOwnedCollection(collection.release(), std::default_delete<TEzAggregableObjectCollection>());
-    }
-
-private:
-    TAEDataProvider& FGateway;
-    TEZDataProvider& FProvider;
-    mutable TAEApplicationSecurity FSecurity;
-};
 
 // The demo database with `checks` checks written on the operating account this month.
 struct RegisterDatabase {

@@ -231,9 +231,9 @@ void DataGrid::PlaceFooter()
     const QRect client = viewport()->geometry();
     for (int i = 0; i < FFooter->PanelCount(); ++i)
         FFooter->SetPanelWidth(i, columnWidth(i));
-    // Under the viewport only, its panels scrolled with the columns: the header's offset is
+    // From the viewport's left edge, its panels scrolled with the columns: the header's offset is
     // in pixels whatever the scroll mode (the scroll bar counts columns when it scrolls per item).
-    FFooter->setGeometry(client.left(), client.bottom() + 1, client.width(), FFooter->height());
+    FFooter->setGeometry(client.left(), client.bottom() + 1, std::max(client.width(), horizontalHeader()->length()), FFooter->height());
     FFooter->SetOffset(horizontalHeader()->offset());
 }
 

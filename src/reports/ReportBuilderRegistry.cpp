@@ -10,6 +10,7 @@
 #include "reports/ReportFrameContainer.h"
 #include "reports/frmCheckNumberEnter.h"
 #include "reports/frmCheckRegister.h"
+#include "reports/frmMTLedger.h"
 
 #include <QHash>
 #include <map>
@@ -101,6 +102,9 @@ void RegisterReportWindows()
 
     WindowFactoryRegistry::RegisterWindow(
         QStringLiteral("TfrmCheckRegister"), [](QWidget* owner) { return new TfrmCheckRegister(owner); },
+        WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
+    WindowFactoryRegistry::RegisterWindow(
+        QStringLiteral("TfrmMTLedger"), [](QWidget* owner) { return new TfrmMTLedger(owner); },
         WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
     // The print settings ask for one check at a time; the table of checks stays theirs.
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmCheckNumberEnter"), [](lw::controls::WindowArgs args) {

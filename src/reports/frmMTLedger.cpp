@@ -57,13 +57,15 @@ const int ClrColumn = 7;
 
 QStringList ColumnLines(bool generalView)
 {
+    // A locale without a currency symbol (the C locale) keeps the plain titles.
     const QString symbol = QLocale().currencySymbol();
+    const QString suffix = symbol.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(symbol);
     return {QStringLiteral("SOURCE\t20\tSource"),
             QStringLiteral("ENTRY_DATE\t10\tDate"),
             QStringLiteral("OPERATION_ID\t9\tEntry"),
             generalView ? QStringLiteral("ACCOUNT_NAME\t25\tAccount") : QStringLiteral("ACCOUNT_NAME\t25\tAccount Name"),
-            generalView ? QStringLiteral("DEBIT_AMOUNT\t18\tDebit") : QStringLiteral("DEBIT_AMOUNT\t15\tDebit (%1)").arg(symbol),
-            generalView ? QStringLiteral("CREDIT_AMOUNT\t18\tCredit") : QStringLiteral("CREDIT_AMOUNT\t15\tCredit (%1)").arg(symbol),
+            generalView ? QStringLiteral("DEBIT_AMOUNT\t18\tDebit") : QStringLiteral("DEBIT_AMOUNT\t15\tDebit") + suffix,
+            generalView ? QStringLiteral("CREDIT_AMOUNT\t18\tCredit") : QStringLiteral("CREDIT_AMOUNT\t15\tCredit") + suffix,
             QStringLiteral("REFERENCE\t11\tReference"),
             QStringLiteral("CLR\t3\tClr"),
             QStringLiteral("CHECK_NUMBER\t11\tCheck Number"),

@@ -270,6 +270,15 @@ void AddLedgerDemoJournal(db::Connection& connection)
     // Posted: a second customer's payment on account and its deposit, so the payment and
     // deposit lookups of the report panels list more than one.
     ledger.Post(receiveAndDeposit("C-BIRCH", "5120", "Payment on account", 600, 20, 18, QStringLiteral("D-0002")));
+
+    // The master ledger opens on today: a posted entry of today, a voided one, and one
+    // of ten days back reversed today.
+    ledger.Post(ledger.Entry(today, "Payroll taxes accrued", "5400", "2300", Currency::FromInt(180)));
+    const Variant mistaken = ledger.Entry(today - 6, "Payroll taxes accrued twice", "5400", "2300", Currency::FromInt(180));
+    ledger.Call("ae_br_void_entry", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", mistaken}});
+    const Variant misfiled = ledger.Entry(today - 10, "Office chair filed as supplies", "5300", "1500", Currency::FromInt(240));
+    ledger.Post(misfiled);
+    ledger.Call("ae_br_reverse_entry", {{"login_id", 1}, {"operation_id", misfiled}});
 }
 
 void AddLedgerDemoData(db::Connection& connection)

@@ -429,6 +429,7 @@ void ClearCheck(ProcContext& ctx)
 void RegisterStatementProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterPrintedCheckProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterOperationFilter(db::embedded::ProcCatalog& catalog);
+void RegisterMasterLedgerProcedures(db::embedded::ProcCatalog& catalog);
 
 void RegisterRegisterProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -475,6 +476,7 @@ void RegisterRegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterStatementProcedures(catalog);
     RegisterPrintedCheckProcedures(catalog);
     RegisterOperationFilter(catalog);
+    RegisterMasterLedgerProcedures(catalog);
 }
 
 }  // namespace lw::schema

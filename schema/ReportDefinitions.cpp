@@ -75,6 +75,12 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
            {{"PERSON_NAME", "Customer", true}, {"CREDIT_LIMIT", "Credit limit", true}, {"BALANCE", "Balance", true},
             {"AVAILABLE", "Available", true}}}}},
 
+        {"Others", "de_master_transaction_ledger", "Master Transaction Ledger", {},
+         {{"de_report_master_transaction_ledger",
+           {"company_id", "show_group", "dt_from", "dt_to", "show_posted", "account_id", "check_number", "ref_number", "person_id",
+            "person_type", "entry_no", "show_grouped", "debit", "credit", "operation_type", "account_type", "custom_filter", "show_void"},
+           {{"ENTRY_DATE", "Date", true}, {"OPERATION_ID", "Entry", true}, {"ACCOUNT_NAME", "Account", true}}}}},
+
         Period("Sales", "de_sales_tax_report", "Sales Tax"),
         Period("Sales", "de_non_sales_report", "Money Received Not from Sales"),
         Period("Sales", "de_non_sales_tax_report", "Non-Taxable Sales"),

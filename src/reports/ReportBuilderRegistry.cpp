@@ -11,6 +11,7 @@
 #include "reports/frmAgingSummary.h"
 #include "reports/frmCheckNumberEnter.h"
 #include "reports/frmCheckRegister.h"
+#include "reports/frmMTLedger.h"
 
 #include <QHash>
 #include <map>
@@ -107,6 +108,9 @@ void RegisterReportWindows()
         QStringLiteral("TfrmARAgingSummary"), [](QWidget* owner) { return new TfrmARAgingSummary(owner); },
         WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmAPAgingSummary"), [](QWidget* owner) { return new TfrmAPAgingSummary(owner); });
+    WindowFactoryRegistry::RegisterWindow(
+        QStringLiteral("TfrmMTLedger"), [](QWidget* owner) { return new TfrmMTLedger(owner); },
+        WindowFactoryRegistry::AsWindow | WindowFactoryRegistry::AsPage);
     // The print settings ask for one check at a time; the table of checks stays theirs.
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmCheckNumberEnter"), [](lw::controls::WindowArgs args) {
         return new TfrmCheckNumberEnter(args.Owner, args.ID.ToString(), args.Mode, nullptr, args.List1, args.List2);

@@ -34,9 +34,11 @@ const QString Password = QStringLiteral("check-register-pw");
 int gDatabaseCounter = 0;
 QHash<QString, int> gCalls;
 QHash<QString, QStringList> gLastSent;
+QHash<QString, QHash<QString, Variant>> gLastValues;
 
 const char* const Watched[] = {"ae_check_registry_filter", "ae_check_registry_with_balance", "ae_br_check_void", "ae_br_undeposit",
-                               "de_report_ar_aging_summary", "de_report_ap_aging_summary"};
+                               "de_report_ar_aging_summary", "de_report_ap_aging_summary", "ae_mtl_filter",
+                               "de_report_master_transaction_ledger", "ae_br_void_entry", "ae_br_reverse_entry"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
@@ -48,12 +50,16 @@ std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
             built->Register(real.Name, real.Params, [run = real.Run, name = real.Name, params = real.Params](ProcContext& ctx) {
                 const int call = ++gCalls[name];
                 QStringList sent;
+                QHash<QString, Variant> values;
                 for (const lw::db::ParamDef& param : params) {
                     const QString bare = param.Name.mid(1);
-                    if (!ctx.IsNull(bare))
+                    if (!ctx.IsNull(bare)) {
                         sent << bare;
+                        values.insert(bare, ctx.Param(bare));
+                    }
                 }
                 gLastSent[name] = sent;
+                gLastValues[name] = values;
                 if (CheckRegisterTest::FailHook && CheckRegisterTest::FailHook(name, call))
                     ctx.Raise(name + QStringLiteral(": failed on purpose"));
                 if (CheckRegisterTest::ReplaceHook && CheckRegisterTest::ReplaceHook(name, ctx))
@@ -93,7 +99,10 @@ public:
         Edited << checkId;
         return EditAnswer;
     }
-    IReportManager* ReportManager() const override { return const_cast<TRecordedReports*>(&Reports); }
+    IReportManager* ReportManager() const override
+    {
+        return RealReports ? TManage::ReportManager() : const_cast<TRecordedReports*>(&Reports);
+    }
     bool ShowApplyCustomerAgings(const QString& invoices, const QString& customers, lw::TDateTime date) override
     {
         AppliedAgings << QStringLiteral("%1|%2|%3").arg(invoices, customers, lw::FormatMDY(date));
@@ -102,6 +111,7 @@ public:
 
     QVector<int> Sources, Edited;
     QStringList AppliedAgings;
+    bool RealReports = false;   // the program's report manager instead of the recorder
     int EditAnswer = 2;
     TRecordedReports Reports;
 };
@@ -125,6 +135,7 @@ void CheckRegisterTest::SetUp()
     ReplaceHook = {};
     gCalls.clear();
     gLastSent.clear();
+    gLastValues.clear();
     FDatabase = QStringLiteral("CheckRegister%1").arg(++gDatabaseCounter);
     FOwner = lw::test::CopyDemoDatabase(Server, Template, FDatabase, std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()),
                                         TManage::InstallKey);
@@ -196,6 +207,17 @@ QStringList CheckRegisterTest::LastFlags() const
 QStringList CheckRegisterTest::LastSent(const QString& procedure) const
 {
     return gLastSent.value(procedure);
+}
+
+QHash<QString, Variant> CheckRegisterTest::LastValues(const QString& procedure) const
+{
+    return gLastValues.value(procedure);
+}
+
+void CheckRegisterTest::UseRealReports()
+{
+    FManage->RealReports = true;
+    FManage->CreateReportManagers();
 }
 
 QVector<int> CheckRegisterTest::OpenedSources() const

@@ -7,6 +7,7 @@
 
 #include "platform/core/Variant.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -53,6 +54,10 @@ protected:
     QStringList LastFlags() const;
     // The parameters the last call of the procedure received non-null.
     QStringList LastSent(const QString& procedure) const;
+    // Their values by name (without "@").
+    QHash<QString, Variant> LastValues(const QString& procedure) const;
+    // Reports go to the program's report manager instead of being recorded.
+    void UseRealReports();
     // What the manager was asked: sources opened, checks edited, reports shown.
     QVector<int> OpenedSources() const;
     QVector<int> EditedChecks() const;

@@ -502,6 +502,8 @@ TEST_F(PrintContexts, TheQueryGivesTheReportsParameters)
 // run with its catalogue filler's values in each package that offers it.
 TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf)
 {
+    // The branch fillers send the demo company, whose books the sources read.
+    FFillers->Branch = QStringLiteral("1");
     TReportManager manager(nullptr, Provider());
     const auto catalog = lw::schema::Catalog();
     TFixedPanel panel;

@@ -13,7 +13,6 @@ const QList<TPendingWindow>& PendingWindowList()
         {"deleting an object from a list", {"TObjectDestroyer", "TfrmObjectDelete"}, {"aDelete"}},
         {"Write Check", {"TfrmWriteCheck"}, {"aWriteCheck", "aNew_frmWriteCheck", "aNew_frmWriteCheck.acn"}},
         {"Print Checks", {"TfrmPrintChecks"}, {"aPrintChecks", "PrintChecks.frm"}},
-        {"Master Transaction Ledger", {"TfrmMTLedger"}, {"aMTL", "MTLedger.frm"}},
         {"Fiscal Period", {"TfrmFiscalPeriod"}, {"aFiscalPeriod"}},
         {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},

@@ -12,6 +12,7 @@
 #include "reports/ReportManager.h"
 #include "reports/frmAgingSummary.h"
 #include "reports/frmCheckRegister.h"
+#include "reports/frmMTLedger.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include "engine/AEDataProvider.h"
@@ -271,4 +272,59 @@ TEST(DemoStart, BothAgingSummariesOpenFromTheirCommandsWithRowsAndTheManagerFron
     EXPECT_GT(payableRows, 0);
     EXPECT_TRUE(mdiChild);
     EXPECT_TRUE(fronted);
+}
+
+TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
+{
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickLedger"));
+    int pageRows = -1, windowRows = -1;
+    bool fronted = false, mdiChild = false;
+    QStringList sourceEntries;
+    QString entry;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
+        TManage* manage = TManage::Instance();
+        if (!main || !manage || !main->isVisible())
+            return;
+        look.stop();
+        if (lw::ui::Action* command = main->FindAction(QStringLiteral("aMTL")))
+            command->Execute();
+        for (TfrmMTLedger* page : main->findChildren<TfrmMTLedger*>())
+            if (page->Rows(true))
+                pageRows = page->Rows(true)->RecordCount();
+        main->MdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* window = manage->ShowMasterTransactionLedger();
+        auto* ledger = qobject_cast<TfrmMTLedger*>(window);
+        if (ledger && ledger->Rows(true))
+            windowRows = ledger->Rows(true)->RecordCount();
+        mdiChild = window && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
+        fronted = window && manage->ShowMasterTransactionLedger() == window;
+        // The ledger path of an entry's source lists that entry.
+        if (ledger && ledger->Rows(true) && !ledger->Rows(true)->IsEmpty()) {
+            ledger->Rows(true)->First();
+            entry = ledger->Rows(true)->FieldByName(QStringLiteral("OPERATION_ID")).Value().ToString();
+            manage->OpenOperationSource(entry.toInt(), true);
+            for (int i = 0; i < ledger->Rows(true)->RecordCount(); ++i)
+                sourceEntries << ledger->Rows(true)->VisibleValue(i, ledger->Rows(true)->FieldByName(QStringLiteral("OPERATION_ID")).Index()).ToString();
+        }
+        main->close();
+    });
+    look.start();
+    const int code = StartDemo();
+    look.stop();
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_GT(pageRows, 0);
+    EXPECT_GT(windowRows, 0);
+    EXPECT_TRUE(mdiChild);
+    EXPECT_TRUE(fronted);
+    ASSERT_FALSE(entry.isEmpty());
+    EXPECT_TRUE(sourceEntries.contains(entry));
+    sourceEntries.removeDuplicates();
+    EXPECT_EQ(sourceEntries, QStringList{entry});
 }

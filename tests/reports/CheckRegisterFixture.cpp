@@ -311,4 +311,13 @@ void CheckRegisterTest::ExpectLedgerSound()
                   .ToCurrency(),
               Currency())
         << "the trial balance of the live entries is not zero";
+    // Every receivable or payable line a person's, so each control account is the sum of its
+    // persons' balances; no line moves a negative amount.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                                    " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE h.STATUS = 1"
+                                    " AND a.TYPE IN ('P', 'R') AND COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID) IS NULL"))
+                  .ToInt(),
+              0)
+        << "a receivable or payable line has no person";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES WHERE DEBIT < 0 OR CREDIT < 0")).ToInt(), 0) << "a negative line";
 }

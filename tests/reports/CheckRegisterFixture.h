@@ -75,7 +75,8 @@ protected:
     int Person(const char* code);
     // Every table's rows, to compare before and after.
     QString Digest();
-    // Every posted entry balances and the posted trial balance is zero.
+    // Every posted entry balances, the trial balance is zero, every receivable or payable line
+    // is a person's (control accounts equal their persons' balances) and no line is negative.
     void ExpectLedgerSound();
 
     QString FDatabase;

@@ -22,6 +22,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TemplateColor.h"
+#include "reports/RegisterPictures.h"
 #include "reports/frmCheckRegistryFilter.h"
 
 #include <QAction>
@@ -35,7 +36,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -63,46 +63,6 @@ QString MoneyText(Currency value)
     return value.ToFixed(2);
 }
 
-// The window's one picture: a 16 x 16 tick.
-const QPixmap& TickImage()
-{
-    static const QPixmap tick = [] {
-        QPixmap image(16, 16);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0, 128, 0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
-        return image;
-    }();
-    return tick;
-}
-
-QPixmap FunnelImage(bool crossed)
-{
-    QPixmap image(16, 16);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath funnel;
-    funnel.moveTo(2, 2);
-    funnel.lineTo(14, 2);
-    funnel.lineTo(9.5, 8);
-    funnel.lineTo(9.5, 14);
-    funnel.lineTo(6.5, 12);
-    funnel.lineTo(6.5, 8);
-    funnel.closeSubpath();
-    painter.setPen(QPen(QColor(40, 40, 90), 1));
-    painter.setBrush(QColor(120, 150, 220));
-    painter.drawPath(funnel);
-    if (crossed) {
-        painter.setPen(QPen(QColor(200, 0, 0), 2));
-        painter.drawLine(QPointF(9, 9), QPointF(15, 15));
-        painter.drawLine(QPointF(15, 9), QPointF(9, 15));
-    }
-    return image;
-}
-
 // Rows in the colour of their money account's type, ticks for the zeros of CLR and POSTED.
 class TRegisterDelegate : public QStyledItemDelegate {
 public:
@@ -125,7 +85,7 @@ public:
         const QString text = index.data().toString().trimmed();
         bool number = false;
         if (text.toInt(&number) == 0 && number) {
-            const QPixmap& tick = TickImage();
+            const QPixmap& tick = lw::reports::TickImage();
             painter->drawPixmap(option.rect.center().x() - tick.width() / 2 + 1, option.rect.center().y() - tick.height() / 2 + 1, tick);
         }
     }
@@ -179,12 +139,12 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
     btnSetFilter = new QToolButton(accountGroup);
     btnSetFilter->setObjectName(QStringLiteral("btnSetFilter"));
     btnSetFilter->setToolTip(QStringLiteral("Set Filter"));
-    btnSetFilter->setIcon(FunnelImage(false));
+    btnSetFilter->setIcon(lw::reports::FunnelImage());
     btnSetFilter->setAutoRaise(true);
     btnRemoveFilter = new QToolButton(accountGroup);
     btnRemoveFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
     btnRemoveFilter->setToolTip(QStringLiteral("Remove Filter"));
-    btnRemoveFilter->setIcon(FunnelImage(true));
+    btnRemoveFilter->setIcon(lw::reports::FunnelImage(lw::reports::FunnelMark::Crossed));
     btnRemoveFilter->setAutoRaise(true);
     accountRow->addWidget(accountLabel);
     accountRow->addWidget(cbBankAccount, 1);
@@ -207,7 +167,7 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
     auto* filteredRow = new QHBoxLayout(pnlFiltered);
     filteredRow->setContentsMargins(4, 0, 4, 0);
     auto* filteredPicture = new QLabel(pnlFiltered);
-    filteredPicture->setPixmap(FunnelImage(false));
+    filteredPicture->setPixmap(lw::reports::FunnelImage());
     auto* filteredText = new QLabel(QStringLiteral("Filtered"), pnlFiltered);
     QFont bold = filteredText->font();
     bold.setBold(true);

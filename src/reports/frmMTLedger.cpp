@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TemplateColor.h"
+#include "reports/RegisterPictures.h"
 #include "reports/ReportManager.h"
 #include "reports/frmAccountFilter.h"
 #include "reports/frmOperLog.h"
@@ -35,7 +36,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -80,56 +80,12 @@ QString MoneyText(Currency value)
     return value.ToFixed(2);
 }
 
-// The window's one picture: a 16 x 16 tick.
-const QPixmap& TickImage()
-{
-    static const QPixmap tick = [] {
-        QPixmap image(16, 16);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0, 128, 0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
-        return image;
-    }();
-    return tick;
-}
-
-QPixmap FunnelImage(int mark)   // 0 plain, 1 crossed, 2 with a plus
-{
-    QPixmap image(16, 16);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath funnel;
-    funnel.moveTo(2, 2);
-    funnel.lineTo(14, 2);
-    funnel.lineTo(9.5, 8);
-    funnel.lineTo(9.5, 14);
-    funnel.lineTo(6.5, 12);
-    funnel.lineTo(6.5, 8);
-    funnel.closeSubpath();
-    painter.setPen(QPen(QColor(40, 40, 90), 1));
-    painter.setBrush(QColor(120, 150, 220));
-    painter.drawPath(funnel);
-    if (mark == 1) {
-        painter.setPen(QPen(QColor(200, 0, 0), 2));
-        painter.drawLine(QPointF(9, 9), QPointF(15, 15));
-        painter.drawLine(QPointF(15, 9), QPointF(9, 15));
-    } else if (mark == 2) {
-        painter.setPen(QPen(QColor(0, 120, 0), 2));
-        painter.drawLine(QPointF(12, 9), QPointF(12, 15));
-        painter.drawLine(QPointF(9, 12), QPointF(15, 12));
-    }
-    return image;
-}
-
-QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& hint, int mark)
+QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& hint, lw::reports::FunnelMark mark)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
-    button->setIcon(FunnelImage(mark));
+    button->setIcon(lw::reports::FunnelImage(mark));
     button->setAutoRaise(true);
     return button;
 }
@@ -176,7 +132,7 @@ public:
         const QString text = index.data().toString().trimmed();
         bool number = false;
         if (text.toInt(&number) == 0 && number) {
-            const QPixmap& tick = TickImage();
+            const QPixmap& tick = lw::reports::TickImage();
             painter->drawPixmap(option.rect.center().x() - tick.width() / 2 + 1, option.rect.center().y() - tick.height() / 2 + 1, tick);
         }
     }
@@ -254,9 +210,9 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
 
     auto* book = new QGroupBox(QStringLiteral("&Book:"), this);
     auto* bookRow = new QHBoxLayout(book);
-    btnSimpleFilter = SpeedButton(book, "btnSimpleFilter", QStringLiteral("Simple Multiple Filter"), 0);
-    btnCustomFilter = SpeedButton(book, "btnCustomFilter", QStringLiteral("Custom Filter"), 2);
-    btnRemoveFilter = SpeedButton(book, "btnRemoveFilter", QStringLiteral("Remove Filter"), 1);
+    btnSimpleFilter = SpeedButton(book, "btnSimpleFilter", QStringLiteral("Simple Multiple Filter"), lw::reports::FunnelMark::None);
+    btnCustomFilter = SpeedButton(book, "btnCustomFilter", QStringLiteral("Custom Filter"), lw::reports::FunnelMark::Plus);
+    btnRemoveFilter = SpeedButton(book, "btnRemoveFilter", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
     // The custom filter dialog is not part of this window yet.
     btnCustomFilter->setEnabled(false);
     bookRow->addWidget(btnSimpleFilter);
@@ -292,7 +248,7 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     auto* filteredRow = new QHBoxLayout(pnlFiltered);
     filteredRow->setContentsMargins(4, 0, 4, 0);
     auto* filteredPicture = new QLabel(pnlFiltered);
-    filteredPicture->setPixmap(FunnelImage(0));
+    filteredPicture->setPixmap(lw::reports::FunnelImage());
     auto* filteredText = new QLabel(QStringLiteral("Filtered"), pnlFiltered);
     QFont bold = filteredText->font();
     bold.setBold(true);
@@ -304,8 +260,8 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     gbAccFilter = new QGroupBox(QStringLiteral("&Account:"), this);
     gbAccFilter->setObjectName(QStringLiteral("gbAccFilter"));
     auto* accRow = new QHBoxLayout(gbAccFilter);
-    btnSimpleFilterAcc = SpeedButton(gbAccFilter, "btnSimpleFilterAcc", QStringLiteral("Simple Multiple Filter"), 0);
-    btnRemoveFilterAcc = SpeedButton(gbAccFilter, "btnRemoveFilterAcc", QStringLiteral("Remove Filter"), 1);
+    btnSimpleFilterAcc = SpeedButton(gbAccFilter, "btnSimpleFilterAcc", QStringLiteral("Simple Multiple Filter"), lw::reports::FunnelMark::None);
+    btnRemoveFilterAcc = SpeedButton(gbAccFilter, "btnRemoveFilterAcc", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
     btnAccountFilter = new QToolButton(gbAccFilter);
     btnAccountFilter->setObjectName(QStringLiteral("btnAccountFilter"));
     btnAccountFilter->setText(QStringLiteral("..."));

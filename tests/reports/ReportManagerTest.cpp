@@ -608,9 +608,9 @@ TEST_F(ReportManagerTest, TheStatementGivesEachCustomerAPageAndABadListAnEmptyRe
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }
 
-// The aging summary as a user runs it: one customer picked in the panel, refreshed and
-// exported through the dialog; the file holds that customer and no other.
-TEST_F(ReportManagerTest, TheAgingSummaryExportsOnlyTheCustomerPickedInItsPanel)
+// The aging summary as a user runs it: one customer picked in the panel, refreshed,
+// exported and printed to a PDF file; each file holds that customer and no other.
+TEST_F(ReportManagerTest, TheAgingSummaryExportsAndPrintsOnlyTheCustomerPickedInItsPanel)
 {
     const auto customers = lw::test::Open(Connection(), QStringLiteral("SELECT ID, NAME FROM AE_PERSONS WHERE PERSON_TYPE = 'C' ORDER BY NAME"));
     QHash<int, QString> names;
@@ -648,25 +648,31 @@ TEST_F(ReportManagerTest, TheAgingSummaryExportsOnlyTheCustomerPickedInItsPanel)
     auto relay = std::make_unique<TPseudobserver>();
     relay->Attach(report);
     report->Attach(relay->Self());
+    // Exported through its dialog, and printed on the PDF printer of the print dialog.
     const QString exported = FProgramDir->Path() + QStringLiteral("/aging-one-customer.pdf");
+    const QString printed = FProgramDir->Path() + QStringLiteral("/aging-one-customer-printed.pdf");
     lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
     lw::test::Dialogs().Queue([&](QDialog& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
         dialog.accept();
     });
     relay->Notify(MakeReportMessage(rmExport), nullptr);
+    lw::test::Dialogs().Queue(PrintToPdf(printed));
+    relay->Notify(MakeReportMessage(rmPrint), nullptr);
     lw::report::SetPrintExportService(previous);
-    ASSERT_TRUE(QFile::exists(exported));
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), exported, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(shown.contains(names[picked])) << shown.toStdString();
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        if (it.key() != picked) {
-            EXPECT_FALSE(shown.contains(it.value())) << it.value().toStdString();
-        }
+    for (const QString& file : {exported, printed}) {
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(shown.contains(names[picked])) << shown.toStdString();
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            if (it.key() != picked) {
+                EXPECT_FALSE(shown.contains(it.value())) << it.value().toStdString();
+            }
+    }
     report = TObserverPtr();
     relay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
     relay->Notify(MakeReportMessage(rmDetach), nullptr);

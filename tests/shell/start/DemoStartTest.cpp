@@ -13,6 +13,10 @@
 #include "reports/frmAgingSummary.h"
 #include "reports/frmCheckRegister.h"
 #include "reports/frmMTLedger.h"
+#include "reports/ReportForm.h"
+#include "transactions/frmPaymentChargesAdjustments.h"
+#include "controls/EZComboBoxEx.h"
+#include "platform/report/viewer/Viewer.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include "engine/AEDataProvider.h"
@@ -35,6 +39,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 using lw::test::Boxes;
 using lw::test::Terminations;
@@ -76,6 +81,27 @@ int StartDemo()
     return RunAccounting(3, argv, [] { return lw::schema::MakeDriver(); });
 }
 
+// Runs the demo start; once the main window shows, `step` runs with it and the
+// manager (and closes the main window when done). Answers the start's exit code.
+int StartDemoAnd(const std::function<void(TfrmMain&, TManage&)>& step)
+{
+    // Events run during the log-in too: look until the main window is up.
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
+        TManage* manage = TManage::Instance();
+        if (!main || !manage || !main->isVisible())
+            return;
+        look.stop();
+        step(*main, *manage);
+    });
+    look.start();
+    const int code = StartDemo();
+    look.stop();
+    return code;
+}
+
 }  // namespace
 
 TEST(DemoStart, TheDemoUserReachesTheMainWindowAndShutDownStoresTheUserKey)
@@ -83,33 +109,22 @@ TEST(DemoStart, TheDemoUserReachesTheMainWindowAndShutDownStoresTheUserKey)
     const QString folder = lw::db::embedded::EmbeddedServer::FolderOf(DemoServer);
     const QString previousProgramDir = InstallDemo();
 
-    // Events run during the log-in too: look until the main window is up, then close it.
     StartSeen seen;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, [&seen, &look] {
-        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
-        TManage* manage = TManage::Instance();
-        if (!main || !manage || !main->isVisible())
-            return;
-        look.stop();
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
         seen.MainWindow = true;
-        seen.LoaderObjects = manage->Connection() && manage->Connection()->Connected() && manage->DataProvider()
-                             && manage->Gateway() && manage->Security() && manage->BusinessRule()
-                             && manage->CollectionProvider() && manage->SharedSettings() && manage->CurrentEmployee()
-                             && manage->DataProvider()->CollectionProvider() == manage->CollectionProvider();
+        seen.LoaderObjects = manage.Connection() && manage.Connection()->Connected() && manage.DataProvider()
+                             && manage.Gateway() && manage.Security() && manage.BusinessRule()
+                             && manage.CollectionProvider() && manage.SharedSettings() && manage.CurrentEmployee()
+                             && manage.DataProvider()->CollectionProvider() == manage.CollectionProvider();
         if (seen.LoaderObjects) {
-            seen.BranchID = manage->Gateway()->BranchID();
-            seen.Employee = manage->CurrentEmployee()->GetPropertyByName(QStringLiteral("LoginName"))->GetAsString();
-            const auto customers = manage->GetCollection(QStringLiteral("collections.Customers"));
+            seen.BranchID = manage.Gateway()->BranchID();
+            seen.Employee = manage.CurrentEmployee()->GetPropertyByName(QStringLiteral("LoginName"))->GetAsString();
+            const auto customers = manage.GetCollection(QStringLiteral("collections.Customers"));
             seen.Customers = customers->GetCount();
-            manage->Gateway()->SetShowGroup(true);
+            manage.Gateway()->SetShowGroup(true);
         }
-        main->close();
+        main.close();
     });
-    look.start();
-    const int code = StartDemo();
-    look.stop();
     lw::SetProgramDir(previousProgramDir);
 
     EXPECT_EQ(code, 0);
@@ -146,37 +161,27 @@ TEST(DemoStart, TheCustomerListShowsThroughTheReportManagerAsAChildOfTheMainWind
     int children = -1;
     QString caption;
     bool shown = false;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
-        TManage* manage = TManage::Instance();
-        if (!main || !manage || !main->isVisible())
-            return;
-        look.stop();
-        reports = manage->ReportManagerRef();
-        main->MdiArea()->closeAllSubWindows();
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
+        reports = manage.ReportManagerRef();
+        main.MdiArea()->closeAllSubWindows();
         TObserverPtr report;
-        if (IReportManager* manager = manage->ReportManager())
+        if (IReportManager* manager = manage.ReportManager())
             manager->ShowReport(QStringLiteral("Lists"), QStringLiteral("de_customers_list"), report, nullptr, true, nullptr);
         shown = bool(report);
         // The report arrives through the event loop; then it is exported and the program closed.
-        QTimer::singleShot(500, main, [=, &children, &caption] {
-            children = int(main->MdiArea()->subWindowList().size());
+        QTimer::singleShot(500, &main, [&main, report, &exported, &children, &caption] {
+            children = int(main.MdiArea()->subWindowList().size());
             if (children > 0)
-                caption = main->MdiArea()->subWindowList().first()->windowTitle();
+                caption = main.MdiArea()->subWindowList().first()->windowTitle();
             lw::test::Dialogs().Queue([&](QDialog& dialog) {
                 dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
                 dialog.accept();
             });
             if (report)
                 report->Update(MakeReportMessage(rmExport));
-            main->close();
+            main.close();
         });
     });
-    look.start();
-    const int code = StartDemo();
-    look.stop();
     lw::report::SetPrintExportService(previousService);
     lw::SetProgramDir(previousProgramDir);
 
@@ -200,31 +205,21 @@ TEST(DemoStart, TheCheckRegisterOpensFromItsCommandAndFromTheManagerWithRows)
     const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickRegister"));
     int pageRows = -1, windowRows = -1;
     bool fronted = false, mdiChild = false;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
-        TManage* manage = TManage::Instance();
-        if (!main || !manage || !main->isVisible())
-            return;
-        look.stop();
-        if (lw::ui::Action* command = main->FindAction(QStringLiteral("aCheckRegister")))
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
+        if (lw::ui::Action* command = main.FindAction(QStringLiteral("aCheckRegister")))
             command->Execute();
-        for (TfrmCheckRegister* page : main->findChildren<TfrmCheckRegister*>())
+        for (TfrmCheckRegister* page : main.findChildren<TfrmCheckRegister*>())
             if (page->Rows())
                 pageRows = page->Rows()->RecordCount();
-        main->MdiArea()->closeAllSubWindows();
-        QWidget* window = manage->ShowCheckRegister();
+        main.MdiArea()->closeAllSubWindows();
+        QWidget* window = manage.ShowCheckRegister();
         auto* registerWindow = qobject_cast<TfrmCheckRegister*>(window);
         if (registerWindow && registerWindow->Rows())
             windowRows = registerWindow->Rows()->RecordCount();
         mdiChild = window && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
-        fronted = window && manage->ShowCheckRegister() == window;
-        main->close();
+        fronted = window && manage.ShowCheckRegister() == window;
+        main.close();
     });
-    look.start();
-    const int code = StartDemo();
-    look.stop();
     lw::SetProgramDir(previousProgramDir);
 
     EXPECT_EQ(code, 0);
@@ -240,30 +235,20 @@ TEST(DemoStart, BothAgingSummariesOpenFromTheirCommandsWithRowsAndTheManagerFron
     const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickAgings"));
     int receivableRows = -1, payableRows = -1;
     bool fronted = false, mdiChild = false;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
-        TManage* manage = TManage::Instance();
-        if (!main || !manage || !main->isVisible())
-            return;
-        look.stop();
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
         for (const char* command : {"aARAgingSummary", "aAPAgingSummary"})
-            if (lw::ui::Action* action = main->FindAction(QLatin1String(command)))
+            if (lw::ui::Action* action = main.FindAction(QLatin1String(command)))
                 action->Execute();
-        for (TfrmARAgingSummary* page : main->findChildren<TfrmARAgingSummary*>())
+        for (TfrmARAgingSummary* page : main.findChildren<TfrmARAgingSummary*>())
             receivableRows = page->Rows().RecordCount();
-        for (TfrmAPAgingSummary* page : main->findChildren<TfrmAPAgingSummary*>())
+        for (TfrmAPAgingSummary* page : main.findChildren<TfrmAPAgingSummary*>())
             payableRows = page->Rows().RecordCount();
-        main->MdiArea()->closeAllSubWindows();
-        QWidget* window = manage->ShowARAgingSummary();
+        main.MdiArea()->closeAllSubWindows();
+        QWidget* window = manage.ShowARAgingSummary();
         mdiChild = qobject_cast<TfrmARAgingSummary*>(window) && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
-        fronted = window && manage->ShowARAgingSummary() == window;
-        main->close();
+        fronted = window && manage.ShowARAgingSummary() == window;
+        main.close();
     });
-    look.start();
-    const int code = StartDemo();
-    look.stop();
     lw::SetProgramDir(previousProgramDir);
 
     EXPECT_EQ(code, 0);
@@ -281,40 +266,30 @@ TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
     bool fronted = false, mdiChild = false;
     QStringList sourceEntries;
     QString entry;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* main = dynamic_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
-        TManage* manage = TManage::Instance();
-        if (!main || !manage || !main->isVisible())
-            return;
-        look.stop();
-        if (lw::ui::Action* command = main->FindAction(QStringLiteral("aMTL")))
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
+        if (lw::ui::Action* command = main.FindAction(QStringLiteral("aMTL")))
             command->Execute();
-        for (TfrmMTLedger* page : main->findChildren<TfrmMTLedger*>())
+        for (TfrmMTLedger* page : main.findChildren<TfrmMTLedger*>())
             if (page->Rows(true))
                 pageRows = page->Rows(true)->RecordCount();
-        main->MdiArea()->closeAllSubWindows();
+        main.MdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QWidget* window = manage->ShowMasterTransactionLedger();
+        QWidget* window = manage.ShowMasterTransactionLedger();
         auto* ledger = qobject_cast<TfrmMTLedger*>(window);
         if (ledger && ledger->Rows(true))
             windowRows = ledger->Rows(true)->RecordCount();
         mdiChild = window && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
-        fronted = window && manage->ShowMasterTransactionLedger() == window;
+        fronted = window && manage.ShowMasterTransactionLedger() == window;
         // The ledger path of an entry's source lists that entry.
         if (ledger && ledger->Rows(true) && !ledger->Rows(true)->IsEmpty()) {
             ledger->Rows(true)->First();
             entry = ledger->Rows(true)->FieldByName(QStringLiteral("OPERATION_ID")).Value().ToString();
-            manage->OpenOperationSource(entry.toInt(), true);
+            manage.OpenOperationSource(entry.toInt(), true);
             for (int i = 0; i < ledger->Rows(true)->RecordCount(); ++i)
                 sourceEntries << ledger->Rows(true)->VisibleValue(i, ledger->Rows(true)->FieldByName(QStringLiteral("OPERATION_ID")).Index()).ToString();
         }
-        main->close();
+        main.close();
     });
-    look.start();
-    const int code = StartDemo();
-    look.stop();
     lw::SetProgramDir(previousProgramDir);
 
     EXPECT_EQ(code, 0);
@@ -327,4 +302,77 @@ TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
     EXPECT_TRUE(sourceEntries.contains(entry));
     sourceEntries.removeDuplicates();
     EXPECT_EQ(sourceEntries, QStringList{entry});
+}
+
+// The customers' payments and charges history prints the statement of the customer it
+// shows: the catalogue report opens as a child of the main window with that customer alone.
+TEST(DemoStart, TheCustomersHistoryPrintsTheStatementOfItsCustomerAsAChildWindow)
+{
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickHistory"));
+    lw::report::PrintExportService* previousService = lw::report::InstallDialogPrintExportService();
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("statement.pdf"));
+    QString chosen, caption;
+    QStringList others;
+    int reportWindows = -1;
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage&) {
+        main.MdiArea()->closeAllSubWindows();
+        if (lw::ui::Action* command = main.FindAction(QStringLiteral("aPaymentsandChargesHistory")))
+            command->Execute();
+        const auto pages = main.findChildren<TfrmPaymentChargesAdjustments*>();
+        auto* combo = pages.isEmpty() ? nullptr : pages.first()->findChild<TEZComboBoxEx*>(QStringLiteral("cbCustomer"));
+        auto* print = pages.isEmpty() ? nullptr : pages.first()->findChild<QAction*>(QStringLiteral("miPrint"));
+        if (!combo || !print) {
+            main.close();
+            return;
+        }
+        for (int i = 0; i < combo->ItemRecordCount(); ++i) {
+            const TEZItemEx& item = combo->GetItemRecord(i);
+            if (!item.Item)
+                continue;   // every customer
+            const QString name = item.Item->GetPropertyByName(QStringLiteral("Name"))->GetAsString();
+            if (item.Item->GetPropertyByName(QStringLiteral("Number"))->GetAsString() == QStringLiteral("C-ALDER")) {
+                combo->setCurrentIndex(i);
+                chosen = name;
+            } else {
+                others << name;
+            }
+        }
+        print->trigger();
+        // The report arrives through the event loop; then it is exported and the program closed.
+        QTimer::singleShot(500, &main, [&] {
+            QList<TReportForm*> forms;
+            for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+                if (auto* form = qobject_cast<TReportForm*>(sub->widget())) {
+                    forms << form;
+                    caption = sub->windowTitle();
+                }
+            reportWindows = int(forms.size());
+            if (forms.size() == 1) {
+                lw::test::Dialogs().Queue([&](QDialog& dialog) {
+                    dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
+                    dialog.accept();
+                });
+                forms.first()->CRViewer->ExportReport();
+            }
+            main.close();
+        });
+    });
+    lw::report::SetPrintExportService(previousService);
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_FALSE(others.isEmpty());
+    EXPECT_EQ(reportWindows, 1);
+    EXPECT_EQ(caption, QStringLiteral("Statement of Account"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("1"), exported, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page1 = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page1.contains(chosen)) << page1.toStdString();
+    for (const QString& other : others)
+        EXPECT_FALSE(page1.contains(other)) << other.toStdString();
 }

@@ -469,6 +469,17 @@ void TLVEditingHelper::MoveToNextColumn(bool skip)
     Post(LVM_FOCUSCURRENTEDITOR);
 }
 
+void TLVEditingHelper::MoveToNextColumnInRow(int from)
+{
+    if (SelectedRow() < 0)
+        return;
+    const int next = NextColumn(from, FSkipInactiveColumns, false);
+    if (next <= from)
+        return;
+    SetCurrentColumn(next);
+    Post(LVM_FOCUSCURRENTEDITOR);
+}
+
 void TLVEditingHelper::MoveToPrevColumn(bool skip)
 {
     const int prev = NextColumn(FCurrentColumn, skip, true);

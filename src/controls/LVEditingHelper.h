@@ -71,6 +71,8 @@ public:
     int RowCount() const;
     int NextColumn(int from, bool skip, bool backwards) const;
     void MoveToNextColumn(bool skip);
+    // The next column after `from` in the same row, focused; nothing past the last one.
+    void MoveToNextColumnInRow(int from);
     void MoveToPrevColumn(bool skip);
     void MoveDown();
     void MoveUp();

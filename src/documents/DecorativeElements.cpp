@@ -311,7 +311,13 @@ void TObjectDecorativeElement::CreateControls()
 {
     MakeFrame(false);
     FEdit = new TEZButtonEdit(Container());
-    FEdit->SetOnObjSelect([this](TCustomEZButtonEdit*) { Guard([this]() { StoreValue(); }); });
+    FEdit->SetOnObjSelect([this](TCustomEZButtonEdit*) {
+        Guard([this]() {
+            StoreValue();
+            if (FOnChosen)
+                FOnChosen();
+        });
+    });
     FEdit->SetOnBeforeDropDown([this](TCustomEZButtonEdit*, Variant&) { Guard([this]() { PrepareLookup(); }); });
     Adopt(FEdit);
 }
@@ -322,6 +328,7 @@ void TObjectDecorativeElement::Unhook()
         FEdit->SetOnObjSelect(nullptr);
         FEdit->SetOnBeforeDropDown(nullptr);
     }
+    FOnChosen = nullptr;
     TPropertyDecorativeElement::Unhook();
 }
 

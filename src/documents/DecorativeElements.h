@@ -4,6 +4,8 @@
 #include "platform/core/Variant.h"
 #include "platform/ui/BalloonHint.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -134,6 +136,8 @@ public:
     void Unhook() override;
     void PrepareLookup();
     TEZButtonEdit* Edit() const { return FEdit; }
+    // Runs after an object chosen in the edit is stored.
+    void SetOnChosen(std::function<void()> handler) { FOnChosen = std::move(handler); }
 
 protected:
     void ShowValue() override;
@@ -142,6 +146,7 @@ protected:
 private:
     TEZButtonEdit* FEdit = nullptr;
     Variant FShownID;
+    std::function<void()> FOnChosen;
 };
 
 // The validation message of its property as a balloon over the property's control.

@@ -8,6 +8,7 @@
 #include "documents/DocumentDetailFooter.h"
 #include "documents/DocumentDecorator.h"
 #include "documents/DocumentDetailsDefinition.h"
+#include "documents/DecorativeElements.h"
 #include "documents/DocumentDetailsFooterExpressionElement.h"
 #include "documents/DocumentExpressionProperty.h"
 #include "documents/DocumentValidator.h"
@@ -264,6 +265,9 @@ void TDocumentDetailsDecorativeElement::SetupEditors()
         child->Control()->installEventFilter(shortcuts);
         for (QWidget* inner : child->Control()->findChildren<QWidget*>())
             inner->installEventFilter(shortcuts);
+        // A choice keeps the line and goes on to the next column, never to a new line.
+        if (auto* object = dynamic_cast<TObjectDecorativeElement*>(child))
+            object->SetOnChosen([this, i]() { Guard([&]() { FEditing->MoveToNextColumnInRow(i); }); });
     }
     FEditing->SetOnRowChanged([this](TLVEditingHelper*, int row) { Guard([&]() { RowChanged(row); }); });
     FEditing->SetOnEndEdit([this](TLVEditingHelper*, int row, QWidget*, int) { Guard([&]() { EndEdit(row); }); });

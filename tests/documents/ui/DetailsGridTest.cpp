@@ -2,6 +2,7 @@
 
 #include "controls/EZButtonEdit.h"
 #include "controls/LVEditingHelper.h"
+#include "controls/LVEditor.h"
 #include "documents/DecorativeElements.h"
 #include "documents/DocumentDetail.h"
 #include "documents/DocumentDetailsDecorativeElement.h"
@@ -220,6 +221,38 @@ TEST_F(DetailsGrid, AnAddedLineStaysOnlyWhenSomethingIsChosenInIt)
     Grid()->EndEdit(1);
     Grid()->EndEdit(1);
     EXPECT_EQ(Lines()->GetCount(), 3);
+}
+
+// A bookkeeper picks an item and types its quantity: the choice keeps the line and
+// focuses the next column of the same line, never a new line (the last column stays).
+TEST_F(DetailsGrid, AChoiceKeepsTheLineAndGoesOnToTheNextColumn)
+{
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    TLVEditingHelper* editing = Grid()->EditingHelper();
+    int moved = 0;
+    for (int i = 0; i < Grid()->ChildCount(); ++i) {
+        auto* object = dynamic_cast<TObjectDecorativeElement*>(Grid()->GetChild(i));
+        int column = -1;
+        for (int c = 0; object && c < editing->Editors().Count(); ++c)
+            if (editing->Editors().GetEditor(c)->EditControl() == object->Control())
+                column = c;
+        if (column < 0)
+            continue;
+        SelectLine(1);
+        editing->SetCurrentColumn(column);
+        object->PrepareLookup();
+        TEzAggregableObjectCollection* choices = object->Edit()->Collection();
+        if (!choices || choices->GetCount() == 0)
+            continue;   // nothing to choose in this fixture
+        object->Edit()->SelectObject(choices->GetItem(choices->GetCount() - 1));
+        RunPosted();
+        const int next = editing->NextColumn(column, true, false);
+        EXPECT_EQ(Lines()->GetCount(), 2) << column;
+        EXPECT_EQ(Selected(), 1) << column;
+        EXPECT_EQ(editing->CurrentColumn(), next > column ? next : column) << column;
+        moved += next > column;
+    }
+    EXPECT_GE(moved, 1);   // the tax code, before the amount
 }
 
 TEST_F(DetailsGrid, EditsInOtherLinesAfterAChoiceDeleteNoStoredLine)

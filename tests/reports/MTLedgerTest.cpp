@@ -727,7 +727,7 @@ TEST_F(MTLedgerWindowTest, TheManagersEntryFilterAndInstanceTextsFilterAsTypedVa
     EXPECT_EQ(Column(*window, "OPERATION_ID"), asTexts);
 }
 
-TEST_F(MTLedgerWindowTest, TheProceduresRefuseCustomFiltersAndAnswerTheirSetsInOrder)
+TEST_F(MTLedgerWindowTest, TheProceduresRefuseForeignConditionsAndAnswerTheirSetsInOrder)
 {
     Start();
     lw::db::RecordSetPtr set;
@@ -735,7 +735,7 @@ TEST_F(MTLedgerWindowTest, TheProceduresRefuseCustomFiltersAndAnswerTheirSetsInO
     EXPECT_EQ(lw::test::RaisedText([&] {
                   Gateway().OpenProc(set, QStringLiteral("ae_mtl_filter"), QStringLiteral("custom_filter"), {QStringLiteral("1=1")}, result);
               }),
-              QStringLiteral("Custom filters are not available."));
+              QStringLiteral("Custom filter: invalid condition."));
     // No line: the two totals first, then the empty lines.
     Gateway().OpenProc(set, QStringLiteral("ae_mtl_filter"), QStringLiteral("check_number"), {QStringLiteral("none")}, result);
     ASSERT_TRUE(set);

@@ -1,6 +1,8 @@
-// The ledger's custom filter: the fragments its dialog writes, read by the ledger
-// procedure, answer the lines an independent query finds.
+// The ledger's custom filter: what its builder writes for each choice, and the
+// fragments, read by the ledger procedure, answer the lines an independent query finds.
 #include "CustomFilterCases.h"
+
+#include "reports/CustomFilterBuilder.h"
 
 #include "platform/core/Currency.h"
 #include "platform/db/StoredProc.h"
@@ -97,26 +99,29 @@ TEST_F(CustomFilterRoundTrip, EveryFragmentAloneAndJoinedFindsTheLinesOfItsCondi
         if (!c.Fragment.isEmpty())
             built << c;
     ASSERT_GT(built.size(), 20);
+    using B = TCustomFilterBuilder;
     // Alone: " (" + the line + ")".
     for (const TFilterCase& c : built) {
         const QStringList expected = SqlLines(c.Sql);
-        EXPECT_EQ(LedgerLines(QStringLiteral(" (") + c.Fragment + QLatin1Char(')')), expected) << c.Name.toStdString();
+        EXPECT_EQ(LedgerLines(B::SingleFragment(c.Fragment)), expected) << c.Name.toStdString();
     }
-    // Joined as multiple entries (" (" + each line and a blank + ")"), each with the next.
+    // Joined as multiple entries, each with the next.
     for (int i = 0; i < built.size(); ++i) {
         const TFilterCase& a = built[i];
         const TFilterCase& b = built[(i + 1) % built.size()];
         for (const char* join : {"AND", "OR"}) {
-            const QString fragment = QStringLiteral(" (%1  %2 %3 )").arg(a.Fragment, QLatin1String(join), b.Fragment);
+            const QString second = B::Joined({b.Fragment, b.Shown}, QLatin1String(join) == QLatin1String("OR")).Fragment;
             const QString sql = QStringLiteral("(%1) %2 (%3)").arg(a.Sql, QLatin1String(join), b.Sql);
-            EXPECT_EQ(LedgerLines(fragment), SqlLines(sql)) << a.Name.toStdString() << " " << join << " " << b.Name.toStdString();
+            EXPECT_EQ(LedgerLines(B::MultipleFragment({a.Fragment, second})), SqlLines(sql))
+                << a.Name.toStdString() << " " << join << " " << b.Name.toStdString();
         }
     }
     // AND binds before OR, as the SQL the user reads it as.
     const TFilterCase& a = built[0];
     const TFilterCase& b = built[3];
     const TFilterCase& c = built[5];
-    const QStringList precedence = LedgerLines(QStringLiteral(" (%1  OR %2  AND %3 )").arg(a.Fragment, b.Fragment, c.Fragment));
+    const QStringList precedence = LedgerLines(
+        B::MultipleFragment({a.Fragment, B::Joined({b.Fragment, {}}, true).Fragment, B::Joined({c.Fragment, {}}, false).Fragment}));
     EXPECT_EQ(precedence, SqlLines(QStringLiteral("(%1) OR ((%2) AND (%3))").arg(a.Sql, b.Sql, c.Sql)));
     EXPECT_NE(precedence, SqlLines(QStringLiteral("((%1) OR (%2)) AND (%3)").arg(a.Sql, b.Sql, c.Sql)));
 }
@@ -135,6 +140,53 @@ TEST_F(CustomFilterRoundTrip, TheDemoGivesEachConditionLinesToFind)
         EXPECT_GT(found, 0) << c.Name.toStdString();
         EXPECT_LT(found, all) << c.Name.toStdString();
     }
+}
+
+TEST(CustomFilterBuilder, EachChoiceGivesItsLinesOrItsRefusal)
+{
+    const TFilterValues v{.Person = 17, .PersonName = "Alder Street Bakery", .Account = 5, .AccountName = "1010 - Operating Checking",
+                          .EffAccount = 9, .EffAccountName = "1050 - Undeposited Funds", .OperType = "JR",
+                          .OperTypeName = "General Journal", .Day = 46010, .Entry = 42};
+    for (const TFilterCase& c : FilterCases(v)) {
+        TCustomFilterBuilder::TInput input;
+        input.Field = int(TCustomFilterBuilder::FieldCaptions().indexOf(c.Field));
+        input.Condition = c.Condition.isEmpty() ? -1 : int(TCustomFilterBuilder::ConditionCaptions().indexOf(c.Condition));
+        input.Value = c.Value;
+        input.Display = c.Display;
+        ASSERT_GE(input.Field, 0) << c.Name.toStdString();
+        TCustomFilterBuilder::TLine line;
+        const std::optional<QString> refusal = TCustomFilterBuilder::Build(input, line);
+        if (c.Fragment.isEmpty()) {
+            ASSERT_TRUE(refusal) << c.Name.toStdString();
+            EXPECT_EQ(*refusal, c.Shown) << c.Name.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(refusal) << c.Name.toStdString() << ": " << refusal->toStdString();
+        EXPECT_EQ(line.Fragment, c.Fragment) << c.Name.toStdString();
+        EXPECT_EQ(line.Shown, c.Shown) << c.Name.toStdString();
+    }
+}
+
+TEST(CustomFilterBuilder, ListsJoinAndSortAsTheDialogShowsThem)
+{
+    using B = TCustomFilterBuilder;
+    EXPECT_EQ(B::FieldCaptions().size(), 10);
+    for (int field = 0; field < B::FieldCount; ++field) {
+        const bool contains = field == B::fCheckNumber || field == B::fReferenceNumber || field == B::fEntryNo;
+        EXPECT_EQ(B::ConditionsOf(field).size(), contains ? 9 : 8) << field;
+        EXPECT_EQ(B::ConditionsOf(field).first(), QStringLiteral("Equal to"));
+    }
+    EXPECT_EQ(B::ConditionsOf(B::fEntryNo).last(), QStringLiteral("Contains"));
+    const B::TLine line = B::Joined({"ot.TYPE ='JR'", "'Source' = 'General Journal'"}, true);
+    EXPECT_EQ(line.Fragment, QStringLiteral(" OR ot.TYPE ='JR'"));
+    EXPECT_EQ(line.Shown, QStringLiteral(" OR 'Source' = 'General Journal'"));
+    EXPECT_EQ(B::Joined({"a", "b"}, false).Shown, QStringLiteral(" AND b"));
+    EXPECT_EQ(B::MultipleFragment({"a", " OR b"}), QStringLiteral(" (a  OR b )"));
+    EXPECT_EQ(B::SingleFragment("a"), QStringLiteral(" (a)"));
+    EXPECT_EQ(B::SortText(true, B::fDebitAmt, true), QStringLiteral("DEBIT_AMOUNT DESC"));
+    EXPECT_EQ(B::SortText(true, B::fEffAccountNo, false), QStringLiteral("EFFECTING_ACCOUNT_NAME ASC"));
+    EXPECT_EQ(B::SortText(true, -1, true), QStringLiteral("OPERATION_ID DESC"));
+    EXPECT_EQ(B::SortText(false, B::fName, false), QStringLiteral("OPERATION_ID DESC"));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The master transaction ledger: "ae_mtl_filter" (journal lines under the ledger
 // window's filter, then their totals), the report source that shares its body, and
 // "ae_mtl_account_filter" (the choices of the ledger's account view).
+#include "schema/CustomFilterParser.h"
 #include "schema/ReportArguments.h"
 #include "schema/RegisterSupport.h"
 #include "schema/Registers.h"
 
+#include "platform/core/Exception.h"
 #include "platform/db/embedded/ProcContext.h"
 
 #include <QStringList>
@@ -84,8 +86,13 @@ double DateOf(const ProcContext& ctx, const char* name)
 // gateway's) or, for the report, the id already parsed.
 Conditions LedgerConditions(ProcContext& ctx, const std::optional<int>& company)
 {
-    if (!Text(ctx, "custom_filter").isEmpty())
-        ctx.Raise(QStringLiteral("Custom filters are not available."));
+    // The custom filter is read first: a fragment outside its grammar runs nothing.
+    std::optional<CustomFilterParser::Condition> custom;
+    try {
+        custom = CustomFilterParser::Parse(ctx.Param(QStringLiteral("custom_filter")).ToString());
+    } catch (const Exception& e) {
+        ctx.Raise(e.Message());
+    }
     Conditions where;
     if (company)
         where.Add(QStringLiteral("(H.BRANCH_ID IS NULL OR H.BRANCH_ID = ?)"), {*company});
@@ -129,6 +136,8 @@ Conditions LedgerConditions(ProcContext& ctx, const std::optional<int>& company)
         where.Add(QStringLiteral("L.CREDIT = ") + MoneyLiteral(ctx.Param("credit")));
     if (!ctx.IsNull("operation_type"))
         where.Add(QStringLiteral("H.OPERATION_TYPE = ?"), {Text(ctx, "operation_type")});
+    if (custom)
+        where.Add(QLatin1Char('(') + custom->Sql + QLatin1Char(')'), custom->Values);
     return where;
 }
 

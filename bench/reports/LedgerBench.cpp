@@ -3,13 +3,13 @@
 // through SQLite into a vector and shown in a plain table view. The target is within 4x.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
+#include "../LedgerLines.h"
 #include "../../tests/support/ui/StubManage.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
 #include "objmodel/EZDataProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "reports/frmMTLedger.h"
 #include "schema/Schema.h"
 
@@ -38,7 +38,7 @@ private:
     mutable TAEApplicationSecurity FSecurity;
 };
 
-// The demo database with `lines` more journal lines (two per entry) in the last 25 days.
+// The ledger's books (bench::CreateLedgerDatabase) and the manager the window asks.
 struct LedgerDatabase {
     QTemporaryDir Dir;
     QString Folder = Dir.path() + QStringLiteral("/server");
@@ -51,30 +51,7 @@ struct LedgerDatabase {
     explicit LedgerDatabase(int lines)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
-        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
-        sqlite3* db = nullptr;
-        sqlite3_open(File.toUtf8().constData(), &db);
-        const int today = int(lw::Today());
-        const QByteArray sql =
-            QStringLiteral(
-                "BEGIN;"
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1)"
-                " INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION, SOURCE_NUMBER, OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE)"
-                " SELECT 1, %2 - 25 + i % 25, 'Bench entry', 'B-' || i, 'JR', (SELECT ID FROM AE_PERSONS WHERE CODE = 'V-OFFICE'), 'V' FROM n;"
-                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, EFFECTING_ACCOUNT_ID)"
-                " SELECT ID, (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '5300'), 100000,"
-                " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010') FROM AE_GJ_HEADERS WHERE DESCRIPTION = 'Bench entry';"
-                "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT, EFFECTING_ACCOUNT_ID)"
-                " SELECT ID, (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'), 100000,"
-                " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '5300') FROM AE_GJ_HEADERS WHERE DESCRIPTION = 'Bench entry';"
-                "COMMIT;")
-                .arg(lines / 2)
-                .arg(today)
-                .toUtf8();
-        bench::Exec(db, sql.constData());
-        sqlite3_close(db);
-
+        File = bench::CreateLedgerDatabase(Folder, lines);
         Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
         Conn->Open(bench::DemoLoginParams(Folder));
         Gateway = std::make_unique<TAEDataProvider>(*Conn);

@@ -21,6 +21,7 @@
 #include "reports/RegisterPictures.h"
 #include "reports/ReportManager.h"
 #include "reports/frmAccountFilter.h"
+#include "reports/frmCustomFilter.h"
 #include "reports/frmOperLog.h"
 #include "reports/frmSimpleFilter.h"
 
@@ -213,8 +214,6 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     btnSimpleFilter = SpeedButton(book, "btnSimpleFilter", QStringLiteral("Simple Multiple Filter"), lw::reports::FunnelMark::None);
     btnCustomFilter = SpeedButton(book, "btnCustomFilter", QStringLiteral("Custom Filter"), lw::reports::FunnelMark::Plus);
     btnRemoveFilter = SpeedButton(book, "btnRemoveFilter", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
-    // The custom filter dialog is not part of this window yet.
-    btnCustomFilter->setEnabled(false);
     bookRow->addWidget(btnSimpleFilter);
     bookRow->addWidget(btnCustomFilter);
     bookRow->addWidget(btnRemoveFilter);
@@ -324,7 +323,6 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     pmGrid->addSeparator();
     miSimpleFilter = item("miSimpleFilter", QStringLiteral("&Simple Filter..."));
     miCustomFilter = item("miCustomFilter", QStringLiteral("&Custom Filter..."));
-    miCustomFilter->setEnabled(false);
     miRemoveFilter = item("miRemoveFilter", QStringLiteral("&Remove Filter"));
     pmGrid->addSeparator();
     miOperationLog = item("miOperationLog", QStringLiteral("View Operation &Log..."));
@@ -346,6 +344,7 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     connect(miAdjustments, &QAction::triggered, this, &TfrmMTLedger::AdjustmentsClick);
     connect(miRefresh, &QAction::triggered, this, &TfrmMTLedger::Refresh);
     connect(miSimpleFilter, &QAction::triggered, this, &TfrmMTLedger::SimpleFilterClick);
+    connect(miCustomFilter, &QAction::triggered, this, &TfrmMTLedger::CustomFilterClick);
     connect(miRemoveFilter, &QAction::triggered, this, &TfrmMTLedger::RemoveFilterClick);
     connect(miOperationLog, &QAction::triggered, this, &TfrmMTLedger::OperationLogClick);
     connect(miReverse, &QAction::triggered, this, &TfrmMTLedger::ReverseClick);
@@ -353,6 +352,7 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     connect(miPrint, &QAction::triggered, this, &TfrmMTLedger::PrintClick);
     connect(btnSimpleFilter, &QToolButton::clicked, this, &TfrmMTLedger::SimpleFilterClick);
     connect(btnSimpleFilterAcc, &QToolButton::clicked, this, &TfrmMTLedger::SimpleFilterClick);
+    connect(btnCustomFilter, &QToolButton::clicked, this, &TfrmMTLedger::CustomFilterClick);
     connect(btnRemoveFilter, &QToolButton::clicked, this, &TfrmMTLedger::RemoveFilterClick);
     connect(btnRemoveFilterAcc, &QToolButton::clicked, this, &TfrmMTLedger::RemoveFilterClick);
     connect(btnAccountFilter, &QToolButton::clicked, this, &TfrmMTLedger::AccountFilterClick);
@@ -397,6 +397,7 @@ TfrmMTLedger::~TfrmMTLedger()
     }
     for (lw::ui::DataGrid* grid : {grdGenView, grdAccView})
         grid->Footer()->removeEventFilter(this);
+    FCustomFilter.reset();
     FGenSorting.reset();
     FAccSorting.reset();
     grdGenView->SetDataSet(nullptr);
@@ -521,6 +522,8 @@ void TfrmMTLedger::LoadLedger()
             credit = totals->Fields(1).Value().IsEmptyOrNull() ? Currency() : totals->Fields(1).Value().ToCurrency();
         }
         rows = std::move(opened);
+        if (general && !v.CustomFilter.IsEmptyOrNull())
+            rows->SetSort(FCustomSort);
         hasRows = true;
     }
     grid->SetDataSet(rows.get());
@@ -647,6 +650,25 @@ void TfrmMTLedger::SimpleFilterClick()
         return;
     ResetFilter();
     dialog.Read(v, general);
+    LoadLedger();
+}
+
+void TfrmMTLedger::SetCustomFilter(const Variant& fragment, const QString& sort)
+{
+    FGeneral.CustomFilter = fragment;
+    FCustomSort = sort;
+}
+
+void TfrmMTLedger::CustomFilterClick()
+{
+    if (!FCustomFilter)
+        FCustomFilter = std::make_unique<TfrmCustomFilter>(this);
+    if (lw::ui::ModalRunner::Exec(*FCustomFilter) != QDialog::Accepted)
+        return;
+    ResetFilter();
+    // Only the general view holds a custom filter.
+    if (GeneralView() && !FCustomFilter->ConditionFragment().isEmpty())
+        SetCustomFilter(FCustomFilter->ConditionFragment(), FCustomFilter->SortText());
     LoadLedger();
 }
 

@@ -24,6 +24,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TDataGridSorting;
+class TfrmCustomFilter;
 namespace lw::ui {
 class DataGrid;
 class DateEdit;
@@ -52,6 +53,8 @@ public:
     void SetSource(const Variant& value) override { FGeneral.OperationType = value; }
     // Runs the ledger procedure for the active view; database errors reach the caller.
     void LoadLedger() override;
+    // The general view's custom filter (Null: none) and the sort its rows take while it is set.
+    void SetCustomFilter(const Variant& fragment, const QString& sort);
 
     // Dates and "View Type:" from the controls, then LoadLedger.
     void Refresh();
@@ -66,6 +69,8 @@ public:
     Currency DebitTotal(bool generalView) const { return generalView ? FGenDebit : FAccDebit; }
     Currency CreditTotal(bool generalView) const { return generalView ? FGenCredit : FAccCredit; }
     bool AccountFilterChosen() const { return FAccountChosen; }
+    // The custom filter dialog, made on first use; nullptr before.
+    TfrmCustomFilter* CustomFilterDialog() const { return FCustomFilter.get(); }
     // The rows each view shows; nullptr before its first load.
     lw::db::RecordSet* Rows(bool generalView) const { return generalView ? FGenRows.get() : FAccRows.get(); }
     // The first footer cell's text ("Total Transactions Count: n"), empty without rows.
@@ -105,6 +110,7 @@ public:
     // Enables the menu items for the current row, as the pop-up does before it shows.
     void pmGridPopup();
     void SimpleFilterClick();
+    void CustomFilterClick();
     void AccountFilterClick();
     void RemoveFilterClick();
     void GoToSourceClick();
@@ -142,6 +148,8 @@ private:
     int FAccFilterRow = 0;
     bool FCreated = false;
     std::unique_ptr<TDataGridSorting> FGenSorting, FAccSorting;
+    std::unique_ptr<TfrmCustomFilter> FCustomFilter;
+    QString FCustomSort;
     QLabel* FGenCount = nullptr;
     QLabel* FAccCount = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "reports/ReportForm.h"
 #include "reports/ReportManager.h"
 #include "reports/frmAccountFilter.h"
+#include "reports/frmCustomFilter.h"
 #include "reports/frmMTLedger.h"
 #include "reports/frmOperLog.h"
 #include "reports/frmSimpleFilter.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,8 +36,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 using lw::controls::WindowFactoryRegistry;
@@ -204,8 +208,8 @@ TEST_F(MTLedgerWindowTest, AFirstStartShowsTodayAndTheSettingsComeBackNextTime)
     EXPECT_EQ(window->edtDateFrom->Value(), Today());
     EXPECT_EQ(window->edtDateTo->Value(), Today());
     EXPECT_FALSE(SettingsExist()) << "read without creating the key";
-    EXPECT_FALSE(window->btnCustomFilter->isEnabled());
-    EXPECT_FALSE(window->miCustomFilter->isEnabled());
+    EXPECT_TRUE(window->btnCustomFilter->isEnabled());
+    EXPECT_TRUE(window->miCustomFilter->isEnabled());
     EXPECT_FALSE(window->pnlFiltered->isVisibleTo(window.get()));
 
     // Today's live lines: the payroll accrual and the reversal of the office chair.
@@ -669,6 +673,8 @@ TEST_F(MTLedgerWindowTest, TheLogShowsTheEntrysRowsAndPrintSendsTheWindowsFilter
     EXPECT_EQ(Dialogs().Shown().back().Title, QStringLiteral("Operation Log"));
 
     window->SetCheckNumber(QStringLiteral("1001"));
+    const QString custom = QStringLiteral(" (gjd.DEBIT_AMOUNT IS NOT NULL )");
+    window->SetCustomFilter(custom, QStringLiteral("OPERATION_ID DESC"));
     window->LoadLedger();
     ASSERT_TRUE(dynamic_cast<TReportManager*>(Manage().ReportManager()));
     Click(window->miPrint);
@@ -679,6 +685,7 @@ TEST_F(MTLedgerWindowTest, TheLogShowsTheEntrysRowsAndPrintSendsTheWindowsFilter
     const QHash<QString, Variant> sent = LastValues(QStringLiteral("de_report_master_transaction_ledger"));
     ASSERT_FALSE(sent.isEmpty()) << "the report's source ran";
     EXPECT_EQ(sent.value(QStringLiteral("check_number")).ToString(), QStringLiteral("1001"));
+    EXPECT_EQ(sent.value(QStringLiteral("custom_filter")).ToString(), custom);
     EXPECT_EQ(sent.value(QStringLiteral("dt_from")).ToString(), lw::FormatMDY(Today() - 400));
     EXPECT_EQ(sent.value(QStringLiteral("dt_to")).ToString(), lw::FormatMDY(Today()));
     EXPECT_EQ(sent.value(QStringLiteral("show_posted")).ToInt(), 0);
@@ -727,7 +734,7 @@ TEST_F(MTLedgerWindowTest, TheManagersEntryFilterAndInstanceTextsFilterAsTypedVa
     EXPECT_EQ(Column(*window, "OPERATION_ID"), asTexts);
 }
 
-TEST_F(MTLedgerWindowTest, TheProceduresRefuseCustomFiltersAndAnswerTheirSetsInOrder)
+TEST_F(MTLedgerWindowTest, TheProceduresRefuseForeignConditionsAndAnswerTheirSetsInOrder)
 {
     Start();
     lw::db::RecordSetPtr set;
@@ -735,7 +742,7 @@ TEST_F(MTLedgerWindowTest, TheProceduresRefuseCustomFiltersAndAnswerTheirSetsInO
     EXPECT_EQ(lw::test::RaisedText([&] {
                   Gateway().OpenProc(set, QStringLiteral("ae_mtl_filter"), QStringLiteral("custom_filter"), {QStringLiteral("1=1")}, result);
               }),
-              QStringLiteral("Custom filters are not available."));
+              QStringLiteral("Custom filter: invalid condition."));
     // No line: the two totals first, then the empty lines.
     Gateway().OpenProc(set, QStringLiteral("ae_mtl_filter"), QStringLiteral("check_number"), {QStringLiteral("none")}, result);
     ASSERT_TRUE(set);
@@ -763,6 +770,317 @@ TEST_F(MTLedgerWindowTest, TheProceduresRefuseCustomFiltersAndAnswerTheirSetsInO
     }
     EXPECT_EQ(headers, 6);
     EXPECT_EQ(kinds, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// ---- The custom filter through the ledger window ----
+
+class MTLedgerCustomFilterTest : public MTLedgerWindowTest {
+protected:
+    using Fill = std::function<void(TfrmCustomFilter&)>;
+
+    static void Choose(QComboBox* combo, const char* text)
+    {
+        const int index = combo->findText(QLatin1String(text));
+        ASSERT_GE(index, 0) << text;
+        combo->setCurrentIndex(index);
+    }
+    static void Condition(TfrmCustomFilter& dialog, const char* field, const char* condition)
+    {
+        Choose(dialog.cbField, field);
+        Choose(dialog.cbCondition, condition);
+    }
+    // Opens the dialog from the ledger's menu, starting from no choice, and sets the filter.
+    static void Custom(TfrmMTLedger& window, const Fill& fill)
+    {
+        Dialogs().Queue([&](QDialog& dialog) {
+            auto& filter = static_cast<TfrmCustomFilter&>(dialog);
+            filter.btnRemoveFilterClick();
+            fill(filter);
+            filter.btnSetFilter->click();
+            EXPECT_FALSE(filter.isVisible()) << Boxes().Last().Text.toStdString();
+            if (filter.isVisible())
+                filter.btnCancel->click();
+        });
+        window.miCustomFilter->trigger();
+    }
+    static QStringList Sorted(QStringList list)
+    {
+        list.sort();
+        return list;
+    }
+    // The entry of each live line of the last 400 days the condition over l (line) and h
+    // (entry) finds, written apart from the ledger.
+    QStringList LineEntries(const QString& condition)
+    {
+        QStringList ids;
+        lw::db::RecordSetPtr set = lw::test::Open(
+            *FOwner, QStringLiteral("SELECT h.ID FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID WHERE h.STATUS = 1"
+                                    " AND h.ENTRY_DATE >= :F AND h.ENTRY_DATE < :T AND (")
+                         + condition + QLatin1Char(')'),
+            {Today() - 400, Today() + 1});
+        for (set->First(); !set->Eof(); set->Next())
+            ids << set->Fields(0).Value().ToString();
+        return Sorted(ids);
+    }
+    // A vendor check with a quote in its reference, written at noon of the day; its entry.
+    int QuotedReferenceCheck(lw::TDateTime day)
+    {
+        Variant result;
+        Gateway().ExecProc(QStringLiteral("ae_br_write_check"),
+                           QStringLiteral("branch_id;login_id;type;bank_account_id;account_id;pay_to_the_order_id;check_number;"
+                                          "reference_no;entry_date;amount;memo"),
+                           {1, 1, QStringLiteral("V"), Account("1010"), Account("2100"), Person("V-OFFICE"), QStringLiteral("1077"),
+                            QStringLiteral("O'Neil 7"), Variant::FromDate(day + 0.5), Currency::FromString(QStringLiteral("61.20")),
+                            QStringLiteral("Toner")},
+                           result);
+        return Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE REFERENCE_NO = :R"), {QStringLiteral("O'Neil 7")})
+            .ToInt();
+    }
+};
+
+TEST_F(MTLedgerCustomFilterTest, AQuotedReferenceAndWholeDaysFindTheirLines)
+{
+    Start();
+    const lw::TDateTime day = Today() - 30;
+    const int check = QuotedReferenceCheck(day);
+    ASSERT_GT(check, 0);
+    ExpectLedgerSound();
+    auto window = Open();
+    Wide(*window);
+    EXPECT_TRUE(window->btnCustomFilter->isEnabled());
+    EXPECT_TRUE(window->miCustomFilter->isEnabled());
+
+    Custom(*window, [](TfrmCustomFilter& d) {
+        Condition(d, "Reference Number", "Equal to");
+        d.edtRef->setText(QStringLiteral("O'Neil 7"));
+    });
+    EXPECT_EQ(LastValues(QStringLiteral("ae_mtl_filter")).value(QStringLiteral("custom_filter")).ToString(),
+              QStringLiteral(" ((gjh.SOURCE_NUMBER = 'O''Neil 7' or (gjh.SOURCE_TYPE ='CR' and cr.REFERENCE_NO = 'O''Neil 7')))"));
+    EXPECT_EQ(Column(*window, "OPERATION_ID"), (QStringList{QString::number(check), QString::number(check)}));
+    EXPECT_TRUE(window->pnlFiltered->isVisibleTo(window.get()));
+
+    // A day matches its lines whatever their time; its opposite every other line.
+    Custom(*window, [&](TfrmCustomFilter& d) {
+        Condition(d, "Entry Date", "Equal to");
+        d.edtDate->SetValue(day);
+    });
+    const QStringList onTheDay = Sorted(Column(*window, "OPERATION_ID"));
+    EXPECT_TRUE(onTheDay.contains(QString::number(check)));
+    EXPECT_EQ(onTheDay, LineEntries(QStringLiteral("h.ENTRY_DATE >= %1 AND h.ENTRY_DATE < %2").arg(QString::number(day, 'f', 0), QString::number(day + 1, 'f', 0))));
+    Custom(*window, [&](TfrmCustomFilter& d) {
+        Condition(d, "Entry Date", "Not equal to");
+        d.edtDate->SetValue(day);
+    });
+    const QStringList otherDays = Sorted(Column(*window, "OPERATION_ID"));
+    EXPECT_FALSE(otherDays.contains(QString::number(check)));
+    EXPECT_EQ(otherDays, LineEntries(QStringLiteral("h.ENTRY_DATE < %1 OR h.ENTRY_DATE >= %2").arg(QString::number(day, 'f', 0), QString::number(day + 1, 'f', 0))));
+    EXPECT_EQ(onTheDay.size() + otherDays.size(), LineEntries(QStringLiteral("1 = 1")).size());
+}
+
+TEST_F(MTLedgerCustomFilterTest, ConditionsJoinedByOrGiveTheUnionAndByAndTheIntersection)
+{
+    Start();
+    auto window = Open();
+    Wide(*window);
+    const auto multiple = [](bool orJoin, const std::function<void(TfrmCustomFilter&)>& first,
+                             const std::function<void(TfrmCustomFilter&)>& second) {
+        return [=](TfrmCustomFilter& d) {
+            d.cbxMultiple->setChecked(true);
+            first(d);
+            d.btnAdd->click();
+            (orJoin ? d.rbOr : d.rbAnd)->setChecked(true);
+            second(d);
+            d.btnAdd->click();
+            EXPECT_EQ(d.lbMultiFilter->count(), 2);
+        };
+    };
+    const auto rent = [](TfrmCustomFilter& d) {
+        Condition(d, "Debit Amt", "Equal to");
+        d.edtDebit->setText(QStringLiteral("1,850.00"));
+    };
+    const auto journal = [](TfrmCustomFilter& d) {
+        Condition(d, "Source", "Equal to");
+        SetComboValue(d.cbOperType, QStringLiteral("JR"));
+    };
+    const auto checking = [this](TfrmCustomFilter& d) {
+        Condition(d, "Account No.", "Equal to");
+        SetComboValue(d.cbAccount, Account("1010"));
+    };
+    const auto above = [](TfrmCustomFilter& d) {
+        Condition(d, "Credit Amt", "Greater than");
+        d.edtCredit->setText(QStringLiteral("500"));
+    };
+    struct Case {
+        const char* name;
+        Fill fill;
+        QString sql;
+    };
+    const Case cases[] = {
+        {"rent or journal", multiple(true, rent, journal), "l.DEBIT = 18500000 OR h.OPERATION_TYPE = 'JR'"},
+        {"checking and above 500", multiple(false, checking, above),
+         QStringLiteral("l.ACCOUNT_ID = %1 AND l.CREDIT > 5000000").arg(Account("1010"))},
+    };
+    for (const Case& c : cases) {
+        Custom(*window, c.fill);
+        const QStringList shown = Sorted(Column(*window, "OPERATION_ID"));
+        EXPECT_FALSE(shown.isEmpty()) << c.name;
+        EXPECT_EQ(shown, LineEntries(c.sql)) << c.name;
+    }
+    // The union is more than either part, the intersection less.
+    EXPECT_LT(LineEntries(QStringLiteral("l.ACCOUNT_ID = %1 AND l.CREDIT > 5000000").arg(Account("1010"))).size(),
+              LineEntries(QStringLiteral("l.ACCOUNT_ID = %1").arg(Account("1010"))).size());
+    EXPECT_GT(LineEntries(QStringLiteral("l.DEBIT = 18500000 OR h.OPERATION_TYPE = 'JR'")).size(),
+              LineEntries(QStringLiteral("h.OPERATION_TYPE = 'JR'")).size());
+}
+
+TEST_F(MTLedgerCustomFilterTest, TheSortTextOrdersTheGridWhileTheCustomFilterHolds)
+{
+    Start();
+    auto window = Open();
+    Wide(*window);
+    Custom(*window, [](TfrmCustomFilter& d) {
+        Condition(d, "Credit Amt", "Empty");
+        d.cbxSort->setChecked(true);
+        Choose(d.cbSortField, "Debit Amt");
+        d.rbDescending->setChecked(true);
+    });
+    EXPECT_EQ(window->Rows(true)->Sort().trimmed(), QStringLiteral("DEBIT_AMOUNT DESC"));
+    const auto debits = [&] {
+        QVector<Currency> amounts;
+        for (const QString& text : Column(*window, "DEBIT_AMOUNT"))
+            amounts << Variant(text).ToCurrency();
+        return amounts;
+    };
+    QVector<Currency> shown = debits();
+    ASSERT_GT(shown.size(), 3);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+    EXPECT_LT(shown.last(), shown.first());
+    // A refresh keeps the order; a simple filter drops the custom filter and its order.
+    window->Refresh();
+    EXPECT_EQ(debits(), shown);
+    Dialogs().Queue([](QDialog& dialog) { static_cast<TfrmSimpleFilter&>(dialog).btnSetFilter->click(); });
+    window->btnSimpleFilter->click();
+    EXPECT_TRUE(window->GeneralValues().CustomFilter.IsNull());
+    EXPECT_TRUE(window->Rows(true)->Sort().isEmpty());
+}
+
+TEST_F(MTLedgerCustomFilterTest, TheDialogRefusesIncompleteConditionsAndKeepsItsChoices)
+{
+    Start();
+    auto window = Open();
+    Wide(*window);
+    const int calls = Calls(QStringLiteral("ae_mtl_filter"));
+    const auto refused = [](TfrmCustomFilter& d, QPushButton* button, const char* text) {
+        const size_t before = Boxes().Shown().size();
+        button->click();
+        ASSERT_EQ(Boxes().Shown().size(), before + 1);
+        EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Warning"));
+        EXPECT_EQ(Boxes().Last().Text, QLatin1String(text));
+        EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+    };
+    Dialogs().Queue([&](QDialog& dialog) {
+        auto& d = static_cast<TfrmCustomFilter&>(dialog);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Custom Filter"));
+        EXPECT_TRUE(d.btnSetFilter->isDefault());
+        EXPECT_EQ(d.cbField->count(), 10);
+        EXPECT_FALSE(d.lbMultiFilter->isEnabled());
+        EXPECT_FALSE(d.cbSortField->isEnabled());
+        EXPECT_EQ(d.edtDate->Value(), Today());
+        // Choosing a field shows its editor and clears the condition.
+        Condition(d, "Debit Amt", "Equal to");
+        EXPECT_EQ(d.pnlValue->currentWidget(), d.edtDebit);
+        EXPECT_EQ(d.cbCondition->count(), 8);
+        Choose(d.cbField, "Check Number");
+        EXPECT_EQ(d.pnlValue->currentWidget(), d.edtCheckNo);
+        EXPECT_EQ(d.cbCondition->currentIndex(), -1);
+        EXPECT_EQ(d.cbCondition->count(), 9);
+        EXPECT_EQ(d.cbCondition->itemText(8), QStringLiteral("Contains"));
+        refused(d, d.btnSetFilter, "You should enter correct condition.");
+        d.cbxMultiple->setChecked(true);
+        EXPECT_TRUE(d.lbMultiFilter->isEnabled());
+        refused(d, d.btnSetFilter, "You should add conditions in multiple filter.");
+        Choose(d.cbField, "Name");
+        Choose(d.cbCondition, "Equal to");
+        refused(d, d.btnAdd, "You should enter person name.");
+        EXPECT_EQ(d.lbMultiFilter->count(), 0);
+        // Changed choices, then Cancel.
+        Condition(d, "Check Number", "Contains");
+        d.edtCheckNo->setText(QStringLiteral("10"));
+        d.btnAdd->click();
+        d.rbOr->setChecked(true);
+        Condition(d, "Entry No.", "Greater than");
+        d.edtEntryNo->setText(QStringLiteral("3"));
+        d.btnAdd->click();
+        EXPECT_EQ(d.lbMultiFilter->item(1)->text(), QStringLiteral(" OR 'Entry No.' > 3"));
+        d.cbxSort->setChecked(true);
+        d.rbDescending->setChecked(true);
+        d.btnCancel->click();
+    });
+    window->miCustomFilter->trigger();
+    EXPECT_EQ(Calls(QStringLiteral("ae_mtl_filter")), calls) << "Cancel returns nothing";
+    EXPECT_TRUE(window->GeneralValues().CustomFilter.IsNull());
+    TfrmCustomFilter* kept = window->CustomFilterDialog();
+    ASSERT_TRUE(kept);
+
+    Dialogs().Queue([&](QDialog& dialog) {
+        auto& d = static_cast<TfrmCustomFilter&>(dialog);
+        EXPECT_EQ(&d, kept) << "one dialog for the window's life";
+        // The choices survived the Cancel.
+        EXPECT_EQ(d.cbField->currentText(), QStringLiteral("Entry No."));
+        EXPECT_EQ(d.edtEntryNo->text(), QStringLiteral("3"));
+        EXPECT_TRUE(d.cbxMultiple->isChecked());
+        EXPECT_TRUE(d.rbDescending->isChecked());
+        ASSERT_EQ(d.lbMultiFilter->count(), 2);
+        EXPECT_EQ(d.FragmentLines(), (QStringList{"gjh.SOURCE_NUMBER LIKE'%10%' and gjh.SOURCE_TYPE ='CR'", " OR gjh.OPERATION_ID >3"}));
+        // The first entry stays while another exists; the second goes.
+        d.lbMultiFilter->setCurrentRow(0);
+        d.btnRemove->click();
+        EXPECT_EQ(d.lbMultiFilter->count(), 2);
+        d.lbMultiFilter->setCurrentRow(1);
+        d.btnRemove->click();
+        ASSERT_EQ(d.lbMultiFilter->count(), 1);
+        EXPECT_EQ(d.lbMultiFilter->item(0)->text(), QStringLiteral("'Check Number' Contains '10'"));
+        EXPECT_EQ(d.FragmentLines().size(), 1);
+        // Remove Filter clears every choice and keeps the dialog open.
+        d.btnRemoveFilter->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.cbField->currentIndex(), -1);
+        EXPECT_EQ(d.cbCondition->currentIndex(), -1);
+        EXPECT_TRUE(d.edtEntryNo->text().isEmpty());
+        EXPECT_TRUE(d.edtCheckNo->text().isEmpty());
+        EXPECT_EQ(d.edtDebit->Value(), TfrmSimpleFilter::NoAmount);
+        EXPECT_FALSE(d.cbxMultiple->isChecked());
+        EXPECT_FALSE(d.btnAdd->isEnabled());
+        EXPECT_FALSE(d.cbxSort->isChecked());
+        EXPECT_TRUE(d.rbAscending->isChecked());
+        EXPECT_EQ(d.cbSortField->currentIndex(), -1);
+        EXPECT_EQ(d.lbMultiFilter->count(), 0);
+        EXPECT_TRUE(d.FragmentLines().isEmpty());
+        // Nothing chosen: no custom condition.
+        d.btnSetFilter->click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_TRUE(d.ConditionFragment().isEmpty());
+    });
+    window->SetCustomFilter(QStringLiteral(" (gjd.DEBIT_AMOUNT IS NOT NULL)"), QStringLiteral("OPERATION_ID DESC"));
+    window->miCustomFilter->trigger();
+    EXPECT_TRUE(window->GeneralValues().CustomFilter.IsNull()) << "the filter was reset and no condition set";
+    EXPECT_FALSE(LastSent(QStringLiteral("ae_mtl_filter")).contains(QStringLiteral("custom_filter")));
+    EXPECT_FALSE(window->pnlFiltered->isVisibleTo(window.get()));
+}
+
+TEST_F(MTLedgerCustomFilterTest, AForeignConditionIsRefusedAndTheLedgerKeepsItsRows)
+{
+    Start();
+    auto window = Open();
+    Wide(*window);
+    const QStringList before = Column(*window, "OPERATION_ID");
+    const QString digest = Digest();
+    window->SetCustomFilter(QStringLiteral(" (gjh.ENTRY_DATE = '01/01/2024'); DELETE FROM AE_GJ_LINES"), QStringLiteral("OPERATION_ID DESC"));
+    Click(window->miRefresh);
+    ASSERT_FALSE(Errors().isEmpty());
+    EXPECT_TRUE(Errors().last().contains(QStringLiteral("Custom filter: invalid condition."))) << Errors().last().toStdString();
+    EXPECT_EQ(Column(*window, "OPERATION_ID"), before);
+    EXPECT_EQ(Digest(), digest);
 }
 
 }  // namespace

@@ -346,15 +346,18 @@ void TfrmMain::CreateReportPanel()
     auto* sortParams = new QComboBox(controls);
     sortParams->setObjectName(QStringLiteral("fcbSortParams"));
     sortParams->setMinimumWidth(120);
+    sortParams->setPlaceholderText(QStringLiteral("Default"));
+    sortParams->setCurrentIndex(-1);
     controlsLayout->addWidget(zoom);
     controlsLayout->addWidget(pages);
     controlsLayout->addWidget(pageNumber);
     controlsLayout->addWidget(sortParams);
     layout->addWidget(controls);
     layout->addStretch(1);
-    connect(zoom, &QComboBox::currentIndexChanged, this, [this] { FindAction(QStringLiteral("aZoom"))->Execute(); });
-    connect(pages, &QComboBox::currentIndexChanged, this,
-            [this] { FindAction(QStringLiteral("aPageChange"))->Execute(); });
+    // Only the user's choice runs the commands: the report page fills and restores the
+    // boxes itself without re-entering them.
+    connect(zoom, &QComboBox::activated, this, [this] { FindAction(QStringLiteral("aZoom"))->Execute(); });
+    connect(pages, &QComboBox::activated, this, [this] { FindAction(QStringLiteral("aPageChange"))->Execute(); });
     FPnlReport->hide();
 }
 

@@ -88,6 +88,7 @@ public:
     TStatusBar* StatusBar() const { return FStatusBar; }
     TStatusBar* BarTestMessage() const { return FBarTestMessage; }
     QWidget* PnlReport() const { return FPnlReport; }
+    QWidget* ReportPanel() const override { return FPnlReport; }
     QWidget* PnlToolBars() const { return FPnlToolBars; }
     QWidget* PnlMDIButtons() const { return FPnlMDIButtons; }
     TActionToolBarEx* WindowListBar() const { return FWindowListBar; }

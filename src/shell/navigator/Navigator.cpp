@@ -24,10 +24,12 @@ void LocalizeOwnedComponents(QObject* owner)
 }
 
 TNavigator::TNavigator(QWidget* hostPanel, QLineEdit* urlEdit, const QList<QIcon>* images,
-                       TClientActionManager* clientActionManager, lw::ui::ActionManager* sectionActionManager)
+                       TClientActionManager* clientActionManager, lw::ui::ActionManager* sectionActionManager,
+                       INavigatorHost* host)
     : QObject(hostPanel),
       FClientActionManager(clientActionManager),
       FSectionActionManager(sectionActionManager),
+      FHost(host),
       FURLEdit(urlEdit),
       FImageList(images),
       FHostPanel(hostPanel)

@@ -10,6 +10,7 @@
 class QLineEdit;
 class QSplitter;
 class QWidget;
+class INavigatorHost;
 class TClientActionHandler;
 class TClientActionManager;
 class TContentPane;
@@ -31,9 +32,11 @@ public:
     static constexpr unsigned WM_NAVIGATE_PENDING = 0x720;
 
     // Builds the pane, the tree and the splitter on the host panel. The URL edit, the
-    // images and both action managers stay with the window.
+    // images and both action managers stay with the window; the host (the main window,
+    // not owned; may be nullptr) is what the pages reach the main window's panels through.
     TNavigator(QWidget* hostPanel, QLineEdit* urlEdit, const QList<QIcon>* images,
-               TClientActionManager* clientActionManager, lw::ui::ActionManager* sectionActionManager);
+               TClientActionManager* clientActionManager, lw::ui::ActionManager* sectionActionManager,
+               INavigatorHost* host = nullptr);
     // Frees the pane (and its handler), then the tree.
     ~TNavigator() override;
 
@@ -67,6 +70,7 @@ public:
     const QList<QIcon>* ImageList() const { return FImageList; }
     TClientActionManager* ClientActionManager() const { return FClientActionManager; }
     lw::ui::ActionManager* SectionActionManager() const { return FSectionActionManager; }
+    INavigatorHost* Host() const { return FHost; }
     // The caption of the window that holds the navigator.
     void SetWindowCaption(const QString& caption);
 
@@ -85,6 +89,7 @@ private:
     int FHistoryIndex = 0;
     TClientActionManager* FClientActionManager;
     lw::ui::ActionManager* FSectionActionManager;
+    INavigatorHost* FHost;
     QLineEdit* FURLEdit;
     const QList<QIcon>* FImageList;
     QWidget* FHostPanel;

@@ -1,6 +1,10 @@
 #include "shell/navigator/ReportContentHandler.h"
 
+#include "shell/main/ClientActionManager.h"
 #include "shell/navigator/ContentPane.h"
+#include "shell/navigator/Navigator.h"
+#include "shell/navigator/NavigatorHost.h"
+#include "shell/navigator/ReportContentActionHandler.h"
 #include "shell/manage/Manage.h"
 
 #include "controls/IReportManager.h"
@@ -9,9 +13,22 @@
 #include "platform/core/Url.h"
 #include "reports/PrintContextManager.h"
 
+TReportContentHandler::TReportContentHandler(TContentPane* pane) : TContentHandler(pane)
+{
+    TNavigator* navigator = pane ? pane->Navigator() : nullptr;
+    INavigatorHost* host = navigator ? navigator->Host() : nullptr;
+    FClientActionHandler = std::make_unique<TReportContentActionHandler>(
+        navigator ? navigator->ClientActionManager() : nullptr, this, host ? host->ReportPanel() : nullptr);
+}
+
 TReportContentHandler::~TReportContentHandler()
 {
     Close();
+}
+
+TReportContentActionHandler* TReportContentHandler::ActionHandler() const
+{
+    return static_cast<TReportContentActionHandler*>(ClientActionHandler());
 }
 
 void TReportContentHandler::Open()
@@ -46,15 +63,26 @@ void TReportContentHandler::Show()
     }
     if (!report)
         return;
+    Link(report);
+}
+
+void TReportContentHandler::Link(const TObserverPtr& report)
+{
+    if (!report)
+        return;
+    if (!FRelay)
+        FRelay = std::make_unique<TPseudobserver>();
     FReport = report;
     FRelay->Attach(report);
     report->Attach(FRelay->Self());
+    FClientActionHandler->Activate();
 }
 
 void TReportContentHandler::Close()
 {
     if (!FRelay)
         return;
+    FClientActionHandler->Deactivate();
     if (FReport) {
         FRelay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
         FRelay->Notify(MakeReportMessage(rmDetach), nullptr);

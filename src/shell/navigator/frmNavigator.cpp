@@ -137,7 +137,7 @@ TfrmNavigator::TfrmNavigator(INavigatorHost* host) : FHost(host)
     FDomains->SetStyle(lw::ui::ActionBarStyles::Find(QString::fromLatin1(TXPStyleActionBarsEx::StyleName)));
 
     FNavigator = new TNavigator(Panel1, Edit1, host ? host->NavigatorImages() : nullptr,
-                                host ? host->ClientActionManager() : nullptr, FDomains.get());
+                                host ? host->ClientActionManager() : nullptr, FDomains.get(), host);
     connect(Edit1, &QLineEdit::returnPressed, this, &TfrmNavigator::Edit1Enter);
     // Alt+U works whichever child has the focus.
     qApp->installEventFilter(this);

@@ -13,8 +13,10 @@
 #include "transactions/frmPayBillAll.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
 #include "transactions/frmPostEntries.h"
+#include "transactions/frmPrintChecks.h"
 #include "transactions/frmShowAdjustments.h"
 #include "transactions/frmSourceDocuments.h"
+#include "transactions/frmWriteCheck.h"
 
 #include "controls/WindowFactoryRegistry.h"
 #include "objmodel/EzAggregableObject.h"
@@ -54,6 +56,12 @@ void RegisterTransactionWindows()
     });
     WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmMakeDeposits"), [](WindowArgs args) -> QWidget* {
         return TfrmMakeDeposits::CreateByID(args.Owner, args.ID.IsEmptyOrNull() ? -1 : args.ID.ToInt());
+    });
+    WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmPrintChecks"), [](QWidget* owner) { return new TfrmPrintChecks(owner); });
+    WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmWriteCheck"), [](WindowArgs args) -> QWidget* {
+        if (args.Check)
+            return TfrmWriteCheck::CreateWithCheck(args.Owner, args.Mode, args.Check);
+        return TfrmWriteCheck::CreateByID(args.Owner, args.ID.IsEmptyOrNull() ? Variant(-1) : args.ID);
     });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmDepositFunds"), [](QWidget* owner) { return new TfrmDepositFunds(owner); });
     WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmBankReconcilation"),

@@ -49,20 +49,6 @@ QColor PersonKindColor(const QString& code)
     return {};
 }
 
-// One sort field: its direction flips when it is the only one, else it replaces the others.
-void ToggleOrReplace(TAERegestry& registry, int kind, bool descending)
-{
-    TAEDataSorter& sorter = *registry.Sorter();
-    if (sorter.Count() == 1 && sorter.Items(0)->Kind() == kind) {
-        sorter.Items(0)->ToggleDirection();
-    } else {
-        sorter.Clear();
-        sorter.Add(std::make_unique<TAECheckSorterRecord>(kind, descending));
-    }
-    sorter.SetEnabled(true);
-    sorter.ApplySort();
-}
-
 }  // namespace
 
 TfrmDepositFunds::TfrmDepositFunds(QWidget* parent) : QWidget(parent)
@@ -126,6 +112,11 @@ TfrmDepositFunds::TfrmDepositFunds(QWidget* parent) : QWidget(parent)
         {QStringLiteral("Source"), text([](TAECheckRegistryRecord& r) { return r.SOURCE; }), skSource, false, 140}};
     FModel = new TTickListModel(FRegistry.get(), columns, this);
     FModel->SetRowColor([](TAERegestryRecord& row) { return PersonKindColor(Check(row).SUBACCOUNT_TYPE); });
+    // Receipts that are no check have no ID: their entry tells them apart.
+    FTicks = std::make_unique<TRegisterTicks>(
+        *FRegistry, *FModel,
+        [](TAERegestryRecord& row) { return row.ObjectID().isEmpty() ? QStringLiteral("E") + Check(row).OPERATION_ID : row.ObjectID(); },
+        [](TAERegestryRecord& row) { return Check(row).CHECK_AMOUNT; });
     lvChecks = new lw::ui::OwnerDataView(this);
     lvChecks->setObjectName(QStringLiteral("lvChecks"));
     lvChecks->setModel(FModel);
@@ -174,10 +165,10 @@ TfrmDepositFunds::TfrmDepositFunds(QWidget* parent) : QWidget(parent)
         cbAccount->setCurrentIndex(0);
         LoadList();
         // The newest check numbers first.
-        ToggleOrReplace(*FRegistry, skCheckNumber, true);
+        SortRegisterBy(*FRegistry, skCheckNumber, true);
         lvChecks->SetHeaderImage(2, FRegistry->Sorter()->Items(0)->Descending() ? 1 : 0);
         FModel->RowsChanged();
-        FMemo.Reset(FRegistry->IsOpen() ? FRegistry->GetRecordCount() : 0);
+        FTicks->Reset();
         ShowTotals();
     } catch (const lw::EAbort&) {
         throw;
@@ -200,12 +191,6 @@ TAECheckRegistryRecord* TfrmDepositFunds::RowAt(int position) const
     return static_cast<TAECheckRegistryRecord*>(FModel->Row(position));
 }
 
-QString TfrmDepositFunds::MemoKey(TAECheckRegistryRecord& row) const
-{
-    // Receipts that are no check have no ID: their entry tells them apart.
-    return row.ObjectID().isEmpty() ? QStringLiteral("E") + row.OPERATION_ID : row.ObjectID();
-}
-
 void TfrmDepositFunds::LoadList()
 {
     UnselectAll();
@@ -216,7 +201,7 @@ void TfrmDepositFunds::LoadList()
     else
         FRegistry->Open();
     FModel->SetRowCount(FRegistry->GetRecordCount());
-    FMemo.Reset(FRegistry->GetRecordCount());
+    FTicks->Reset();
     ShowTotals();
 }
 
@@ -236,54 +221,26 @@ void TfrmDepositFunds::RefreshList()
 
 void TfrmDepositFunds::ShowTotals()
 {
-    lblCountValue->setText(QString::number(FCount));
-    lblBalance->setText(FormatCurrencyText(FBalance));
+    lblCountValue->setText(QString::number(FTicks->Count()));
+    lblBalance->setText(FormatCurrencyText(FTicks->Balance()));
 }
 
 void TfrmDepositFunds::SelectAll()
 {
-    if (!FRegistry->IsOpen())
-        return;
-    FCount = 0;
-    FBalance = Currency();
-    const int count = FRegistry->GetRecordCount();
-    for (int i = 0; i < count; ++i) {
-        TAECheckRegistryRecord* row = RowAt(i);
-        FMemo.Set(MemoKey(*row), true);
-        ++FCount;
-        FBalance = FBalance + row->CHECK_AMOUNT;
-    }
+    FTicks->SelectAll();
     ShowTotals();
-    FRegistry->SelectAll();
-    FModel->RowsChanged();
 }
 
 void TfrmDepositFunds::UnselectAll()
 {
-    if (FRegistry->IsOpen()) {
-        const int count = FRegistry->GetRecordCount();
-        for (int i = 0; i < count; ++i)
-            FMemo.Set(MemoKey(*RowAt(i)), false);
-        FRegistry->ClearSelection();
-    }
-    FCount = 0;
-    FBalance = Currency();
+    FTicks->UnselectAll();
     ShowTotals();
-    FModel->RowsChanged();
 }
 
 void TfrmDepositFunds::ToggleRow(int position)
 {
-    TAECheckRegistryRecord* row = RowAt(position);
-    if (!row)
-        return;
-    const bool selected = !FRegistry->Selection(position);
-    FRegistry->SetSelection(position, selected);
-    FMemo.Set(MemoKey(*row), selected);
-    FCount += selected ? 1 : -1;
-    FBalance = selected ? FBalance + row->CHECK_AMOUNT : FBalance - row->CHECK_AMOUNT;
+    FTicks->Toggle(position);
     ShowTotals();
-    FModel->RowsChanged();
 }
 
 void TfrmDepositFunds::SortByColumn(int column)
@@ -292,15 +249,11 @@ void TfrmDepositFunds::SortByColumn(int column)
     if (kind == 0 || !FRegistry->IsOpen())
         return;
     FRegistry->ClearSelection();
-    ToggleOrReplace(*FRegistry, kind, false);
+    SortRegisterBy(*FRegistry, kind, false);
     for (int i = 0; i < FModel->Columns().size(); ++i)
         lvChecks->SetHeaderImage(i, -1);
-    const int count = FRegistry->GetRecordCount();
-    for (int i = 0; i < count; ++i)
-        if (FMemo.IsSelected(MemoKey(*RowAt(i))))
-            FRegistry->SetSelection(i, true);
+    FTicks->Restore();
     lvChecks->SetHeaderImage(column, FRegistry->Sorter()->Items(0)->Descending() ? 1 : 0);
-    FModel->RowsChanged();
 }
 
 bool TfrmDepositFunds::eventFilter(QObject* watched, QEvent* event)

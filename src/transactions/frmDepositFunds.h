@@ -3,7 +3,7 @@
 // "Deposit Funds": the receipts waiting in cash (undeposited-funds) accounts; the
 // ticked ones go to Make Deposits.
 
-#include "transactions/SelectionMemo.h"
+#include "transactions/RegisterTicks.h"
 
 #include "platform/core/Currency.h"
 
@@ -28,8 +28,8 @@ public:
     ~TfrmDepositFunds() override;
 
     TAECheckRegistry* Registry() const { return FRegistry.get(); }
-    int Count() const { return FCount; }
-    Currency Balance() const { return FBalance; }
+    int Count() const { return FTicks->Count(); }
+    Currency Balance() const { return FTicks->Balance(); }
     // Loads the rows of the chosen cash account ("<All Accounts>": every one).
     void LoadList();
     void RefreshList();
@@ -58,12 +58,9 @@ protected:
 
 private:
     void ShowTotals();
-    QString MemoKey(TAECheckRegistryRecord& row) const;
     TAECheckRegistryRecord* RowAt(int position) const;
 
     std::unique_ptr<TAECheckRegistry> FRegistry;
     TTickListModel* FModel = nullptr;
-    TSelectionMemo FMemo;
-    int FCount = 0;
-    Currency FBalance;
+    std::unique_ptr<TRegisterTicks> FTicks;
 };

@@ -11,8 +11,6 @@ const QList<TPendingWindow>& PendingWindowList()
         {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
         {"the employee editor", {"TfrmEmployee"}, {"aNew_CDEEmployee"}},
         {"deleting an object from a list", {"TObjectDestroyer", "TfrmObjectDelete"}, {"aDelete"}},
-        {"Write Check", {"TfrmWriteCheck"}, {"aWriteCheck", "aNew_frmWriteCheck", "aNew_frmWriteCheck.acn"}},
-        {"Print Checks", {"TfrmPrintChecks"}, {"aPrintChecks", "PrintChecks.frm"}},
         {"Fiscal Period", {"TfrmFiscalPeriod"}, {"aFiscalPeriod"}},
         {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},

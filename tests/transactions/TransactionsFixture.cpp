@@ -4,6 +4,7 @@
 #include "shell/start/StartUp.h"
 
 #include "controls/IReportManager.h"
+#include "controls/ReportItem.h"
 #include "controls/WindowFactoryRegistry.h"
 #include "objmodel/EzAggregableObject.h"
 #include "engine/AEDataProvider.h"
@@ -24,6 +25,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMap>
 
 using lw::db::embedded::EmbeddedServer;
 using lw::db::embedded::ProcContext;
@@ -44,7 +46,8 @@ const char* const Watched[] = {"ae_operation_filter", "ae_adjustment_filter", "a
                                "ae_br_receive_payments", "ae_check_deposit", "ae_br_clear_check", "ae_check_registry_filter",
                                "ae_br_undeposit_check", "ae_br_undeposit_entry",
                                "ae_adjustment_add", "ae_br_post_entries", "ae_br_operation_post", "ae_br_vendor_bills_unpayed",
-                               "ae_chart_of_accounts_account_info", "ae_br_bill_detail"};
+                               "ae_chart_of_accounts_account_info", "ae_br_bill_detail", "ae_br_write_check_ep_detail",
+                               "ae_check_register_update", "ae_printed_check_item_add"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
@@ -76,7 +79,38 @@ public:
         Shown.append({packageName, reportName, std::dynamic_pointer_cast<TReportParameters>(parameters), keepFiller});
     }
     bool PrintReport(const QString&, const QString&) override { return false; }
-    bool PrintWithFiller(const QString&, const QString&, TParameterFiller) override { return false; }
+    // Prints nothing: records the values the filler sets on the parameters it asks for.
+    bool PrintWithFiller(const QString& package, const QString& report, TParameterFiller filler) override
+    {
+        TRecordingFactory factory(report);
+        if (filler)
+            filler(factory, nullptr);
+        TransactionsTest::TPrintedReport printed{package, report, {}};
+        for (auto it = factory.Params.begin(); it != factory.Params.end(); ++it)
+            printed.Values.insert(it.key(), it.value()->Value);
+        Printed.append(printed);
+        return PrintAnswer;
+    }
+    class TRecordingFactory : public IReportFactory {
+    public:
+        explicit TRecordingFactory(const QString& report) : FReport(report) {}
+        TReportParam* FindParamByName(const QString& name) const override
+        {
+            auto& param = Params[name];
+            if (!param) {
+                param = std::make_shared<TReportParam>();
+                param->Name = name;
+            }
+            return param.get();
+        }
+        const QString& ReportName() const override { return FReport; }
+        mutable QMap<QString, std::shared_ptr<TReportParam>> Params;
+
+    private:
+        QString FReport;
+    };
+    QVector<TransactionsTest::TPrintedReport> Printed;
+    bool PrintAnswer = true;
     struct TShown {
         QString Package, Report;
         TReportParametersPtr Parameters;
@@ -173,6 +207,16 @@ QStringList TransactionsTest::ShownReports() const
         shown << report.Package + QLatin1Char('|') + report.Report + QLatin1Char('|') +
                      (report.Parameters ? report.Parameters->GetObjectID().ToString() : QString());
     return shown;
+}
+
+const QVector<TransactionsTest::TPrintedReport>& TransactionsTest::PrintedReports() const
+{
+    return FManage->Reports->Printed;
+}
+
+void TransactionsTest::SetPrintAnswer(bool answer)
+{
+    FManage->Reports->PrintAnswer = answer;
 }
 
 QWidget* TransactionsTest::MakeWidget(const QString& className)

@@ -6,7 +6,9 @@
 #include "platform/core/Variant.h"
 #include "platform/db/embedded/ProcCatalog.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,6 +29,11 @@ public:
     // The n-th call (from 1) of the procedure, counted while set, answers as the hook says:
     // true raises, false runs the real procedure. Reset for every test.
     static inline std::function<bool(const QString& procedure, int call)> FailHook;
+
+    struct TPrintedReport {
+        QString Package, Report;
+        QHash<QString, Variant> Values;
+    };
 
     TransactionsTest();
     ~TransactionsTest() override;
@@ -49,6 +56,10 @@ protected:
     const QStringList& Errors() const { return FErrors; }
     // Reports asked of the manager: "package|report|object id".
     QStringList ShownReports() const;
+    // Reports printed through the manager, with the values their fillers set.
+    const QVector<TPrintedReport>& PrintedReports() const;
+    // What the next prints answer (true at the start).
+    void SetPrintAnswer(bool answer);
 
     // A window of that class through the registry (the caller owns it).
     template <class Window>

@@ -118,6 +118,12 @@ QString DataGridModel::DisplayText(int column, const Variant& value) const
     }
 }
 
+void DataGridModel::SetFontColors(const QString& field, const QHash<QString, QColor>& colors)
+{
+    FColorField = field;
+    FFontColors = colors;
+}
+
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !FDataSet || index.row() >= FRows)
@@ -158,6 +164,15 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
         }
     case Qt::BackgroundRole:
         return column.Color.isValid() ? QBrush(column.Color) : QVariant();
+    case Qt::ForegroundRole: {
+        if (FFontColors.isEmpty())
+            return {};
+        const lw::db::Field* colorField = FDataSet->FindField(FColorField);
+        if (!colorField)
+            return {};
+        const auto found = FFontColors.constFind(Value(index.row(), colorField->Index()).ToString());
+        return found != FFontColors.constEnd() ? QBrush(*found) : QVariant();
+    }
     case Qt::TextAlignmentRole:
         if (field >= 0) {
             const FieldType type = FDataSet->FieldDefs()[field].Type;

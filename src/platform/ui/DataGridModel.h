@@ -3,6 +3,8 @@
 #include "platform/ui/DataGridColumn.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QPointer>
 
 namespace lw::db {
@@ -40,6 +42,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Each row's text in the colour its field's value maps to (no match: the grid's).
+    void SetFontColors(const QString& field, const QHash<QString, QColor>& colors);
+
     // Moves the data set to the row (posting a pending edit of another row).
     void MoveTo(int row);
 
@@ -54,6 +59,8 @@ private:
     int FListener = 0;
     int FRows = 0;
     QVector<DataGridColumn> FColumns;
+    QString FColorField;
+    QHash<QString, QColor> FFontColors;
 };
 
 }  // namespace lw::ui

@@ -321,7 +321,7 @@ protected:
     {
         FBeforeLogIn = [this] {
             Exec(QStringLiteral("UPDATE AE_BS_FIELDS SET NAME = 'Retired' WHERE NAME = 'Status'"
-                                " AND CLASS_ID = (SELECT ID FROM AE_BS_CLASSES WHERE NAME = 'CDEPerson')"));
+                                " AND CLASS_ID IN (SELECT ID FROM AE_BS_CLASSES WHERE NAME IN ('CDEPerson', 'CDEVendor'))"));
         };
         ObjectListTest::SetUp();
     }

@@ -21,8 +21,7 @@ void RegisterBankingProcedures(db::embedded::ProcCatalog& catalog)
                      [](ProcContext& ctx) {
                          const bool group = !ctx.IsNull(QStringLiteral("show_group")) && ctx.Param(QStringLiteral("show_group")).ToInt() == 1;
                          ctx.Select(QStringLiteral("SELECT P.ID, P.NAME, CAST(P.COMPANY_ID AS TEXT) AS DEFAULT_BRANCH FROM AE_PERSONS P"
-                                                   " LEFT JOIN AE_CUSTOMERS C ON C.ID = P.ID"
-                                                   " WHERE P.PERSON_TYPE = ?1 AND P.ACTIVE = 1 AND COALESCE(C.STATUS, 1) <> 0"
+                                                   " WHERE P.PERSON_TYPE = ?1 AND P.ACTIVE = 1"
                                                    " AND (?2 = 1 OR ?3 IS NULL OR P.COMPANY_ID = ?3)"
                                                    " ORDER BY P.NAME, P.ID"),
                                     {ctx.Param(QStringLiteral("person_type")), group ? 1 : 0, ctx.Param(QStringLiteral("branch_id"))});

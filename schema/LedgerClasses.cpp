@@ -7,6 +7,8 @@ QVector<ClassSpec> LedgerClasses()
 {
     // The person's values of the user's custom fields (the values of several classes share a table).
     const LinkSpec CustomFieldValues{"CustomFieldValues", "CDECustomFieldValue", "ObjectID", "OwnerID", "", "V", "ClassName"};
+    // A kind's person record: the row of the same key.
+    const LinkSpec Person{"Person", "CDEPerson", "ObjectID", "ObjectID", "", "R", ""};
     return {
         {"CAEAccountType", "ACCOUNT_TYPE", "Account type", "B", "",
          {{"ObjectID", "TYPE", "", true}, {"Description", "DESCRIPTION"}, {"Category", "CATEGORY"}, {"PlusSide", "PLUS_SIDE"}},
@@ -48,32 +50,38 @@ QVector<ClassSpec> LedgerClasses()
          {}},
 
         // Persons: the parent class has its own table; each kind adds a table and
-        // is stored through a view over both.
+        // is stored through a view over both. Each kind also answers "Person": the
+        // person record of the same key, which the editors write through.
         {"CDEPerson", "AE_PERSONS", "Person", "B", "",
          {{"ObjectID", "ID", "", true},
           {"Name", "NAME"},
+          {"FirstName", "FIRST_NAME"},
+          {"LastName", "LAST_NAME"},
           {"Phone", "PHONE"},
-          {"Email", "EMAIL"},
+          {"Fax", "FAX"},
+          {"EMail", "EMAIL"},
+          {"URL", "URL"},
+          {"Description", "DESCRIPTION"},
+          {"AddressID", "ADDRESS_ID"},
           {"CompanyID", "COMPANY_ID"},
           {"PersonType", "PERSON_TYPE"},
-          {"Code", "CODE"},
-          {"Address", "ADDRESS"},
-          {"City", "CITY"},
-          {"PostalCode", "POSTAL_CODE"},
+          {"Number", "CODE"},
           {"AccountID", "ACCOUNT_ID"},
           {"TermsID", "TERMS_ID"},
-          {"LocationID", "LOCATION_ID"},
           {"Active", "ACTIVE"},
-          // 1 active, 0 not, as the lookups filter; Active is the one that writes it.
+          // 1 active, 0 not, as the lookups filter; Active (and a kind's Status) writes it.
           {"Status", "PERSON_STATUS", "T"},
-          // The code as lookups show it, and the person this one belongs under.
-          {"Number", "CODE", "T"},
+          // The landed spelling of the code, read only. (The e-mail's "Email" cannot be a
+          // second field: column names compare without regard to case.)
+          {"Code", "CODE", "T"},
           // The id as the report lookups select persons by it.
           {"PersonID", "ID", "T"},
           {"ParentPersonID", "PARENT_PERSON_ID"},
           {"$ClassName", "CLASS_NAME", "T"}},
          {{"Company", "CDECompany", "CompanyID", "ObjectID", "$Parent", "R", ""},
           {"Account", "CAEAccount", "AccountID", "ObjectID", "", "R", ""},
+          {"Terms", "CDETerms", "TermsID", "ObjectID", "", "R", ""},
+          {"Address", "CDEAddress", "AddressID", "ObjectID", "", "V", ""},
           {"OwnerCompany", "CDECompany", "CompanyID", "ObjectID", "", "R", ""},
           // A customer person's customer record (none for other kinds).
           {"Customer", "CDECustomer", "ObjectID", "ObjectID", "", "R", ""},
@@ -82,21 +90,30 @@ QVector<ClassSpec> LedgerClasses()
           // The documents made out to the person.
           {"Documents", "CDEDocument", "ObjectID", "PersonID", "", "R", ""}}},
         {"CDECustomer", "V_CUSTOMERS", "Customer", "B", "CDEPerson",
-         {{"ObjectID", "ID", "", true}, {"CreditLimit", "CREDIT_LIMIT"}, {"Terms", "TERMS"}, {"SalesPersonID", "SALES_PERSON_ID"},
-          {"UseCreditLock", "USE_CREDIT_LOCK"}, {"UseCreditLimit", "USE_CREDIT_LIMIT"}, {"Status", "STATUS"}},
-         {{"SalesPerson", "CDEEmployee", "SalesPersonID", "ObjectID", "", "R", ""}},
+         {{"ObjectID", "ID", "", true}, {"CreditLimit", "CREDIT_LIMIT"}, {"SalesPersonID", "SALES_PERSON_ID"},
+          {"UseCreditLock", "USE_CREDIT_LOCK"}, {"UseCreditLimit", "USE_CREDIT_LIMIT"}, {"Status", "STATUS"},
+          {"ShipViaID", "SHIP_VIA_ID"}, {"SIC", "SIC"}, {"EIN", "EIN"}, {"PORequired", "PO_REQUIRED"},
+          {"UseAreaCode", "USE_AREA_CODE"}, {"TaxCodeID", "TAX_CODE_ID"}, {"TaxJurisdictionID", "TAX_JURISDICTION_ID"},
+          {"CustomerClassID", "CUSTOMER_CLASS_ID"}, {"ShipToDefaultID", "SHIP_TO_DEFAULT_ID"}},
+         {Person,
+          {"SalesPerson", "CDEEmployee", "SalesPersonID", "ObjectID", "", "R", ""},
+          {"ShipVia", "CDEShipVia", "ShipViaID", "ObjectID", "", "R", ""},
+          {"TaxCode", "CDETaxCode", "TaxCodeID", "ObjectID", "", "R", ""},
+          {"TaxJurisdiction", "CDETaxJurisdiction", "TaxJurisdictionID", "ObjectID", "", "R", ""},
+          {"CustomerClass", "CDECustomerClass", "CustomerClassID", "ObjectID", "", "R", ""}},
          {{"Invoices", "CDEInvoice", "ObjectID", "CustomerID", "Customer", "R", ""}, CustomFieldValues}},
         {"CDEVendor", "V_VENDORS", "Vendor", "B", "CDEPerson",
-         {{"ObjectID", "ID", "", true}, {"PayableTo", "PAYABLE_TO"}, {"FederalTaxID", "FEDERAL_TAX_ID"}},
-         {},
+         {{"ObjectID", "ID", "", true}, {"PayableTo", "PAYABLE_TO"}, {"EIN", "FEDERAL_TAX_ID"}, {"FederalTaxID", "FEDERAL_TAX_ID", "T"},
+          {"ShipViaID", "SHIP_VIA_ID"}, {"SendPaymentToAddressID", "SEND_PAYMENT_TO_ADDRESS_ID"}, {"Status", "STATUS"}},
+         {Person,
+          {"ShipVia", "CDEShipVia", "ShipViaID", "ObjectID", "", "R", ""},
+          {"SendPaymentToAddress", "CDEAddress", "SendPaymentToAddressID", "ObjectID", "", "V", ""}},
          {CustomFieldValues}},
         {"CDEEmployee", "V_EMPLOYEES", "Employee", "B", "CDEPerson",
          {{"ObjectID", "ID", "", true},
           {"HireDate", "HIRE_DATE"},
           {"Salary", "SALARY"},
           {"LoginName", "LOGIN_NAME"},
-          {"FirstName", "FIRST_NAME"},
-          {"LastName", "LAST_NAME"},
           {"IsAdmin", "IS_ADMIN"},
           // The company the employee works in, its grouping choice, and 1 enabled / 0 disabled.
           {"BranchID", "BRANCH_ID"},
@@ -104,9 +121,10 @@ QVector<ClassSpec> LedgerClasses()
           // The top of the company tree the employee works in.
           {"CompanyLevelID", "COMPANY_LEVEL_ID"},
           {"Status", "STATUS"}},
-         {{"CompanyLevel", "CDECompany", "CompanyLevelID", "ObjectID", "", "R", ""}},
+         {Person, {"CompanyLevel", "CDECompany", "CompanyLevelID", "ObjectID", "", "R", ""}},
          {}},
-        {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}}, {}, {CustomFieldValues}},
+        {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}, {"Status", "STATUS"}}, {Person},
+         {CustomFieldValues}},
 
         // An account as the lists show it, read-only; it is edited and deleted as its "Account".
         {"CAEAccountInfo", "V_ACCOUNT_INFO", "Account information", "B", "",

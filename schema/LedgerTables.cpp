@@ -32,29 +32,35 @@ const char* const LedgerTables[] = {
     " BANK_NAME VARCHAR(100), ADDRESS VARCHAR(200), ROUTING_NUMBER VARCHAR(20), BANK_ACCOUNT_NUMBER VARCHAR(40),"
     " FEDERAL_TAX VARCHAR(20), PHONE VARCHAR(30))",
 
-    // Persons: one row per customer, vendor, employee or payee (PERSON_TYPE C, V, E,
-    // O) with the columns all kinds share; each kind adds its own table with the same
-    // key. ACCOUNT_ID is the person's receivable or payable account.
+    // Persons: one row per customer, vendor, employee, payee or ship-to record
+    // (PERSON_TYPE C, V, E, O, S) with the columns all kinds share; each kind adds its
+    // own table with the same key. ACCOUNT_ID is the person's receivable or payable
+    // account; the postal address is an address row (ADDRESS_ID).
     "CREATE TABLE AE_PERSONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PERSON_TYPE VARCHAR(2),"
-    " CODE VARCHAR(20), NAME VARCHAR(100) NOT NULL, ADDRESS VARCHAR(200), CITY VARCHAR(60),"
-    " POSTAL_CODE VARCHAR(20), PHONE VARCHAR(40), EMAIL VARCHAR(100), COMPANY_ID INT REFERENCES COMPANY(ID),"
-    " ACCOUNT_ID INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), TERMS_ID INT, LOCATION_ID INT,"
+    " CODE VARCHAR(64), NAME VARCHAR(128) NOT NULL, FIRST_NAME VARCHAR(128), LAST_NAME VARCHAR(128),"
+    " PHONE VARCHAR(40), FAX VARCHAR(40), EMAIL VARCHAR(255), URL VARCHAR(255), DESCRIPTION VARCHAR(255),"
+    " ADDRESS_ID INT NULL REFERENCES DE_ADDRESSES(ID), COMPANY_ID INT REFERENCES COMPANY(ID),"
+    " ACCOUNT_ID INT REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID), TERMS_ID INT,"
     " ACTIVE BIT NOT NULL DEFAULT 1, PARENT_PERSON_ID INT NULL REFERENCES AE_PERSONS(ID),"
     // The object model's class of the person, as documents and their checks read it.
     " CLASS_NAME VARCHAR(40) GENERATED ALWAYS AS (CASE PERSON_TYPE WHEN 'C' THEN 'CDECustomer' WHEN 'V' THEN 'CDEVendor'"
-    " WHEN 'E' THEN 'CDEEmployee' WHEN 'O' THEN 'CDEPayee' ELSE 'CDEPerson' END) VIRTUAL,"
+    " WHEN 'E' THEN 'CDEEmployee' WHEN 'O' THEN 'CDEPayee' WHEN 'S' THEN 'CDEShipTo' ELSE 'CDEPerson' END) VIRTUAL,"
     // The active flag as the lookups' filters compare it ("Status=1"): 1 or 0, never a Boolean.
     " PERSON_STATUS INT GENERATED ALWAYS AS (CASE WHEN ACTIVE <> 0 THEN 1 ELSE 0 END) VIRTUAL)",
     "CREATE UNIQUE INDEX AE_PERSONS_CODE ON AE_PERSONS (PERSON_TYPE, CODE)",
     "CREATE TABLE AE_CUSTOMERS (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
-    " CREDIT_LIMIT MONEY, TERMS VARCHAR(40), SALES_PERSON_ID INT REFERENCES AE_PERSONS(ID),"
+    " CREDIT_LIMIT MONEY, SALES_PERSON_ID INT REFERENCES AE_PERSONS(ID),"
     // The view's triggers pass NULL for a flag not given: the default replaces it.
     " USE_CREDIT_LOCK BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0, USE_CREDIT_LIMIT BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0,"
-    " STATUS INT NOT NULL ON CONFLICT REPLACE DEFAULT 1)",
+    " SHIP_VIA_ID INT NULL REFERENCES DE_SHIP_VIA(ID), SIC VARCHAR(4), EIN VARCHAR(11),"
+    " PO_REQUIRED BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0, USE_AREA_CODE BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0,"
+    " TAX_CODE_ID INT NULL REFERENCES DE_TAX_CODES(ID), TAX_JURISDICTION_ID INT NULL REFERENCES DE_TAX_JURISDICTIONS(ID),"
+    " CUSTOMER_CLASS_ID INT NULL REFERENCES DE_CUSTOMER_CLASSES(ID), SHIP_TO_DEFAULT_ID INT NULL REFERENCES AE_PERSONS(ID))",
     "CREATE TABLE AE_VENDORS (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
-    " PAYABLE_TO VARCHAR(100), FEDERAL_TAX_ID VARCHAR(20))",
+    " PAYABLE_TO VARCHAR(100), FEDERAL_TAX_ID VARCHAR(20), SHIP_VIA_ID INT NULL REFERENCES DE_SHIP_VIA(ID),"
+    " SEND_PAYMENT_TO_ADDRESS_ID INT NULL REFERENCES DE_ADDRESSES(ID))",
     "CREATE TABLE AE_EMPLOYEES (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
-    " LOGIN_NAME VARCHAR(128) UNIQUE, FIRST_NAME VARCHAR(60), LAST_NAME VARCHAR(60), IS_ADMIN BIT NOT NULL DEFAULT 0,"
+    " LOGIN_NAME VARCHAR(128) UNIQUE, IS_ADMIN BIT NOT NULL DEFAULT 0,"
     " HIRE_DATE DATETIME, SALARY MONEY,"
     " BRANCH_ID INT NULL REFERENCES COMPANY(ID), SHOW_GROUPED BIT NULL, STATUS INT NULL,"
     " COMPANY_LEVEL_ID INT NULL REFERENCES COMPANY(ID))",
@@ -141,22 +147,26 @@ const char* const LedgerTables[] = {
 
 // A kind of person: its own table and columns beside AE_PERSONS, stored through a
 // view over both whose INSTEAD OF triggers write both (the generated INSERT of the
-// object model still answers the new key).
+// object model still answers the new key). A kind saved through its "Person" part
+// finds that row already written: the insert then completes it under the same key.
+// The view keeps the address's columns of the first tables (ADDRESS, CITY,
+// POSTAL_CODE, LOCATION_ID) over the person's address row, written there.
 struct PersonKind {
     const char* view;
     const char* table;
     const char* type;
     QStringList columns;
+    bool statusIsActive;   // the kind's STATUS is the person's active flag
 };
 
-const QStringList PersonColumns = {"NAME", "CODE", "ADDRESS", "CITY", "POSTAL_CODE", "PHONE", "EMAIL",
-                                   "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "LOCATION_ID", "ACTIVE", "PARENT_PERSON_ID"};
+const QStringList PersonColumns = {"NAME", "CODE", "FIRST_NAME", "LAST_NAME", "PHONE", "FAX", "EMAIL", "URL", "DESCRIPTION",
+                                   "ADDRESS_ID", "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "PARENT_PERSON_ID"};
+const QStringList AddressColumns = {"ADDRESS", "CITY", "POSTAL_CODE", "LOCATION_ID"};
+const QStringList AddressRowColumns = {"ADDRESS_LINE", "CITY", "POSTAL_CODE", "LOCATION_ID"};
 
 // NEW.<column>, or its default where the column has one (a NOT NULL flag).
 QString NewValue(const QString& column)
 {
-    if (column == QLatin1String("ACTIVE"))
-        return QStringLiteral("COALESCE(NEW.ACTIVE, 1)");
     if (column == QLatin1String("IS_ADMIN"))
         return QStringLiteral("COALESCE(NEW.IS_ADMIN, 0)");
     return QStringLiteral("NEW.") + column;
@@ -178,6 +188,20 @@ QString Assignments(const QStringList& columns)
     return sets.join(QStringLiteral(", "));
 }
 
+// An address column given (insert) or changed (update).
+QString AddressGiven()
+{
+    return QStringLiteral("COALESCE(NEW.ADDRESS, NEW.CITY, NEW.POSTAL_CODE, NEW.LOCATION_ID) IS NOT NULL");
+}
+
+QString AddressChanged()
+{
+    QStringList changed;
+    for (const QString& c : AddressColumns)
+        changed.append(QStringLiteral("NEW.%1 IS NOT OLD.%1").arg(c));
+    return QStringLiteral("(") + changed.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
 QStringList PersonKindStatements(const PersonKind& kind)
 {
     const QString view = QString::fromLatin1(kind.view);
@@ -186,39 +210,81 @@ QStringList PersonKindStatements(const PersonKind& kind)
     QStringList select = {QStringLiteral("p.ID AS ID"), QStringLiteral("p.PERSON_TYPE AS PERSON_TYPE")};
     for (const QString& c : PersonColumns)
         select.append(QStringLiteral("p.%1 AS %1").arg(c));
+    select.append(QStringLiteral("p.ACTIVE AS ACTIVE"));
+    for (int i = 0; i < AddressColumns.size(); ++i)
+        select.append(QStringLiteral("a.%1 AS %2").arg(AddressRowColumns[i], AddressColumns[i]));
     // Read only: the triggers below never write it.
     select.append(QStringLiteral("p.PERSON_STATUS AS PERSON_STATUS"));
+    if (kind.statusIsActive)
+        select.append(QStringLiteral("p.PERSON_STATUS AS STATUS"));
     for (const QString& c : kind.columns)
         select.append(QStringLiteral("k.%1 AS %1").arg(c));
+    // The active flag: the kind's Status when it is the one given or changed.
+    const QString insertActive = kind.statusIsActive ? QStringLiteral("COALESCE(NEW.STATUS <> 0, NEW.ACTIVE, 1)")
+                                                     : QStringLiteral("COALESCE(NEW.ACTIVE, 1)");
+    const QString updateActive =
+        kind.statusIsActive
+            ? QStringLiteral("CASE WHEN NEW.STATUS IS NOT OLD.STATUS THEN COALESCE(NEW.STATUS <> 0, 1) ELSE COALESCE(NEW.ACTIVE, 1) END")
+            : QStringLiteral("COALESCE(NEW.ACTIVE, 1)");
+    const QString personId = QStringLiteral("COALESCE(NEW.ID, last_insert_rowid())");
     const QString kindInsert =
         kind.columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 (ID) VALUES (last_insert_rowid());").arg(table)
-            : QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (last_insert_rowid(), %3);")
-                  .arg(table, kind.columns.join(QStringLiteral(", ")), NewValues(kind.columns));
+            ? QStringLiteral("INSERT INTO %1 (ID) VALUES (%2);").arg(table, personId)
+            : QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (%3, %4);")
+                  .arg(table, kind.columns.join(QStringLiteral(", ")), personId, NewValues(kind.columns));
     const QString kindUpdate =
         kind.columns.isEmpty() ? QString()
                                : QStringLiteral(" UPDATE %1 SET %2 WHERE ID = NEW.ID;").arg(table, Assignments(kind.columns));
+    QStringList excluded;
+    for (const QString& c : PersonColumns)
+        excluded.append(QStringLiteral("%1 = COALESCE(excluded.%1, %1)").arg(c));
+    const QString rowColumns = AddressRowColumns.join(QStringLiteral(", "));
+    const QString addressValues = QStringLiteral("NEW.ADDRESS, NEW.CITY, NEW.POSTAL_CODE, NEW.LOCATION_ID");
+    QStringList addressSets;
+    for (int i = 0; i < AddressColumns.size(); ++i)
+        addressSets.append(QStringLiteral("%1 = NEW.%2").arg(AddressRowColumns[i], AddressColumns[i]));
     return {
-        QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM AE_PERSONS p JOIN %3 k ON k.ID = p.ID")
+        QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM AE_PERSONS p JOIN %3 k ON k.ID = p.ID"
+                       " LEFT JOIN DE_ADDRESSES a ON a.ID = p.ADDRESS_ID")
             .arg(view, select.join(QStringLiteral(", ")), table),
+        // The address row first, so that the person's key stays the last one inserted.
         QStringLiteral("CREATE TRIGGER %1_INSERT INSTEAD OF INSERT ON %1 BEGIN"
-                       " INSERT INTO AE_PERSONS (ID, PERSON_TYPE, %2) VALUES (NEW.ID, COALESCE(NEW.PERSON_TYPE, '%3'), %4);"
-                       " %5 END")
-            .arg(view, PersonColumns.join(QStringLiteral(", ")), type, NewValues(PersonColumns), kindInsert),
+                       " INSERT INTO DE_ADDRESSES (%2) SELECT %3 WHERE NEW.ADDRESS_ID IS NULL AND %4;"
+                       " INSERT INTO AE_PERSONS (ID, PERSON_TYPE, %5, ACTIVE) VALUES (NEW.ID, COALESCE(NEW.PERSON_TYPE, '%6'), %7, %8)"
+                       " ON CONFLICT (ID) DO UPDATE SET PERSON_TYPE = excluded.PERSON_TYPE, %9, ACTIVE = excluded.ACTIVE;"
+                       " UPDATE AE_PERSONS SET ADDRESS_ID = (SELECT MAX(ID) FROM DE_ADDRESSES) WHERE ID = %10"
+                       " AND NEW.ADDRESS_ID IS NULL AND %4;"
+                       " %11 END")
+            .arg(view, rowColumns, addressValues, AddressGiven(), PersonColumns.join(QStringLiteral(", ")), type,
+                 NewValues(PersonColumns), insertActive, excluded.join(QStringLiteral(", ")), personId)
+            .arg(kindInsert),
         QStringLiteral("CREATE TRIGGER %1_UPDATE INSTEAD OF UPDATE ON %1 BEGIN"
-                       " UPDATE AE_PERSONS SET ID = NEW.ID, PERSON_TYPE = NEW.PERSON_TYPE, %2 WHERE ID = OLD.ID;%3 END")
-            .arg(view, Assignments(PersonColumns), kindUpdate),
+                       " UPDATE AE_PERSONS SET ID = NEW.ID, PERSON_TYPE = NEW.PERSON_TYPE, %2, ACTIVE = %3 WHERE ID = OLD.ID;"
+                       " INSERT INTO DE_ADDRESSES (%4) SELECT %5 WHERE %6 AND %7"
+                       " AND (SELECT ADDRESS_ID FROM AE_PERSONS WHERE ID = NEW.ID) IS NULL;"
+                       " UPDATE AE_PERSONS SET ADDRESS_ID = (SELECT MAX(ID) FROM DE_ADDRESSES) WHERE ID = NEW.ID"
+                       " AND ADDRESS_ID IS NULL AND %6 AND %7;"
+                       " UPDATE DE_ADDRESSES SET %8 WHERE %6 AND ID = (SELECT ADDRESS_ID FROM AE_PERSONS WHERE ID = NEW.ID);"
+                       "%9 END")
+            .arg(view, Assignments(PersonColumns), updateActive, rowColumns, addressValues, AddressChanged(), AddressGiven(),
+                 addressSets.join(QStringLiteral(", ")))
+            .arg(kindUpdate),
         QStringLiteral("CREATE TRIGGER %1_DELETE INSTEAD OF DELETE ON %1 BEGIN"
-                       " DELETE FROM %2 WHERE ID = OLD.ID; DELETE FROM AE_PERSONS WHERE ID = OLD.ID; END")
+                       " DELETE FROM %2 WHERE ID = OLD.ID; DELETE FROM AE_PERSONS WHERE ID = OLD.ID;"
+                       " DELETE FROM DE_ADDRESSES WHERE ID = OLD.ADDRESS_ID; END")
             .arg(view, table),
     };
 }
 
 const PersonKind PersonKinds[] = {
-    {"V_CUSTOMERS", "AE_CUSTOMERS", "C", {"CREDIT_LIMIT", "TERMS", "SALES_PERSON_ID", "USE_CREDIT_LOCK", "USE_CREDIT_LIMIT", "STATUS"}},
-    {"V_VENDORS", "AE_VENDORS", "V", {"PAYABLE_TO", "FEDERAL_TAX_ID"}},
-    {"V_EMPLOYEES", "AE_EMPLOYEES", "E", {"LOGIN_NAME", "FIRST_NAME", "LAST_NAME", "IS_ADMIN", "HIRE_DATE", "SALARY", "BRANCH_ID", "SHOW_GROUPED", "STATUS", "COMPANY_LEVEL_ID"}},
-    {"V_PAYEES", "AE_PAYEES", "O", {}},
+    {"V_CUSTOMERS", "AE_CUSTOMERS", "C",
+     {"CREDIT_LIMIT", "SALES_PERSON_ID", "USE_CREDIT_LOCK", "USE_CREDIT_LIMIT", "SHIP_VIA_ID", "SIC", "EIN", "PO_REQUIRED",
+      "USE_AREA_CODE", "TAX_CODE_ID", "TAX_JURISDICTION_ID", "CUSTOMER_CLASS_ID", "SHIP_TO_DEFAULT_ID"},
+     true},
+    {"V_VENDORS", "AE_VENDORS", "V", {"PAYABLE_TO", "FEDERAL_TAX_ID", "SHIP_VIA_ID", "SEND_PAYMENT_TO_ADDRESS_ID"}, true},
+    {"V_EMPLOYEES", "AE_EMPLOYEES", "E",
+     {"LOGIN_NAME", "IS_ADMIN", "HIRE_DATE", "SALARY", "BRANCH_ID", "SHOW_GROUPED", "STATUS", "COMPANY_LEVEL_ID"}, false},
+    {"V_PAYEES", "AE_PAYEES", "O", {}, true},
 };
 
 // Read-only views in the shape of the first demo tables, for the procedures and

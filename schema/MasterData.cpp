@@ -69,6 +69,7 @@ const CyclicRule CyclicRules[] = {
      "PARENT_JURISDICTION_ID"},
     {"CAEAccount", "CheckCyclicAccount", "ae_account_check_cyclic", "CHART_OF_ACCOUNTS", "ACCOUNT_ID", "PARENT_ACCOUNT_ID"},
     {"CDECompany", "CheckCyclicCompany", "de_company_check_cyclic", "COMPANY", "ID", "PARENT_COMPANY_ID"},
+    {"CDEPerson", "CheckCyclicPerson", "de_person_check_cyclic", "AE_PERSONS", "ID", "PARENT_PERSON_ID"},
 };
 
 QString Latin(const char* text)
@@ -175,16 +176,28 @@ const char* const DemoRows[] = {
     "UPDATE DE_SHIP_VIA SET COMPANY_ID = 1, STATUS = 1, CODE = CASE ID WHEN 1 THEN 'PU' WHEN 2 THEN 'GR' ELSE 'CR' END",
     "INSERT INTO DE_SHIP_VIA (DESCRIPTION, CODE, STATUS, COMPANY_ID) VALUES ('Rail freight', 'RF', 0, 1)",
     // Oregon (a state) with a county under it; the taxes go to the sales tax account.
-    "INSERT INTO DE_ADDRESSES (ID, ADDRESS_LINE, CITY, POSTAL_CODE, LOCATION_ID) VALUES"
-    " (1, '955 Center St NE', 'Salem', '97301', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'OR')),"
-    " (2, '501 SE Hawthorne Blvd', 'Portland', '97214', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'OR')),"
-    " (3, '1111 Washington St SE', 'Olympia', '98504', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'WA'))",
-    "UPDATE DE_TAX_JURISDICTIONS SET COMPANY_ID = 1, APPLY_TO_ALL = 0, ADDRESS_ID = ID + CASE ID WHEN 2 THEN 1 ELSE 0 END,"
+    "INSERT INTO DE_ADDRESSES (ADDRESS_LINE, CITY, POSTAL_CODE, LOCATION_ID) VALUES"
+    " ('955 Center St NE', 'Salem', '97301', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'OR')),"
+    " ('501 SE Hawthorne Blvd', 'Portland', '97214', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'OR')),"
+    " ('1111 Washington St SE', 'Olympia', '98504', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'WA'))",
+    "UPDATE DE_TAX_JURISDICTIONS SET COMPANY_ID = 1, APPLY_TO_ALL = 0,"
+    " ADDRESS_ID = (SELECT MAX(ID) FROM DE_ADDRESSES WHERE ADDRESS_LINE = CASE DE_TAX_JURISDICTIONS.ID WHEN 2"
+    " THEN '1111 Washington St SE' ELSE '955 Center St NE' END),"
     " TAX_ACCOUNT_ID = (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2200'),"
     " PAYABLE_TO = DESCRIPTION || ' Department of Revenue', PHONE = '503-555-0400'",
     "INSERT INTO DE_TAX_JURISDICTIONS (DESCRIPTION, STATUS, PAYABLE_TO, CONTACT_PERSON, PHONE, PARENT_JURISDICTION_ID,"
     " TAX_ACCOUNT_ID, APPLY_TO_ALL, COMPANY_ID, ADDRESS_ID) VALUES ('Multnomah County', 1, 'Multnomah County Treasury',"
-    " 'Dana Whitcomb', '503-555-0420', 1, (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2200'), 1, 1, 2)",
+    " 'Dana Whitcomb', '503-555-0420', 1, (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2200'), 1, 1,"
+    " (SELECT MAX(ID) FROM DE_ADDRESSES WHERE ADDRESS_LINE = '501 SE Hawthorne Blvd'))",
+    // The persons' addresses lie in Oregon; a vendor no longer used, in Washington.
+    "UPDATE DE_ADDRESSES SET LOCATION_ID = (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'OR')"
+    " WHERE ID IN (SELECT ADDRESS_ID FROM AE_PERSONS) AND LOCATION_ID IS NULL",
+    "INSERT INTO V_VENDORS (COMPANY_ID, CODE, NAME, FIRST_NAME, LAST_NAME, ADDRESS, CITY, POSTAL_CODE, LOCATION_ID, PHONE, FAX,"
+    " EMAIL, ACCOUNT_ID, SHIP_VIA_ID, STATUS) VALUES (1, 'V-CASCAD', 'Cascade Freight Lines', 'Rosa', 'Lindqvist',"
+    " '88 Columbia Way', 'Vancouver', '98660', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'WA'), '360-555-0170',"
+    " '360-555-0171', 'billing@cascadefreight.example', (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2100'), 2, 0)",
+    "UPDATE AE_CUSTOMERS SET TAX_CODE_ID = (SELECT MIN(ID) FROM DE_TAX_CODES WHERE STATUS = 1), SHIP_VIA_ID = 2",
+    "UPDATE AE_PERSONS SET FIRST_NAME = 'Jordan', LAST_NAME = 'Ellis', EMAIL = 'jordan.ellis@example.com' WHERE CODE = 'O-ELLIS'",
 };
 
 }  // namespace
@@ -199,6 +212,12 @@ void AddMasterDataMethods(db::Connection& connection)
             params.append({Latin(rule.ScopeField), QStringLiteral("scope_id"), Latin(rule.ScopeField)});
         AddClassMethod(connection, Latin(rule.Class), Latin(rule.Method), Latin(rule.Proc), params);
     }
+    AddClassMethod(connection, QStringLiteral("CDEPerson"), QStringLiteral("NumberIsUnique"),
+                   QStringLiteral("de_person_number_is_unique"),
+                   {{QStringLiteral("Number"), QStringLiteral("number"), QStringLiteral("Number")},
+                    {id, QStringLiteral("id"), id},
+                    {QStringLiteral("$ClassName"), QStringLiteral("class_name"), QStringLiteral("$ClassName")},
+                    {QStringLiteral("CompanyID"), QStringLiteral("company_id"), QStringLiteral("CompanyID")}});
     // The caller names both values, spelled as the editors call them.
     for (const CyclicRule& rule : CyclicRules)
         AddClassMethod(connection, Latin(rule.Class), Latin(rule.Method), Latin(rule.Proc),
@@ -208,6 +227,21 @@ void AddMasterDataMethods(db::Connection& connection)
 
 void RegisterMasterDataProcedures(db::embedded::ProcCatalog& catalog)
 {
+    // 1 when no other person of the same kind and company has the number, trimmed and
+    // without regard to case; the kind is the class the editor names.
+    catalog.Register(QStringLiteral("de_person_number_is_unique"),
+                     {InParam(QStringLiteral("@number"), FieldType::String, Variant::Null()),
+                      InParam(QStringLiteral("@id"), FieldType::Integer, Variant::Null()),
+                      InParam(QStringLiteral("@class_name"), FieldType::String, Variant::Null()),
+                      InParam(QStringLiteral("@company_id"), FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         const Variant taken = ctx.Scalar(
+                             QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE TRIM(CODE) = TRIM(?1) COLLATE NOCASE"
+                                            " AND ID IS NOT ?2 AND CLASS_NAME = ?3 AND COMPANY_ID IS ?4"),
+                             {ctx.Param(QStringLiteral("number")), ctx.Param(QStringLiteral("id")),
+                              ctx.Param(QStringLiteral("class_name")), ctx.Param(QStringLiteral("company_id"))});
+                         ctx.SetReturnValue(taken.ToInt() > 0 ? 0 : 1);
+                     });
     for (const UniqueRule& rule : UniqueRules)
         RegisterUnique(catalog, rule);
     for (const CyclicRule& rule : CyclicRules)

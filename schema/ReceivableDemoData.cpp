@@ -89,7 +89,7 @@ void Invoice(Writer& w, const char* number, int daysAgo, const char* customer, i
         subtotal += Currency::FromString(QLatin1String(l.Price)) * Currency::FromInt(l.Quantity);
     const Currency taxAmount = Currency::FromString(QLatin1String(tax));
     const Variant person = w.Id("AE_PERSONS", "CODE", customer);
-    const QString address = w.Scalar(QStringLiteral("SELECT ADDRESS || ', ' || CITY || ' ' || POSTAL_CODE FROM AE_PERSONS WHERE ID = :P"),
+    const QString address = w.Scalar(QStringLiteral("SELECT ADDRESS || ', ' || CITY || ' ' || POSTAL_CODE FROM V_CUSTOMERS WHERE ID = :P"),
                                      {person})
                                 .ToString();
     const Variant common = w.Insert(QStringLiteral("DE_DOCUMENTS"), QStringLiteral("CLASS_NAME, NUMBER, DOC_DATE, PERSON_ID, COMPANY_ID, TOTAL_AMOUNT"),

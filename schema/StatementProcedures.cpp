@@ -26,8 +26,10 @@ void StatementRows(ProcContext& ctx, const char* personType, double from, double
     // The persons' addresses and terms, read once.
     QHash<int, QVector<Variant>> details;
     const db::ResultTable people = ctx.Query(QStringLiteral(
-        "SELECT P.ID, P.ADDRESS, P.CITY, P.LOCATION_ID, P.POSTAL_CODE, P.PHONE, C.TERMS FROM AE_PERSONS P"
-        " LEFT JOIN AE_CUSTOMERS C ON C.ID = P.ID WHERE P.PERSON_TYPE = ?"), {QString::fromLatin1(personType)});
+        "SELECT P.ID, A.ADDRESS_LINE, A.CITY, A.LOCATION_ID, A.POSTAL_CODE, P.PHONE, T.DESCRIPTION FROM AE_PERSONS P"
+        " LEFT JOIN DE_ADDRESSES A ON A.ID = P.ADDRESS_ID LEFT JOIN AE_CUSTOMERS C ON C.ID = P.ID"
+        " LEFT JOIN DE_TERMS T ON T.ID = P.TERMS_ID AND C.ID IS NOT NULL WHERE P.PERSON_TYPE = ?"),
+        {QString::fromLatin1(personType)});
     for (const QVector<Variant>& r : people.Rows)
         details.insert(r[0].ToInt(), r);
     db::ResultTable out;

@@ -86,7 +86,7 @@ std::unique_ptr<Connection> OpenDatabase(int rows)
                                      "INSERT INTO AE_PERSONS (ID, NAME, PHONE, COMPANY_ID, PERSON_TYPE) "
                                      "SELECT i, 'Customer ' || i, '555-' || i, 1 + i % 50, 'C' FROM n")
                           .arg(rows));
-    Exec(*connection, QStringLiteral("INSERT INTO AE_CUSTOMERS (ID, STATUS) SELECT ID, 1 FROM AE_PERSONS"));
+    Exec(*connection, QStringLiteral("INSERT INTO AE_CUSTOMERS (ID) SELECT ID FROM AE_PERSONS"));
     return connection;
 }
 

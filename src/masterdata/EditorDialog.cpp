@@ -30,6 +30,12 @@ TEditorDialog::TEditorDialog(QWidget* owner, const QString& className, TEzAggreg
 
 TEditorDialog::~TEditorDialog() = default;
 
+void TEditorDialog::EditCopyOf(TEzAggregableObject& item, bool isNew)
+{
+    FObject->Assign(item);
+    FIsNew = isNew;
+}
+
 TEZDataProvider* TEditorDialog::Provider() const
 {
     return Manage()->DataProvider();
@@ -168,14 +174,16 @@ QDialogButtonBox* TEditorDialog::NewOkCancel(QWidget* parent, const char* okName
     return buttons;
 }
 
-void TEditorDialog::GuardParent(TEZComboBoxEx* combo, Variant& previous, const QString& cyclicMethod, const QString& refusal)
+void TEditorDialog::GuardParent(TEZComboBoxEx* combo, Variant& previous, const QString& cyclicMethod, const QString& refusal,
+                                TEzAggregableObject* methodOwner)
 {
+    TEzAggregableObject* owner = methodOwner ? methodOwner : FObject.get();
     const Variant chosen = GetComboValue(combo);
     if (!IsNew() && !chosen.IsEmptyOrNull()) {
         const Variant self = FObject->GetObjectID();
         const bool cyclic =
             chosen.Equals(self)
-            || FObject->CallMethod(cyclicMethod, QStringLiteral("CurrentID;ChekingParrentID"), {self, chosen})->GetValue().ToInt() == 1;
+            || owner->CallMethod(cyclicMethod, QStringLiteral("CurrentID;ChekingParrentID"), {self, chosen})->GetValue().ToInt() == 1;
         if (cyclic) {
             QSignalBlocker block(combo);
             if (previous.IsEmptyOrNull())

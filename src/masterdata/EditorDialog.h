@@ -73,12 +73,17 @@ protected:
     // Centres the dialog on the main window (else on the screen).
     void CenterOnMainWindow();
     void SetOpened(bool opened) { FOpened = opened; }
+    // Edits a copy of an object someone else keeps (a collection's item, a new record not
+    // yet stored); the owner takes the copy back after OK.
+    void EditCopyOf(TEzAggregableObject& item, bool isNew);
     // The "OK" (named okName, default) and "Cancel" buttons, wired to accept and reject.
     QDialogButtonBox* NewOkCancel(QWidget* parent, const char* okName);
     // After a parent was chosen in the tree combo: a stored object refuses itself and
     // what lies below it (the class's cyclic method answers 1), puts the previous
     // choice back and says so in a "Warning" box. previous follows the choice.
-    void GuardParent(TEZComboBoxEx* combo, Variant& previous, const QString& cyclicMethod, const QString& refusal);
+    // methodOwner: the object whose class has the method (nullptr: the edited object).
+    void GuardParent(TEZComboBoxEx* combo, Variant& previous, const QString& cyclicMethod, const QString& refusal,
+                     TEzAggregableObject* methodOwner = nullptr);
 
 private:
     void RunSave();

@@ -3,14 +3,17 @@
 #include "masterdata/frmAccount.h"
 #include "masterdata/frmCompany.h"
 #include "masterdata/frmCountry.h"
+#include "masterdata/frmCustomer.h"
 #include "masterdata/frmCustomerClass.h"
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmOptions.h"
+#include "masterdata/frmPayee.h"
 #include "masterdata/frmSalesTaxCode.h"
 #include "masterdata/frmShipVia.h"
 #include "masterdata/frmTaxJuris.h"
 #include "masterdata/frmTerms.h"
 #include "masterdata/frmUOM.h"
+#include "masterdata/frmVendor.h"
 
 #include "controls/WindowFactoryRegistry.h"
 #include "platform/ui/ModalRunner.h"
@@ -43,6 +46,9 @@ void RegisterMasterDataWindows()
     RegisterEditor<TfrmTaxJuris>("TfrmTaxJuris");
     RegisterEditor<TfrmAccount>("TfrmAccount");
     RegisterEditor<TfrmCompany>("TfrmCompany");
+    RegisterEditor<TfrmVendor>("TfrmVendor");
+    RegisterEditor<TfrmCustomer>("TfrmCustomer");
+    RegisterEditor<TfrmPayee>("TfrmPayee");
     // The options window has no owner; it answers the working company chosen with OK.
     lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [](QWidget*, TEzAggregableObject*, int mode) {
         const std::unique_ptr<TfrmOptions> window = TfrmOptions::CreateWithMode(nullptr, mode);

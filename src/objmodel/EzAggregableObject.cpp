@@ -328,11 +328,44 @@ void TEzAggregableObject::SaveLinkedObjects()
         // Only a key that changed is written: writing makes this row modified.
         const Variant key = linked->GetObjectID();
         TEZLink* link = FRow->FindMasterLink(linked->Name());
+        if (link && IsParentRowLink(*link)) {
+            TakeParentRow(*linked);
+            continue;
+        }
         const Variant current = link ? GetPropertyByName(link->MasterFieldName())->GetValue() : key;
         if ((current.IsEmptyOrNull() && key.IsEmptyOrNull()) || current.Equals(key))
             continue;
         WriteLinkKey(linked->Name(), key);
     }
+}
+
+// A link by the key to the parent class: the same row as this object's parent part
+// (a kind's "Person").
+bool TEzAggregableObject::IsParentRowLink(const TEZLink& link) const
+{
+    return link.MasterFieldName() == QLatin1String("ObjectID") && link.DetailFieldName() == QLatin1String("ObjectID")
+           && !FRow->ParentClassName().isEmpty() && link.DetailClassName() == FRow->ParentClassName();
+}
+
+// The parent row was just written through the link: this row takes its values, so
+// that its own write repeats them instead of overwriting them with older ones, and a
+// new row takes its key.
+void TEzAggregableObject::TakeParentRow(TEzAggregableObject& part)
+{
+    const TEZFieldList& fields = part.FRow->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TEZField* field = fields.Field(i);
+        // Read-only fields are the database's to compute, never copied.
+        if (field->Name() == QLatin1String("ObjectID") || field->FieldType() == QLatin1String("T") || field->Value().IsUnassigned())
+            continue;
+        TEZField* mine = FRow->Fields().FindField(field->Name());
+        if (!mine || mine == field || mine->FieldType() == QLatin1String("T") || mine->Value().Equals(field->Value()))
+            continue;
+        mine->SetValue(field->Value());
+    }
+    const Variant key = part.GetObjectID();
+    if (!HasValue(FRow->ObjectID()) && HasValue(key))
+        FRow->SetExplicitObjectID(key);
 }
 
 void TEzAggregableObject::DoSave()

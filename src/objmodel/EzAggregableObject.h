@@ -8,6 +8,7 @@
 
 class TEZDataProvider;
 class TEZObject;
+class TEZLink;
 class TEZTransactionJournal;
 class TEzAggregableObjectReference;
 
@@ -87,6 +88,8 @@ private:
     void FreeProperties();
     void RecordInJournal();
     // Saves the linked objects and writes the keys that changed.
+    bool IsParentRowLink(const TEZLink& link) const;
+    void TakeParentRow(TEzAggregableObject& part);
     void SaveLinkedObjects();
     void SaveCollections();
     // Steps after the own row: detail collections, cascading delete, references.

@@ -129,8 +129,9 @@ Currency HandledQuantity(TEzAggregableObject& sourceLine, const TBuildRule& rule
 QString PersonAddress(TEzAggregableObject& person)
 {
     QStringList parts;
-    for (const char* field : {"Address", "City", "PostalCode"}) {
-        const QString text = ValueOf(person, QString::fromLatin1(field)).ToString().trimmed();
+    TEzAggregableObject& address = Linked(person, QStringLiteral("Address"));
+    for (const char* field : {"AddressLine", "City", "PostalCode"}) {
+        const QString text = ValueOf(address, QString::fromLatin1(field)).ToString().trimmed();
         if (!text.isEmpty())
             parts << text;
     }

@@ -123,7 +123,7 @@ TEST_F(DocumentValidatorsTest, SalesSideChecks)
         {"CDESO", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LOCK = 1, USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 0", {lock}, 3},
         {"CDESO", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 499999", {limit}, 3},
         {"CDESO", "UPDATE AE_CUSTOMERS SET USE_CREDIT_LIMIT = 1, CREDIT_LIMIT = 500000", {}, 1},   // 50.00: equal passes
-        {"CDESO", "UPDATE AE_CUSTOMERS SET STATUS = 0",
+        {"CDESO", "UPDATE AE_PERSONS SET ACTIVE = 0 WHERE PERSON_TYPE = 'C'",
          {"1|Document.Person|Inactive Customer|The \u0421ustomer is inactive |-1"}, 3},
         // A vendor has no customer record: no credit to test, and no active customer.
         {"CDESO", "UPDATE DE_DOCUMENTS SET PERSON_ID = {Vendor} WHERE ID = {SODocument}",

@@ -449,13 +449,13 @@ TEST_F(BusinessObjectTest, DeepCopyOfASubclassTakesTheParentsFieldsToo)
 {
     auto source = NewObject(Provider(), "CDECustomer");
     Set(*source, "Name", QStringLiteral("Ada"));
-    Set(*source, "Terms", QStringLiteral("Net 30"));
+    Set(*source, "SIC", QStringLiteral("5812"));
     Set(*source, "CompanyID", 1);
     source->Save(0);
     auto copy = NewObject(Provider(), "CDECustomer");
     copy->CopyFrom(*source);
     EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Name"))->GetValue().ToString(), QStringLiteral("Ada"));
-    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("Terms"))->GetValue().ToString(), QStringLiteral("Net 30"));
+    EXPECT_EQ(copy->GetPropertyByName(QStringLiteral("SIC"))->GetValue().ToString(), QStringLiteral("5812"));
     // The class read as an object lists the parent's field with its BIT flag as text.
     auto dispatch = NewObject(Provider(), "CAEClassDispatch");
     dispatch->SetObjectID(Provider()->GetClassID(QStringLiteral("CDECustomer")));

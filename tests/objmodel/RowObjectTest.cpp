@@ -122,20 +122,21 @@ TEST_F(RowObjectTest, SubclassWithParentTableUsesNamespaceAndWritesBothTables)
     QStringList names;
     for (int i = 0; i < row->Fields().Count(); ++i)
         names.append(row->Fields().Field(i)->Name());
-    EXPECT_EQ(names.mid(0, 12), (QStringList{"ObjectID", "CreditLimit", "Terms", "SalesPersonID", "UseCreditLock", "UseCreditLimit",
-                                   "Status", "Name", "Phone", "Email", "CompanyID", "PersonType"}));
+    EXPECT_EQ(names.mid(0, 20),
+              (QStringList{"ObjectID", "CreditLimit", "SalesPersonID", "UseCreditLock", "UseCreditLimit", "Status", "ShipViaID", "SIC",
+                           "EIN", "PORequired", "UseAreaCode", "TaxCodeID", "TaxJurisdictionID", "CustomerClassID",
+                           "ShipToDefaultID", "Name", "FirstName", "LastName", "Phone", "Fax"}));
     EXPECT_NE(row->FindMasterLink(QStringLiteral("Company")), nullptr);   // the parent's link, shared
 
     row->SetFieldValue(QStringLiteral("Name"), QStringLiteral("Ada"));
     row->SetFieldValue(QStringLiteral("CreditLimit"), Currency::FromString("1500.25"));
-    row->SetFieldValue(QStringLiteral("Terms"), QStringLiteral("Net 30"));
+    row->SetFieldValue(QStringLiteral("SIC"), QStringLiteral("5812"));
     StartTrace();
     row->Insert();
     const Variant id = row->ObjectID();
     ASSERT_FALSE(id.IsEmptyOrNull());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM AE_PERSONS WHERE ID = :ID"), {id}).ToString(), QStringLiteral("Ada"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT TERMS FROM AE_CUSTOMERS WHERE ID = :ID"), {id}).ToString(),
-              QStringLiteral("Net 30"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SIC FROM AE_CUSTOMERS WHERE ID = :ID"), {id}).ToString(), QStringLiteral("5812"));
     // The read-back went through the namespace form of the object procedure.
     ASSERT_NE(LastProcCall(), nullptr);
     const lw::db::TraceEntry& load = *LastProcCall();
@@ -150,15 +151,14 @@ TEST_F(RowObjectTest, SubclassWithParentTableUsesNamespaceAndWritesBothTables)
     auto again = TEZObject::Create(Provider(), QStringLiteral("CDECustomer"));
     again->SetObjectID(id);
     EXPECT_EQ(again->GetFieldValue(QStringLiteral("Name")).ToString(), QStringLiteral("Ada"));
-    EXPECT_EQ(again->GetFieldValue(QStringLiteral("Terms")).ToString(), QStringLiteral("Net 30"));
+    EXPECT_EQ(again->GetFieldValue(QStringLiteral("SIC")).ToString(), QStringLiteral("5812"));
 
     again->SetFieldValue(QStringLiteral("Name"), QStringLiteral("Ada L."));
-    again->SetFieldValue(QStringLiteral("Terms"), QStringLiteral("Net 10"));
+    again->SetFieldValue(QStringLiteral("SIC"), QStringLiteral("5813"));
     again->Update();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM AE_PERSONS WHERE ID = :ID"), {id}).ToString(),
               QStringLiteral("Ada L."));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT TERMS FROM AE_CUSTOMERS WHERE ID = :ID"), {id}).ToString(),
-              QStringLiteral("Net 10"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SIC FROM AE_CUSTOMERS WHERE ID = :ID"), {id}).ToString(), QStringLiteral("5813"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CREDIT_LIMIT FROM AE_CUSTOMERS WHERE ID = :ID"), {id}).ToCurrency(),
               Currency::FromString("1500.25"));
 

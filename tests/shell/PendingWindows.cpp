@@ -5,9 +5,6 @@
 const QList<TPendingWindow>& PendingWindowList()
 {
     static const QList<TPendingWindow> list = {
-        {"the vendor editor", {"TfrmVendor"}, {"aNew_CDEVendor", "aNew_CDEVendor.acn"}},
-        {"the customer editor", {"TfrmCustomer"}, {"aNew_CDECustomer", "aNew_CDECustomer.acn"}},
-        {"the payee editor", {"TfrmPayee"}, {"aNew_CDEPayee"}},
         {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
         {"the employee editor", {"TfrmEmployee"}, {"aNew_CDEEmployee"}},
         {"deleting an object from a list", {"TObjectDestroyer", "TfrmObjectDelete"}, {"aDelete"}},

@@ -321,7 +321,7 @@ protected:
     {
         FBeforeLogIn = [this] {
             Exec(QStringLiteral("UPDATE AE_BS_FIELDS SET NAME = 'Retired' WHERE NAME = 'Status'"
-                                " AND CLASS_ID = (SELECT ID FROM AE_BS_CLASSES WHERE NAME = 'CDEPerson')"));
+                                " AND CLASS_ID IN (SELECT ID FROM AE_BS_CLASSES WHERE NAME IN ('CDEPerson', 'CDEVendor'))"));
         };
         ObjectListTest::SetUp();
     }
@@ -526,7 +526,7 @@ TEST_F(ObjectListTest, AddAndEditGoThroughTheEditorAndKeepTheSelectionSensible)
 
     // Refresh with the last row selected and a row fewer selects the new last row.
     list->lvList->SelectRow(list->Provider()->ItemCount() - 1);
-    Exec(QStringLiteral("UPDATE AE_CUSTOMERS SET STATUS = 0 WHERE ID = :Id"), {answer});
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET ACTIVE = 0 WHERE ID = :Id"), {answer});
     Key(*list, Qt::Key_F5);
     EXPECT_EQ(list->Provider()->ItemCount(), 4);
     EXPECT_EQ(list->lvList->SelectedRow(), 3);

@@ -260,16 +260,17 @@ QString TransactionsTest::LedgerDigest()
 
 bool TransactionsTest::BooksAgree()
 {
-    // Every entry balanced, and every line on a payable or receivable account a person's,
-    // so each control account is the sum of its persons' balances.
+    // Every entry balanced, no negative line, and every line on a payable or receivable
+    // account a person's, so each control account is the sum of its persons' balances.
     const int orphans = Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
                                               " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
                                               " WHERE H.STATUS = 1 AND A.TYPE IN ('P', 'R')"
                                               " AND COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) IS NULL"))
                             .ToInt();
+    const int negative = Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES WHERE DEBIT < 0 OR CREDIT < 0")).ToInt();
     Variant check;
     Gateway().ExecProc(QStringLiteral("ae_balance_check"), QString(), {}, check);
-    return orphans == 0 && check.ToInt() == 0;
+    return orphans == 0 && negative == 0 && check.ToInt() == 0;
 }
 
 QString TransactionsTest::AllTablesDigest()

@@ -54,6 +54,7 @@ void AddDemoData(db::Connection& connection)
     // Last, so no row above moves: an approved order nothing was invoiced from yet.
     AddOpenSalesOrder(connection);
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
+    AddCheckPrintDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -30,6 +30,9 @@ void AddPaymentReviewDemoData(lw::db::Connection& connection);
 // What the banking windows show: more receipts waiting in undeposited funds, an earlier
 // reconciliation of the operating account, and split payments switched on for the demo user.
 void AddBankingDemoData(lw::db::Connection& connection);
+// What check printing shows: a landlord's check to print paying two bills of its own, and
+// check 1003 as printed, with its stub lines (after the payment-review data).
+void AddCheckPrintDemoData(lw::db::Connection& connection);
 // A person's balance from the ledger, one rule for every reader: a line belongs to its
 // own person, else to its entry's; a customer's balance is debit minus credit of their
 // live lines on receivable ("R") accounts, a vendor's or payee's credit minus debit on

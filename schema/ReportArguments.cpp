@@ -35,6 +35,24 @@ std::optional<ReportIdList> ParseReportIdList(const QString& text)
     return list;
 }
 
+std::optional<QVector<int>> ParseReportIdSequence(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QVector<int> ids;
+    if (trimmed.isEmpty())
+        return ids;
+    if (!trimmed.endsWith(QLatin1Char(';')))
+        return std::nullopt;
+    for (const QString& part : trimmed.chopped(1).split(QLatin1Char(';'))) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        ids.append(id);
+    }
+    return ids;
+}
+
 std::optional<int> ParseReportId(const Variant& value)
 {
     if (value.IsEmptyOrNull())

@@ -29,6 +29,9 @@ void RefuseReportArguments(db::embedded::ProcContext& ctx);
 
 // Nullopt when the text is neither "ALL" nor ids each followed by ";".
 std::optional<ReportIdList> ParseReportIdList(const QString& text);
+// Ids each followed by ";" in their order, repeats kept (empty text: none); nullopt
+// for anything else, "ALL" included: such a list names each row it asks for.
+std::optional<QVector<int>> ParseReportIdSequence(const QString& text);
 // An id sent as an integer or as its text; nullopt when it is neither.
 std::optional<int> ParseReportId(const Variant& value);
 // A "mm/dd/yyyy" date as a day serial; nullopt for any other text.

@@ -37,6 +37,15 @@ ReportDefinitionSpec Period(const char* package, const char* name, const char* c
             {{QStringLiteral("de_report_") + QLatin1String(name + 3), {"company_id", "show_group", "dt_from", "dt_to"}, {}}}};
 }
 
+ReportDefinitionSpec Check(const char* name, const char* caption, const QStringList& params)
+{
+    ReportDefinitionSpec check{"Checks", name, caption, {},
+                               {{QStringLiteral("de_report_") + QLatin1String(name + 3),
+                                 QStringList{"company_id", "show_group", "checks"} + params, {}}}};
+    check.IsInternal = true;
+    return check;
+}
+
 }  // namespace
 
 const QVector<ReportDefinitionSpec>& ReportDefinitions()
@@ -84,6 +93,12 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
         Period("Sales", "de_sales_tax_report", "Sales Tax"),
         Period("Sales", "de_non_sales_report", "Money Received Not from Sales"),
         Period("Sales", "de_non_sales_tax_report", "Non-Taxable Sales"),
+
+        // The check styles the print settings print, each with the values its filler sets.
+        Check("de_simple_check", "Check", {"printed_check_id", "print_check_number"}),
+        Check("de_check", "Standard Checks", {"print_date", "first_check_count", "print_company"}),
+        Check("de_voucher", "Voucher Checks", {"print_date", "print_company"}),
+        Check("de_wallet", "Wallet Checks", {"print_date", "first_check_count"}),
     };
     return reports;
 }
@@ -243,9 +258,11 @@ void InsertReportDefinitions(db::Connection& connection, const QVector<ReportDef
     DefinitionWriter w(connection);
     for (const ReportDefinitionSpec& d : definitions) {
         const Variant package = w.Named(QStringLiteral("RPT_PACKAGES"), d.Package, QString());
-        const int report = int(w.Insert(QStringLiteral("INSERT INTO RPT_DEFINITIONS (NAME, CAPTION, IS_LOGOTYPE, CONSTRAINT_TEXT)"
-                                                       " VALUES (:Name, :Caption, :Logo, :Constraint)"),
-                                        {d.Name, d.Caption, d.IsLogotype ? 1 : 0, TextOrNull(d.Constraint)}));
+        if (d.IsInternal)
+            w.Insert(QStringLiteral("UPDATE RPT_PACKAGES SET IS_INTERNAL_UPDATED = 1 WHERE ID = :Package"), {package});
+        const int report = int(w.Insert(QStringLiteral("INSERT INTO RPT_DEFINITIONS (NAME, CAPTION, IS_INTERNAL_UPDATED, IS_LOGOTYPE,"
+                                                       " CONSTRAINT_TEXT) VALUES (:Name, :Caption, :Internal, :Logo, :Constraint)"),
+                                        {d.Name, d.Caption, d.IsInternal ? 1 : 0, d.IsLogotype ? 1 : 0, TextOrNull(d.Constraint)}));
         for (const QString& name : QStringList{d.Package} + d.OtherPackages) {
             const Variant linked = name == d.Package ? package : w.Named(QStringLiteral("RPT_PACKAGES"), name, QString());
             w.Insert(QStringLiteral("INSERT INTO RPT_PACKAGE_REPORTS (PACKAGE_ID, REPORT_ID) VALUES (:Package, :Report)"),

@@ -176,7 +176,7 @@ TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(TYPE) FROM (SELECT TYPE FROM AE_CHECK_REGISTER WHERE KIND = 'P' ORDER BY TYPE)"))
                   .ToString(),
-              QStringLiteral("E,V,V,V,V"));
+              QStringLiteral("E,V,V,V,V,V"));
 }
 
 TEST_F(LedgerCodesTest, EachDefaultAccountIsAnAccountOfItsLabelsType)

@@ -358,7 +358,7 @@ TEST_F(CheckRegisterWindowTest, APersonFilterListsThatPersonOnlyAndASourceItsEnt
     window->LoadRegister();
     QStringList numbers = Column(*window, "CHECK_NUMBER");
     numbers.sort();
-    EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "1004", "1005"}));
+    EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "1004", "1005", "1006"}));
     for (const QString& desc : Column(*window, "OPR_DESC"))
         EXPECT_EQ(desc, QStringLiteral("Payment Made"));
 }

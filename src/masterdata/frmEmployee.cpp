@@ -324,9 +324,12 @@ void TfrmEmployee::WriteProperties()
     const QString own = EmployeePath(Provider(), current ? current->GetObjectID() : Variant::Null(), QStringLiteral("User.UserName"));
     const QString password = edtPasswd->text().trimmed();
     const QString oldPassword = edtOldPasswd->text().trimmed();
+    TEzAggregableObject* employee = EditedObject();
     if (userName.compare(own.trimmed(), Qt::CaseInsensitive) != 0) {
         login->CallMethod(QStringLiteral("UpdateUser"), QStringLiteral("Password;OldPassword;IsAdmin"),
                           {password, oldPassword, cbxAdmin->isChecked() ? 1 : 0});
+        // The row's copy of the flag the login now has; the save must not write back the old one.
+        Set(employee, "IsAdmin", cbxAdmin->isChecked());
     } else {
         Manage()->SetPendingLogin({loginName, userName, oldPassword, password, cbxAdmin->isChecked()});
         lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You've changed active user. You must relogin to apply changes."),
@@ -334,7 +337,6 @@ void TfrmEmployee::WriteProperties()
     }
     FUserName = userName;
 
-    TEzAggregableObject* employee = EditedObject();
     if (IsNew()) {
         ReloadLogins();
         SelectLoginByUserName(userName);

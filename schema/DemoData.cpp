@@ -18,6 +18,7 @@ void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
 void AddReceivableDemoData(db::Connection& connection);
 void AddOpenSalesOrder(db::Connection& connection);
+void AddUserDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -55,6 +56,7 @@ void AddDemoData(db::Connection& connection)
     AddOpenSalesOrder(connection);
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
     AddCheckPrintDemoData(connection);
+    AddUserDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -120,9 +120,24 @@ QVector<ClassSpec> LedgerClasses()
           {"ShowGrouped", "SHOW_GROUPED"},
           // The top of the company tree the employee works in.
           {"CompanyLevelID", "COMPANY_LEVEL_ID"},
-          {"Status", "STATUS"}},
-         {Person, {"CompanyLevel", "CDECompany", "CompanyLevelID", "ObjectID", "", "R", ""}},
+          {"Status", "STATUS"},
+          {"Enabled", "ENABLED"}},
+         {Person, {"CompanyLevel", "CDECompany", "CompanyLevelID", "ObjectID", "", "R", ""},
+          // The employee's login: its user id is the employee's key.
+          {"User", "CDEUser", "ObjectID", "ObjectID", "", "R", ""}},
          {}},
+        // A login of the database (read only: the login procedures write it); UserID is
+        // the key of the employee that uses it, or reserved for one.
+        {"CDEUser", "V_USERS", "Login", "B", "",
+         {{"ObjectID", "USER_ID", "", true},
+          {"UserID", "USER_ID", "T"},
+          {"LoginName", "LOGIN_NAME"},
+          {"UserName", "USER_NAME"},
+          {"IsLoginNTUser", "IS_NT_USER"},
+          {"GroupID", "GROUP_ID"}},
+         {{"Group", "CSEGroup", "GroupID", "ObjectID", "", "R", ""}},
+         {}},
+        {"CSEGroup", "AE_SE_GROUPS", "Security group", "B", "", {{"ObjectID", "ID", "", true}, {"Name", "NAME"}}, {}, {}},
         {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}, {"Status", "STATUS"}}, {Person},
          {CustomFieldValues}},
 

@@ -1,16 +1,14 @@
 // What the program's start and its application manager need of the database: the
 // fiscal years and periods of a company, the class methods of the log-in and of the
-// date checks, the change of a user's own log-in, the one-statement generator step,
+// date checks, the one-statement generator step,
 // and the lists behind the program's named collections.
 #include "schema/Ledger.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcContext.h"
 
-#include <QFileInfo>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -58,16 +56,6 @@ const MethodSpec Methods[] = {
 
 // The stored type of an integer registry value (see the registry procedures).
 constexpr int StoredInt32 = 3;
-
-// The embedded server's folder of the connected database (empty for a private one).
-QString ServerFolder(ProcContext& ctx)
-{
-    const db::ResultTable list = ctx.Query(QStringLiteral("PRAGMA database_list"));
-    for (const auto& row : list.Rows)
-        if (row.value(1).ToString() == QLatin1String("main"))
-            return row.value(2).ToString().isEmpty() ? QString() : QFileInfo(row.value(2).ToString()).absolutePath();
-    return QString();
-}
 
 // The table of a class (its view for a class stored over two tables).
 QString ClassTable(ProcContext& ctx, const QString& className)
@@ -176,28 +164,6 @@ void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
                              {ctx.Param("company_id")});
                          ctx.SetParam("start_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[0]);
                          ctx.SetParam("end_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[1]);
-                     });
-
-    // The user's own log-in: the new password replaces the old one, which must match.
-    catalog.Register(QStringLiteral("de_employee_update"),
-                     {InParam("@login_name", FieldType::String), InParam("@user_name", FieldType::String, Variant::Null()),
-                      InParam("@password", FieldType::String, Variant::Null()),
-                      InParam("@old_password", FieldType::String, Variant::Null()),
-                      InParam("@is_admin", FieldType::Integer, 0)},
-                     [](ProcContext& ctx) {
-                         const QString login = ctx.Param("login_name").ToString();
-                         if (login.compare(ctx.LoginName(), Qt::CaseInsensitive) != 0)
-                             ctx.Raise(QStringLiteral("Only the connected login can change its own log-in."));
-                         const QString folder = ServerFolder(ctx);
-                         if (folder.isEmpty())
-                             ctx.Raise(QStringLiteral("This database has no server logins."));
-                         using db::embedded::EmbeddedServer;
-                         if (!EmbeddedServer::VerifyLogin(folder, login, ctx.Param("old_password").ToString()))
-                             ctx.Raise(QStringLiteral("The old password is not correct."));
-                         const QString password = ctx.Param("password").ToString();
-                         if (password.isEmpty())
-                             ctx.Raise(QStringLiteral("The new password is empty."));
-                         EmbeddedServer::SetLogin(folder, login, password);
                      });
 
     // Adds 1 to an integer registry value in one statement (a missing or empty value counts as 0).

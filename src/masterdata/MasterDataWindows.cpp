@@ -5,6 +5,7 @@
 #include "masterdata/frmCountry.h"
 #include "masterdata/frmCustomer.h"
 #include "masterdata/frmCustomerClass.h"
+#include "masterdata/frmEmployee.h"
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmOptions.h"
 #include "masterdata/frmPayee.h"
@@ -49,6 +50,7 @@ void RegisterMasterDataWindows()
     RegisterEditor<TfrmVendor>("TfrmVendor");
     RegisterEditor<TfrmCustomer>("TfrmCustomer");
     RegisterEditor<TfrmPayee>("TfrmPayee");
+    RegisterEditor<TfrmEmployee>("TfrmEmployee");
     // The options window has no owner; it answers the working company chosen with OK.
     lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [](QWidget*, TEzAggregableObject*, int mode) {
         const std::unique_ptr<TfrmOptions> window = TfrmOptions::CreateWithMode(nullptr, mode);

@@ -1,4 +1,5 @@
 // The demo company: everything a new user sees in the demo database, in one place.
+#include "schema/AdminClasses.h"
 #include "schema/Company.h"
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
@@ -42,6 +43,7 @@ void AddDemoData(db::Connection& connection)
     AddDocumentDemoData(connection);
     AddMasterDataDemoData(connection);
     AddValidatorDemoData(connection);
+    AddSearchPackageDemoData(connection);
     AddDocumentGenerators(connection, QStringLiteral("Harbor Lane Consulting"));
     // The sales order, the invoice made from it and a second invoice are approved: the
     // invoices are on the books.

@@ -142,4 +142,9 @@ std::span<const DefaultAccountRow> DefaultAccounts();
 inline constexpr char DiscountReceivedLabel[] = "Discount Received";
 inline constexpr char SurchargeLabel[] = "Surcharge";
 
+// ---- fiscal years and periods (AE_FISCAL_YEARS.STATUS, AE_FISCAL_PERIODS.STATUS) ----
+inline constexpr char FiscalClosed[] = "C";
+inline constexpr char FiscalOpen[] = "O";
+inline constexpr char FiscalCurrent[] = "A";   // a year only; one per company at most
+
 }  // namespace lw::schema::codes

@@ -1,11 +1,13 @@
 #include "masterdata/MasterDataWindows.h"
 
 #include "masterdata/frmAccount.h"
+#include "masterdata/frmAdvancedSearch.h"
 #include "masterdata/frmCompany.h"
 #include "masterdata/frmCountry.h"
 #include "masterdata/frmCustomer.h"
 #include "masterdata/frmCustomerClass.h"
 #include "masterdata/frmEmployee.h"
+#include "masterdata/frmFiscalPeriod.h"
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmOptions.h"
 #include "masterdata/frmPayee.h"
@@ -56,4 +58,11 @@ void RegisterMasterDataWindows()
         const std::unique_ptr<TfrmOptions> window = TfrmOptions::CreateWithMode(nullptr, mode);
         return lw::ui::ModalRunner::Exec(*window) == QDialog::Accepted ? window->WorkingCompany() : Variant::Null();
     });
+    lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmFiscalPeriod"), [](QWidget* owner, TEzAggregableObject*, int) {
+        const std::unique_ptr<TfrmFiscalPeriod> window = TfrmFiscalPeriod::CreateForCompany(owner);
+        const int result = lw::ui::ModalRunner::Exec(*window);
+        return result == QDialog::Accepted ? Variant(result) : Variant::Null();
+    });
+    lw::controls::WindowFactoryRegistry::RegisterWindow(QStringLiteral("TfrmAdvancedSearch"),
+                                                        [](QWidget* owner) { return new TfrmAdvancedSearch(owner); });
 }

@@ -18,6 +18,7 @@ void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
 void AddReceivableDemoData(db::Connection& connection);
 void AddOpenSalesOrder(db::Connection& connection);
+void AddShipToDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -54,6 +55,7 @@ void AddDemoData(db::Connection& connection)
     // Last, so no row above moves: an approved order nothing was invoiced from yet.
     AddOpenSalesOrder(connection);
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
+    AddShipToDemoData(connection);
 }
 
 }  // namespace lw::schema

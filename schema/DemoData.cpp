@@ -20,6 +20,7 @@ void AddValidatorDemoData(db::Connection& connection);
 void AddReceivableDemoData(db::Connection& connection);
 void AddOpenSalesOrder(db::Connection& connection);
 void AddUserDemoData(db::Connection& connection);
+void AddShipToDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -59,6 +60,7 @@ void AddDemoData(db::Connection& connection)
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
     AddCheckPrintDemoData(connection);
     AddUserDemoData(connection);
+    AddShipToDemoData(connection);
 }
 
 }  // namespace lw::schema

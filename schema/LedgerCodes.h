@@ -98,6 +98,8 @@ inline constexpr char Customer[] = "C";
 inline constexpr char Vendor[] = "V";
 inline constexpr char Payee[] = "O";
 inline constexpr char Employee[] = "E";
+// A customer's ship-to record: a person of its own (AE_SHIP_TOS).
+inline constexpr char ShipTo[] = "S";
 
 // AE_EMPLOYEES.STATUS: enabled or disabled (Null counts as enabled).
 inline constexpr int EmployeeEnabled = 1;

@@ -24,6 +24,7 @@ TEST_F(LedgerSchemaTest, OneSetOfPersonsServesEveryReader)
         {"V_VENDORS", "CDEVendor", "VENDOR", "V"},
         {"V_EMPLOYEES", "CDEEmployee", "EMPLOYEE", "E"},
         {"V_PAYEES", "CDEPayee", nullptr, "O"},
+        {"V_SHIP_TOS", "CDEShipTo", nullptr, "S"},
     };
     for (const Case& c : cases) {
         const int inView = Count(QString::fromLatin1(c.kindView));

@@ -18,6 +18,7 @@ void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
 void AddReceivableDemoData(db::Connection& connection);
 void AddOpenSalesOrder(db::Connection& connection);
+void AddListReportDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -51,6 +52,7 @@ void AddDemoData(db::Connection& connection)
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);
+    AddListReportDemoData(connection);
     // Last, so no row above moves: an approved order nothing was invoiced from yet.
     AddOpenSalesOrder(connection);
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});

@@ -21,6 +21,7 @@ void AddReceivableDemoData(db::Connection& connection);
 void AddOpenSalesOrder(db::Connection& connection);
 void AddUserDemoData(db::Connection& connection);
 void AddShipToDemoData(db::Connection& connection);
+void AddListReportDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -55,6 +56,7 @@ void AddDemoData(db::Connection& connection)
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);
+    AddListReportDemoData(connection);
     // Last, so no row above moves: an approved order nothing was invoiced from yet.
     AddOpenSalesOrder(connection);
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});

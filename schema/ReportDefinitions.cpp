@@ -30,6 +30,17 @@ ReportDefinitionSpec AgingDetail(const char* name, const char* caption)
             {{QStringLiteral("de_report_") + QLatin1String(name + 3), AgingParams(), {}}}};
 }
 
+// A list of "Lists" without parameters: its source answers the company set's rows,
+// ordered by the fields marked (name or number first); it prints the object list
+// named by its constraint.
+ReportDefinitionSpec List(const char* name, const char* caption, QVector<ReportFieldSpec> fields, const char* constraint,
+                          QStringList otherPackages = {})
+{
+    return {"Lists", name, caption, {},
+            {{QStringLiteral("de_report_") + QLatin1String(name + 3), {"company_id", "show_group"}, std::move(fields)}},
+            false, constraint, std::move(otherPackages)};
+}
+
 // A report over a period, its source named after it.
 ReportDefinitionSpec Period(const char* package, const char* name, const char* caption)
 {
@@ -55,7 +66,7 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
          {{"de_report_customers_list",
            {"company_id", "show_group"},
            {{"NAME", "Name", true}, {"CITY", "City", true}, {"CREDIT_LIMIT", "Credit Limit", true}, {"PHONE", "Phone", false}}}},
-         false, QString(), {"Customers and Receivables"}},
+         false, "CDECustomer.lst", {"Customers and Receivables"}},
 
         {"Customers and Receivables", "de_ar_aging_summary", "A/R Aging Summary", {{"current_date", "As of", 1}},
          {{"de_report_ar_aging_summary", {"current_date", "sales_person", "customers", "company_id"}, AgingSummaryFields()}}},
@@ -99,6 +110,30 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
         Check("de_check", "Standard Checks", {"print_date", "first_check_count", "print_company"}),
         Check("de_voucher", "Voucher Checks", {"print_date", "print_company"}),
         Check("de_wallet", "Wallet Checks", {"print_date", "first_check_count"}),
+        List("de_terms_list", "Terms List", {{"NAME", "Name", true}, {"DAYS_TO_PAY", "Days to pay", true}}, "CDETerms.lst"),
+        List("de_inventory_list", "Inventory List",
+             {{"ITEM_NUMBER", "Item", true}, {"DESCRIPTION", "Description", true}, {"VALUE", "Value", true}},
+             "BranchInventory.lst", {"Items"}),
+        List("de_item_catalog_list", "Item Catalog",
+             {{"ITEM_NUMBER", "Item", true}, {"DESCRIPTION", "Description", true}, {"ITEM_TYPE", "Type", true}}, "", {"Items"}),
+        List("de_states_provinces_list", "States and Provinces",
+             {{"NAME", "Name", true}, {"LOCATION_CODE", "Code", true}, {"COUNTRY_NAME", "Country", true}}, "CDELocation.lst"),
+        List("de_units_of_measure_list", "Units of Measure", {{"CODE", "Code", true}, {"NAME", "Name", true}}, "CDEUom.lst"),
+        List("de_tax_jurisdictions_list", "Tax Jurisdictions",
+             {{"DESCRIPTION", "Description", true}, {"PAYABLE_TO", "Payable to", true}}, "CDETaxJurisdiction.lst"),
+        List("de_inventory_control_journal_list", "Inventory Control Journal",
+             {{"ITEM_NUMBER", "Item", true}, {"TRANS_DATE", "Date", true}}, "CDEInventoryControlJournal.lst"),
+        List("de_companies_list", "Companies", {{"NAME", "Name", true}, {"CITY", "City", true}}, "CDECompany.lst"),
+        List("de_customer_class_list", "Customer Classes", {{"CODE", "Code", true}, {"DESCRIPTION", "Description", true}},
+             "CDECustomerClass.lst"),
+        List("de_employees_list", "Employees", {{"NAME", "Name", true}, {"LOGIN_NAME", "Login", true}}, "CDEEmployee.lst"),
+        List("de_ship_via_list", "Ship Via", {{"CODE", "Code", true}, {"NAME", "Name", true}}, "CDEShipVia.lst"),
+        List("de_countries_list", "Countries", {{"NAME", "Name", true}, {"STATUS", "Status", true}}, "CDECountry.lst"),
+        List("de_vendors_list", "Vendor List",
+             {{"NAME", "Name", true}, {"ACCOUNT", "Account", true}, {"CITY", "City", true}, {"BALANCE", "Balance", true}},
+             "CDEVendor.lst", {"Vendors and Payables"}),
+        List("de_payees_list", "Payee List",
+             {{"NAME", "Name", true}, {"ACCOUNT", "Account", true}, {"BALANCE", "Balance", true}}, "CDEPayee.lst", {"Payees"}),
     };
     return reports;
 }

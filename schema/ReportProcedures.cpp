@@ -11,6 +11,7 @@ using db::embedded::InParam;
 using db::embedded::ProcContext;
 
 void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog);
 
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -41,6 +42,7 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
     });
 
     RegisterReceivableReportProcedures(catalog);
+    RegisterPayableReportProcedures(catalog);
 }
 
 }  // namespace lw::schema

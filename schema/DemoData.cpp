@@ -18,6 +18,7 @@ void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
 void AddReceivableDemoData(db::Connection& connection);
+void AddPayableDemoData(db::Connection& connection);
 void AddOpenSalesOrder(db::Connection& connection);
 void AddUserDemoData(db::Connection& connection);
 void AddShipToDemoData(db::Connection& connection);
@@ -53,6 +54,7 @@ void AddDemoData(db::Connection& connection)
     AddPaymentReviewDemoData(connection);
     AddBankingDemoData(connection);
     AddReceivableDemoData(connection);
+    AddPayableDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);

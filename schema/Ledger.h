@@ -38,8 +38,11 @@ void AddCheckPrintDemoData(lw::db::Connection& connection);
 // live lines on receivable ("R") accounts, a vendor's or payee's credit minus debit on
 // payable ("P") accounts; employees carry none. A SELECT of PERSON_ID and BALANCE (as
 // stored ten-thousandths) for the persons of type ?1, of company ?2 (all when Null),
-// the person ?3 only unless it is Null.
+// the person ?3 only unless it is Null, of entries dated up to the day ?4 (all when Null).
 QString PersonBalanceSql();
+// The lines that rule counts, "FROM … WHERE …" over l (line), h (header), p (person)
+// and a (account), with the same four parameters; a caller may add conditions.
+QString PersonLinesSql();
 // The ledger's stored procedures (LedgerProcedures.cpp and its companions).
 void RegisterLedgerProcedures(lw::db::embedded::ProcCatalog& catalog);
 

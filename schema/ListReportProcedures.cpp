@@ -64,19 +64,19 @@ void SqlListSource(db::embedded::ProcCatalog& catalog, const char* name, const Q
 
 // A person list: the active persons of a kind view with their ledger balance
 // (PersonBalanceSql, joined as a set) and the kind's own columns ("P.X, "); the SQL's
-// ?4 is the company.
+// ?5 is the company (?4, the balance's date bound, is Null).
 void PersonListSource(db::embedded::ProcCatalog& catalog, const char* name, const char* personType, const QString& columns,
                       const char* view)
 {
     const QString sql = QStringLiteral("SELECT P.ID, P.CODE AS ACCOUNT, P.NAME, P.ADDRESS, P.CITY, P.POSTAL_CODE, P.PHONE, %1"
                                        " CAST(COALESCE(B.BALANCE, 0) AS MONEY) AS BALANCE, CO.NAME AS COMPANY_NAME"
-                                       " FROM %2 P LEFT JOIN COMPANY CO ON CO.ID = ?4 LEFT JOIN (%3) B ON B.PERSON_ID = P.ID"
+                                       " FROM %2 P LEFT JOIN COMPANY CO ON CO.ID = ?5 LEFT JOIN (%3) B ON B.PERSON_ID = P.ID"
                                        " WHERE P.ACTIVE = 1 AND COALESCE(P.STATUS, 1) <> 0 AND P.COMPANY_ID IN ({companies})"
                                        " ORDER BY P.NAME, P.ID")
                             .arg(columns, QLatin1String(view), PersonBalanceSql());
     const QString type = QString::fromLatin1(personType);
     ListSource(catalog, name, [sql, type](ProcContext& ctx, const ListCall& call) {
-        ctx.Select(QString(sql).replace(QStringLiteral("{companies}"), call.Companies), {type, Variant::Null(), Variant::Null(), call.Company});
+        ctx.Select(QString(sql).replace(QStringLiteral("{companies}"), call.Companies), {type, Variant::Null(), Variant::Null(), Variant::Null(), call.Company});
     });
 }
 

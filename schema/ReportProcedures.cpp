@@ -15,6 +15,7 @@ using db::embedded::ProcContext;
 void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog);
 
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -26,14 +27,15 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
                                         "SELECT C.ID, C.ACCOUNT, C.NAME, C.ADDRESS, C.CITY, C.POSTAL_CODE, C.PHONE, C.CREDIT_LIMIT,"
                                         " CAST(COALESCE(B.BALANCE, 0) AS MONEY) AS BALANCE, CO.NAME AS COMPANY_NAME FROM CUSTOMER C"
                                         " JOIN COMPANY CO ON CO.ID = C.COMPANY_ID LEFT JOIN (%1) B ON B.PERSON_ID = C.ID"
-                                        " WHERE C.ACTIVE = 1 AND (?4 IS NULL OR C.COMPANY_ID = ?4) ORDER BY C.NAME, C.ID")
+                                        " WHERE C.ACTIVE = 1 AND (?5 IS NULL OR C.COMPANY_ID = ?5) ORDER BY C.NAME, C.ID")
                                         .arg(PersonBalanceSql()),
-                                    {QString::fromLatin1(codes::Customer), Variant::Null(), Variant::Null(), ctx.Param("CompanyID")});
+                                    {QString::fromLatin1(codes::Customer), Variant::Null(), Variant::Null(), Variant::Null(), ctx.Param("CompanyID")});
                      });
 
     RegisterListReportProcedures(catalog);
     RegisterReceivableReportProcedures(catalog);
     RegisterCheckReportProcedures(catalog);
+    RegisterPayableReportProcedures(catalog);
 }
 
 }  // namespace lw::schema

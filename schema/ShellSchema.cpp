@@ -237,7 +237,7 @@ void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
                          ctx.Select(QStringLiteral("SELECT CAST(b.PERSON_ID AS INT) AS PERSON_ID, CAST(b.BALANCE AS MONEY) AS BALANCE"
                                                    " FROM (%1) b ORDER BY b.PERSON_ID")
                                         .arg(PersonBalanceSql()),
-                                    {type, ctx.Param("branch_id"), Variant::Null()});
+                                    {type, ctx.Param("branch_id"), Variant::Null(), Variant::Null()});
                      });
 
     // Every account's balance on its own side (debit-side accounts debit minus credit);

@@ -279,7 +279,7 @@ TEST_F(ReportManagerTest, APanelReportShowsItsPanelWithTheCallersValues)
     EXPECT_TRUE(panel->pnlPerson->isVisibleTo(panel));
     EXPECT_EQ(panel->lblPerson->text(), QStringLiteral("&Vendor:"));
     EXPECT_EQ(lw::FormatMDY(panel->GetDateTo()), QStringLiteral("03/31/2026"));
-    // The demo has no such definition yet: the window is there with an empty caption.
+    // The window is there, though the test's program folder lacks the layout.
     EXPECT_EQ(FArea->subWindowList().size(), 1);
 
     // The same report from "Payees" asks for a payee.

@@ -109,14 +109,14 @@ void AddPayableDemoData(db::Connection& connection)
     w.Bill("V-PACPWR", codes::Vendor, "PP-4980", 75, "5210", Currency::FromString(QStringLiteral("96.40")), "Electricity, winter", net15);
     w.Bill("V-LANDLD", codes::Vendor, "RP-0115", 120, "5100", Currency::FromInt(240), "Parking bay rental");
     // Paid at once, straight to an expense: no bill, no payable line.
-    w.Check("V-OFFICE", codes::Vendor, "1006", 6, "5300", Currency::FromString(QStringLiteral("42.60")), "Kitchen supplies");
+    w.Check("V-OFFICE", codes::Vendor, "1007", 6, "5300", Currency::FromString(QStringLiteral("42.60")), "Kitchen supplies");
 
     // The payees: Jordan Ellis paid in full, the post office in part.
     const Variant ellis = w.Bill("O-ELLIS", codes::Payee, "JE-0412", 40, "5400", Currency::FromInt(480), "Contract bookkeeping");
-    const Variant ellisPaid = w.Check("O-ELLIS", codes::Payee, "1007", 33, "2100", Currency::FromInt(480), "Contract bookkeeping");
+    const Variant ellisPaid = w.Check("O-ELLIS", codes::Payee, "1008", 33, "2100", Currency::FromInt(480), "Contract bookkeeping");
     w.Settle(ellis, ellisPaid, Currency::FromInt(480), 33);
     const Variant box = w.Bill("O-POST", codes::Payee, "HL-2231", 65, "5300", Currency::FromInt(150), "Post office box, half year");
-    const Variant boxPaid = w.Check("O-POST", codes::Payee, "1008", 20, "2100", Currency::FromInt(90), "Post office box");
+    const Variant boxPaid = w.Check("O-POST", codes::Payee, "1009", 20, "2100", Currency::FromInt(90), "Post office box");
     w.Settle(box, boxPaid, Currency::FromInt(90), 20);
 }
 

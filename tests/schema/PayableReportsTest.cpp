@@ -257,8 +257,8 @@ TEST_F(PayableReportsTest, PeriodReportsListTheVendorsLinesAndTheChecksPaidWitho
     QSet<QString> numbers;
     for (const Row& r : checks)
         numbers.insert(r["CHECK_NUMBER"].ToString());
-    EXPECT_TRUE(numbers.contains(QStringLiteral("1006"))) << numbers.values().join(QLatin1Char(' ')).toStdString();
-    const Row* kitchen = Find(checks, "CHECK_NUMBER", QStringLiteral("1006"));
+    EXPECT_TRUE(numbers.contains(QStringLiteral("1007"))) << numbers.values().join(QLatin1Char(' ')).toStdString();
+    const Row* kitchen = Find(checks, "CHECK_NUMBER", QStringLiteral("1007"));
     ASSERT_TRUE(kitchen);
     EXPECT_EQ((*kitchen)["PAY_TO"].ToString(), QStringLiteral("Northwest Office Supply"));
     EXPECT_EQ((*kitchen)["ACCOUNT"].ToString(), QStringLiteral("5300 - Office Supplies"));

@@ -2,6 +2,7 @@
 // 10 entries each, through the program's call path, against the same customers and
 // balances read with the SQLite C API from the same file.
 #include "../BenchDatabase.h"
+#include "../BenchTables.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -31,33 +32,10 @@ const char* const RawSelect =
     " ON x.ACCOUNT_ID = l.ACCOUNT_ID WHERE h.STATUS = 1 AND x.TYPE = 'R' GROUP BY 1) b ON b.PERSON_ID = p.ID"
     " WHERE p.PERSON_TYPE = 'C' AND p.ACTIVE = 1 AND p.COMPANY_ID = 1 ORDER BY p.NAME, p.ID";
 
-struct ListDatabase {
-    QTemporaryDir Dir;
-    QString Server;
-    std::unique_ptr<lw::db::Connection> Connection;
-
+struct ListDatabase : bench::TablesBench {
     ListDatabase()
     {
-        Server = Dir.filePath(QStringLiteral("server"));
-        EmbeddedServer::CreateServer(Server);
-        EmbeddedServer::CreateDatabase(Server, QStringLiteral("Bench"));
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
-        auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog);
-        driver->SetTrustedOwner(true);
-        Connection = std::make_unique<lw::db::Connection>(driver);
-        Connection->Open(bench::DemoLoginParams(Server));
-        Connection->BeginTrans();
-        lw::schema::CreateTables(*Connection);
-        Fill();
-        Connection->CommitTrans();
-    }
-
-    void Run(const QString& sql)
-    {
-        lw::db::Command command(*Connection);
-        command.SetCommandText(sql);
-        command.Execute();
+        Create([&] { Fill(); });
     }
 
     // Rows written in bulk with SQL: the accounts, the customers, and per customer five
@@ -93,7 +71,6 @@ struct ListDatabase {
         }
     }
 
-    QString File() const { return EmbeddedServer::DatabaseFile(Server, QStringLiteral("Bench")); }
 };
 
 ListDatabase& Database()

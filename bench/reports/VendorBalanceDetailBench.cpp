@@ -2,6 +2,7 @@
 // payments alternating) through the program's call path, against one SQLite query
 // reading the same lines in the same order with the running balance summed in the loop.
 #include "../BenchDatabase.h"
+#include "../BenchTables.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -24,33 +25,10 @@ using lw::db::embedded::EmbeddedServer;
 constexpr int Vendors = 100;
 constexpr double LastDay = 46500;
 
-struct VendorDatabase {
-    QTemporaryDir Dir;
-    QString Server;
-    std::unique_ptr<lw::db::Connection> Connection;
-
+struct VendorDatabase : bench::TablesBench {
     explicit VendorDatabase(int lines)
     {
-        Server = Dir.filePath(QStringLiteral("server"));
-        EmbeddedServer::CreateServer(Server);
-        EmbeddedServer::CreateDatabase(Server, QStringLiteral("Bench"));
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
-        auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog);
-        driver->SetTrustedOwner(true);
-        Connection = std::make_unique<lw::db::Connection>(driver);
-        Connection->Open(bench::DemoLoginParams(Server));
-        Connection->BeginTrans();
-        lw::schema::CreateTables(*Connection);
-        Fill(lines);
-        Connection->CommitTrans();
-    }
-
-    void Run(const QString& sql)
-    {
-        lw::db::Command command(*Connection);
-        command.SetCommandText(sql);
-        command.Execute();
+        Create([&] { Fill(lines); });
     }
 
     // In bulk with SQL: the accounts, the vendors, and per payable line one entry of a
@@ -80,7 +58,6 @@ struct VendorDatabase {
                            " CASE ID % 2 WHEN 0 THEN 400000 END FROM AE_GJ_HEADERS"));
     }
 
-    QString File() const { return EmbeddedServer::DatabaseFile(Server, QStringLiteral("Bench")); }
 };
 
 VendorDatabase& Database(int lines)

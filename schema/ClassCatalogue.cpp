@@ -2,6 +2,7 @@
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
+#include "schema/Items.h"
 #include "schema/Ledger.h"
 #include "schema/ReportDefinitions.h"
 
@@ -66,7 +67,7 @@ const QVector<ClassSpec>& ClassCatalogue()
           {"BranchItems", "CDEBranchItem", "ObjectID", "CompanyID", "Company", "V", ""},
           {"FiscalYears", "CAEFiscalYear", "ObjectID", "CompanyID", "", "V", ""}}},
 
-    } + LedgerClasses() + ReportLookupClasses() + DocumentClasses() + EventLogClasses() + ReportClasses() + AdminClasses());
+    } + LedgerClasses() + ReportLookupClasses() + DocumentClasses() + ItemViewClasses() + EventLogClasses() + ReportClasses() + AdminClasses());
     return classes;
 }
 

@@ -4,6 +4,7 @@
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
+#include "schema/Items.h"
 #include "schema/Ledger.h"
 #include "schema/MasterData.h"
 #include "schema/ReportDefinitions.h"
@@ -65,6 +66,7 @@ void AddDemoData(db::Connection& connection)
     AddCheckPrintDemoData(connection);
     AddUserDemoData(connection);
     AddShipToDemoData(connection);
+    AddItemDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -21,10 +21,11 @@ const char* const Rows[] = {
     "INSERT INTO DE_SHIP_VIA (ID, DESCRIPTION) VALUES (1, 'Pick-up'), (2, 'Ground'), (3, 'Courier')",
     "INSERT INTO DE_TAX_JURISDICTIONS (ID, DESCRIPTION, STATUS) VALUES (1, 'Oregon', 1), (2, 'Washington', 1)",
     "INSERT INTO DE_JOURNAL_OPERATIONS (ID, DESCRIPTION) VALUES (1, 'General Journal'), (2, 'Adjustment')",
-    "INSERT INTO DE_ITEMS (ID, CLASS_NAME, NUMBER, DESCRIPTION, PRICE, COST, TAX_CODE_ID) VALUES"
-    " (1, 'CDEBranchInventoryItem', 'PAPER-A4', 'Copy paper, A4', 45000, 30000, 1),"
-    " (2, 'CDEBranchInventoryItem', 'TONER-K', 'Toner cartridge, black', 899900, 620000, 1),"
-    " (3, 'CDEBranchServiceItem', 'CONSULT', 'Consulting hour', 1200000, 0, 2)",
+    // Their price and cost are purchase and sales data (AddItemDemoData).
+    "INSERT INTO DE_ITEMS (ID, CLASS_NAME, NUMBER, DESCRIPTION, TAX_CODE_ID) VALUES"
+    " (1, 'CDEBranchInventoryItem', 'PAPER-A4', 'Copy paper, A4', 1),"
+    " (2, 'CDEBranchInventoryItem', 'TONER-K', 'Toner cartridge, black', 1),"
+    " (3, 'CDEBranchServiceItem', 'CONSULT', 'Consulting hour', 2)",
     "INSERT INTO DE_MEASURABLE_ITEMS (ID, ITEM_ID, UOM_ID) VALUES (1, 1, 1), (2, 2, 1), (3, 3, 3)",
     "INSERT INTO DE_UOM_RELATIONS (MEASURABLE_ITEM_ID, UOM_ID, RATIO) VALUES (1, 1, 1), (1, 2, 5), (2, 1, 1)",
     "INSERT INTO DE_INVENTORY_ITEMS (ID, MEASURABLE_ITEM_ID) VALUES (1, 1), (2, 2)",

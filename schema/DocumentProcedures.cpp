@@ -14,7 +14,12 @@ using db::embedded::ProcContext;
 
 QString ItemCostPriceSql()
 {
-    return QStringLiteral("SELECT ID AS ITEM_ID, PRICE, COST FROM DE_ITEMS");
+    // The purchase and sales data of the item's inventory or service part.
+    return QStringLiteral("SELECT I.ID AS ITEM_ID, P.SELL_PRICE AS PRICE, P.PURCHASE_COST AS COST FROM DE_ITEMS I"
+                          " LEFT JOIN DE_MEASURABLE_ITEMS M ON M.ITEM_ID = I.ID"
+                          " LEFT JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
+                          " LEFT JOIN DE_SERVICE_ITEMS S ON S.MEASURABLE_ITEM_ID = M.ID"
+                          " LEFT JOIN DE_PERFORMER_INFOS P ON P.ID = COALESCE(V.PERFORMER_INFO_ID, S.PERFORMER_INFO_ID)");
 }
 
 void RegisterDocumentProcedures(db::embedded::ProcCatalog& catalog)

@@ -111,7 +111,9 @@ QVector<ClassSpec> LedgerClasses()
          {Person,
           {"ShipVia", "CDEShipVia", "ShipViaID", "ObjectID", "", "R", ""},
           {"SendPaymentToAddress", "CDEAddress", "SendPaymentToAddressID", "ObjectID", "", "V", ""}},
-         {CustomFieldValues}},
+         {CustomFieldValues,
+          // Items naming the vendor as preferred; they lose the vendor when it is deleted.
+          {"PerformerInfos", "CDEPerformerInfo", "ObjectID", "PreferredVendorID", "", "R", ""}}},
         {"CDEEmployee", "V_EMPLOYEES", "Employee", "B", "CDEPerson",
          {{"ObjectID", "ID", "", true},
           {"HireDate", "HIRE_DATE"},

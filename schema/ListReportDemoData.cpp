@@ -28,8 +28,8 @@ void AddListReportDemoData(db::Connection& connection)
 
     // The items belong to the main company; a ribbon no longer stocked is inactive.
     run(QStringLiteral("UPDATE DE_ITEMS SET COMPANY_ID = 1, STATUS = 1 WHERE CLASS_NAME <> 'CDEBranchItem'"));
-    run(QStringLiteral("INSERT INTO DE_ITEMS (CLASS_NAME, NUMBER, DESCRIPTION, PRICE, COST, TAX_CODE_ID, STATUS, COMPANY_ID)"
-                       " VALUES ('CDEBranchInventoryItem', 'RIBBON-T', 'Typewriter ribbon', 65000, 40000, 1, 0, 1)"));
+    run(QStringLiteral("INSERT INTO DE_ITEMS (CLASS_NAME, NUMBER, DESCRIPTION, TAX_CODE_ID, STATUS, COMPANY_ID)"
+                       " VALUES ('CDEBranchInventoryItem', 'RIBBON-T', 'Typewriter ribbon', 1, 0, 1)"));
     run(QStringLiteral("INSERT INTO DE_MEASURABLE_ITEMS (ITEM_ID, UOM_ID) SELECT ID, 1 FROM DE_ITEMS WHERE NUMBER = 'RIBBON-T'"));
     run(QStringLiteral("INSERT INTO DE_INVENTORY_ITEMS (MEASURABLE_ITEM_ID) SELECT M.ID FROM DE_MEASURABLE_ITEMS M"
                        " JOIN DE_ITEMS I ON I.ID = M.ITEM_ID WHERE I.NUMBER = 'RIBBON-T'"));
@@ -44,19 +44,20 @@ void AddListReportDemoData(db::Connection& connection)
         const char* Item;
         int Month, Day;
         int In, Out;   // whole units of the smallest unit
-    } moves[] = {{"PAPER-A4", 1, 15, 150, 0}, {"PAPER-A4", 2, 10, 0, 30}, {"TONER-K", 1, 15, 10, 0}, {"TONER-K", 3, 3, 0, 2},
-                 {"TONER-K", 4, 20, 4, 0},    {"TONER-K", 5, 6, 0, 4}};
+        qint64 Cost;   // per unit, as stored (the item's purchase cost)
+    } moves[] = {{"PAPER-A4", 1, 15, 150, 0, 30000}, {"PAPER-A4", 2, 10, 0, 30, 30000}, {"TONER-K", 1, 15, 10, 0, 620000},
+                 {"TONER-K", 3, 3, 0, 2, 620000},    {"TONER-K", 4, 20, 4, 0, 620000},    {"TONER-K", 5, 6, 0, 4, 620000}};
     const int year = QDate::currentDate().year();
     // Quantities are written as stored (ten-thousandths), so no parameter type decides them.
     for (const auto& m : moves)
         run(QStringLiteral("INSERT INTO DE_INVENTORY_CONTROL_JOURNAL (TRANS_DATE, IN_QTY, OUT_QTY, BRANCH_INVENTORY_ITEM_ID, COMPANY_ID,"
                            " TRANS_UOM_ID, TRANS_RATIO, TOTAL_COST)"
-                           " SELECT :Date, %1, %2, B.ID, 1, M.UOM_ID, 1, %3 * I.COST FROM DE_BRANCH_INVENTORY_ITEMS B"
+                           " SELECT :Date, %1, %2, B.ID, 1, M.UOM_ID, 1, %3 FROM DE_BRANCH_INVENTORY_ITEMS B"
                            " JOIN DE_INVENTORY_ITEMS V ON V.ID = B.INVENTORY_ITEM_ID JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID"
                            " JOIN DE_ITEMS I ON I.ID = M.ITEM_ID WHERE I.NUMBER = :Item")
                 .arg(qint64(m.In) * 10000)
                 .arg(qint64(m.Out) * 10000)
-                .arg(m.In + m.Out),
+                .arg((m.In + m.Out) * m.Cost),
             {Variant::FromDate(DateToSerial(QDate(year, m.Month, m.Day))), QString::fromLatin1(m.Item)});
 }
 

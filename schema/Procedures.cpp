@@ -4,6 +4,7 @@
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
+#include "schema/Items.h"
 #include "schema/ObjectProcedures.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
@@ -38,6 +39,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterDocumentActionProcedures(catalog);
     RegisterShellProcedures(catalog);
     RegisterMasterDataProcedures(catalog);
+    RegisterItemProcedures(catalog);
     RegisterCompanyProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
     RegisterBankingProcedures(catalog);

@@ -7,6 +7,7 @@
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/EventLog.h"
+#include "schema/Items.h"
 #include "schema/Ledger.h"
 #include "schema/MasterData.h"
 #include "schema/Registers.h"
@@ -70,12 +71,14 @@ void CreateTables(db::Connection& connection)
     CreateLedgerTables(connection);
     CreatePrintedCheckTables(connection);
     CreateDocumentTables(connection);
+    CreateItemViews(connection);
     CreateReportTables(connection);
     CreateClassMetadata(connection);
     AddDocumentValidatorMethods(connection);
     AddDocumentActionMethods(connection);
     AddMasterDataMethods(connection);
     AddCompanyMethods(connection);
+    AddItemMethods(connection);
     CreateNewsTables(connection);
     CreateSecurityTables(connection);
     CreateEventLogTables(connection);

@@ -292,9 +292,10 @@ TEST_F(ListReportsTest, FiguresAgreeWithTheLedgerAndTheStockAndTheFootersAddThem
         value = value + stock->FieldByName(QStringLiteral("VALUE")).Value().ToCurrency();
     }
     const Currency atCost = Scalar(QStringLiteral(
-                                       "SELECT CAST(SUM(B.QTY_ON_HAND * I.COST / 10000) AS MONEY) FROM DE_ITEMS I"
+                                       "SELECT CAST(SUM(B.QTY_ON_HAND * P.PURCHASE_COST / 10000) AS MONEY) FROM DE_ITEMS I"
                                        " JOIN DE_MEASURABLE_ITEMS M ON M.ITEM_ID = I.ID JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
-                                       " JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID WHERE I.STATUS = 1 AND I.COMPANY_ID = 1"))
+                                       " JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID JOIN DE_PERFORMER_INFOS P ON P.ID = V.PERFORMER_INFO_ID"
+                                       " WHERE I.STATUS = 1 AND I.COMPANY_ID = 1"))
                                 .ToCurrency();
     EXPECT_EQ(value, atCost);
     EXPECT_GT(value, Currency());

@@ -52,9 +52,9 @@ const QString Accounts = QStringLiteral("acc://ledgerwick/company/chart_of_accou
 const QString Employees = QStringLiteral("acc://ledgerwick/company/contacts/employees/CDEEmployee.lst");
 const QString Invoices = QStringLiteral("acc://ledgerwick/customers/invoices/CDEInvoice.lst?needinactive=false");
 
-// Lists whose "Status" comes with the person editors and the items.
+// Lists whose "Status" comes with the person editors.
 const QStringList kWaitingForPersonsAndItems = {QStringLiteral("CDEVendor"), QStringLiteral("CDEPayee"),
-                                                QStringLiteral("CDEPerson"), QStringLiteral("BranchInventory")};
+                                                QStringLiteral("CDEPerson")};
 
 int gDatabase = 0;
 

@@ -1,0 +1,108 @@
+#include "ReportMenuFixture.h"
+
+#include "shell/navigator/ContentHandler.h"
+#include "shell/start/StartUp.h"
+
+#include "platform/core/ProgramInfo.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/MainWindowRegistry.h"
+#include "reports/ReportFactory.h"
+#include "reports/ReportForm.h"
+#include "schema/Schema.h"
+#include "support/db/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+using lw::db::embedded::EmbeddedServer;
+
+const QString Password = QStringLiteral("report-menu-pw");
+
+}  // namespace
+
+void ReportMenuTest::SetUp()
+{
+    const QString folder = EmbeddedServer::FolderOf(FServer);
+    const QString demo = FServer + QStringLiteral("Demo");
+    if (!QFile::exists(EmbeddedServer::DatabaseFile(folder, demo))) {
+        EmbeddedServer::CreateServer(folder);
+        lw::schema::CreateDatabase(folder, demo, {true, Password});
+    }
+    static int counter = 0;
+    FOwner = lw::test::CopyDemoDatabase(FServer, demo, FServer + QString::number(++counter), lw::schema::MakeDriver(),
+                                        TManage::InstallKey);
+    FPreviousProgramDir = lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
+    RegisterSubsystems();
+    FManage = std::make_unique<TManage>();
+    FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
+    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
+    ASSERT_TRUE(FManage->LogIn());
+    FMain = std::make_unique<TfrmMain>(FManage.get());
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    FManage->CreateReportManagers();
+    FMain->resize(1100, 800);
+    FMain->show();
+}
+
+void ReportMenuTest::TearDown()
+{
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FManage.reset();
+    ClearContentHandlers();
+    FOwner.reset();
+    lw::SetProgramDir(FPreviousProgramDir);
+}
+
+void ReportMenuTest::Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+    }
+}
+
+std::vector<lw::ui::Action*> ReportMenuTest::PackageActions(const QString& package) const
+{
+    std::vector<lw::ui::Action*> actions;
+    if (lw::ui::ActionBarItem* reports = FMain->TopMenu(QStringLiteral("mnuReports")))
+        for (const auto& menu : reports->Items())
+            if (menu->DisplayCaption() == package)
+                for (const auto& item : menu->Items())
+                    actions.push_back(item->GetAction());
+    return actions;
+}
+
+TReportForm* ReportMenuTest::OpenFromMenu(lw::ui::Action& action)
+{
+    const int windows = int(FMain->MdiArea()->subWindowList().size());
+    action.Execute();
+    Settle();
+    if (FMain->MdiArea()->subWindowList().size() != windows + 1)
+        return nullptr;
+    return FMain->MdiArea()->subWindowList().last()->findChild<TReportForm*>();
+}
+
+void ReportMenuTest::CloseLastWindow()
+{
+    if (!FMain->MdiArea()->subWindowList().isEmpty())
+        FMain->MdiArea()->subWindowList().last()->close();
+    Settle();
+}
+
+QStringList FirstPage(TReportForm& form)
+{
+    QStringList texts;
+    const auto factory = form.GetFactory();
+    if (!factory || !factory->GetReport() || !factory->GetReport()->Pages() || factory->GetReport()->Pages()->Pages.empty())
+        return texts;
+    for (const auto& element : factory->GetReport()->Pages()->Pages.front().Elements)
+        texts << element.Text;
+    return texts;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The reports as the user reaches them: a copy of the demo database, the real manager
+// logged in as the demo user and the main window with its Reports menu.
+
+#include "shell/main/frmMain.h"
+#include "shell/manage/Manage.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/ActionBar.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TReportForm;
+
+class ReportMenuTest : public ::testing::Test {
+protected:
+    // `server` names the fixture's own embedded server, so parallel runs never share a template.
+    explicit ReportMenuTest(QString server) : FServer(std::move(server)) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    static void Settle();
+
+    // The items under the Reports menu's package item; empty when there is none.
+    std::vector<lw::ui::Action*> PackageActions(const QString& package) const;
+    // Runs a menu action and answers the report form of the child window it opened (or null).
+    TReportForm* OpenFromMenu(lw::ui::Action& action);
+    void CloseLastWindow();
+
+    std::unique_ptr<lw::db::Connection> FOwner;
+    std::unique_ptr<TManage> FManage;
+    std::unique_ptr<TfrmMain> FMain;
+
+private:
+    QString FServer;
+    QString FPreviousProgramDir;
+};
+
+// The texts of the report's first page.
+QStringList FirstPage(TReportForm& form);

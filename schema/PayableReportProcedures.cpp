@@ -22,59 +22,7 @@ using ledger::AgingRequest;
 
 namespace {
 
-// The arguments of one call, parsed; Valid is false when one does not parse.
-struct Arguments {
-    bool Valid = true;
-    int Company = 0;
-    QString CompanyName;
-    double To = 0;     // current_date or dt_to
-    double From = 0;   // dt_from
-    ReportIdList Persons;
-};
-
-Arguments Read(ProcContext& ctx, const QVector<const char*>& names)
-{
-    Arguments a;
-    const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
-    a.Valid = company.has_value();
-    a.Company = company.value_or(0);
-    for (const char* name : names) {
-        const QString text = ledger::Text(ctx, name);
-        const QLatin1String n(name);
-        if (n == QLatin1String("current_date") || n == QLatin1String("dt_to") || n == QLatin1String("dt_from")) {
-            const std::optional<double> date = ParseReportDate(text);
-            a.Valid = a.Valid && date.has_value();
-            (n == QLatin1String("dt_from") ? a.From : a.To) = date.value_or(0);
-        } else {   // vendors, person
-            const std::optional<ReportIdList> list = ParseReportIdList(text);
-            a.Valid = a.Valid && list.has_value();
-            a.Persons = list.value_or(ReportIdList{});
-        }
-    }
-    if (a.Valid)
-        a.CompanyName = ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {a.Company}).ToString();
-    return a;
-}
-
-// Registers a source declaring company_id, show_group and the names given (all text);
-// a call whose arguments do not parse answers -1 and an empty table.
-void Source(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
-            std::function<void(ProcContext&, const Arguments&)> body)
-{
-    QVector<db::ParamDef> declared = CompanyParams();
-    for (const char* p : params)
-        declared.append(InParam(QLatin1Char('@') + QLatin1String(p), FieldType::String, Variant::Null()));
-    const QVector<const char*> names(params);
-    catalog.Register(QString::fromLatin1(name), declared, [names, body = std::move(body)](ProcContext& ctx) {
-        const Arguments a = Read(ctx, names);
-        if (!a.Valid) {
-            RefuseReportArguments(ctx);
-            return;
-        }
-        body(ctx, a);
-        ctx.SetReturnValue(0);
-    });
-}
+using Arguments = ReportArguments;
 
 db::ResultTable Table(std::initializer_list<std::pair<const char*, FieldType>> columns)
 {
@@ -228,27 +176,28 @@ void NonPayable(ProcContext& ctx, const Arguments& a)
 
 void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog)
 {
-    Source(catalog, "de_report_ap_aging_detail", {"current_date", "vendors"}, AgingDetail);
-    Source(catalog, "de_report_unpaid_bills_detail", {"current_date", "vendors"}, UnpaidBills);
+    RegisterReportSource(catalog, "de_report_ap_aging_detail", {"current_date", "vendors"}, AgingDetail);
+    RegisterReportSource(catalog, "de_report_unpaid_bills_detail", {"current_date", "vendors"}, UnpaidBills);
     for (const auto& [prefix, kind] : {std::pair{"vendor", codes::Vendor}, std::pair{"payee", codes::Payee}}) {
         const QByteArray summary = QByteArray("de_report_") + prefix + "_balance_summary";
         const QByteArray detail = QByteArray("de_report_") + prefix + "_balance_detail";
         const char* type = kind;
-        Source(catalog, summary.constData(), {"dt_to", "person"},
-               [type](ProcContext& ctx, const Arguments& a) { BalanceSummary(ctx, type, a); });
-        Source(catalog, detail.constData(), {"dt_to", "person"},
-               [type](ProcContext& ctx, const Arguments& a) { BalanceDetail(ctx, type, a); });
+        RegisterReportSource(catalog, summary.constData(), {"dt_to", "person"},
+                             [type](ProcContext& ctx, const Arguments& a) { BalanceSummary(ctx, type, a); });
+        RegisterReportSource(catalog, detail.constData(), {"dt_to", "person"},
+                             [type](ProcContext& ctx, const Arguments& a) { BalanceDetail(ctx, type, a); });
     }
-    Source(catalog, "de_report_statement_of_account_for_vendor", {"dt_to", "vendors"}, [](ProcContext& ctx, const Arguments& a) {
-        StatementRows(ctx, codes::Vendor, 0, a.To, a.Persons, ReportIdList{}, a.Company);
-        db::ResultTable& rows = ctx.ResultSets().back();
-        rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
-        for (QVector<Variant>& row : rows.Rows)
-            row.append(a.CompanyName);
-    });
-    Source(catalog, "de_report_transaction_list_by_vendor", {"dt_from", "dt_to"},
-           [](ProcContext& ctx, const Arguments& a) { ctx.AddResultSet(PayableLines(ctx, codes::Vendor, a, true)); });
-    Source(catalog, "de_report_non_payable_report", {"dt_from", "dt_to"}, NonPayable);
+    RegisterReportSource(catalog, "de_report_statement_of_account_for_vendor", {"dt_to", "vendors"},
+                         [](ProcContext& ctx, const Arguments& a) {
+                             StatementRows(ctx, codes::Vendor, 0, a.To, a.Persons, ReportIdList{}, a.Company);
+                             db::ResultTable& rows = ctx.ResultSets().back();
+                             rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
+                             for (QVector<Variant>& row : rows.Rows)
+                                 row.append(a.CompanyName);
+                         });
+    RegisterReportSource(catalog, "de_report_transaction_list_by_vendor", {"dt_from", "dt_to"},
+                         [](ProcContext& ctx, const Arguments& a) { ctx.AddResultSet(PayableLines(ctx, codes::Vendor, a, true)); });
+    RegisterReportSource(catalog, "de_report_non_payable_report", {"dt_from", "dt_to"}, NonPayable);
 }
 
 }  // namespace lw::schema

@@ -97,32 +97,35 @@ QString PersonFilter(const ReportIdList& persons)
 }
 
 // The payable lines of the kind's persons up to a.To (from a.From on when `from`), by
-// person name, person, date and entry, with what each line charges (credit) and pays (debit).
-db::ResultTable PayableLines(ProcContext& ctx, const char* kind, const Arguments& a, bool from)
+// person name, person, date and entry, with what each line charges (credit) and pays
+// (debit); `balance` adds an empty BALANCE column for the caller to fill.
+db::ResultTable PayableLines(ProcContext& ctx, const char* kind, const Arguments& a, bool from, bool balance = false)
 {
     db::ResultTable lines = ctx.Query(
         QStringLiteral("SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, h.ID AS OPERATION_ID,"
                        " h.ENTRY_DATE AS DATE, h.OPERATION_TYPE AS OPERATION_TYPE, h.SOURCE_NUMBER AS SOURCE_NUMBER,"
                        " COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS DESCRIPTION, COALESCE(l.CREDIT, 0) AS CHARGE,"
-                       " COALESCE(l.DEBIT, 0) AS PAYMENT, ?6 AS COMPANY_NAME ")
+                       " COALESCE(l.DEBIT, 0) AS PAYMENT, ?6 AS COMPANY_NAME")
+            + (balance ? QStringLiteral(", NULL AS BALANCE ") : QStringLiteral(" "))
             + PersonLinesSql() + (from ? QStringLiteral(" AND h.ENTRY_DATE >= ?5") : QStringLiteral(" AND ?5 IS NULL"))
             + PersonFilter(a.Persons) + QStringLiteral(" ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID, l.ID"),
         {QString::fromLatin1(kind), a.Company, Variant::Null(), Variant::FromDate(a.To), from ? Variant::FromDate(a.From) : Variant::Null(),
          a.CompanyName});
     TypeColumns(lines, {{"PERSON_ID", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
                         {"CHARGE", FieldType::Currency}, {"PAYMENT", FieldType::Currency}, {"SOURCE_NUMBER", FieldType::String},
-                        {"DESCRIPTION", FieldType::String}, {"OPERATION_TYPE", FieldType::String}, {"COMPANY_NAME", FieldType::String}});
+                        {"DESCRIPTION", FieldType::String}, {"OPERATION_TYPE", FieldType::String}, {"COMPANY_NAME", FieldType::String},
+                        {"BALANCE", FieldType::Currency}});
     return lines;
 }
 
 // Each line with the person's running balance after it (charges less payments).
 void BalanceDetail(ProcContext& ctx, const char* kind, const Arguments& a)
 {
-    db::ResultTable lines = PayableLines(ctx, kind, a, false);
+    db::ResultTable lines = PayableLines(ctx, kind, a, false, true);
     const int person = lines.FieldIndex(QStringLiteral("PERSON_ID"));
     const int charge = lines.FieldIndex(QStringLiteral("CHARGE"));
     const int payment = lines.FieldIndex(QStringLiteral("PAYMENT"));
-    lines.Fields.append({QStringLiteral("BALANCE"), FieldType::Currency});
+    const int balanceColumn = lines.FieldIndex(QStringLiteral("BALANCE"));
     Currency balance;
     int current = 0;
     for (QVector<Variant>& row : lines.Rows) {
@@ -131,7 +134,7 @@ void BalanceDetail(ProcContext& ctx, const char* kind, const Arguments& a)
             balance = Currency();
         current = id;
         balance += row[charge].ToCurrency() - row[payment].ToCurrency();
-        row.append(balance);
+        row[balanceColumn] = balance;
     }
     ctx.AddResultSet(std::move(lines));
 }

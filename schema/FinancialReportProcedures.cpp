@@ -396,10 +396,16 @@ void AccountLines(ProcContext& ctx, const Call& c, const QVector<Account>& chart
             t.Rows.append(head + QVector<Variant>{1} + NoLine() + QVector<Variant>{open, c.CompanyName});
             continue;
         }
+        // Each row made in place: a ledger has a row per line.
         Currency running = open;
         for (int i = 0; i < lines.size(); ++i) {
-            running += Signed(lines[i].Debit - lines[i].Credit, s);
-            t.Rows.append(head + QVector<Variant>{i == 0 ? 1 : 0} + LineValues(lines[i]) + QVector<Variant>{running, c.CompanyName});
+            const Line& l = lines[i];
+            running += Signed(l.Debit - l.Credit, s);
+            QVector<Variant>& row = t.Rows.emplace_back();
+            row.reserve(t.Fields.size());
+            row.append(head);
+            row << Variant(i == 0 ? 1 : 0) << Variant(l.Id) << l.Date << Variant(l.OperationId) << l.Source << l.Reference << l.Name
+                << l.Description << Variant(l.Debit) << Variant(l.Credit) << Variant(running) << Variant(c.CompanyName);
         }
     }
     ctx.AddResultSet(std::move(t));

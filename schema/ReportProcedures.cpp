@@ -16,6 +16,7 @@ void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterFinancialReportProcedures(db::embedded::ProcCatalog& catalog);
 
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -36,6 +37,7 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReceivableReportProcedures(catalog);
     RegisterCheckReportProcedures(catalog);
     RegisterPayableReportProcedures(catalog);
+    RegisterFinancialReportProcedures(catalog);
 }
 
 }  // namespace lw::schema

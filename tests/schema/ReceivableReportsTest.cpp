@@ -391,7 +391,8 @@ TEST_F(ReceivableReportsTest, SalesReportsFollowTheApprovedDocumentsAndTheJourna
             texts << r["OPERATION_TYPE"].ToString() + QLatin1Char(':') + r["DESCRIPTION"].ToString();
         return texts;
     };
-    EXPECT_EQ(descriptions("de_report_non_receivable_report"), QStringList{QStringLiteral("JR:Cash sale, bookkeeping workshop")});
+    EXPECT_EQ(descriptions("de_report_non_receivable_report"),
+              (QStringList{QStringLiteral("JR:Advisory retainer, prior year"), QStringLiteral("JR:Cash sale, bookkeeping workshop")}));
     const QStringList nonSales = descriptions("de_report_non_sales_report");
     EXPECT_TRUE(nonSales.contains(QStringLiteral("JR:Owner's opening capital"))) << nonSales.join(QLatin1Char('|')).toStdString();
     // A customer's payment settles a sale; an employee repaying an advance is money in from elsewhere.

@@ -8,8 +8,6 @@
 #include "shell/navigator/Navigator.h"
 #include "shell/navigator/frmNavigator.h"
 
-#include "controls/Pseudobserver.h"
-#include "platform/report/viewer/DialogPrintExportService.h"
 #include "platform/ui/Action.h"
 #include "reports/ReportFactory.h"
 #include "reports/ReportForm.h"
@@ -17,13 +15,9 @@
 #include "schema/ReportDefinitions.h"
 #include "support/ui/WidgetTestDoubles.h"
 
-#include <QComboBox>
-#include <QDialog>
 #include <QFile>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -135,38 +129,15 @@ TEST_F(ListReportsMenuTest, AListFromTheMenuExportsAndPrints)
     rows->First();
     const QString first = rows->FieldByName(QStringLiteral("NAME")).AsString();
 
-    auto relay = std::make_unique<TPseudobserver>();
-    relay->Attach(factory->Self());
-    factory->Attach(relay->Self());
     QTemporaryDir folder;
     const QString exported = folder.filePath(QStringLiteral("vendors-exported.pdf"));
     const QString printed = folder.filePath(QStringLiteral("vendors-printed.pdf"));
-    lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
-        dialog.accept();
-    });
-    relay->Notify(MakeReportMessage(rmExport), nullptr);
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
-        printer->setCurrentIndex(printer->count() - 1);
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(printed);
-        dialog.accept();
-    });
-    relay->Notify(MakeReportMessage(rmPrint), nullptr);
-    lw::report::SetPrintExportService(previous);
+    ExportAndPrint(*form, exported, printed);
     for (const QString& file : {exported, printed}) {
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-layout"), file, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        // Compatibility forms: the PDF writes "ffi" and the like as ligatures.
-        const QString page = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString page = PdfText(file, true);
         for (const QString& shown : {QStringLiteral("Vendor List"), QStringLiteral("Harbor Lane Consulting"), first})
             EXPECT_TRUE(page.contains(shown)) << shown.toStdString() << "\n" << page.toStdString();
     }
-    relay->Notify(MakeReportMessage(rmDetach), nullptr);
-    relay.reset();
-    Settle();
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }

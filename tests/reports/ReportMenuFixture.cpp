@@ -3,16 +3,23 @@
 #include "shell/navigator/ContentHandler.h"
 #include "shell/start/StartUp.h"
 
+#include "controls/Pseudobserver.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/ui/Action.h"
+#include "platform/report/viewer/DialogPrintExportService.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "reports/ReportFactory.h"
 #include "reports/ReportForm.h"
 #include "schema/Schema.h"
 #include "support/db/TestDatabase.h"
+#include "support/ui/WidgetTestDoubles.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProcess>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,6 +101,44 @@ void ReportMenuTest::CloseLastWindow()
     if (!FMain->MdiArea()->subWindowList().isEmpty())
         FMain->MdiArea()->subWindowList().last()->close();
     Settle();
+}
+
+void ReportMenuTest::ExportAndPrint(TReportForm& form, const QString& exported, const QString& printed)
+{
+    const auto factory = form.GetFactory();
+    ASSERT_TRUE(factory);
+    auto relay = std::make_unique<TPseudobserver>();
+    relay->Attach(factory->Self());
+    factory->Attach(relay->Self());
+    lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
+        dialog.accept();
+    });
+    relay->Notify(MakeReportMessage(rmExport), nullptr);
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
+        printer->setCurrentIndex(printer->count() - 1);
+        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(printed);
+        dialog.accept();
+    });
+    relay->Notify(MakeReportMessage(rmPrint), nullptr);
+    lw::report::SetPrintExportService(previous);
+    relay->Notify(MakeReportMessage(rmDetach), nullptr);
+    relay.reset();
+    Settle();
+}
+
+QString PdfText(const QString& file, bool firstPageOnly)
+{
+    QStringList arguments{QStringLiteral("-layout"), file, QStringLiteral("-")};
+    if (firstPageOnly)
+        arguments = QStringList{QStringLiteral("-l"), QStringLiteral("1")} + arguments;
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), arguments);
+    text.waitForFinished(30000);
+    // Compatibility forms: the PDF writes "ffi" and the like as ligatures.
+    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 QStringList FirstPage(TReportForm& form)

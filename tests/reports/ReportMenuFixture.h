@@ -30,6 +30,9 @@ protected:
     // Runs a menu action and answers the report form of the child window it opened (or null).
     TReportForm* OpenFromMenu(lw::ui::Action& action);
     void CloseLastWindow();
+    // Exports the report through its file dialog and prints it on the print dialog's PDF
+    // printer, driven as the navigator's toolbar drives it: through a relay.
+    void ExportAndPrint(TReportForm& form, const QString& exported, const QString& printed);
 
     std::unique_ptr<lw::db::Connection> FOwner;
     std::unique_ptr<TManage> FManage;
@@ -42,3 +45,5 @@ private:
 
 // The texts of the report's first page.
 QStringList FirstPage(TReportForm& form);
+// The text of a PDF, ligatures back to their letters.
+QString PdfText(const QString& file, bool firstPageOnly = false);

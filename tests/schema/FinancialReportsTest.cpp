@@ -1,10 +1,7 @@
 // The financial statements and the accountant's reports through the real call path,
 // each figure checked against SQL written here over the journal, the chart and the
 // account types of the demo books.
-#include "platform/core/DateTime.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
-#include "support/db/TestDatabase.h"
+#include "ReportSourceTest.h"
 
 #include <QDate>
 #include <QMap>
@@ -17,13 +14,9 @@
 namespace lw::schema {
 namespace {
 
-using Row = QMap<QString, Variant>;
-using Args = QVector<std::pair<const char*, Variant>>;
-
-struct Answer {
-    int Return = 0;
-    QVector<Row> Rows;
-};
+using Row = ReportRow;
+using Args = ReportArgs;
+using Answer = ReportAnswer;
 
 // Each source with the names it declares besides company_id and show_group.
 struct SourceSpec {
@@ -46,46 +39,19 @@ const SourceSpec Sources[] = {
     {"de_report_income_statement_detail", {"dt_from", "dt_to", "posted_date"}},
 };
 
-class FinancialReportsTest : public test::DatabaseTest {
+class FinancialReportsTest : public ReportSourceTest {
 protected:
     void SetUp() override
     {
-        OpenDatabase({.Demo = true});
-        FToday = std::floor(Today());
+        ReportSourceTest::SetUp();
         FYearStart = std::floor(Scalar(QStringLiteral("SELECT START_DATE FROM AE_FISCAL_YEARS WHERE COMPANY_ID = 1"
                                                       " AND START_DATE <= :D AND END_DATE + 1 > :D2"),
                                        {Variant::FromDate(FToday), Variant::FromDate(FToday)})
                                     .ToDate());
     }
 
-    Answer Run(const QString& proc, const Args& args)
-    {
-        db::StoredProc call(Connection());
-        call.SetProcedureName(proc);
-        call.Refresh();
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        Answer answer;
-        try {
-            db::RecordSetPtr set = call.Open();
-            for (set->First(); !set->Eof(); set->Next()) {
-                Row row;
-                for (int i = 0; i < set->FieldCount(); ++i)
-                    row.insert(set->Fields(i).Name(), set->Fields(i).Value());
-                answer.Rows.append(row);
-            }
-        } catch (const db::DatabaseError&) {
-        }
-        answer.Return = call.ReturnValue().IsEmptyOrNull() ? 0 : call.ReturnValue().ToInt();
-        return answer;
-    }
-    QVector<Row> Rows(const char* proc, const Args& args)
-    {
-        const Answer answer = Run(QString::fromLatin1(proc), args);
-        EXPECT_EQ(answer.Return, 0) << proc;
-        return answer.Rows;
-    }
-    static QString Mdy(double day) { return FormatMDY(day); }
+    using ReportSourceTest::Rows;
+    QVector<Row> Rows(const char* proc, const Args& args) { return Rows(QString::fromLatin1(proc), args); }
     static Args At(double day, int posted = 0) { return {{"company_id", 1}, {"dt_to", Mdy(day)}, {"posted_date", posted}}; }
     static Args Period(double from, double to) { return {{"company_id", 1}, {"dt_from", Mdy(from)}, {"dt_to", Mdy(to)}}; }
 
@@ -132,7 +98,6 @@ protected:
     }
 
     static constexpr double Ever = -1e6;
-    double FToday = 0;
     double FYearStart = 0;
 };
 

@@ -23,6 +23,7 @@ void AddOpenSalesOrder(db::Connection& connection);
 void AddUserDemoData(db::Connection& connection);
 void AddShipToDemoData(db::Connection& connection);
 void AddListReportDemoData(db::Connection& connection);
+void AddReportCatalogueDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -65,6 +66,7 @@ void AddDemoData(db::Connection& connection)
     AddCheckPrintDemoData(connection);
     AddUserDemoData(connection);
     AddShipToDemoData(connection);
+    AddReportCatalogueDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -137,16 +137,17 @@ void Lines(ProcContext& ctx, const KindSql& kind, const QVector<int>& companies,
     const PrintedKind& k = kind.Kind;
     db::ResultTable lines = ctx.Query(
         QStringLiteral("SELECT ROW_NUMBER() OVER (ORDER BY ln.ID) AS LINE_NO, it.NUMBER AS ITEM_NUMBER, it.DESCRIPTION AS DESCRIPTION,"
-                       " %1 AS QUANTITY, u.NAME AS UNIT, %2 AS PRICE, tc.CODE AS TAX_CODE, ln.AMOUNT AS AMOUNT"
+                       " %1 AS QUANTITY, u.NAME AS UNIT, u.NAME AS UOM, %2 AS PRICE, tc.CODE AS TAX_CODE, ln.AMOUNT AS AMOUNT"
                        " FROM DE_DOCUMENTS d JOIN %3 k ON k.DOCUMENT_ID = d.ID JOIN %4 ln ON ln.%5 = k.ID%6"
                        " LEFT JOIN DE_TAX_CODES tc ON tc.ID = %7"
                        " WHERE d.ID = ?1 AND d.CLASS_NAME = ?2 AND d.COMPANY_ID IN (%8) ORDER BY ln.ID")
             .arg(QLatin1String(k.Quantity), QLatin1String(k.Price), QLatin1String(k.HeaderTable), QLatin1String(k.LineTable),
                  QLatin1String(k.HeaderKey), kind.LineJoins, QLatin1String(k.TaxCode), SqlIdList(companies)),
         {document, QString::fromLatin1(k.Class)});
-    // QUANTITY is the line's own column, typed by the layer as its DECIMAL.
+    // QUANTITY is the line's own column, typed by the layer as its DECIMAL. UOM repeats
+    // UNIT for the layouts, whose expressions read "UNIT" as a keyword.
     TypeColumns(lines, {{"LINE_NO", FieldType::Integer}, {"ITEM_NUMBER", FieldType::String}, {"DESCRIPTION", FieldType::String},
-                        {"UNIT", FieldType::String}, {"PRICE", FieldType::Currency},
+                        {"UNIT", FieldType::String}, {"UOM", FieldType::String}, {"PRICE", FieldType::Currency},
                         {"TAX_CODE", FieldType::String}, {"AMOUNT", FieldType::Currency}});
     ctx.AddResultSet(std::move(lines));
 }

@@ -24,6 +24,7 @@ void AddUserDemoData(db::Connection& connection);
 void AddShipToDemoData(db::Connection& connection);
 void AddListReportDemoData(db::Connection& connection);
 void AddFinancialDemoData(db::Connection& connection);
+void AddReportCatalogueDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -67,6 +68,7 @@ void AddDemoData(db::Connection& connection)
     AddUserDemoData(connection);
     AddShipToDemoData(connection);
     AddFinancialDemoData(connection);
+    AddReportCatalogueDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -57,6 +57,28 @@ ReportDefinitionSpec Check(const char* name, const char* caption, const QStringL
     return check;
 }
 
+// A banking report over a period, its source named after it.
+ReportDefinitionSpec Banking(const char* name, const char* caption, const char* list)
+{
+    return {"Banking", name, caption, {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+            {{QStringLiteral("de_report_") + QLatin1String(name + 3), {"company_id", "show_group", "dt_from", "dt_to", list},
+              {{"NUMBER", "Number", true}, {"DATE", "Date", true}}}}};
+}
+
+// A printed document: its header (table 1) and its lines (table 2), with the company's
+// logo; it prints the document window and the list of the class its constraint names.
+ReportDefinitionSpec Document(const char* name, const char* caption, const char* constraint)
+{
+    const QString source = QStringLiteral("de_report_") + QLatin1String(name + 3);
+    ReportDefinitionSpec document{"Documents", name, caption, {},
+                                  {{source, {"company_id", "show_group", "show_logo", "document_id"},
+                                    {{"NUMBER", "Number", true}, {"DATE", "Date", true}}},
+                                   {source + QStringLiteral("_lines"), {"company_id", "show_group", "document_id"}, {}}}};
+    document.IsLogotype = true;
+    document.Constraint = QString::fromLatin1(constraint);
+    return document;
+}
+
 }  // namespace
 
 const QVector<ReportDefinitionSpec>& ReportDefinitions()
@@ -194,6 +216,25 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
          {{"de_report_income_statement_standard", {"company_id", "show_group", "dt_from", "dt_to", "posted_date"}, {}}}},
         {"Accountant and Taxes", "de_income_statement_detail", "Income Statement Detail", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
          {{"de_report_income_statement_detail", {"company_id", "show_group", "dt_from", "dt_to", "posted_date"}, {}}}},
+        // Banking. The check register's running balance holds only in its own order: it offers no sort.
+        Banking("de_check_detail", "Check Detail", "checks"),
+        Banking("de_deposit_statement", "Deposit Statement", "deposits"),
+        Banking("de_deposit_detail", "Deposit Detail", "deposits"),
+        {"Banking", "de_receipt_payment", "Received Payment", {},
+         {{"de_report_receipt_payment", {"company_id", "show_group", "operation_id"},
+           {{"NUMBER", "Number", true}, {"DATE", "Date", true}}}}},
+        {"Banking", "de_check_register", "Check Register", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_check_register", {"company_id", "show_group", "dt_from", "dt_to", "account_id"}, {}}}},
+        // Documents.
+        Document("de_purchase_order", "Purchase Order", "CDEPO.lst"),
+        Document("de_sales_order", "Sales Order", "CDESO.lst"),
+        Document("de_invoice", "Invoice", "CDEInvoice.lst"),
+        Document("de_delivery_slip", "Delivery Slip", ""),
+        Document("de_receipt", "Receipt", "CDEPOReceipt.lst"),
+        Document("de_return_po", "Return PO", "CDEReturnPO.lst"),
+        Document("de_return_so", "Return SO", "CDEReturnSO.lst"),
+        Document("de_credit_memo", "Credit Memo", "CDECreditMemo.lst"),
+        Document("de_return_po_receipt", "Return PO Receipt", "CDEReturnPOReceipt.lst"),
     };
     return reports;
 }

@@ -17,6 +17,8 @@ void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterFinancialReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBankingReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterDocumentReportProcedures(db::embedded::ProcCatalog& catalog);
 
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -38,6 +40,8 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
     RegisterCheckReportProcedures(catalog);
     RegisterPayableReportProcedures(catalog);
     RegisterFinancialReportProcedures(catalog);
+    RegisterBankingReportProcedures(catalog);
+    RegisterDocumentReportProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -391,8 +391,10 @@ TEST_F(ReceivableReportsTest, SalesReportsFollowTheApprovedDocumentsAndTheJourna
             texts << r["OPERATION_TYPE"].ToString() + QLatin1Char(':') + r["DESCRIPTION"].ToString();
         return texts;
     };
+    // The prior year's retainer, and the two workshop fees paid at once by check.
     EXPECT_EQ(descriptions("de_report_non_receivable_report"),
-              (QStringList{QStringLiteral("JR:Advisory retainer, prior year"), QStringLiteral("JR:Cash sale, bookkeeping workshop")}));
+              (QStringList{QStringLiteral("JR:Advisory retainer, prior year"), QStringLiteral("JR:Cash sale, bookkeeping workshop"),
+                           QStringLiteral("PR:Inventory workshop"), QStringLiteral("PR:Payroll clinic")}));
     const QStringList nonSales = descriptions("de_report_non_sales_report");
     EXPECT_TRUE(nonSales.contains(QStringLiteral("JR:Owner's opening capital"))) << nonSales.join(QLatin1Char('|')).toStdString();
     // A customer's payment settles a sale; an employee repaying an advance is money in from elsewhere.

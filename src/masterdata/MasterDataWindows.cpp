@@ -1,5 +1,7 @@
 #include "masterdata/MasterDataWindows.h"
 
+#include "masterdata/ObjectDestroyer.h"
+#include "masterdata/frmObjectDelete.h"
 #include "masterdata/frmAccount.h"
 #include "masterdata/frmCompany.h"
 #include "masterdata/frmCountry.h"
@@ -16,6 +18,7 @@
 #include "masterdata/frmVendor.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace {
@@ -53,5 +56,13 @@ void RegisterMasterDataWindows()
     lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [](QWidget*, TEzAggregableObject*, int mode) {
         const std::unique_ptr<TfrmOptions> window = TfrmOptions::CreateWithMode(nullptr, mode);
         return lw::ui::ModalRunner::Exec(*window) == QDialog::Accepted ? window->WorkingCompany() : Variant::Null();
+    });
+    // Deleting an object: the scan of its dependencies, and the window that shows them.
+    lw::controls::WindowFactoryRegistry::RegisterDestroyer(
+        QStringLiteral("TObjectDestroyer"), [](TEzAggregableObject* object, bool release, const QString& caption) {
+            return std::make_unique<TObjectDestroyer>(object, release, caption);
+        });
+    lw::controls::WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmObjectDelete"), [](lw::controls::WindowArgs args) {
+        return TfrmObjectDelete::CreateForDestroyer(args.Owner, args.ViewOnly, args.Destroyer);
     });
 }

@@ -7,7 +7,6 @@ const QList<TPendingWindow>& PendingWindowList()
     static const QList<TPendingWindow> list = {
         {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
         {"the employee editor", {"TfrmEmployee"}, {"aNew_CDEEmployee"}},
-        {"deleting an object from a list", {"TObjectDestroyer", "TfrmObjectDelete"}, {"aDelete"}},
         {"Fiscal Period", {"TfrmFiscalPeriod"}, {"aFiscalPeriod"}},
         {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},

@@ -30,6 +30,8 @@ struct CreateOptions {
 constexpr const char* DemoLogin = "admin";
 // The demo's bookkeeper (employee 2, group "Bookkeepers"), with the admin's password.
 constexpr const char* DemoBookkeeperLogin = "bookkeeper";
+// A login without an employee yet (and without a password: it cannot log in).
+constexpr const char* DemoNewLogin = "frontdesk";
 
 // Creates "<database>.lwdb" in the server folder with the accounting schema, the
 // SYS_APPLICATION_INFO product row and the program version; with Demo also the demo

@@ -6,12 +6,8 @@ const QList<TPendingWindow>& PendingWindowList()
 {
     static const QList<TPendingWindow> list = {
         {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
-        {"the employee editor", {"TfrmEmployee"}, {"aNew_CDEEmployee"}},
-        {"Fiscal Period", {"TfrmFiscalPeriod"}, {"aFiscalPeriod"}},
         {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},
-        // Reached from a list's "Advanced" button only.
-        {"Advanced Search", {"TfrmAdvancedSearch"}, {}},
     };
     return list;
 }

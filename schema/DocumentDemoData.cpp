@@ -19,8 +19,6 @@ const char* const Rows[] = {
     " (4, 'TXF', 'Sales tax with fee', 1, 'RF', 100000, 10000, '10% + %m1.00')",
     "INSERT INTO DE_TERMS (ID, DESCRIPTION, DAYS_TO_PAY) VALUES (1, 'Due on receipt', 0), (2, 'Net 15', 15), (3, 'Net 30', 30)",
     "INSERT INTO DE_SHIP_VIA (ID, DESCRIPTION) VALUES (1, 'Pick-up'), (2, 'Ground'), (3, 'Courier')",
-    // Used by nothing: it is deleted from its list without the dependencies window.
-    "INSERT INTO DE_SHIP_VIA (ID, DESCRIPTION) VALUES (4, 'Rail freight')",
     "INSERT INTO DE_TAX_JURISDICTIONS (ID, DESCRIPTION, STATUS) VALUES (1, 'Oregon', 1), (2, 'Washington', 1)",
     "INSERT INTO DE_JOURNAL_OPERATIONS (ID, DESCRIPTION) VALUES (1, 'General Journal'), (2, 'Adjustment')",
     "INSERT INTO DE_ITEMS (ID, CLASS_NAME, NUMBER, DESCRIPTION, PRICE, COST, TAX_CODE_ID) VALUES"

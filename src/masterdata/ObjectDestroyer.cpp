@@ -12,6 +12,7 @@
 #include "platform/core/ScreenServices.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -203,6 +204,8 @@ TObjectDestroyer::TObjectDestroyer(TEzAggregableObject* object, bool releaseFirs
         throw lw::Exception(QStringLiteral("There is no object to delete."));
     FObjToDel = TEzAggregableObject::CreateFromRow(*object->Row());
     FProvider = FObjToDel->Provider();
+    if (std::unique_ptr<TEzAggregableObject> owner = OwnerOf(*FObjToDel))
+        FObjToDel = std::move(owner);
     FNonBlockingLinks = FDefinitions.NonBlockingLinks(FObjToDel->Row()->ClassName());
     Scan(*FObjToDel, FVisited, FDependencies);
     DropDeletedTogether(FVisited, FDependencies);
@@ -297,6 +300,28 @@ const TObjectDestroyer::TClassLinks& TObjectDestroyer::LinksOf(const QString& cl
     read("DetailLinks", links.Details);
     read("MasterLinks", links.Masters);
     return *FLinks.insert(className, links);
+}
+
+std::unique_ptr<TEzAggregableObject> TObjectDestroyer::OwnerOf(TEzAggregableObject& object)
+{
+    // A document's common record lists its typed document, which holds the record as its
+    // own part ("V"): deleting the record alone would leave the document without it.
+    const QString className = object.Row()->ClassName();
+    const TClassLinks links = LinksOf(className);
+    for (const TLinkRow& link : links.Details) {
+        if (link.Containment.toUpper() == QLatin1String("V"))
+            continue;
+        TEzAggregableObjectCollection* collection = object.GetPropertyByName(link.Name)->GetAsCollection();
+        if (!collection || collection->GetCount() != 1)
+            continue;
+        const TClassLinks end = LinksOf(link.EndClassName);
+        const bool owns = std::any_of(end.Masters.begin(), end.Masters.end(), [&](const TLinkRow& m) {
+            return m.EndClassName == className && m.Containment.toUpper() == QLatin1String("V");
+        });
+        if (owns)
+            return TEzAggregableObject::CreateFromRow(*collection->GetItem(0)->Row());
+    }
+    return nullptr;
 }
 
 void TObjectDestroyer::Scan(TEzAggregableObject& object, QSet<QString>& visited, TDependencies& into)

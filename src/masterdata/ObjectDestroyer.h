@@ -120,6 +120,8 @@ private:
     };
     using TDependencies = std::vector<std::unique_ptr<TDependenceInfo>>;
 
+    // The object that owns this one as its part ("V") and lists it back; nullptr when none.
+    std::unique_ptr<TEzAggregableObject> OwnerOf(TEzAggregableObject& object);
     void Scan(TEzAggregableObject& object, QSet<QString>& visited, TDependencies& into);
     void Follow(TEzAggregableObject& object, const TLinkRow& link, QSet<QString>& visited, TDependencies& into);
     const TClassLinks& LinksOf(const QString& className);

@@ -86,14 +86,16 @@ std::unique_ptr<TEzAggregableObject> ShipVia(TManage& manage, const Variant& id)
     return object;
 }
 
-// Open: the delete answers true, yet the demo's unused ship-via is still there.
-TEST_F(ObjectDeleteTest, DISABLED_AnUnusedShipViaIsDeletedWithoutTheWindow)
+TEST_F(ObjectDeleteTest, AnUnusedShipViaIsDeletedWithoutTheWindow)
 {
+    const Variant id = Scalar(QStringLiteral("SELECT ID FROM DE_SHIP_VIA WHERE DESCRIPTION = 'Rail freight'"));
+    ASSERT_FALSE(id.IsEmptyOrNull());
+    const int others = Count(QStringLiteral("SELECT COUNT(*) FROM DE_SHIP_VIA WHERE ID <> :Id"), {id});
     lw::test::Boxes().QueueAnswer(mrYes);
-    EXPECT_TRUE(Manage().DeleteObject(ShipVia(Manage(), Scalar(QStringLiteral("SELECT ID FROM DE_SHIP_VIA WHERE DESCRIPTION = 'Rail freight'"))).get(),
-                                      QStringLiteral("Ship Via"), false));
+    EXPECT_TRUE(Manage().DeleteObject(ShipVia(Manage(), id).get(), QStringLiteral("Ship Via"), false));
     EXPECT_TRUE(lw::test::Dialogs().Shown().empty());
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_SHIP_VIA WHERE DESCRIPTION = 'Rail freight'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_SHIP_VIA WHERE ID = :Id"), {id}), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_SHIP_VIA")), others);
 }
 
 TEST_F(ObjectDeleteTest, AFailedDeleteAnswersFalseAndLeavesEverything)
@@ -228,10 +230,21 @@ TEST_F(ObjectDeleteTest, OnlyACurrentDocumentMayBeDeletedFromThePopup)
             window.PopupMenu1Popup();
             EXPECT_EQ(window.miDelete->isEnabled(), numbers[r] == QLatin1String("IN-7001")) << numbers[r].toStdString();
         }
+        // The current one goes from the popup, in place: no second window.
+        window.lvObjects->SelectRow(int(numbers.indexOf(QStringLiteral("IN-7001"))));
+        lw::test::Boxes().QueueAnswer(mrYes);
+        window.PopupMenu1Popup();
+        window.miDelete->trigger();
+        EXPECT_EQ(lw::test::Dialogs().Shown().size(), 0u);
+        EXPECT_EQ(Rows(window.lvObjects), QStringList{QStringLiteral("IN-7002")});
         window.btnCancel->click();
     });
-    list->miShowDependenciesClick();
+    lw::test::Boxes().QueueAnswer(mrYes);
+    list->miDeleteClick();
     ASSERT_EQ(lw::test::Dialogs().Shown().size(), 1u);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS WHERE NUMBER = 'IN-7001'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICES i JOIN DE_DOCUMENTS d ON d.ID = i.DOCUMENT_ID")),
+              Count(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICES")));
 }
 
 }  // namespace

@@ -123,9 +123,8 @@ TEST_F(DeletionReferencesTest, EveryReferenceToAClassesRowIsListedByALink)
 {
     ASSERT_FALSE(FReferences.isEmpty());
     QStringList uncovered;
-    // The class metadata is not deleted as objects; the fiscal years' class comes with
-    // their window.
-    const QStringList notObjects = {QStringLiteral("AE_BS_"), QStringLiteral("AE_FISCAL_YEARS")};
+    // The class metadata is not deleted as objects.
+    const QStringList notObjects = {QStringLiteral("AE_BS_")};
     for (const Reference& r : std::as_const(FReferences)) {
         // A kind's own row beside its parent's is the same object.
         if (FKeys.value(r.Table).contains(r.Column) || !IsClassTable(r.Target)

@@ -11,6 +11,7 @@
 #include "platform/ui/MainWindowRegistry.h"
 #include "reports/ReportFactory.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportSource.h"
 #include "schema/Schema.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
@@ -101,6 +102,46 @@ void ReportMenuTest::CloseLastWindow()
     if (!FMain->MdiArea()->subWindowList().isEmpty())
         FMain->MdiArea()->subWindowList().last()->close();
     Settle();
+}
+
+int ReportMenuTest::OpenEveryItemWithItsFirstRowOnPageOne(const QStringList& packages)
+{
+    int opened = 0;
+    for (const QString& package : packages) {
+        SCOPED_TRACE(package.toStdString());
+        const std::vector<lw::ui::Action*> actions = PackageActions(package);
+        EXPECT_FALSE(actions.empty());
+        for (lw::ui::Action* action : actions) {
+            SCOPED_TRACE(action->Caption().toStdString());
+            TReportForm* form = OpenFromMenu(*action);
+            if (!form) {
+                ADD_FAILURE() << "no report window";
+                continue;
+            }
+            EXPECT_EQ(form->windowTitle(), action->Caption());
+            const auto factory = form->GetFactory();
+            const auto rows = factory ? static_cast<TRDCReportSource*>(factory->GetSource(0))->Recordset : nullptr;
+            if (!rows) {
+                ADD_FAILURE() << "no rows";
+                CloseLastWindow();
+                continue;
+            }
+            EXPECT_GT(rows->RecordCount(), 0);
+            QStringList values;
+            rows->First();
+            for (int c = 0; c < rows->FieldCount(); ++c)
+                if (rows->Fields(c).Type() == lw::db::FieldType::String && !rows->Fields(c).AsString().isEmpty())
+                    values << rows->Fields(c).AsString();
+            const QStringList page = FirstPage(*form);
+            bool shown = false;
+            for (const QString& value : values)
+                shown = shown || page.contains(value);
+            EXPECT_TRUE(shown) << values.join(QLatin1Char('|')).toStdString();
+            CloseLastWindow();
+            ++opened;
+        }
+    }
+    return opened;
 }
 
 void ReportMenuTest::ExportAndPrint(TReportForm& form, const QString& exported, const QString& printed)

@@ -7,6 +7,7 @@
 #include "shell/manage/Manage.h"
 
 #include "platform/db/Connection.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/ActionBar.h"
 
 #include <QStringList>
@@ -30,6 +31,9 @@ protected:
     // Runs a menu action and answers the report form of the child window it opened (or null).
     TReportForm* OpenFromMenu(lw::ui::Action& action);
     void CloseLastWindow();
+    // Opens every item of the packages from the menu: each report is titled by its item and
+    // shows some text of its first row on page 1. Answers how many were opened.
+    int OpenEveryItemWithItsFirstRowOnPageOne(const QStringList& packages);
     // Exports the report through its file dialog and prints it on the print dialog's PDF
     // printer, driven as the navigator's toolbar drives it: through a relay.
     void ExportAndPrint(TReportForm& form, const QString& exported, const QString& printed);

@@ -63,6 +63,21 @@ protected:
         window.lvCollections->SelectRow(row);
     }
     int Count(const QString& sql, const QVector<Variant>& values = {}) { return Scalar(sql, values).ToInt(); }
+    // After a delete: every entry balanced, no negative line, no line left without its
+    // entry or account, and every control-account line a person's, so receivables and
+    // payables stay the sums of their persons' balances.
+    bool BooksAgree()
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT OPERATION_ID FROM AE_GJ_LINES GROUP BY OPERATION_ID"
+                                    " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0)))")) == 0
+               && Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES WHERE DEBIT < 0 OR CREDIT < 0")) == 0
+               && Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES L LEFT JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
+                                       " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                                       " WHERE H.ID IS NULL OR A.ACCOUNT_ID IS NULL")) == 0
+               && Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
+                                       " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID WHERE H.STATUS = 1"
+                                       " AND A.TYPE IN ('P', 'R') AND COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) IS NULL")) == 0;
+    }
     // A customer of its own with one current invoice.
     Variant CustomerWithInvoice(const char* code, const char* name, const char* number)
     {
@@ -96,6 +111,7 @@ TEST_F(ObjectDeleteTest, AnUnusedShipViaIsDeletedWithoutTheWindow)
     EXPECT_TRUE(lw::test::Dialogs().Shown().empty());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_SHIP_VIA WHERE ID = :Id"), {id}), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_SHIP_VIA")), others);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(ObjectDeleteTest, AFailedDeleteAnswersFalseAndLeavesEverything)
@@ -126,6 +142,7 @@ TEST_F(ObjectDeleteTest, AnAccountWhoseOnlyLinkNeverBlocksIsDeletedWithoutTheWin
     EXPECT_TRUE(Manage().DeleteObject(account.get(), QStringLiteral("Account"), false));
     EXPECT_TRUE(lw::test::Dialogs().Shown().empty());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '6999'")), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(ObjectDeleteTest, AVendorWithBillsOpensTheWindowOnItsBills)
@@ -245,6 +262,7 @@ TEST_F(ObjectDeleteTest, OnlyACurrentDocumentMayBeDeletedFromThePopup)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS WHERE NUMBER = 'IN-7001'")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICES i JOIN DE_DOCUMENTS d ON d.ID = i.DOCUMENT_ID")),
               Count(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICES")));
+    EXPECT_TRUE(BooksAgree());
 }
 
 }  // namespace

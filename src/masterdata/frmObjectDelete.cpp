@@ -182,6 +182,8 @@ void TfrmObjectDelete::BuildControls()
     FObjects = new TObjectModel(this);
     lvCollections->setModel(FLinks);
     lvObjects->setModel(FObjects);
+    // The link captions take the whole pane rather than a default-width column.
+    lvCollections->header()->setStretchLastSection(true);
     splitter->addWidget(lvCollections);
     splitter->addWidget(lvObjects);
     splitter->setStretchFactor(0, 0);

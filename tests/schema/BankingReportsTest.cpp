@@ -1,9 +1,6 @@
 // The banking and document report sources through the real call path, checked against
 // SQL written here over the journal, the adjustments, the register and the documents.
-#include "platform/core/DateTime.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
-#include "support/db/TestDatabase.h"
+#include "ReportSourceTest.h"
 
 #include <QMap>
 #include <QSet>
@@ -13,49 +10,12 @@
 namespace lw::schema {
 namespace {
 
-using Row = QMap<QString, Variant>;
-using Args = QVector<std::pair<const char*, Variant>>;
+using Row = ReportRow;
+using Args = ReportArgs;
+using Answer = ReportAnswer;
 
-struct Answer {
-    int Return = 0;
-    QVector<Row> Rows;
-};
-
-class BankingReportsTest : public test::DatabaseTest {
+class BankingReportsTest : public ReportSourceTest {
 protected:
-    void SetUp() override
-    {
-        OpenDatabase({.Demo = true});
-        FToday = std::floor(Today());
-    }
-
-    Answer Run(const QString& proc, const Args& args)
-    {
-        db::StoredProc call(Connection());
-        call.SetProcedureName(proc);
-        call.Refresh();
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        Answer answer;
-        try {
-            db::RecordSetPtr set = call.Open();
-            for (set->First(); !set->Eof(); set->Next()) {
-                Row row;
-                for (int i = 0; i < set->FieldCount(); ++i)
-                    row.insert(set->Fields(i).Name(), set->Fields(i).Value());
-                answer.Rows.append(row);
-            }
-        } catch (const db::DatabaseError&) {
-        }
-        answer.Return = call.ReturnValue().IsEmptyOrNull() ? 0 : call.ReturnValue().ToInt();
-        return answer;
-    }
-    QVector<Row> Rows(const QString& proc, const Args& args)
-    {
-        const Answer answer = Run(proc, args);
-        EXPECT_EQ(answer.Return, 0) << proc.toStdString();
-        return answer.Rows;
-    }
     Args Period(double from, double to, const char* list, const Variant& value) const
     {
         return {{"company_id", "1"}, {"show_group", 0}, {"dt_from", FormatMDY(from)}, {"dt_to", FormatMDY(to)}, {list, value}};
@@ -72,8 +32,6 @@ protected:
             sum += r[QLatin1String(column)].IsEmptyOrNull() ? Currency() : r[QLatin1String(column)].ToCurrency();
         return sum;
     }
-
-    double FToday = 0;
 };
 
 TEST_F(BankingReportsTest, TheCheckRegisterOpensAndEndsEachAccountOnItsLedgerBalance)

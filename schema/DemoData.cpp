@@ -24,6 +24,8 @@ void AddOpenSalesOrder(db::Connection& connection);
 void AddUserDemoData(db::Connection& connection);
 void AddShipToDemoData(db::Connection& connection);
 void AddListReportDemoData(db::Connection& connection);
+void AddFinancialDemoData(db::Connection& connection);
+void AddReportCatalogueDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -67,6 +69,8 @@ void AddDemoData(db::Connection& connection)
     AddUserDemoData(connection);
     AddShipToDemoData(connection);
     AddItemDemoData(connection);
+    AddFinancialDemoData(connection);
+    AddReportCatalogueDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -21,7 +21,7 @@ namespace {
 // One row per item: its place in the item tree (roots are the companies' branch and
 // approved inventory items) and what the item list shows. Read-only: no trigger.
 const char* const ItemInfoView =
-    "CREATE VIEW V_ITEM_INFOS AS SELECT I.ID, I.SUB_ITEM_OF_ID AS PARENT_ITEM_ID, I.NUMBER, I.DESCRIPTION, I.STATUS,"
+    "CREATE VIEW V_ITEM_INFOS AS SELECT I.ID, I.SUB_ITEM_OF_ID, I.NUMBER, I.DESCRIPTION, I.STATUS,"
     " I.CLASS_NAME, I.COMPANY_ID, B.QTY_ON_HAND FROM DE_ITEMS I"
     " LEFT JOIN DE_MEASURABLE_ITEMS M ON M.ITEM_ID = I.ID LEFT JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
     " LEFT JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID";
@@ -111,8 +111,20 @@ public:
         const char* PurchaseAccount;
         const char* SellAccount;
     };
-    Variant Performer(const char* number, const Money& money, const Variant& relation)
+    // The item's purchase and sales data: the row it has (the document demo's) completed, else a new one.
+    Variant Performer(const char* number, const Money& money, const Variant& relation, const Variant& existing)
     {
+        if (!existing.IsEmptyOrNull()) {
+            Run(FConnection,
+                // Money written as stored, as in the insert below, so no column type scales it.
+                QStringLiteral("UPDATE DE_PERFORMER_INFOS SET PURCHASE_COST = %1, PURCHASE_ACCOUNT_ID = :PA, PREFERRED_VENDOR_ID ="
+                               " (SELECT ID FROM AE_PERSONS WHERE CODE = 'V-OFFICE'), PURCHASE_UOM_RELATION_ID = :PR,"
+                               " SELL_PRICE = %2, SELL_ACCOUNT_ID = :SA, SELL_UOM_RELATION_ID = :SR WHERE ID = :Id")
+                    .arg(lw::schema::Money(money.Cost).ToInt64())
+                    .arg(lw::schema::Money(money.Price).ToInt64()),
+                {Account(money.PurchaseAccount), relation, Account(money.SellAccount), relation, existing});
+            return existing;
+        }
         return Insert(FConnection,
                       QStringLiteral("INSERT INTO DE_PERFORMER_INFOS (PURCHASE_DESCRIPTION, PURCHASE_COST, PURCHASE_ACCOUNT_ID,"
                                      " PREFERRED_VENDOR_ID, PURCHASE_UOM_RELATION_ID, SELL_DESCRIPTION, SELL_PRICE, SELL_ACCOUNT_ID,"
@@ -145,11 +157,13 @@ public:
                                         {measurable});
         const Variant own = Relation(measurable, smallest.ToString().toLatin1().constData(), 1);
         const Variant stock = Relation(measurable, stockUom, ratio);
-        const Variant performer = Performer(number, money, own);
         Variant inventory = Scalar(FConnection, QStringLiteral("SELECT ID FROM DE_INVENTORY_ITEMS WHERE MEASURABLE_ITEM_ID = :M"),
                                    {measurable});
         if (inventory.IsEmptyOrNull())
             inventory = Insert(FConnection, QStringLiteral("INSERT INTO DE_INVENTORY_ITEMS (MEASURABLE_ITEM_ID) VALUES (:M)"), {measurable});
+        const Variant performer =
+            Performer(number, money, own,
+                      Scalar(FConnection, QStringLiteral("SELECT PERFORMER_INFO_ID FROM DE_INVENTORY_ITEMS WHERE ID = :Id"), {inventory}));
         Run(FConnection,
             QStringLiteral("UPDATE DE_INVENTORY_ITEMS SET INVENTORY_ASSETS_ACCOUNT_ID = :A, STOCK_UOM_RELATION_ID = :R,"
                            " PERFORMER_INFO_ID = :P WHERE ID = :Id"),
@@ -170,7 +184,9 @@ public:
             service = Insert(FConnection, QStringLiteral("INSERT INTO DE_SERVICE_ITEMS (MEASURABLE_ITEM_ID) VALUES (:M)"), {measurable});
         if (money)
             Run(FConnection, QStringLiteral("UPDATE DE_SERVICE_ITEMS SET PERFORMER_INFO_ID = :P, IS_TAXABLE = 0, RATE = 0 WHERE ID = :Id"),
-                {Performer(number, *money, own), service});
+                {Performer(number, *money, own,
+                           Scalar(FConnection, QStringLiteral("SELECT PERFORMER_INFO_ID FROM DE_SERVICE_ITEMS WHERE ID = :Id"), {service})),
+                 service});
         else
             Run(FConnection, QStringLiteral("UPDATE DE_SERVICE_ITEMS SET ACCOUNT_ID = :A, RATE = :R, IS_TAXABLE = 0 WHERE ID = :Id"),
                 {Account("4100"), lw::schema::Money(rate), service});
@@ -197,7 +213,7 @@ QVector<ClassSpec> ItemViewClasses()
     return {
         {"CDEItemInfo", "V_ITEM_INFOS", "Item information", "D", "",
          {{"ObjectID", "ID", "", true},
-          {"ParentItemID", "PARENT_ITEM_ID", "T"},
+          {"ParentItemID", "SUB_ITEM_OF_ID", "T"},
           {"Number", "NUMBER", "T"},
           {"Description", "DESCRIPTION", "T"},
           {"Status", "STATUS", "T"},

@@ -32,7 +32,7 @@ protected:
     }
     QString Parent(const char* number)
     {
-        return Scalar(QStringLiteral("SELECT P.NUMBER FROM V_ITEM_INFOS I JOIN DE_ITEMS P ON P.ID = I.PARENT_ITEM_ID WHERE I.NUMBER = :N"),
+        return Scalar(QStringLiteral("SELECT P.NUMBER FROM V_ITEM_INFOS I JOIN DE_ITEMS P ON P.ID = I.SUB_ITEM_OF_ID WHERE I.NUMBER = :N"),
                       {QString::fromLatin1(number)})
             .ToString();
     }
@@ -50,7 +50,7 @@ TEST_F(ItemSchemaTest, EveryDemoItemHasItsInfoBelowItsCompanysRoot)
                 {"A-TRAINING", "AI:Harbor Lane Consulting"}};
     for (const auto& t : tree)
         EXPECT_EQ(Parent(t.Item), QString::fromLatin1(t.Parent)) << t.Item;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM V_ITEM_INFOS WHERE PARENT_ITEM_ID IS NULL AND CLASS_NAME <> 'CDEBranchItem'")).ToInt(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM V_ITEM_INFOS WHERE SUB_ITEM_OF_ID IS NULL AND CLASS_NAME <> 'CDEBranchItem'")).ToInt(), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT QTY_ON_HAND FROM V_ITEM_INFOS WHERE NUMBER = 'PEN-BLK'")).ToCurrency(), Currency::FromInt(30));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT STATUS FROM V_ITEM_INFOS WHERE NUMBER = 'RIBBON-T'")).ToInt(), 0);
     // The pens are stocked by the dozen.

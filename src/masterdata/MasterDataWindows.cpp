@@ -10,6 +10,7 @@
 #include "masterdata/frmCustomerClass.h"
 #include "masterdata/frmEmployee.h"
 #include "masterdata/frmFiscalPeriod.h"
+#include "masterdata/frmItem.h"
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmOptions.h"
 #include "masterdata/frmPayee.h"
@@ -65,6 +66,12 @@ void RegisterMasterDataWindows()
         const std::unique_ptr<TfrmFiscalPeriod> window = TfrmFiscalPeriod::CreateForCompany(owner);
         const int result = lw::ui::ModalRunner::Exec(*window);
         return result == QDialog::Accepted ? Variant(result) : Variant::Null();
+    });
+    // The item editor in its mode; a definition that makes no window raises to the opener.
+    RegisterItemFrames();
+    lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmItem"), [](QWidget* owner, TEzAggregableObject* row, int mode) {
+        const std::unique_ptr<TfrmItem> window = TfrmItem::CreateForObject(owner, mode, row);
+        return lw::ui::ModalRunner::Exec(*window) == QDialog::Accepted ? window->SavedID() : Variant::Null();
     });
     lw::controls::WindowFactoryRegistry::RegisterWindow(QStringLiteral("TfrmAdvancedSearch"),
                                                         [](QWidget* owner) { return new TfrmAdvancedSearch(owner); });

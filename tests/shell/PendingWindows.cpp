@@ -5,7 +5,6 @@
 const QList<TPendingWindow>& PendingWindowList()
 {
     static const QList<TPendingWindow> list = {
-        {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},
     };
     return list;

@@ -51,7 +51,7 @@ void PointAt(TEzAggregableObject* object, const char* link, TEzAggregableObject*
 void Clear(TEzAggregableObject* object, const char* link)
 {
     if (TEzAggregableObject* linked = Linked(object, link))
-        linked->SetLinkedObjectID(Variant());
+        linked->SetLinkedObjectID(Variant::Null());
 }
 
 // "Cannot Save. The "<field>" cannot be blank." asking to choose or to specify.

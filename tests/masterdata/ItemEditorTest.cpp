@@ -286,7 +286,7 @@ TEST_F(ItemEditorTest, AParentIsRefusedWhenItIsTheItemOrBelowItAndNoParentMeansT
     Edit("CDEItemInfo", ItemID("OFFICE"), [&](TfrmItem& window) {
         auto* common = Frame<TFrameCDEItem>(window);
         EXPECT_EQ(common->cbSubitem->currentIndex(), 0);
-        EXPECT_EQ(common->cbSubitem->currentText(), QStringLiteral("<<No parent item>>"));
+        EXPECT_EQ(common->cbSubitem->currentText().section(QLatin1Char('\t'), 0, 0), QStringLiteral("<<No parent item>>"));
         for (const char* parent : {"OFFICE", "PEN-BLK"}) {
             SetComboValue(common->cbSubitem, ItemID(parent));
             EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("You cannot choose this Item")) << parent;

@@ -1,4 +1,5 @@
 // The demo company: everything a new user sees in the demo database, in one place.
+#include "schema/Backup.h"
 #include "schema/Company.h"
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
@@ -54,6 +55,7 @@ void AddDemoData(db::Connection& connection)
     // Last, so no row above moves: an approved order nothing was invoiced from yet.
     AddOpenSalesOrder(connection);
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
+    AddBackupDemoData(connection);
 }
 
 }  // namespace lw::schema

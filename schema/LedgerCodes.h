@@ -142,4 +142,12 @@ std::span<const DefaultAccountRow> DefaultAccounts();
 inline constexpr char DiscountReceivedLabel[] = "Discount Received";
 inline constexpr char SurchargeLabel[] = "Surcharge";
 
+// ---- scheduled backup tasks (AE_BK_TASKS) ----
+inline constexpr char BackupCategory[] = "Accounting Backup";   // CATEGORY the backup window lists
+inline constexpr int BackupDaily = 4;                           // FREQ_TYPE, as the server agent's
+inline constexpr int BackupWeekly = 8;
+inline constexpr int BackupMonthly = 16;
+inline constexpr int BackupRunSucceeded = 0;                    // LAST_OUTCOME
+inline constexpr int BackupRunFailed = 1;
+
 }  // namespace lw::schema::codes

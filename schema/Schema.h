@@ -30,6 +30,9 @@ struct CreateOptions {
 constexpr const char* DemoLogin = "admin";
 // The demo's bookkeeper (employee 2, group "Bookkeepers"), with the admin's password.
 constexpr const char* DemoBookkeeperLogin = "bookkeeper";
+// The demo's server administrator (an administrator employee), with the admin's password:
+// the one login that may back up and restore.
+constexpr const char* DemoServerAdminLogin = "sa";
 
 // Creates "<database>.lwdb" in the server folder with the accounting schema, the
 // SYS_APPLICATION_INFO product row and the program version; with Demo also the demo

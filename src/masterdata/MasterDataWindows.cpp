@@ -1,6 +1,7 @@
 #include "masterdata/MasterDataWindows.h"
 
 #include "masterdata/frmAccount.h"
+#include "masterdata/frmBackup.h"
 #include "masterdata/frmCompany.h"
 #include "masterdata/frmCountry.h"
 #include "masterdata/frmCustomer.h"
@@ -53,5 +54,10 @@ void RegisterMasterDataWindows()
     lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [](QWidget*, TEzAggregableObject*, int mode) {
         const std::unique_ptr<TfrmOptions> window = TfrmOptions::CreateWithMode(nullptr, mode);
         return lw::ui::ModalRunner::Exec(*window) == QDialog::Accepted ? window->WorkingCompany() : Variant::Null();
+    });
+    lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmBackup"), [](QWidget* owner, TEzAggregableObject*, int) {
+        TfrmBackup window(owner);
+        lw::ui::ModalRunner::Exec(window);
+        return Variant::Null();
     });
 }

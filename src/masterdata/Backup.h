@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TAEDataProvider;
+
+// Runs a backup now and restores the database from a backup file. On the embedded
+// server the restore runs at once ("bk_restore"); on a database server it is
+// scheduled as the server agent's three jobs. The owner window owns the boxes.
+class TBackup {
+public:
+    explicit TBackup(QWidget* owner);
+
+    // Chooses the file, asks, and backs the database up into it.
+    void DoBackup();
+    // Chooses the file, asks, and restores or schedules the restore; true when it was
+    // done or scheduled and the program must close.
+    bool DoRestore();
+
+    const QString& FileName() const { return FFileName; }
+
+private:
+    bool ChooseFile(bool forBackup);
+    bool ServerIsLocal() const;
+    bool RunEmbeddedRestore(const QStringList& connections);
+    bool ScheduleServerRestore(const QStringList& hosts);
+    TAEDataProvider& Gateway() const;
+    QString DatabaseName() const;
+
+    QWidget* FOwner;
+    QString FFileName;
+};

@@ -1,4 +1,5 @@
 // Accounts and persons: details, balances computed from the journal, person lists.
+#include "schema/LedgerCodes.h"
 #include "schema/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
@@ -40,8 +41,8 @@ void AccountInfo(ProcContext& ctx)
     const Variant branch = ctx.Param("branch_id");
     const bool creditSide = ctx.Scalar(QStringLiteral("SELECT PLUS_SIDE FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = ?"), {account})
                                 .ToString() == QLatin1String("C");
-    const Variant start = ctx.Scalar(QStringLiteral("SELECT MIN(START_DATE) FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ? AND IS_ACTIVE = 1"),
-                                     {branch.IsEmptyOrNull() ? Variant(1) : branch});
+    const Variant start = ctx.Scalar(QStringLiteral("SELECT MIN(START_DATE) FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ? AND STATUS = ?"),
+                                     {branch.IsEmptyOrNull() ? Variant(1) : branch, codes::FiscalCurrent});
     const double from = start.IsEmptyOrNull() ? -1e9 : std::floor(start.ToDouble());
     const QString tree = QString::fromLatin1(AccountTree);
     const QString where = QStringLiteral(" h.STATUS = 1 AND (?2 IS NULL OR h.BRANCH_ID = ?2)");

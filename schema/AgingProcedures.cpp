@@ -103,13 +103,15 @@ QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request)
             "  GROUP BY 1, 2)"
             " SELECT p.ID, h.ID, h.ENTRY_DATE, h.OPERATION_TYPE, h.SOURCE_TYPE, h.SOURCE_NUMBER, h.DESCRIPTION, h.SOURCE_ID,"
             "  n.NET AS NET, COALESCE(s.AMOUNT, 0) AS SETTLED, COALESCE(d.AMOUNT, 0) AS APPLIED,"
-            "  (SELECT t.DAYS_TO_PAY FROM DE_INVOICES i JOIN DE_TERMS t ON t.ID = i.TERMS_ID"
-            "   WHERE h.SOURCE_TYPE = '%2' AND i.DOCUMENT_ID = h.SOURCE_ID) AS DAYS_TO_PAY"
+            "  COALESCE((SELECT t.DAYS_TO_PAY FROM DE_INVOICES i JOIN DE_TERMS t ON t.ID = i.TERMS_ID"
+            "   WHERE h.SOURCE_TYPE = '%2' AND i.DOCUMENT_ID = h.SOURCE_ID),"
+            "   (SELECT t.DAYS_TO_PAY FROM AE_BILLS b JOIN DE_TERMS t ON t.ID = b.TERM_ID"
+            "   WHERE h.SOURCE_TYPE = '%4' AND b.ID = h.SOURCE_ID)) AS DAYS_TO_PAY"
             " FROM NET n JOIN AE_PERSONS p ON p.ID = n.PERSON_ID JOIN AE_GJ_HEADERS h ON h.ID = n.OPERATION_ID"
             " LEFT JOIN SRC s ON s.ID = h.ID LEFT JOIN DST d ON d.ID = h.ID"
             " WHERE n.NET <> 0%3"
             " ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID")
-            .arg(codes::SettlingAdjustmentsSql(), QLatin1String(codes::InvoiceSource), kindFilter),
+            .arg(codes::SettlingAdjustmentsSql(), QLatin1String(codes::InvoiceSource), kindFilter, QLatin1String(codes::BillSource)),
         {end, QString::fromLatin1(request.AccountType), request.Company});
     const QSet<int> cancelled = CancelledEntries(ctx, asOf);
     // Payables charge on the credit side: their sign turns.

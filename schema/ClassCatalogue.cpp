@@ -1,3 +1,4 @@
+#include "schema/AdminClasses.h"
 #include "schema/ClassMetadata.h"
 #include "schema/Documents.h"
 #include "schema/EventLog.h"
@@ -18,7 +19,7 @@ const QVector<ClassSpec>& ClassCatalogue()
         // a class's fields and links include those of its parent classes.
         {"CAEClassDispatch", "AE_BS_CLASSES", "Class", "S", "",
          {{"ObjectID", "ID", "", true}, {"Name", "NAME"}, {"ClassName", "NAME", "T"}, {"DbName", "DB_NAME"},
-          {"Description", "DESCRIPTION"}, {"Type", "TYPE"}, {"ParentClassID", "PARENT_CLASS_ID"}},
+          {"Description", "DESCRIPTION"}, {"Type", "TYPE"}, {"ParentClassID", "PARENT_CLASS_ID"}, {"PackageID", "PACKAGE_ID"}},
          {},
          {{"Fields", "CAEClassField", "ObjectID", "ClassID", "Class", "R", ""},
           {"MasterLinks", "CAEClassMasterLink", "ObjectID", "ClassID", "Class", "R", ""},
@@ -62,9 +63,10 @@ const QVector<ClassSpec>& ClassCatalogue()
           {"CompanyLogotypes", "CDECompanyLogo", "ObjectID", "CompanyID", "", "V", ""},
           {"ChildCompanies", "CDECompany", "ObjectID", "ParentCompanyID", "ParentCompany", "R", ""},
           // The company's two root items: its branch inventory and its approved inventory.
-          {"BranchItems", "CDEBranchItem", "ObjectID", "CompanyID", "Company", "V", ""}}},
+          {"BranchItems", "CDEBranchItem", "ObjectID", "CompanyID", "Company", "V", ""},
+          {"FiscalYears", "CAEFiscalYear", "ObjectID", "CompanyID", "", "V", ""}}},
 
-    } + LedgerClasses() + ReportLookupClasses() + DocumentClasses() + EventLogClasses() + ReportClasses());
+    } + LedgerClasses() + ReportLookupClasses() + DocumentClasses() + EventLogClasses() + ReportClasses() + AdminClasses());
     return classes;
 }
 

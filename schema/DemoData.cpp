@@ -1,4 +1,5 @@
 // The demo company: everything a new user sees in the demo database, in one place.
+#include "schema/AdminClasses.h"
 #include "schema/Backup.h"
 #include "schema/Company.h"
 #include "schema/DocumentActions.h"
@@ -18,7 +19,11 @@ void AddUpdateSettings(db::Connection& connection);
 void AddSecurityDemoData(db::Connection& connection);
 void AddValidatorDemoData(db::Connection& connection);
 void AddReceivableDemoData(db::Connection& connection);
+void AddPayableDemoData(db::Connection& connection);
 void AddOpenSalesOrder(db::Connection& connection);
+void AddUserDemoData(db::Connection& connection);
+void AddShipToDemoData(db::Connection& connection);
+void AddListReportDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -42,6 +47,7 @@ void AddDemoData(db::Connection& connection)
     AddDocumentDemoData(connection);
     AddMasterDataDemoData(connection);
     AddValidatorDemoData(connection);
+    AddSearchPackageDemoData(connection);
     AddDocumentGenerators(connection, QStringLiteral("Harbor Lane Consulting"));
     // The sales order, the invoice made from it and a second invoice are approved: the
     // invoices are on the books.
@@ -49,12 +55,17 @@ void AddDemoData(db::Connection& connection)
     AddPaymentReviewDemoData(connection);
     AddBankingDemoData(connection);
     AddReceivableDemoData(connection);
+    AddPayableDemoData(connection);
     InsertReportDefinitions(connection, ReportDefinitions());
     AddEventLogDemoData(connection);
     AddCompanyDemoData(connection);
+    AddListReportDemoData(connection);
     // Last, so no row above moves: an approved order nothing was invoiced from yet.
     AddOpenSalesOrder(connection);
     ApproveDemoDocuments(connection, {QStringLiteral("SO-1000")});
+    AddCheckPrintDemoData(connection);
+    AddUserDemoData(connection);
+    AddShipToDemoData(connection);
     AddBackupDemoData(connection);
 }
 

@@ -12,6 +12,11 @@ using db::embedded::InParam;
 using db::embedded::OutParam;
 using db::embedded::ProcContext;
 
+QString ItemCostPriceSql()
+{
+    return QStringLiteral("SELECT ID AS ITEM_ID, PRICE, COST FROM DE_ITEMS");
+}
+
 void RegisterDocumentProcedures(db::embedded::ProcCatalog& catalog)
 {
     // The kind ("R" rate, "F" fixed, both or neither), the rate in percent, the
@@ -37,7 +42,7 @@ void RegisterDocumentProcedures(db::embedded::ProcCatalog& catalog)
                      {InParam("@item_id", FieldType::Integer), OutParam("@price", FieldType::Currency),
                       OutParam("@cost", FieldType::Currency)},
                      [](ProcContext& ctx) {
-                         const db::ResultTable row = ctx.Query(QStringLiteral("SELECT PRICE, COST FROM DE_ITEMS WHERE ID = ?"),
+                         const db::ResultTable row = ctx.Query(QStringLiteral("SELECT PRICE, COST FROM (%1) WHERE ITEM_ID = ?").arg(ItemCostPriceSql()),
                                                                {ctx.Param("item_id")});
                          ctx.SetParam("price", row.Rows.isEmpty() ? Variant::Null() : row.Rows.first()[0]);
                          ctx.SetParam("cost", row.Rows.isEmpty() ? Variant::Null() : row.Rows.first()[1]);

@@ -328,8 +328,10 @@ QVector<TableDef> Definitions()
         {"CDEItem", "DE_ITEMS", "Item",
          {Key, {"$ClassName", "CLASS_NAME", "VARCHAR(40)"}, {"Number", nullptr, "VARCHAR(30) NOT NULL"},
           {"Description", nullptr, "VARCHAR(100)"}, {"Price", nullptr, "MONEY"}, {"Cost", nullptr, "MONEY"},
-          {"TaxCodeID", nullptr, "INT REFERENCES DE_TAX_CODES(ID)"}},
-         {Refers("TaxCode", "CDETaxCode", "TaxCodeID")},
+          {"TaxCodeID", nullptr, "INT REFERENCES DE_TAX_CODES(ID)"},
+          // Status 0: no longer used; the lists and reports leave it out.
+          {"Status", nullptr, "INT DEFAULT 1"}, {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}},
+         {Refers("TaxCode", "CDETaxCode", "TaxCodeID"), Refers("Company", "CDECompany", "CompanyID")},
          {Lines("$CDEMeasurableItem", "CDEMeasurableItem", "ItemID"), Lines("$CDEBranchItem", "CDEBranchItem", "ItemID"),
           CustomFieldValues()}},
         // A company's root item: its branch inventory (IsBranchInv 1) or its approved inventory (0).
@@ -370,6 +372,19 @@ QVector<TableDef> Definitions()
          {}, {}},
         {"CDEServiceItem", "DE_SERVICE_ITEMS", "Service item",
          {Key, {"MeasurableItemID", nullptr, "INT NOT NULL REFERENCES DE_MEASURABLE_ITEMS(ID)", true}}, {}, {}},
+        // Stock moving in and out of a branch inventory item, in smallest units; a row
+        // inserted moves the item's QtyOnHand (trigger below), so the quantity follows it.
+        {"CDEInventoryControlJournal", "DE_INVENTORY_CONTROL_JOURNAL", "Inventory control journal",
+         {Key, {"TransDate", nullptr, "DATETIME NOT NULL"}, {"InQty", nullptr, "DECIMAL(18,4) NOT NULL DEFAULT 0"},
+          {"OutQty", nullptr, "DECIMAL(18,4) NOT NULL DEFAULT 0"},
+          {"BranchInventoryItemID", nullptr, "INT NOT NULL REFERENCES DE_BRANCH_INVENTORY_ITEMS(ID)", true},
+          {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"}, {"TransUomID", nullptr, "INT REFERENCES DE_UOMS(ID)"},
+          {"TransRatio", nullptr, "INT NOT NULL DEFAULT 1"}, {"TotalCost", nullptr, "MONEY"},
+          {"OperationID", nullptr, "INT REFERENCES AE_GJ_HEADERS(ID)"}},
+         {Refers("BranchInventoryItem", "CDEBranchInventoryItem", "BranchInventoryItemID"),
+          Refers("Company", "CDECompany", "CompanyID"), Refers("TransUom", "CDEUom", "TransUomID"),
+          Refers("Operation", "CAEOperation", "OperationID")},
+         {}},
 
         // The common record of every document, and the links to the documents it was made from.
         {"CDEDocument", "DE_DOCUMENTS", "Document",
@@ -475,6 +490,10 @@ void CreateDocumentTables(db::Connection& connection)
     command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_STATUSES (ID, DESCRIPTION) VALUES (1, 'Open'), (2, 'Approved')"));
     command.Execute();
     command.SetCommandText(QStringLiteral("INSERT INTO DE_UOM_TYPES (ID, DESCRIPTION) VALUES (1, 'Count'), (2, 'Weight'), (3, 'Length')"));
+    command.Execute();
+    command.SetCommandText(QStringLiteral("CREATE TRIGGER DE_INVENTORY_CONTROL_JOURNAL_MOVES AFTER INSERT ON DE_INVENTORY_CONTROL_JOURNAL"
+                                          " BEGIN UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = QTY_ON_HAND + NEW.IN_QTY - NEW.OUT_QTY"
+                                          " WHERE ID = NEW.BRANCH_INVENTORY_ITEM_ID; END"));
     command.Execute();
 }
 

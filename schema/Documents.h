@@ -20,6 +20,9 @@ QVector<ClassSpec> DocumentClasses();
 void CreateDocumentTables(db::Connection& connection);
 // "de_tax_calculate", "de_item_get_cost_price".
 void RegisterDocumentProcedures(db::embedded::ProcCatalog& catalog);
+// A SELECT of ITEM_ID, PRICE and COST (stored ten-thousandths) of every item: what
+// "de_item_get_cost_price" answers, for reports that read the items as a set.
+QString ItemCostPriceSql();
 // Demo items, units, tax codes, terms and a few documents.
 void AddDocumentDemoData(db::Connection& connection);
 

@@ -100,8 +100,11 @@ QVector<ClassSpec> LedgerClasses()
           {"ShipVia", "CDEShipVia", "ShipViaID", "ObjectID", "", "R", ""},
           {"TaxCode", "CDETaxCode", "TaxCodeID", "ObjectID", "", "R", ""},
           {"TaxJurisdiction", "CDETaxJurisdiction", "TaxJurisdictionID", "ObjectID", "", "R", ""},
-          {"CustomerClass", "CDECustomerClass", "CustomerClassID", "ObjectID", "", "R", ""}},
-         {{"Invoices", "CDEInvoice", "ObjectID", "CustomerID", "Customer", "R", ""}, CustomFieldValues}},
+          {"CustomerClass", "CDECustomerClass", "CustomerClassID", "ObjectID", "", "R", ""},
+          {"DefaultShipTo", "CDEShipTo", "ShipToDefaultID", "ObjectID", "", "R", ""}},
+         {{"Invoices", "CDEInvoice", "ObjectID", "CustomerID", "Customer", "R", ""}, CustomFieldValues,
+          // Saved and deleted with the customer.
+          {"ShipTos", "CDEShipTo", "ObjectID", "CustomerID", "Customer", "V", ""}}},
         {"CDEVendor", "V_VENDORS", "Vendor", "B", "CDEPerson",
          {{"ObjectID", "ID", "", true}, {"PayableTo", "PAYABLE_TO"}, {"EIN", "FEDERAL_TAX_ID"}, {"FederalTaxID", "FEDERAL_TAX_ID", "T"},
           {"ShipViaID", "SHIP_VIA_ID"}, {"SendPaymentToAddressID", "SEND_PAYMENT_TO_ADDRESS_ID"}, {"Status", "STATUS"}},
@@ -120,11 +123,35 @@ QVector<ClassSpec> LedgerClasses()
           {"ShowGrouped", "SHOW_GROUPED"},
           // The top of the company tree the employee works in.
           {"CompanyLevelID", "COMPANY_LEVEL_ID"},
-          {"Status", "STATUS"}},
-         {Person, {"CompanyLevel", "CDECompany", "CompanyLevelID", "ObjectID", "", "R", ""}},
+          {"Status", "STATUS"},
+          {"Enabled", "ENABLED"}},
+         {Person, {"CompanyLevel", "CDECompany", "CompanyLevelID", "ObjectID", "", "R", ""},
+          // The employee's login: its user id is the employee's key.
+          {"User", "CDEUser", "ObjectID", "ObjectID", "", "R", ""}},
          {}},
+        // A login of the database (read only: the login procedures write it); UserID is
+        // the key of the employee that uses it, or reserved for one.
+        {"CDEUser", "V_USERS", "Login", "B", "",
+         {{"ObjectID", "USER_ID", "", true},
+          {"UserID", "USER_ID", "T"},
+          {"LoginName", "LOGIN_NAME"},
+          {"UserName", "USER_NAME"},
+          {"IsLoginNTUser", "IS_NT_USER"},
+          {"GroupID", "GROUP_ID"}},
+         {{"Group", "CSEGroup", "GroupID", "ObjectID", "", "R", ""}},
+         {}},
+        {"CSEGroup", "AE_SE_GROUPS", "Security group", "B", "", {{"ObjectID", "ID", "", true}, {"Name", "NAME"}}, {}, {}},
         {"CDEPayee", "V_PAYEES", "Payee", "B", "CDEPerson", {{"ObjectID", "ID", "", true}, {"Status", "STATUS"}}, {Person},
          {CustomFieldValues}},
+        // A customer's ship-to record: a person of its own with its tax code and jurisdiction.
+        {"CDEShipTo", "V_SHIP_TOS", "Ship to", "B", "CDEPerson",
+         {{"ObjectID", "ID", "", true}, {"CustomerID", "CUSTOMER_ID"}, {"TaxCodeID", "TAX_CODE_ID"},
+          {"TaxJurisdictionID", "TAX_JURISDICTION_ID"}, {"Status", "STATUS"}},
+         {Person,
+          {"Customer", "CDECustomer", "CustomerID", "ObjectID", "ShipTos", "R", ""},
+          {"TaxCode", "CDETaxCode", "TaxCodeID", "ObjectID", "", "R", ""},
+          {"TaxJurisdiction", "CDETaxJurisdiction", "TaxJurisdictionID", "ObjectID", "", "R", ""}},
+         {}},
 
         // An account as the lists show it, read-only; it is edited and deleted as its "Account".
         {"CAEAccountInfo", "V_ACCOUNT_INFO", "Account information", "B", "",

@@ -98,6 +98,8 @@ inline constexpr char Customer[] = "C";
 inline constexpr char Vendor[] = "V";
 inline constexpr char Payee[] = "O";
 inline constexpr char Employee[] = "E";
+// A customer's ship-to record: a person of its own (AE_SHIP_TOS).
+inline constexpr char ShipTo[] = "S";
 
 // AE_EMPLOYEES.STATUS: enabled or disabled (Null counts as enabled).
 inline constexpr int EmployeeEnabled = 1;
@@ -141,6 +143,11 @@ std::span<const DefaultAccountRow> DefaultAccounts();
 // The two the pay-bills window settles discounts and interest with.
 inline constexpr char DiscountReceivedLabel[] = "Discount Received";
 inline constexpr char SurchargeLabel[] = "Surcharge";
+
+// ---- fiscal years and periods (AE_FISCAL_YEARS.STATUS, AE_FISCAL_PERIODS.STATUS) ----
+inline constexpr char FiscalClosed[] = "C";
+inline constexpr char FiscalOpen[] = "O";
+inline constexpr char FiscalCurrent[] = "A";   // a year only; one per company at most
 
 // ---- scheduled backup tasks (AE_BK_TASKS) ----
 inline constexpr char BackupCategory[] = "Accounting Backup";   // CATEGORY the backup window lists

@@ -501,4 +501,52 @@ void AddBankingDemoData(db::Connection& connection)
     command.Execute();
 }
 
+void AddCheckPrintDemoData(db::Connection& connection)
+{
+    Ledger ledger(connection);
+    const lw::TDateTime today = lw::Today();
+    // A landlord's check to print that pays two bills of its own, so its stub has lines.
+    const Variant maintenance = ledger.Bill(today - 9, "V-LANDLD", "RP-0312", "5100", Currency::FromInt(320), "Building maintenance",
+                                            Variant::Null());
+    ledger.Post(maintenance);
+    const Variant parking = ledger.Bill(today - 7, "V-LANDLD", "RP-0315", "5100", Currency::FromInt(180), "Parking spaces",
+                                        Variant::Null());
+    ledger.Post(parking);
+    const Variant check = ledger.Call("ae_br_write_check",
+                                      {{"branch_id", 1}, {"login_id", 1}, {"type", codes::Vendor}, {"bank_account_id", ledger.Account("1010")},
+                                       {"account_id", ledger.Account("2100")}, {"pay_to_the_order_id", ledger.Person("V-LANDLD")},
+                                       {"check_number", "1006"}, {"to_print", 1}, {"entry_date", Variant::FromDate(today - 2)},
+                                       {"amount", Currency::FromInt(500)}, {"memo", "Maintenance and parking"}},
+                                      "check_register_id");
+    const Variant payment = ledger.EntryOfCheck(check);
+    ledger.Post(payment);
+    for (const auto& [bill, amount] : {std::pair{maintenance, 320}, std::pair{parking, 180}})
+        ledger.Call("ae_adjustment_add", {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::VendorPaymentAdjustment},
+                                          {"AMOUNT", Currency::FromInt(amount)}, {"SOURCE_ENTRY_ID", bill}, {"DEST_ENTRY_ID", payment},
+                                          {"DEST_ID", check}, {"DEST_TYPE", codes::CheckRegisterSource},
+                                          {"ENTRY_DATE", Variant::FromDate(today - 2)}, {"STATUS", codes::AdjustmentLive},
+                                          {"LOGIN_ID", 1}, {"PROC_NAME", "ae_adjustment_add"}});
+
+    // Check 1003 as it was printed, with the two bills it paid on its stub.
+    const Variant supplies = ledger.Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1003'"), {});
+    const Variant printed = ledger.Call("ae_printed_check_add", {{"check_id", supplies}, {"printed_number", "1003"},
+                                                                 {"printed_date", Variant::FromDate(today - 20)}, {"login_id", 1}});
+    db::Command lines(connection);
+    lines.SetCommandText(QStringLiteral("SELECT D.SOURCE_NUMBER, CAST(D.ENTRY_DATE AS DATETIME),"
+                                        " CAST((SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = D.ID) AS MONEY),"
+                                        " CAST(SUM(A.AMOUNT) AS MONEY) FROM AE_CHECK_REGISTER C"
+                                        " JOIN AE_ADJUSTMENTS A ON A.DEST_ENTRY_ID = C.OPERATION_ID AND A.STATUS = 1"
+                                        " JOIN AE_GJ_HEADERS D ON D.ID = A.SOURCE_ENTRY_ID WHERE C.ID = :C"
+                                        " GROUP BY D.ID ORDER BY D.ENTRY_DATE, D.ID"));
+    lines.Params(0).Value = supplies;
+    const db::RecordSetPtr paid = lines.Open();
+    // Sums come back as stored ten-thousandths unless the layer typed them.
+    const auto money = [](const Variant& v) { return v.Type() == VarType::Currency ? v : Variant(Currency::FromRaw(v.ToInt64())); };
+    for (paid->First(); !paid->Eof(); paid->Next())
+        ledger.Call("ae_printed_check_item_add",
+                    {{"printed_check_id", printed}, {"invoice_number", paid->Fields(0).Value()}, {"invoice_date", paid->Fields(1).Value()},
+                     {"invoice_amount", money(paid->Fields(2).Value())}, {"amount_paid", money(paid->Fields(3).Value())},
+                     {"discount_taken", Currency()}, {"adjustment_amount", money(paid->Fields(3).Value())}, {"login_id", 1}});
+}
+
 }  // namespace lw::schema

@@ -144,7 +144,7 @@ struct AgingLine {
     QString SalesPersonName;
     int OperationId = 0;
     double Date = 0;                     // the entry's day
-    double DueDate = 0;                  // an invoice's date plus its terms' days, else the date
+    double DueDate = 0;                  // an invoice's or bill's date plus its terms' days, else the date
     QString OperationType, SourceType, SourceNumber, Description;
     Variant SourceId;
     Currency Amount;                     // the person's net: charges above 0, payments below

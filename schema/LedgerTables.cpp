@@ -55,7 +55,9 @@ const char* const LedgerTables[] = {
     " SHIP_VIA_ID INT NULL REFERENCES DE_SHIP_VIA(ID), SIC VARCHAR(4), EIN VARCHAR(11),"
     " PO_REQUIRED BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0, USE_AREA_CODE BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0,"
     " TAX_CODE_ID INT NULL REFERENCES DE_TAX_CODES(ID), TAX_JURISDICTION_ID INT NULL REFERENCES DE_TAX_JURISDICTIONS(ID),"
-    " CUSTOMER_CLASS_ID INT NULL REFERENCES DE_CUSTOMER_CLASSES(ID), SHIP_TO_DEFAULT_ID INT NULL REFERENCES AE_PERSONS(ID))",
+    " CUSTOMER_CLASS_ID INT NULL REFERENCES DE_CUSTOMER_CLASSES(ID),"
+    // A deleted ship-to is no customer's default any more.
+    " SHIP_TO_DEFAULT_ID INT NULL REFERENCES AE_PERSONS(ID) ON DELETE SET NULL)",
     "CREATE TABLE AE_VENDORS (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
     " PAYABLE_TO VARCHAR(100), FEDERAL_TAX_ID VARCHAR(20), SHIP_VIA_ID INT NULL REFERENCES DE_SHIP_VIA(ID),"
     " SEND_PAYMENT_TO_ADDRESS_ID INT NULL REFERENCES DE_ADDRESSES(ID))",
@@ -63,8 +65,14 @@ const char* const LedgerTables[] = {
     " LOGIN_NAME VARCHAR(128) UNIQUE, IS_ADMIN BIT NOT NULL DEFAULT 0,"
     " HIRE_DATE DATETIME, SALARY MONEY,"
     " BRANCH_ID INT NULL REFERENCES COMPANY(ID), SHOW_GROUPED BIT NULL, STATUS INT NULL,"
-    " COMPANY_LEVEL_ID INT NULL REFERENCES COMPANY(ID))",
+    " COMPANY_LEVEL_ID INT NULL REFERENCES COMPANY(ID), ENABLED BIT NOT NULL ON CONFLICT REPLACE DEFAULT 1)",
     "CREATE TABLE AE_PAYEES (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE)",
+    // A customer's ship-to record: a person with its own tax code and jurisdiction,
+    // deleted with its customer (ShipToTriggers).
+    "CREATE TABLE AE_SHIP_TOS (ID INTEGER PRIMARY KEY REFERENCES AE_PERSONS(ID) ON UPDATE CASCADE ON DELETE CASCADE,"
+    " CUSTOMER_ID INT NOT NULL REFERENCES AE_PERSONS(ID), TAX_CODE_ID INT NULL REFERENCES DE_TAX_CODES(ID),"
+    " TAX_JURISDICTION_ID INT NULL REFERENCES DE_TAX_JURISDICTIONS(ID))",
+    "CREATE INDEX AE_SHIP_TOS_CUSTOMER ON AE_SHIP_TOS (CUSTOMER_ID)",
 
     // The operation types an entry may carry (LedgerCodes.h); an unknown one is refused.
     "CREATE TABLE AE_OPERATION_TYPES (CODE VARCHAR(4) NOT NULL PRIMARY KEY, DESCRIPTION VARCHAR(60) NOT NULL)",
@@ -283,8 +291,16 @@ const PersonKind PersonKinds[] = {
      true},
     {"V_VENDORS", "AE_VENDORS", "V", {"PAYABLE_TO", "FEDERAL_TAX_ID", "SHIP_VIA_ID", "SEND_PAYMENT_TO_ADDRESS_ID"}, true},
     {"V_EMPLOYEES", "AE_EMPLOYEES", "E",
-     {"LOGIN_NAME", "IS_ADMIN", "HIRE_DATE", "SALARY", "BRANCH_ID", "SHOW_GROUPED", "STATUS", "COMPANY_LEVEL_ID"}, false},
+     {"LOGIN_NAME", "IS_ADMIN", "HIRE_DATE", "SALARY", "BRANCH_ID", "SHOW_GROUPED", "STATUS", "COMPANY_LEVEL_ID", "ENABLED"}, false},
     {"V_PAYEES", "AE_PAYEES", "O", {}, true},
+    {"V_SHIP_TOS", "AE_SHIP_TOS", codes::ShipTo, {"CUSTOMER_ID", "TAX_CODE_ID", "TAX_JURISDICTION_ID"}, true},
+};
+
+// A customer's ship-to records go with it, whoever deletes it: the customer's own row
+// is gone by then (the view deletes it first), so nothing points at them any more.
+const char* const ShipToTriggers[] = {
+    "CREATE TRIGGER AE_PERSONS_SHIP_TOS BEFORE DELETE ON AE_PERSONS WHEN OLD.PERSON_TYPE = 'C' BEGIN"
+    " DELETE FROM V_SHIP_TOS WHERE CUSTOMER_ID = OLD.ID; END",
 };
 
 // Read-only views in the shape of the first demo tables, for the procedures and
@@ -315,6 +331,8 @@ void CreateLedgerTables(db::Connection& connection)
     for (const PersonKind& kind : PersonKinds)
         for (const QString& sql : PersonKindStatements(kind))
             run(sql);
+    for (const char* sql : ShipToTriggers)
+        run(QString::fromLatin1(sql));
     for (const char* sql : CompatibilityViews)
         run(QString::fromLatin1(sql));
     run(QString::fromLatin1(AccountInfoView));

@@ -19,9 +19,17 @@ struct ReportIdList {
 };
 
 // The catalogue reports' company filter: company_id has no default, so a source
-// called without it raises instead of showing every company's books. Companies
-// have no parent in this schema, so the group ("show_group" 1) is the company itself.
+// called without it raises instead of showing every company's books; "show_group" 1
+// adds the companies below it (ReportCompanySet).
 QVector<db::ParamDef> CompanyParams();
+
+// The companies a catalogue report covers: the company itself and, with group, every
+// company below it at any depth (COMPANY.PARENT_COMPANY_ID), in one query. Empty when
+// the company does not exist.
+QVector<int> ReportCompanySet(db::embedded::ProcContext& ctx, int company, bool group);
+// The ids as the text of an SQL "IN (…)" list: integers only, so nothing from outside
+// reaches the statement's text.
+QString SqlIdList(const QVector<int>& ids);
 
 // Arguments that do not parse: -1 with an empty result set, so a report shows an
 // empty table (the runtime reads the -1) instead of failing on a missing one.
@@ -29,6 +37,9 @@ void RefuseReportArguments(db::embedded::ProcContext& ctx);
 
 // Nullopt when the text is neither "ALL" nor ids each followed by ";".
 std::optional<ReportIdList> ParseReportIdList(const QString& text);
+// Ids each followed by ";" in their order, repeats kept (empty text: none); nullopt
+// for anything else, "ALL" included: such a list names each row it asks for.
+std::optional<QVector<int>> ParseReportIdSequence(const QString& text);
 // An id sent as an integer or as its text; nullopt when it is neither.
 std::optional<int> ParseReportId(const Variant& value);
 // A "mm/dd/yyyy" date as a day serial; nullopt for any other text.

@@ -30,11 +30,31 @@ ReportDefinitionSpec AgingDetail(const char* name, const char* caption)
             {{QStringLiteral("de_report_") + QLatin1String(name + 3), AgingParams(), {}}}};
 }
 
+// A list of "Lists" without parameters: its source answers the company set's rows,
+// ordered by the fields marked (name or number first); it prints the object list
+// named by its constraint.
+ReportDefinitionSpec List(const char* name, const char* caption, QVector<ReportFieldSpec> fields, const char* constraint,
+                          QStringList otherPackages = {})
+{
+    return {"Lists", name, caption, {},
+            {{QStringLiteral("de_report_") + QLatin1String(name + 3), {"company_id", "show_group"}, std::move(fields)}},
+            false, constraint, std::move(otherPackages)};
+}
+
 // A report over a period, its source named after it.
 ReportDefinitionSpec Period(const char* package, const char* name, const char* caption)
 {
     return {package, name, caption, {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
             {{QStringLiteral("de_report_") + QLatin1String(name + 3), {"company_id", "show_group", "dt_from", "dt_to"}, {}}}};
+}
+
+ReportDefinitionSpec Check(const char* name, const char* caption, const QStringList& params)
+{
+    ReportDefinitionSpec check{"Checks", name, caption, {},
+                               {{QStringLiteral("de_report_") + QLatin1String(name + 3),
+                                 QStringList{"company_id", "show_group", "checks"} + params, {}}}};
+    check.IsInternal = true;
+    return check;
 }
 
 }  // namespace
@@ -46,7 +66,7 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
          {{"de_report_customers_list",
            {"company_id", "show_group"},
            {{"NAME", "Name", true}, {"CITY", "City", true}, {"CREDIT_LIMIT", "Credit Limit", true}, {"PHONE", "Phone", false}}}},
-         false, QString(), {"Customers and Receivables"}},
+         false, "CDECustomer.lst", {"Customers and Receivables"}},
 
         {"Customers and Receivables", "de_ar_aging_summary", "A/R Aging Summary", {{"current_date", "As of", 1}},
          {{"de_report_ar_aging_summary", {"current_date", "sales_person", "customers", "company_id"}, AgingSummaryFields()}}},
@@ -84,6 +104,68 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
         Period("Sales", "de_sales_tax_report", "Sales Tax"),
         Period("Sales", "de_non_sales_report", "Money Received Not from Sales"),
         Period("Sales", "de_non_sales_tax_report", "Non-Taxable Sales"),
+
+        // The check styles the print settings print, each with the values its filler sets.
+        Check("de_simple_check", "Check", {"printed_check_id", "print_check_number"}),
+        Check("de_check", "Standard Checks", {"print_date", "first_check_count", "print_company"}),
+        Check("de_voucher", "Voucher Checks", {"print_date", "print_company"}),
+        Check("de_wallet", "Wallet Checks", {"print_date", "first_check_count"}),
+        List("de_terms_list", "Terms List", {{"NAME", "Name", true}, {"DAYS_TO_PAY", "Days to pay", true}}, "CDETerms.lst"),
+        List("de_inventory_list", "Inventory List",
+             {{"ITEM_NUMBER", "Item", true}, {"DESCRIPTION", "Description", true}, {"VALUE", "Value", true}},
+             "BranchInventory.lst", {"Items"}),
+        List("de_item_catalog_list", "Item Catalog",
+             {{"ITEM_NUMBER", "Item", true}, {"DESCRIPTION", "Description", true}, {"ITEM_TYPE", "Type", true}}, "", {"Items"}),
+        List("de_states_provinces_list", "States and Provinces",
+             {{"NAME", "Name", true}, {"LOCATION_CODE", "Code", true}, {"COUNTRY_NAME", "Country", true}}, "CDELocation.lst"),
+        List("de_units_of_measure_list", "Units of Measure", {{"CODE", "Code", true}, {"NAME", "Name", true}}, "CDEUom.lst"),
+        List("de_tax_jurisdictions_list", "Tax Jurisdictions",
+             {{"DESCRIPTION", "Description", true}, {"PAYABLE_TO", "Payable to", true}}, "CDETaxJurisdiction.lst"),
+        List("de_inventory_control_journal_list", "Inventory Control Journal",
+             {{"ITEM_NUMBER", "Item", true}, {"TRANS_DATE", "Date", true}}, "CDEInventoryControlJournal.lst"),
+        List("de_companies_list", "Companies", {{"NAME", "Name", true}, {"CITY", "City", true}}, "CDECompany.lst"),
+        List("de_customer_class_list", "Customer Classes", {{"CODE", "Code", true}, {"DESCRIPTION", "Description", true}},
+             "CDECustomerClass.lst"),
+        List("de_employees_list", "Employees", {{"NAME", "Name", true}, {"LOGIN_NAME", "Login", true}}, "CDEEmployee.lst"),
+        List("de_ship_via_list", "Ship Via", {{"CODE", "Code", true}, {"NAME", "Name", true}}, "CDEShipVia.lst"),
+        List("de_countries_list", "Countries", {{"NAME", "Name", true}, {"STATUS", "Status", true}}, "CDECountry.lst"),
+        List("de_vendors_list", "Vendor List",
+             {{"NAME", "Name", true}, {"ACCOUNT", "Account", true}, {"CITY", "City", true}, {"BALANCE", "Balance", true}},
+             "CDEVendor.lst", {"Vendors and Payables"}),
+        List("de_payees_list", "Payee List",
+             {{"NAME", "Name", true}, {"ACCOUNT", "Account", true}, {"BALANCE", "Balance", true}}, "CDEPayee.lst", {"Payees"}),
+        // Vendors and Payables, Payees: the aging summary is the engine's procedure under its own names.
+        {"Vendors and Payables", "de_ap_aging_summary", "A/P Aging Summary", {{"current_date", "As of", 1}},
+         {{"de_report_ap_aging_summary", {"current_date", "persons", "person_type", "company_id"},
+           {{"PERSON_NAME", "Name", true}, {"PERSON_CODE", "Code", true}, {"TOTAL_ARREARS", "Total", true}}}},
+         false, QString(), {"Payees"}},
+        {"Vendors and Payables", "de_ap_aging_detail", "A/P Aging Detail", {{"current_date", "As of", 1}},
+         {{"de_report_ap_aging_detail", {"company_id", "show_group", "current_date", "vendors"},
+           {{"PERSON_NAME", "Vendor", true}, {"DATE", "Date", true}, {"DUE_DATE", "Due date", true}}}}},
+        {"Vendors and Payables", "de_vendor_balance_summary", "Vendor Balance Summary", {{"dt_to", "As of", 1}},
+         {{"de_report_vendor_balance_summary", {"company_id", "show_group", "dt_to", "person"},
+           {{"PERSON_NAME", "Vendor", true}, {"BALANCE", "Balance", true}}}}},
+        {"Vendors and Payables", "de_vendor_balance_detail", "Vendor Balance Detail", {{"dt_to", "As of", 1}},
+         {{"de_report_vendor_balance_detail", {"company_id", "show_group", "dt_to", "person"},
+           {{"PERSON_NAME", "Vendor", true}, {"DATE", "Date", true}}}}},
+        {"Vendors and Payables", "de_statement_of_account_for_vendor", "Vendor Statement", {{"dt_to", "As of", 1}},
+         {{"de_report_statement_of_account_for_vendor", {"company_id", "show_group", "dt_to", "vendors"}, {}}}},
+        {"Vendors and Payables", "de_transaction_list_by_vendor", "Transaction List by Vendor", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_transaction_list_by_vendor", {"company_id", "show_group", "dt_from", "dt_to"},
+           {{"PERSON_NAME", "Vendor", true}, {"DATE", "Date", true}}}}},
+        {"Vendors and Payables", "de_unpaid_bills_detail", "Unpaid Bills Detail", {{"current_date", "As of", 1}},
+         {{"de_report_unpaid_bills_detail", {"company_id", "show_group", "current_date", "vendors"},
+           {{"PERSON_NAME", "Vendor", true}, {"DATE", "Date", true}, {"DUE_DATE", "Due date", true},
+            {"INVOICE_ARREARS", "Open", true}}}}},
+        {"Vendors and Payables", "de_non_payable_report", "Expenses Paid at Once", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_non_payable_report", {"company_id", "show_group", "dt_from", "dt_to"},
+           {{"DATE", "Date", true}, {"PAY_TO", "Pay to", true}, {"AMOUNT", "Amount", true}}}}},
+        {"Payees", "de_payee_balance_summary", "Payee Balance Summary", {{"dt_to", "As of", 1}},
+         {{"de_report_payee_balance_summary", {"company_id", "show_group", "dt_to", "person"},
+           {{"PERSON_NAME", "Payee", true}, {"BALANCE", "Balance", true}}}}},
+        {"Payees", "de_payee_balance_detail", "Payee Balance Detail", {{"dt_to", "As of", 1}},
+         {{"de_report_payee_balance_detail", {"company_id", "show_group", "dt_to", "person"},
+           {{"PERSON_NAME", "Payee", true}, {"DATE", "Date", true}}}}},
     };
     return reports;
 }
@@ -243,9 +325,11 @@ void InsertReportDefinitions(db::Connection& connection, const QVector<ReportDef
     DefinitionWriter w(connection);
     for (const ReportDefinitionSpec& d : definitions) {
         const Variant package = w.Named(QStringLiteral("RPT_PACKAGES"), d.Package, QString());
-        const int report = int(w.Insert(QStringLiteral("INSERT INTO RPT_DEFINITIONS (NAME, CAPTION, IS_LOGOTYPE, CONSTRAINT_TEXT)"
-                                                       " VALUES (:Name, :Caption, :Logo, :Constraint)"),
-                                        {d.Name, d.Caption, d.IsLogotype ? 1 : 0, TextOrNull(d.Constraint)}));
+        if (d.IsInternal)
+            w.Insert(QStringLiteral("UPDATE RPT_PACKAGES SET IS_INTERNAL_UPDATED = 1 WHERE ID = :Package"), {package});
+        const int report = int(w.Insert(QStringLiteral("INSERT INTO RPT_DEFINITIONS (NAME, CAPTION, IS_INTERNAL_UPDATED, IS_LOGOTYPE,"
+                                                       " CONSTRAINT_TEXT) VALUES (:Name, :Caption, :Internal, :Logo, :Constraint)"),
+                                        {d.Name, d.Caption, d.IsInternal ? 1 : 0, d.IsLogotype ? 1 : 0, TextOrNull(d.Constraint)}));
         for (const QString& name : QStringList{d.Package} + d.OtherPackages) {
             const Variant linked = name == d.Package ? package : w.Named(QStringLiteral("RPT_PACKAGES"), name, QString());
             w.Insert(QStringLiteral("INSERT INTO RPT_PACKAGE_REPORTS (PACKAGE_ID, REPORT_ID) VALUES (:Package, :Report)"),

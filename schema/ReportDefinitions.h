@@ -36,6 +36,7 @@ struct ReportDefinitionSpec {
     bool IsLogotype = false;
     QString Constraint;                  // "<list>.lst"; empty: none
     QStringList OtherPackages;           // further packages that offer the same report
+    bool IsInternal = false;             // printed by the program only: kept out of the catalogue
 };
 
 // The program's reports (the demo database has them all).

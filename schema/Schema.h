@@ -30,6 +30,8 @@ struct CreateOptions {
 constexpr const char* DemoLogin = "admin";
 // The demo's bookkeeper (employee 2, group "Bookkeepers"), with the admin's password.
 constexpr const char* DemoBookkeeperLogin = "bookkeeper";
+// A login without an employee yet (and without a password: it cannot log in).
+constexpr const char* DemoNewLogin = "frontdesk";
 // The demo's server administrator (an administrator employee), with the admin's password:
 // the one login that may back up and restore.
 constexpr const char* DemoServerAdminLogin = "sa";

@@ -21,8 +21,11 @@ int LoginEmployee(ProcContext& ctx)
 
 }  // namespace
 
+void RegisterUserProcedures(db::embedded::ProcCatalog& catalog);
+
 void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog)
 {
+    RegisterUserProcedures(catalog);
     // Answers the employee of the connected login (no parameters), -1 when there is none.
     catalog.Register(QStringLiteral("ae_se_check_employee"), {},
                      [](ProcContext& ctx) { ctx.SetReturnValue(LoginEmployee(ctx)); });

@@ -13,8 +13,12 @@ namespace {
 const char* const SecurityTables[] = {
     // One employee per login and one login per employee; employee 1 is the built-in
     // administrator's alone (the trigger below, with the login name filled in).
+    // A login added before its employee reserves the employee's key (EMPLOYEE_ID) from
+    // the persons' key sequence; the employee saved later takes it. USER_NAME is the
+    // login's name in this database (the login's own when empty).
     "CREATE TABLE AE_SE_LOGINS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " LOGIN_NAME VARCHAR(128) NOT NULL UNIQUE COLLATE NOCASE, EMPLOYEE_ID INT NOT NULL UNIQUE)",
+    " LOGIN_NAME VARCHAR(128) NOT NULL UNIQUE COLLATE NOCASE, EMPLOYEE_ID INT NOT NULL UNIQUE,"
+    " USER_NAME VARCHAR(128) NULL, IS_NT_USER BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0)",
     "CREATE TABLE AE_SE_GROUPS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(100) NOT NULL UNIQUE COLLATE NOCASE)",
     "CREATE TABLE AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID INT NOT NULL,"
     " GROUP_ID INT NOT NULL REFERENCES AE_SE_GROUPS(ID) ON DELETE CASCADE, PRIMARY KEY (EMPLOYEE_ID, GROUP_ID))",
@@ -24,6 +28,24 @@ const char* const SecurityTables[] = {
     "CREATE TABLE AE_SE_GROUP_RIGHTS (GROUP_ID INT NOT NULL REFERENCES AE_SE_GROUPS(ID) ON DELETE CASCADE,"
     " RIGHT_ID INT NOT NULL REFERENCES AE_SE_RIGHTS(ID) ON DELETE CASCADE, ALLOWED BIT NOT NULL DEFAULT 1,"
     " PRIMARY KEY (GROUP_ID, RIGHT_ID))",
+    // The employee's IS_ADMIN follows its membership of the administrators' group.
+    "CREATE TRIGGER AE_SE_EMPLOYEE_GROUPS_ADMIN_IN AFTER INSERT ON AE_SE_EMPLOYEE_GROUPS"
+    " WHEN NEW.GROUP_ID = (SELECT ID FROM AE_SE_GROUPS WHERE NAME = 'Accounting Admins') BEGIN"
+    " UPDATE AE_EMPLOYEES SET IS_ADMIN = 1 WHERE ID = NEW.EMPLOYEE_ID; END",
+    "CREATE TRIGGER AE_SE_EMPLOYEE_GROUPS_ADMIN_OUT AFTER DELETE ON AE_SE_EMPLOYEE_GROUPS"
+    " WHEN OLD.GROUP_ID = (SELECT ID FROM AE_SE_GROUPS WHERE NAME = 'Accounting Admins') BEGIN"
+    " UPDATE AE_EMPLOYEES SET IS_ADMIN = 0 WHERE ID = OLD.EMPLOYEE_ID; END",
+    // An employee saved after its login was made an administrator.
+    "CREATE TRIGGER AE_EMPLOYEES_ADMIN AFTER INSERT ON AE_EMPLOYEES WHEN EXISTS (SELECT 1 FROM AE_SE_EMPLOYEE_GROUPS eg"
+    " JOIN AE_SE_GROUPS g ON g.ID = eg.GROUP_ID WHERE eg.EMPLOYEE_ID = NEW.ID AND g.NAME = 'Accounting Admins') BEGIN"
+    " UPDATE AE_EMPLOYEES SET IS_ADMIN = 1 WHERE ID = NEW.ID; END",
+    // The logins as the object model reads them ("CDEUser", read only: the login
+    // procedures write them). The user id is the employee's key; the group shown is the
+    // administrators' when the employee is one, else its first group.
+    "CREATE VIEW V_USERS AS SELECT l.EMPLOYEE_ID AS USER_ID, l.LOGIN_NAME AS LOGIN_NAME,"
+    " COALESCE(NULLIF(l.USER_NAME, ''), l.LOGIN_NAME) AS USER_NAME, l.IS_NT_USER AS IS_NT_USER,"
+    " (SELECT g.ID FROM AE_SE_EMPLOYEE_GROUPS eg JOIN AE_SE_GROUPS g ON g.ID = eg.GROUP_ID WHERE eg.EMPLOYEE_ID = l.EMPLOYEE_ID"
+    " ORDER BY g.NAME <> 'Accounting Admins', g.ID LIMIT 1) AS GROUP_ID FROM AE_SE_LOGINS l",
 };
 
 // The rights the program asks, as (name, parent name).
@@ -74,6 +96,8 @@ const char* const RightIdOf = "(SELECT r.ID FROM AE_SE_RIGHTS r LEFT JOIN AE_SE_
 
 }  // namespace
 
+void AddUserMethods(db::Connection& connection);
+
 void CreateSecurityTables(db::Connection& connection)
 {
     db::Command command(connection);
@@ -101,13 +125,14 @@ void CreateSecurityTables(db::Connection& connection)
         command.Execute();
     }
     // The administrators' group grants every right; the built-in administrator login is employee 1.
-    command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Administrators')"));
+    command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Accounting Admins')"));
     command.Execute();
     command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT 1, ID FROM AE_SE_RIGHTS"));
     command.Execute();
     command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES (:Login, 1)"));
     command.Params(0).Value = admin;
     command.Execute();
+    AddUserMethods(connection);
 }
 
 void AddSecurityDemoData(db::Connection& connection)
@@ -125,7 +150,7 @@ void AddSecurityDemoData(db::Connection& connection)
                 QStringLiteral(" FROM AE_SE_GROUPS g WHERE g.NAME = 'Bookkeepers'"),
             {Text(name), Text(parent), Text(parent)});
     // The administrator is an administrator; the demo's next employee keeps the books.
-    run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 1, ID FROM AE_SE_GROUPS WHERE NAME = 'Administrators'"), {});
+    run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 1, ID FROM AE_SE_GROUPS WHERE NAME = 'Accounting Admins'"), {});
     run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT (SELECT MIN(ID) FROM EMPLOYEE WHERE ID <> 1), ID"
                        " FROM AE_SE_GROUPS WHERE NAME = 'Bookkeepers' AND EXISTS (SELECT 1 FROM EMPLOYEE WHERE ID <> 1)"), {});
     run(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES"

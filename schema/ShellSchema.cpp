@@ -1,16 +1,15 @@
 // What the program's start and its application manager need of the database: the
 // fiscal years and periods of a company, the class methods of the log-in and of the
-// date checks, the change of a user's own log-in, the one-statement generator step,
+// date checks, the one-statement generator step,
 // and the lists behind the program's named collections.
 #include "schema/Ledger.h"
+#include "schema/LedgerCodes.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcContext.h"
 
-#include <QFileInfo>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -25,12 +24,14 @@ using db::embedded::ProcContext;
 namespace {
 
 const char* const ShellTables[] = {
-    // A company's fiscal years (one active at a time) and their periods, each open or closed.
+    // A company's fiscal years (closed, open, or the one current year) and their periods,
+    // each closed or open (codes in LedgerCodes.h).
     "CREATE TABLE AE_FISCAL_YEARS (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
-    " START_DATE DATETIME NOT NULL, END_DATE DATETIME NOT NULL, IS_ACTIVE BIT NOT NULL DEFAULT 0)",
+    " START_DATE DATETIME NOT NULL, END_DATE DATETIME NOT NULL,"
+    " STATUS CHAR(1) NOT NULL DEFAULT 'O' CHECK (STATUS IN ('C', 'O', 'A')))",
     "CREATE TABLE AE_FISCAL_PERIODS (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " FISCAL_YEAR_ID INT NOT NULL REFERENCES AE_FISCAL_YEARS(ID) ON DELETE CASCADE,"
-    " START_DATE DATETIME NOT NULL, END_DATE DATETIME NOT NULL, IS_CLOSED BIT NOT NULL DEFAULT 0)",
+    " START_DATE DATETIME NOT NULL, END_DATE DATETIME NOT NULL, STATUS CHAR(1) NOT NULL DEFAULT 'O' CHECK (STATUS IN ('C', 'O')))",
     // An employee works in its own company until another is chosen for it: a new employee
     // without a branch takes its company, and a branch that followed the company follows it on.
     "CREATE TRIGGER AE_EMPLOYEES_BRANCH AFTER INSERT ON AE_EMPLOYEES WHEN NEW.BRANCH_ID IS NULL BEGIN"
@@ -54,20 +55,14 @@ const MethodSpec Methods[] = {
      {{"company_id", "company_id", "ObjectID"}, {"DateToCheck", "date_to_check", nullptr}}},
     {"CDECompany", "GetDatesForActiveFiscalYear", "de_get_dates_for_active_fiscal_year",
      {{"company_id", "company_id", "ObjectID"}}},
+    {"CAEFiscalYear", "GetOperationCount", "de_fiscal_year_operation_count",
+     {{"company_id", "company_id", "CompanyID"}, {"StartDate", "start_date", nullptr}, {"EndDate", "end_date", nullptr}}},
+    {"CAEFiscalYear", "IsNotPostedOperations", "de_fiscal_year_not_posted",
+     {{"company_id", "company_id", "CompanyID"}, {"StartDate", "start_date", nullptr}, {"EndDate", "end_date", nullptr}}},
 };
 
 // The stored type of an integer registry value (see the registry procedures).
 constexpr int StoredInt32 = 3;
-
-// The embedded server's folder of the connected database (empty for a private one).
-QString ServerFolder(ProcContext& ctx)
-{
-    const db::ResultTable list = ctx.Query(QStringLiteral("PRAGMA database_list"));
-    for (const auto& row : list.Rows)
-        if (row.value(1).ToString() == QLatin1String("main"))
-            return row.value(2).ToString().isEmpty() ? QString() : QFileInfo(row.value(2).ToString()).absolutePath();
-    return QString();
-}
 
 // The table of a class (its view for a class stored over two tables).
 QString ClassTable(ProcContext& ctx, const QString& className)
@@ -159,9 +154,9 @@ void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
                          const double day = std::floor(ctx.Param("date_to_check").ToDate());
                          const Variant open = ctx.Scalar(
                              QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_PERIODS p JOIN AE_FISCAL_YEARS y ON y.ID = p.FISCAL_YEAR_ID"
-                                            " WHERE y.COMPANY_ID = ? AND y.IS_ACTIVE = 1 AND p.IS_CLOSED = 0"
+                                            " WHERE y.COMPANY_ID = ? AND y.STATUS = ? AND p.STATUS = ?"
                                             " AND CAST(p.START_DATE AS INTEGER) <= ? AND CAST(p.END_DATE AS INTEGER) >= ?"),
-                             {ctx.Param("company_id"), day, day});
+                             {ctx.Param("company_id"), codes::FiscalCurrent, codes::FiscalOpen, day, day});
                          ctx.SetReturnValue(open.ToInt() > 0 ? 1 : 0);
                      });
 
@@ -171,34 +166,40 @@ void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
                       OutParam("@end_date", FieldType::DateTime)},
                      [](ProcContext& ctx) {
                          const db::ResultTable year = ctx.Query(
-                             QStringLiteral("SELECT START_DATE, END_DATE FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ? AND IS_ACTIVE = 1"
+                             QStringLiteral("SELECT START_DATE, END_DATE FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ? AND STATUS = ?"
                                             " ORDER BY START_DATE DESC LIMIT 1"),
-                             {ctx.Param("company_id")});
+                             {ctx.Param("company_id"), codes::FiscalCurrent});
                          ctx.SetParam("start_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[0]);
                          ctx.SetParam("end_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[1]);
                      });
 
-    // The user's own log-in: the new password replaces the old one, which must match.
-    catalog.Register(QStringLiteral("de_employee_update"),
-                     {InParam("@login_name", FieldType::String), InParam("@user_name", FieldType::String, Variant::Null()),
-                      InParam("@password", FieldType::String, Variant::Null()),
-                      InParam("@old_password", FieldType::String, Variant::Null()),
-                      InParam("@is_admin", FieldType::Integer, 0)},
-                     [](ProcContext& ctx) {
-                         const QString login = ctx.Param("login_name").ToString();
-                         if (login.compare(ctx.LoginName(), Qt::CaseInsensitive) != 0)
-                             ctx.Raise(QStringLiteral("Only the connected login can change its own log-in."));
-                         const QString folder = ServerFolder(ctx);
-                         if (folder.isEmpty())
-                             ctx.Raise(QStringLiteral("This database has no server logins."));
-                         using db::embedded::EmbeddedServer;
-                         if (!EmbeddedServer::VerifyLogin(folder, login, ctx.Param("old_password").ToString()))
-                             ctx.Raise(QStringLiteral("The old password is not correct."));
-                         const QString password = ctx.Param("password").ToString();
-                         if (password.isEmpty())
-                             ctx.Raise(QStringLiteral("The new password is empty."));
-                         EmbeddedServer::SetLogin(folder, login, password);
-                     });
+    // The company's live entries dated from the first to the last day (days, the time
+    // of day ignored): how many there are, and 1 when one of them is not posted yet.
+    const QString fiscalEntries = QStringLiteral(
+        "FROM AE_GJ_HEADERS WHERE BRANCH_ID = ? AND STATUS = ? AND CAST(ENTRY_DATE AS INTEGER) BETWEEN ? AND ?");
+    const auto fiscalRange = [](ProcContext& ctx) {
+        return QVector<Variant>{ctx.Param("company_id"), codes::EntryLive, std::floor(ctx.Param("start_date").ToDate()),
+                                std::floor(ctx.Param("end_date").ToDate())};
+    };
+    const QVector<db::ParamDef> fiscalParams = {InParam("@company_id", FieldType::Integer, Variant::Null()),
+                                                          InParam("@start_date", FieldType::DateTime, Variant::Null()),
+                                                          InParam("@end_date", FieldType::DateTime, Variant::Null())};
+    catalog.Register(QStringLiteral("de_fiscal_year_operation_count"), fiscalParams, [fiscalEntries, fiscalRange](ProcContext& ctx) {
+        if (ctx.IsNull("company_id") || ctx.IsNull("start_date") || ctx.IsNull("end_date")) {
+            ctx.SetReturnValue(0);
+            return;
+        }
+        ctx.SetReturnValue(ctx.Scalar(QStringLiteral("SELECT COUNT(*) ") + fiscalEntries, fiscalRange(ctx)).ToInt());
+    });
+    catalog.Register(QStringLiteral("de_fiscal_year_not_posted"), fiscalParams, [fiscalEntries, fiscalRange](ProcContext& ctx) {
+        if (ctx.IsNull("company_id") || ctx.IsNull("start_date") || ctx.IsNull("end_date")) {
+            ctx.SetReturnValue(0);
+            return;
+        }
+        const Variant found = ctx.Scalar(QStringLiteral("SELECT COUNT(*) ") + fiscalEntries + QStringLiteral(" AND POSTED_DATE IS NULL"),
+                                         fiscalRange(ctx));
+        ctx.SetReturnValue(found.ToInt() > 0 ? 1 : 0);
+    });
 
     // Adds 1 to an integer registry value in one statement (a missing or empty value counts as 0).
     catalog.Register(QStringLiteral("ae_rg_RegIncrementValue"),
@@ -236,7 +237,7 @@ void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
                          ctx.Select(QStringLiteral("SELECT CAST(b.PERSON_ID AS INT) AS PERSON_ID, CAST(b.BALANCE AS MONEY) AS BALANCE"
                                                    " FROM (%1) b ORDER BY b.PERSON_ID")
                                         .arg(PersonBalanceSql()),
-                                    {type, ctx.Param("branch_id"), Variant::Null()});
+                                    {type, ctx.Param("branch_id"), Variant::Null(), Variant::Null()});
                      });
 
     // Every account's balance on its own side (debit-side accounts debit minus credit);

@@ -1,9 +1,10 @@
-// The demo company's fiscal year and one document of each kind, made along the
+// The demo company's fiscal years and one document of each kind, made along the
 // purchase chain (order, receipt, return, return receipt) and the sales chain
 // (order, invoice, return, credit memo), plus a bill and a journal entry. Every
 // one of them passes its document checks: quantities stay within their sources
 // and the stock on hand, costs and prices follow the source lines.
 #include "schema/Documents.h"
+#include "schema/LedgerCodes.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <utility>
 
 namespace lw::schema {
 
@@ -103,17 +105,24 @@ Currency Money(const char* text)
     return Currency::FromString(QString::fromLatin1(text));
 }
 
+// Last year closed, this year current, next year open (no entry falls in it); twelve
+// monthly periods each, closed with their year.
 void AddFiscalYear(DemoWriter& w)
 {
-    const QStringList periodColumns = {QStringLiteral("FISCAL_YEAR_ID"), QStringLiteral("START_DATE"), QStringLiteral("END_DATE")};
-    const Variant year = w.Insert(QStringLiteral("AE_FISCAL_YEARS"),
-                                  {QStringLiteral("COMPANY_ID"), QStringLiteral("START_DATE"), QStringLiteral("END_DATE"),
-                                   QStringLiteral("IS_ACTIVE")},
-                                  {w.Company, w.Day(1, 1), w.Day(12, 31), true});
-    for (int month = 1; month <= 12; ++month) {
-        const QDate first(QDate::currentDate().year(), month, 1);
-        w.Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns,
-                 {year, w.Day(month, 1), w.Day(month, first.daysInMonth())});
+    const QStringList periodColumns = {QStringLiteral("FISCAL_YEAR_ID"), QStringLiteral("START_DATE"), QStringLiteral("END_DATE"),
+                                       QStringLiteral("STATUS")};
+    const int thisYear = QDate::currentDate().year();
+    const auto day = [](int year, int month, int d) { return Variant::FromDate(DateToSerial(QDate(year, month, d))); };
+    for (const auto& [year, status] : {std::pair{thisYear - 1, codes::FiscalClosed}, std::pair{thisYear, codes::FiscalCurrent},
+                                       std::pair{thisYear + 1, codes::FiscalOpen}}) {
+        const Variant id = w.Insert(QStringLiteral("AE_FISCAL_YEARS"),
+                                    {QStringLiteral("COMPANY_ID"), QStringLiteral("START_DATE"), QStringLiteral("END_DATE"),
+                                     QStringLiteral("STATUS")},
+                                    {w.Company, day(year, 1, 1), day(year, 12, 31), status});
+        const char* periodStatus = year < thisYear ? codes::FiscalClosed : codes::FiscalOpen;
+        for (int month = 1; month <= 12; ++month)
+            w.Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns,
+                     {id, day(year, month, 1), day(year, month, QDate(year, month, 1).daysInMonth()), periodStatus});
     }
 }
 

@@ -2,6 +2,7 @@
 // custom filter's fragment, against the same lines through the simple "debit" value in
 // the same run. The fragment is parsed once per call and runs in SQL: within 1.5x.
 #include "../BenchDatabase.h"
+#include "../BenchSession.h"
 #include "../LedgerLines.h"
 #include "engine/AEDataProvider.h"
 #include "platform/core/Currency.h"
@@ -15,18 +16,12 @@
 
 namespace {
 
-struct MtlDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TAEDataProvider> Gateway;
+struct MtlDatabase : bench::DemoBench {
 
     explicit MtlDatabase(int lines)
     {
         bench::CreateLedgerDatabase(Folder, lines);
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Gateway = std::make_unique<TAEDataProvider>(*Conn);
+        Connect(false);
     }
 };
 

@@ -2,6 +2,7 @@
 // payments each (half of each charge settled) through the program's call path,
 // against the same lines and settled sums read with the SQLite C API from the same file.
 #include "../BenchDatabase.h"
+#include "../BenchTables.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -33,33 +34,10 @@ const char* const RawSelect =
     " LEFT JOIN SRC s ON s.ID = h.ID LEFT JOIN DST d ON d.ID = h.ID"
     " WHERE h.STATUS = 1 GROUP BY p.ID, h.ID ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID";
 
-struct AgingDatabase {
-    QTemporaryDir Dir;
-    QString Server;
-    std::unique_ptr<lw::db::Connection> Connection;
-
+struct AgingDatabase : bench::TablesBench {
     AgingDatabase()
     {
-        Server = Dir.filePath(QStringLiteral("server"));
-        EmbeddedServer::CreateServer(Server);
-        EmbeddedServer::CreateDatabase(Server, QStringLiteral("Bench"));
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
-        auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog);
-        driver->SetTrustedOwner(true);
-        Connection = std::make_unique<lw::db::Connection>(driver);
-        Connection->Open(bench::DemoLoginParams(Server));
-        Connection->BeginTrans();
-        lw::schema::CreateTables(*Connection);
-        Fill();
-        Connection->CommitTrans();
-    }
-
-    void Run(const QString& sql)
-    {
-        lw::db::Command command(*Connection);
-        command.SetCommandText(sql);
-        command.Execute();
+        Create([&] { Fill(); });
     }
 
     // Rows written in bulk with SQL: the accounts, the customers, and per customer five
@@ -99,7 +77,6 @@ struct AgingDatabase {
         }
     }
 
-    QString File() const { return EmbeddedServer::DatabaseFile(Server, QStringLiteral("Bench")); }
 };
 
 AgingDatabase& Database()

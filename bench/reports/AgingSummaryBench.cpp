@@ -4,6 +4,7 @@
 // size. The target is within 4x.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
+#include "../BenchSession.h"
 #include "ReportBenchManage.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
@@ -37,24 +38,14 @@ const char* const RawSelect =
     " FROM OPN JOIN AE_PERSONS p ON p.ID = OPN.P GROUP BY p.ID HAVING SUM(U) <> 0 OR SUM(O) <> 0 ORDER BY p.NAME, p.ID";
 
 // The demo database with `customers` more customers and their entries, written in bulk.
-struct AgingDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    QString File;
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TAEDataProvider> Gateway;
-    std::unique_ptr<TEZDataProvider> Provider;
+struct AgingDatabase : bench::DemoBench {
     std::unique_ptr<TBenchManage> Manage;
 
     explicit AgingDatabase(int customers)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
-        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
+        sqlite3* db = CreateDemo();
         const int today = int(std::floor(lw::Today()));
-        sqlite3* db = nullptr;
-        sqlite3_open(File.toUtf8().constData(), &db);
-        bench::Exec(db, "BEGIN");
         const auto run = [db](const QString& sql) { bench::Exec(db, sql.toUtf8().constData()); };
         run(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1)"
                            " INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ACCOUNT_ID) SELECT 1, 'BC' || I, 'Bench customer ' || I,"
@@ -89,14 +80,7 @@ struct AgingDatabase {
                     .arg(amount)
                     .arg(today - 3)
                     .arg(charge));
-        bench::Exec(db, "COMMIT");
-        sqlite3_close(db);
-
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Gateway = std::make_unique<TAEDataProvider>(*Conn);
-        Provider = std::make_unique<TEZDataProvider>(*Conn);
-        Provider->LoadMetadata();
+        CommitAndConnect(db, true);
         Manage = std::make_unique<TBenchManage>(*Gateway, *Provider);
     }
 };

@@ -3,6 +3,7 @@
 // one SQLite statement shown in a plain table view. The target is within 4x.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
+#include "../BenchSession.h"
 #include "ReportBenchManage.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
@@ -25,24 +26,14 @@
 namespace {
 
 // The demo database with `checks` checks written on the operating account this month.
-struct RegisterDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    QString File;
+struct RegisterDatabase : bench::DemoBench {
     int Bank = 0;
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TAEDataProvider> Gateway;
-    std::unique_ptr<TEZDataProvider> Provider;
     std::unique_ptr<TBenchManage> Manage;
 
     explicit RegisterDatabase(int checks)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
-        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
-        sqlite3* db = nullptr;
-        sqlite3_open(File.toUtf8().constData(), &db);
-        bench::Exec(db, "BEGIN");
+        sqlite3* db = CreateDemo();
         const int today = int(lw::Today());
         for (int i = 0; i < checks; ++i) {
             const QByteArray sql = QStringLiteral(
@@ -63,14 +54,7 @@ struct RegisterDatabase {
                                          .toUtf8();
             bench::Exec(db, sql.constData());
         }
-        bench::Exec(db, "COMMIT");
-        sqlite3_close(db);
-
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Gateway = std::make_unique<TAEDataProvider>(*Conn);
-        Provider = std::make_unique<TEZDataProvider>(*Conn);
-        Provider->LoadMetadata();
+        CommitAndConnect(db, true);
         Manage = std::make_unique<TBenchManage>(*Gateway, *Provider);
         SetManage(Manage.get());
     }

@@ -3,6 +3,7 @@
 // through SQLite into a vector and shown in a plain table view. The target is within 4x.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
+#include "../BenchSession.h"
 #include "../LedgerLines.h"
 #include "../../tests/support/ui/StubManage.h"
 #include "engine/AEApplicationSecurity.h"
@@ -39,24 +40,14 @@ private:
 };
 
 // The ledger's books (bench::CreateLedgerDatabase) and the manager the window asks.
-struct LedgerDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    QString File;
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TAEDataProvider> Gateway;
-    std::unique_ptr<TEZDataProvider> Provider;
+struct LedgerDatabase : bench::DemoBench {
     std::unique_ptr<TLedgerManage> Manage;
 
     explicit LedgerDatabase(int lines)
     {
         bench::App();
         File = bench::CreateLedgerDatabase(Folder, lines);
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Gateway = std::make_unique<TAEDataProvider>(*Conn);
-        Provider = std::make_unique<TEZDataProvider>(*Conn);
-        Provider->LoadMetadata();
+        Connect(true);
         Manage = std::make_unique<TLedgerManage>(*Gateway, *Provider);
         SetManage(Manage.get());
     }

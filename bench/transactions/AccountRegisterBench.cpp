@@ -2,6 +2,7 @@
 // painted, against one SQLite query reading the same columns painted in a plain view.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
+#include "../BenchSession.h"
 #include "../../tests/support/ui/StubManage.h"
 #include "engine/AEDataProvider.h"
 #include "platform/core/DateTime.h"
@@ -31,23 +32,14 @@ private:
 
 // The demo database with `lines` more entries between the savings account and expenses,
 // every tenth cleared.
-struct RegisterDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    QString File;
+struct RegisterDatabase : bench::DemoBench {
     int Account = 0;
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TAEDataProvider> Gateway;
     std::unique_ptr<TBenchManage> Manage;
 
     explicit RegisterDatabase(int lines)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
-        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
-        sqlite3* db = nullptr;
-        sqlite3_open(File.toUtf8().constData(), &db);
-        bench::Exec(db, "BEGIN");
+        sqlite3* db = CreateDemo();
         const int today = int(lw::Today());
         for (int i = 0; i < lines; ++i) {
             const QByteArray sql =
@@ -67,11 +59,7 @@ struct RegisterDatabase {
                     .toUtf8();
             bench::Exec(db, sql.constData());
         }
-        bench::Exec(db, "COMMIT");
-        sqlite3_close(db);
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Gateway = std::make_unique<TAEDataProvider>(*Conn);
+        CommitAndConnect(db, false);
         Manage = std::make_unique<TBenchManage>(*Gateway);
         SetManage(Manage.get());
         lw::db::RecordSetPtr set;

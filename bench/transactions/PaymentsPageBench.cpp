@@ -2,6 +2,7 @@
 // painted, against one SQLite query answering the same rows and sums.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
+#include "../BenchSession.h"
 #include "../../tests/support/ui/StubManage.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
@@ -36,22 +37,13 @@ private:
 };
 
 // The demo database with `payments` vendor checks, each paying a bill of its own.
-struct PaymentsDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    QString File;
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TAEDataProvider> Gateway;
+struct PaymentsDatabase : bench::DemoBench {
     std::unique_ptr<TBenchManage> Manage;
 
     explicit PaymentsDatabase(int payments)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
-        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
-        sqlite3* db = nullptr;
-        sqlite3_open(File.toUtf8().constData(), &db);
-        bench::Exec(db, "BEGIN");
+        sqlite3* db = CreateDemo();
         const int today = int(lw::Today());
         for (int i = 0; i < payments; ++i) {
             const int day = today - 300 + i % 290;
@@ -77,12 +69,7 @@ struct PaymentsDatabase {
                                          .toUtf8();
             bench::Exec(db, sql.constData());
         }
-        bench::Exec(db, "COMMIT");
-        sqlite3_close(db);
-
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Gateway = std::make_unique<TAEDataProvider>(*Conn);
+        CommitAndConnect(db, false);
         Manage = std::make_unique<TBenchManage>(*Gateway);
         SetManage(Manage.get());
     }

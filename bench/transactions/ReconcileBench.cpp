@@ -2,6 +2,7 @@
 // it is painted, against SQLite queries of the same conditions painted in a plain table.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
+#include "../BenchSession.h"
 #include "../../tests/support/ui/StubManage.h"
 #include "engine/AEApplicationSecurity.h"
 #include "engine/AEDataProvider.h"
@@ -34,23 +35,14 @@ private:
 
 // The demo database with a bank account "1030" holding `items` uncleared entries, half
 // money in and half money out, and one cleared opening entry.
-struct ReconcileDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    QString File;
+struct ReconcileDatabase : bench::DemoBench {
     QString Account;
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TAEDataProvider> Gateway;
     std::unique_ptr<TBenchManage> Manage;
 
     explicit ReconcileDatabase(int items)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
-        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
-        sqlite3* db = nullptr;
-        sqlite3_open(File.toUtf8().constData(), &db);
-        bench::Exec(db, "BEGIN");
+        sqlite3* db = CreateDemo();
         bench::Exec(db, "INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, COMPANY_ID, STATUS, SYS_PLUS_SIDE)"
                 " VALUES ('1030', 'Bench Checking', 'B', 'D', 1, 1, 1)");
         const int today = int(lw::Today());
@@ -79,17 +71,12 @@ struct ReconcileDatabase {
                                      .toUtf8();
             bench::Exec(db, sql.constData());
         }
-        bench::Exec(db, "COMMIT");
         sqlite3_stmt* account = nullptr;
         sqlite3_prepare_v2(db, "SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1030'", -1, &account, nullptr);
         sqlite3_step(account);
         Account = QString::number(sqlite3_column_int(account, 0));
         sqlite3_finalize(account);
-        sqlite3_close(db);
-
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Gateway = std::make_unique<TAEDataProvider>(*Conn);
+        CommitAndConnect(db, false);
         Manage = std::make_unique<TBenchManage>(*Gateway);
         SetManage(Manage.get());
     }

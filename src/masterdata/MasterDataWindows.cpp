@@ -1,11 +1,14 @@
 #include "masterdata/MasterDataWindows.h"
 
 #include "masterdata/frmAccount.h"
+#include "masterdata/frmAdvancedSearch.h"
 #include "masterdata/frmBackup.h"
 #include "masterdata/frmCompany.h"
 #include "masterdata/frmCountry.h"
 #include "masterdata/frmCustomer.h"
 #include "masterdata/frmCustomerClass.h"
+#include "masterdata/frmEmployee.h"
+#include "masterdata/frmFiscalPeriod.h"
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmOptions.h"
 #include "masterdata/frmPayee.h"
@@ -50,11 +53,19 @@ void RegisterMasterDataWindows()
     RegisterEditor<TfrmVendor>("TfrmVendor");
     RegisterEditor<TfrmCustomer>("TfrmCustomer");
     RegisterEditor<TfrmPayee>("TfrmPayee");
+    RegisterEditor<TfrmEmployee>("TfrmEmployee");
     // The options window has no owner; it answers the working company chosen with OK.
     lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmOptions"), [](QWidget*, TEzAggregableObject*, int mode) {
         const std::unique_ptr<TfrmOptions> window = TfrmOptions::CreateWithMode(nullptr, mode);
         return lw::ui::ModalRunner::Exec(*window) == QDialog::Accepted ? window->WorkingCompany() : Variant::Null();
     });
+    lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmFiscalPeriod"), [](QWidget* owner, TEzAggregableObject*, int) {
+        const std::unique_ptr<TfrmFiscalPeriod> window = TfrmFiscalPeriod::CreateForCompany(owner);
+        const int result = lw::ui::ModalRunner::Exec(*window);
+        return result == QDialog::Accepted ? Variant(result) : Variant::Null();
+    });
+    lw::controls::WindowFactoryRegistry::RegisterWindow(QStringLiteral("TfrmAdvancedSearch"),
+                                                        [](QWidget* owner) { return new TfrmAdvancedSearch(owner); });
     lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmBackup"), [](QWidget* owner, TEzAggregableObject*, int) {
         TfrmBackup window(owner);
         lw::ui::ModalRunner::Exec(window);

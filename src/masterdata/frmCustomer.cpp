@@ -1,14 +1,27 @@
 #include "masterdata/frmCustomer.h"
 
 #include "masterdata/CustFields.h"
+#include "masterdata/FrmShipTo.h"
 
 #include "controls/EZComboBoxEx.h"
 #include "controls/EditHistoryButton.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EzAggregableObjectReference.h"
+#include "objmodel/EzObjectDebugInfoBuilder.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/CurrencyEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/OwnerDataView.h"
 
+#include <QAbstractTableModel>
+#include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -47,7 +60,85 @@ QCheckBox* NewBox(QWidget* parent, const char* name, const char* caption)
     return box;
 }
 
+TEzAggregableObject* Linked(TEzAggregableObject* object, const char* name)
+{
+    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsObject() : nullptr;
+}
+
+const int ImageIndexRole = Qt::UserRole + 1;
+
+// The marker of the default ship-to: a check mark.
+QIcon DefaultMarker()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 128, 0), 2.2));
+    painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    return QIcon(pixmap);
+}
+
 }  // namespace
+
+// The ship-to list's rows: the collection's items as they stand, read when painted.
+class TShipToListModel : public QAbstractTableModel {
+public:
+    TShipToListModel(QObject* parent, TEzAggregableObjectCollection* const& collection, const int& defaultRow)
+        : QAbstractTableModel(parent), FCollection(collection), FDefault(defaultRow)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !FCollection ? 0 : FCollection->GetCount();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 6; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char* const names[] = {"Default", "Code", "Name", "State", "City", "Zip"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
+            return QString::fromLatin1(names[section]);
+        return QVariant();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || !FCollection || index.row() >= FCollection->GetCount())
+            return QVariant();
+        if (role == ImageIndexRole)
+            return index.column() == 0 ? (index.row() == FDefault ? 1 : 0) : -1;
+        if (role != Qt::DisplayRole || index.column() == 0)
+            return QVariant();
+        TEzAggregableObject* person = Linked(FCollection->GetItem(index.row()), "Person");
+        TEzAggregableObject* address = Linked(person, "Address");
+        switch (index.column()) {
+        case 1:
+            return Text(person, "Number");
+        case 2:
+            return Text(person, "Name");
+        case 3: {
+            TEzAggregableObject* location = Linked(address, "Location");
+            return location && !location->GetObjectID().IsEmptyOrNull() ? Text(location, "Name") : QString();
+        }
+        case 4:
+            return Text(address, "City");
+        default:
+            return Text(address, "PostalCode");
+        }
+    }
+
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TEzAggregableObjectCollection* const& FCollection;
+    const int& FDefault;
+};
 
 TfrmCustomer::TfrmCustomer(QWidget* owner, TEzAggregableObject* row) : TPersonEditor(owner, row, CustomerSpec)
 {
@@ -109,7 +200,39 @@ TfrmCustomer::TfrmCustomer(QWidget* owner, TEzAggregableObject* row) : TPersonEd
 
     FShipToPage = new QWidget(Pages);
     FShipToPage->setObjectName(QStringLiteral("ShipToPage"));
-    new QVBoxLayout(FShipToPage);
+    auto* shipToLayout = new QVBoxLayout(FShipToPage);
+    lvShipTo = new lw::ui::OwnerDataView(FShipToPage);
+    lvShipTo->setObjectName(QStringLiteral("lvShipTo"));
+    lvShipTo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvShipTo->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvShipTo->setRootIsDecorated(false);
+    lvShipTo->SetRoles(ImageIndexRole, -1);
+    lvShipTo->SetImages({QIcon(), DefaultMarker()});
+    FShipToModel = new TShipToListModel(this, FShipToCollection, FDefaultShipTo);
+    lvShipTo->setModel(FShipToModel);
+    lvShipTo->viewport()->installEventFilter(this);
+    shipToLayout->addWidget(lvShipTo);
+    pmShipTo = new QMenu(lvShipTo);
+    pmShipTo->setObjectName(QStringLiteral("pmShipTo"));
+    Add1 = pmShipTo->addAction(QStringLiteral("Add..."));
+    connect(Add1, &QAction::triggered, this, &TfrmCustomer::Add1Click);
+    Add1->setObjectName(QStringLiteral("Add1"));
+    Edit = pmShipTo->addAction(QStringLiteral("Edit..."));
+    connect(Edit, &QAction::triggered, this, &TfrmCustomer::EditClick);
+    Edit->setObjectName(QStringLiteral("Edit"));
+    pmShipTo->addSeparator();
+    Delete = pmShipTo->addAction(QStringLiteral("Delete"));
+    connect(Delete, &QAction::triggered, this, &TfrmCustomer::DeleteClick);
+    Delete->setObjectName(QStringLiteral("Delete"));
+    lvShipTo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pmShipTo, &QMenu::aboutToShow, this, &TfrmCustomer::ShipToPopup);
+    connect(lvShipTo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmShipTo->popup(lvShipTo->viewport()->mapToGlobal(at)); });
+    connect(lvShipTo, &QAbstractItemView::pressed, this, [this] { ShipToMouseDown(FPressX); });
+    connect(lvShipTo, &lw::ui::OwnerDataView::RowActivated, this, [this] {
+        if (lvShipTo->SelectedRow() >= 0)
+            EditClick();
+    });
     Pages->addTab(FShipToPage, QStringLiteral("&Ship To Records"));
 
     auto* credit = new QWidget(Pages);
@@ -162,8 +285,140 @@ TfrmCustomer::TfrmCustomer(QWidget* owner, TEzAggregableObject* row) : TPersonEd
     connect(cbMasterCustomer, &TEZComboBoxEx::Changed, this, &TfrmCustomer::MasterChanged);
     Pages->setCurrentIndex(0);
     LoadObject();
+    QHeaderView* header = lvShipTo->header();
+    const int widths[] = {52, 65, 140, 140, 130, 55};
+    for (int i = 0; i < 6; ++i)
+        header->resizeSection(i, widths[i]);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    header->setStretchLastSection(false);
     setFixedSize(700, 480);
     CenterOnMainWindow();
+}
+
+TfrmCustomer::~TfrmCustomer()
+{
+    // The model reads the collection, which the customer object frees with this window.
+    lvShipTo->setModel(nullptr);
+}
+
+void TfrmCustomer::LoadShipTos()
+{
+    TEzAggregableObject* customer = EditedObject();
+    FShipToDefaultID = Text(customer, "ShipToDefaultID");
+    FShipToCollection = customer->GetPropertyByName(QStringLiteral("ShipTos"))->GetAsCollection();
+    FindDefaultShipTo();
+    FShipToModel->Reset();
+}
+
+void TfrmCustomer::FindDefaultShipTo()
+{
+    FDefaultShipTo = -1;
+    if (!FShipToCollection || FShipToDefaultID.isEmpty())
+        return;
+    for (int i = 0; i < FShipToCollection->GetCount(); ++i)
+        if (FShipToCollection->GetItem(i)->GetObjectID().ToString() == FShipToDefaultID) {
+            FDefaultShipTo = i;
+            return;
+        }
+}
+
+void TfrmCustomer::ShipTosChanged()
+{
+    FShipToModel->Reset();
+    lvShipTo->viewport()->update();
+}
+
+void TfrmCustomer::ShipToMouseDown(int x)
+{
+    FDefaultShipTo = DefaultShipToAfterClick(FDefaultShipTo, lvShipTo->SelectedRow(), x);
+    lvShipTo->viewport()->update();
+}
+
+void TfrmCustomer::ShipToPopup()
+{
+    const bool selected = lvShipTo->SelectedRow() >= 0;
+    Edit->setEnabled(selected);
+    Delete->setEnabled(selected);
+}
+
+void TfrmCustomer::Add1Click()
+{
+    try {
+        TFrmShipTo dialog(this, *this, true, nullptr);
+        if (lw::ui::ModalRunner::Exec(dialog) == QDialog::Accepted && FShipToCollection)
+            dialog.TakeInto(*FShipToCollection->AddNew());
+    } catch (const lw::EAbort&) {
+        throw;
+    } catch (const lw::Exception& e) {
+        lw::ui::MessageBox::Show(QStringLiteral("Cannot Save Message"), e.Message(), mtWarning, mbOK, std::nullopt, this);
+    }
+    if (FShipToCollection)
+        FDefaultShipTo = DefaultShipToAfterAdd(FShipToCollection->GetCount(), FDefaultShipTo);
+    ShipTosChanged();
+}
+
+void TfrmCustomer::EditClick()
+{
+    const int row = lvShipTo->SelectedRow();
+    if (row < 0 || !FShipToCollection || FShipToCollection->GetCount() == 0)
+        return;
+    TEzAggregableObject* item = FShipToCollection->GetItem(row);
+    {
+        TFrmShipTo dialog(this, *this, false, item);
+        // Only a successful OK changes the record: a Cancel after a refused OK leaves it as it was.
+        if (lw::ui::ModalRunner::Exec(dialog) == QDialog::Accepted)
+            dialog.TakeInto(*item);
+    }
+    ShipTosChanged();
+}
+
+void TfrmCustomer::DeleteClick()
+{
+    const int row = lvShipTo->SelectedRow();
+    if (row < 0)
+        return;
+    const int answer = lw::ui::MessageBox::Show(
+        QStringLiteral("Warning"), QStringLiteral("Selected Ship To will be deleted.\r\nDo you really want to delete selected Ship To?"),
+        mtConfirmation, mbYes | mbNo, std::nullopt, this);
+    const bool deleted = answer == mrYes && FShipToCollection && FShipToCollection->GetCount() > 0;
+    if (deleted)
+        FShipToCollection->Delete(row);   // a stored one goes with the customer's next save
+    FDefaultShipTo = DefaultShipToAfterDelete(FShipToCollection ? FShipToCollection->GetCount() : 0, FDefaultShipTo, row, deleted);
+    ShipTosChanged();
+}
+
+TShipToPrefill TfrmCustomer::ShipToPrefill() const
+{
+    return {NameEdit->text(),
+            FirstNameEdit->text(),
+            LastNameEdit->text(),
+            PhoneEdit->text(),
+            FaxEdit->text(),
+            URLEdit->text(),
+            EMailEdit->text(),
+            CityEdit->text(),
+            ZipEdit->text(),
+            CountyEdit->text(),
+            AddressMemo->toPlainText(),
+            GetComboValue(cbCountry),
+            GetComboValue(cbState),
+            GetComboValue(cbTaxCode),
+            GetComboValue(cbUrisdiction)};
+}
+
+void TfrmCustomer::SetShipToGenerator(int value)
+{
+    SetGeneratorValue(QStringLiteral("Ship to Code"), value);
+}
+
+QString TfrmCustomer::GetDBInfo()
+{
+    TEzObjectDebugInfoBuilder builder(objectName());
+    QString customer, shipTos;
+    builder.GetObjectXML(EditedObject(), QStringLiteral("LWCustomerObject"), customer);
+    if (FShipToCollection)
+        builder.GetCollectionXML(FShipToCollection, QStringLiteral("FShipToCollection"), shipTos);
+    return customer + shipTos;
 }
 
 void TfrmCustomer::LoadKind()
@@ -211,6 +466,7 @@ void TfrmCustomer::LoadKind()
     UpdateCreditEdit();
     if (customer->GetObjectID().IsEmptyOrNull())
         CreditEdit->SetValue(lw::Currency());
+    LoadShipTos();
 }
 
 void TfrmCustomer::TaxCodeChanged()
@@ -241,6 +497,9 @@ void TfrmCustomer::MasterChanged()
 // No negative limits and no group separators typed.
 bool TfrmCustomer::eventFilter(QObject* watched, QEvent* event)
 {
+    // Where the press was: a press in the marker column makes the selected row the default.
+    if (lvShipTo && watched == lvShipTo->viewport() && event->type() == QEvent::MouseButtonPress)
+        FPressX = int(static_cast<QMouseEvent*>(event)->position().x());
     if (watched == CreditEdit && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (text == QLatin1String("-") || text == QLatin1String(","))
@@ -294,6 +553,14 @@ void TfrmCustomer::WriteKind()
     if (cbCustomerClass->currentIndex() >= 0)
         SetLink(customer, "CustomerClass", GetComboValue(cbCustomerClass));
     SetLink(customer, "TaxCode", GetComboValue(cbTaxCode));
+    // The default points at the item itself: a new one's key is written once it is stored.
+    TEzPropertyValue* defaultShipTo = customer->GetPropertyByName(QStringLiteral("DefaultShipTo"));
+    if (FShipToCollection && FDefaultShipTo >= 0 && FDefaultShipTo < FShipToCollection->GetCount()) {
+        defaultShipTo->AssignObject(*FShipToCollection->GetItem(FDefaultShipTo)->GetReference());
+    } else {
+        const auto none = TEzAggregableObjectReference::CreateOwned(nullptr);
+        defaultShipTo->AssignObject(*none);
+    }
 }
 
 void TfrmCustomer::CheckUniqueness()

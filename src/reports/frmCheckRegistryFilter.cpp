@@ -2,12 +2,11 @@
 
 #include "controls/EZComboBoxEx.h"
 #include "controls/IManage.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/uConsts.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/CheckRegisterRules.h"
+#include "reports/FilterCombos.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -19,31 +18,6 @@
 #include <QPushButton>
 
 const lw::Currency TfrmCheckRegistryFilter::NoAmount = lw::Currency::FromString(QStringLiteral("0.001"));
-
-namespace {
-
-void Lookup(TEZComboBoxEx* combo, const QStringList& display, const QString& sort, const QString& filter)
-{
-    combo->SetExtraItems({QString()});
-    combo->EZCollectionSettings().SetDisplayProperties(display);
-    combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-    combo->EZCollectionSettings().SetSortProperty(sort);
-    combo->EZCollectionSettings().SetSorted(true);
-    combo->EZCollectionSettings().SetDestroyCollection(true);
-    if (!filter.isEmpty()) {
-        combo->EZCollectionSettings().SetFilterStr(filter);
-        combo->EZCollectionSettings().SetFiltered(true);
-    }
-}
-
-void Tree(TEZComboBoxEx* combo, const QString& childLink, const QString& selfRefLink)
-{
-    combo->EZCollectionSettings().SetTreeChildLink(childLink);
-    combo->EZCollectionSettings().SetTreeSelfRefLink(selfRefLink);
-    combo->EZCollectionSettings().SetShowAsTree(true);
-}
-
-}  // namespace
 
 TfrmCheckRegistryFilter::TfrmCheckRegistryFilter(QWidget* owner) : QDialog(owner)
 {
@@ -88,18 +62,11 @@ TfrmCheckRegistryFilter::TfrmCheckRegistryFilter(QWidget* owner) : QDialog(owner
     chkShowNonChecks->setObjectName(QStringLiteral("chkShowNonChecks"));
     form->addRow(QString(), chkShowNonChecks);
 
-    btnSetFilter = new QPushButton(QStringLiteral("&Set Filter"), this);
-    btnSetFilter->setObjectName(QStringLiteral("btnSetFilter"));
-    btnSetFilter->setDefault(true);
-    btnRemoveFilter = new QPushButton(QStringLiteral("&Remove Filter"), this);
-    btnRemoveFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSetFilter);
-    buttons->addWidget(btnRemoveFilter);
-    buttons->addWidget(btnCancel);
+    const TFilterButtons filterButtons = MakeFilterButtons(this, QStringLiteral("Cancel"));
+    btnSetFilter = filterButtons.SetFilter;
+    btnRemoveFilter = filterButtons.RemoveFilter;
+    btnCancel = filterButtons.Cancel;
+    auto* buttons = filterButtons.Row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);
@@ -116,35 +83,10 @@ TfrmCheckRegistryFilter::TfrmCheckRegistryFilter(QWidget* owner) : QDialog(owner
     IManage* manage = Manage();
     if (manage)
         manage->RestoreFormState(this);
-    Lookup(cbAccount, {QStringLiteral("AccountNumber"), QStringLiteral("Description")}, QStringLiteral("AccountNumber"),
-           QStringLiteral("Status=1"));
-    Tree(cbAccount, QStringLiteral("SubAccounts"), QStringLiteral("ParentAccount"));
-    cbAccount->EZCollectionSettings().SetColorProperty(QStringLiteral("AccountType"));
-    if (uConsts::AccountTypeColors.empty())
-        InitAccountTypeColors();
-    cbAccount->SetUseCustomColors(true);
-    for (const TAccColor& c : uConsts::AccountTypeColors)
-        cbAccount->ColorMap().append({QString(c.Code), c.Color});
-
-    Lookup(cbPerson, {QStringLiteral("Name")}, QStringLiteral("Name"), QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
-    Tree(cbPerson, QStringLiteral("SubPersons"), QStringLiteral("ParentPerson"));
-    cbPerson->EZCollectionSettings().SetColorProperty(QStringLiteral("$ClassName"));
-    if (uConsts::PersonKindClassColors.empty())
-        InitPersonKindColors();
-    cbPerson->SetUseCustomColors(true);
-    for (const TObjectColor& c : uConsts::PersonKindClassColors)
-        cbPerson->ColorMap().append({c.ClassName, c.Color});
-
-    Lookup(cbOperType, {QStringLiteral("Description")}, QStringLiteral("Description"), QString());
-    if (manage) {
-        cbAccount->SetCollection(manage->GetCollection(QStringLiteral("collections.ChartOfAccounts")).release());
-        cbPerson->SetCollection(manage->GetCollection(QStringLiteral("CDEPerson")).release());
-        if (manage->DataProvider()) {
-            auto types = TEzAggregableObjectCollection::Create(manage->DataProvider(), QStringLiteral("CAEOperationType"));
-            types->Load();
-            cbOperType->SetCollection(types.release());
-        }
-    }
+    SetupFilterAccountCombo(cbAccount, true);
+    SetupFilterPersonCombo(cbPerson, true);
+    SetupFilterSourceCombo(cbOperType, true);
+    LoadFilterCombos(manage, cbAccount, nullptr, cbPerson, cbOperType);
     dtpDateFrom->setFocus();
 }
 

@@ -3,13 +3,12 @@
 #include "controls/EZComboBoxEx.h"
 #include "controls/IManage.h"
 #include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzPropertyPath.h"
-#include "objmodel/uConsts.h"
 #include "platform/core/DateTime.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/FilterCombos.h"
 #include "reports/frmSimpleFilter.h"
 
 #include <QBoxLayout>
@@ -31,36 +30,6 @@
 #include <cmath>
 
 namespace {
-
-void Lookup(TEZComboBoxEx* combo, const QStringList& display, const QString& sort, const QString& filter)
-{
-    combo->EZCollectionSettings().SetDisplayProperties(display);
-    combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-    combo->EZCollectionSettings().SetSortProperty(sort);
-    combo->EZCollectionSettings().SetSorted(true);
-    combo->EZCollectionSettings().SetDestroyCollection(true);
-    if (!filter.isEmpty()) {
-        combo->EZCollectionSettings().SetFilterStr(filter);
-        combo->EZCollectionSettings().SetFiltered(true);
-    }
-}
-
-void Tree(TEZComboBoxEx* combo, const QString& childLink, const QString& selfRefLink)
-{
-    combo->EZCollectionSettings().SetTreeChildLink(childLink);
-    combo->EZCollectionSettings().SetTreeSelfRefLink(selfRefLink);
-    combo->EZCollectionSettings().SetShowAsTree(true);
-}
-
-void AccountLookup(TEZComboBoxEx* combo)
-{
-    Lookup(combo, {QStringLiteral("AccountNumber"), QStringLiteral("Description")}, QStringLiteral("AccountNumber"), QStringLiteral("Status=1"));
-    Tree(combo, QStringLiteral("SubAccounts"), QStringLiteral("ParentAccount"));
-    combo->EZCollectionSettings().SetColorProperty(QStringLiteral("AccountType"));
-    combo->SetUseCustomColors(true);
-    for (const TAccColor& c : uConsts::AccountTypeColors)
-        combo->ColorMap().append({QString(c.Code), c.Color});
-}
 
 // The chosen object's display text: its representation, else the item as drawn.
 QString DisplayText(const TEZComboBoxEx* combo)
@@ -214,18 +183,11 @@ TfrmCustomFilter::TfrmCustomFilter(QWidget* owner) : QDialog(owner)
     for (QGroupBox* group : {gbMultiple, gbSort})
         group->installEventFilter(this);
 
-    btnSetFilter = new QPushButton(QStringLiteral("&Set Filter"), this);
-    btnSetFilter->setObjectName(QStringLiteral("btnSetFilter"));
-    btnSetFilter->setDefault(true);
-    btnRemoveFilter = new QPushButton(QStringLiteral("&Remove Filter"), this);
-    btnRemoveFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSetFilter);
-    buttons->addWidget(btnRemoveFilter);
-    buttons->addWidget(btnCancel);
+    const TFilterButtons filterButtons = MakeFilterButtons(this, QStringLiteral("&Cancel"));
+    btnSetFilter = filterButtons.SetFilter;
+    btnRemoveFilter = filterButtons.RemoveFilter;
+    btnCancel = filterButtons.Cancel;
+    auto* buttons = filterButtons.Row;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbCondition);
@@ -253,29 +215,11 @@ TfrmCustomFilter::TfrmCustomFilter(QWidget* owner) : QDialog(owner)
     edtDate->SetValue(std::floor(lw::Today()));
     edtDebit->SetValue(TfrmSimpleFilter::NoAmount);
     edtCredit->SetValue(TfrmSimpleFilter::NoAmount);
-    if (uConsts::AccountTypeColors.empty())
-        InitAccountTypeColors();
-    AccountLookup(cbAccount);
-    AccountLookup(cbEffAccount);
-    Lookup(cbPerson, {QStringLiteral("Name")}, QStringLiteral("Name"), QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
-    Tree(cbPerson, QStringLiteral("SubPersons"), QStringLiteral("ParentPerson"));
-    cbPerson->EZCollectionSettings().SetColorProperty(QStringLiteral("$ClassName"));
-    if (uConsts::PersonKindClassColors.empty())
-        InitPersonKindColors();
-    cbPerson->SetUseCustomColors(true);
-    for (const TObjectColor& c : uConsts::PersonKindClassColors)
-        cbPerson->ColorMap().append({c.ClassName, c.Color});
-    Lookup(cbOperType, {QStringLiteral("Description")}, QStringLiteral("Description"), QString());
-    if (manage) {
-        cbAccount->SetCollection(manage->GetCollection(QStringLiteral("collections.ChartOfAccounts")).release());
-        cbEffAccount->SetCollection(manage->GetCollection(QStringLiteral("collections.ChartOfAccounts")).release());
-        cbPerson->SetCollection(manage->GetCollection(QStringLiteral("CDEPerson")).release());
-        if (manage->DataProvider()) {
-            auto types = TEzAggregableObjectCollection::Create(manage->DataProvider(), QStringLiteral("CAEOperationType"));
-            types->Load();
-            cbOperType->SetCollection(types.release());
-        }
-    }
+    SetupFilterAccountCombo(cbAccount, false);
+    SetupFilterAccountCombo(cbEffAccount, false);
+    SetupFilterPersonCombo(cbPerson, false);
+    SetupFilterSourceCombo(cbOperType, false);
+    LoadFilterCombos(manage, cbAccount, cbEffAccount, cbPerson, cbOperType);
 }
 
 TfrmCustomFilter::~TfrmCustomFilter()

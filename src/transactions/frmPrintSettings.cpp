@@ -27,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using lw::db::FieldType;
@@ -217,12 +219,18 @@ TfrmPrintSettings::TfrmPrintSettings(QWidget* owner) : QDialog(owner)
     });
     grdChecks->SetTable(mdPrintChecks.get());
     const int chars = fontMetrics().averageCharWidth();
-    const auto column = [chars](const char* field, const char* title, int width, bool readOnly,
-                                lw::ui::DataGridColumn::Kind kind = lw::ui::DataGridColumn::Kind::Text) {
+    // Never narrower than the title or a date: average characters run short of both.
+    const QFontMetrics titles(grdChecks->horizontalHeader()->font());
+    const int dateWidth = grdChecks->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 2 * chars;
+    int gridWidth = 0;
+    const auto column = [&](const char* field, const char* title, int width, bool readOnly,
+                            lw::ui::DataGridColumn::Kind kind = lw::ui::DataGridColumn::Kind::Text) {
         lw::ui::DataGridColumn c;
         c.FieldName = QString::fromLatin1(field);
         c.Title = QString::fromLatin1(title);
-        c.Width = width * chars;
+        c.Width = std::max({width * chars, titles.horizontalAdvance(c.Title) + 3 * chars,
+                            c.FieldName == QLatin1String("Date") ? dateWidth : 0});
+        gridWidth += c.Width;
         c.ReadOnly = readOnly;
         c.ColumnKind = kind;
         return c;
@@ -231,6 +239,7 @@ TfrmPrintSettings::TfrmPrintSettings(QWidget* owner) : QDialog(owner)
                            column("Check_number", "Check No.", 12, true), column("Name", "Name", 26, true),
                            column("Amount", "Amount", 14, true), column("PRINTED_CHECK_ID", "PRINTED_CHECK_ID", 10, true),
                            column("PRINTED_STATUS", "PRINTED_STATUS", 10, true), column("IS_SAVED", "IS_SAVED", 8, true)});
+    resize(std::max(width(), gridWidth + grdChecks->verticalHeader()->sizeHint().width() + 10 * chars), height());
     if (uConsts::PersonKindColors.empty())
         InitPersonKindColors();
     QHash<QString, QColor> colors;

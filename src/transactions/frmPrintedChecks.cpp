@@ -18,10 +18,12 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 using lw::db::FieldType;
@@ -114,16 +116,21 @@ TfrmPrintedChecks::TfrmPrintedChecks(QWidget* owner, lw::db::MemTable* checks, c
     rxMem->SetOnNewRecord([](lw::db::MemTable& table) { table.FieldByName(QStringLiteral("ITEM_ID")).SetValue(0); });
     grdPrintedCheckItems->SetTable(rxMem.get());
     const int chars = fontMetrics().averageCharWidth();
-    const auto column = [chars](const char* field, const char* title, int width) {
+    // Never narrower than the title: average characters run short of a title's letters.
+    const QFontMetrics titles(grdPrintedCheckItems->horizontalHeader()->font());
+    int gridWidth = 0;
+    const auto column = [&](const char* field, const char* title, int width) {
         lw::ui::DataGridColumn c;
         c.FieldName = QString::fromLatin1(field);
         c.Title = QString::fromLatin1(title);
-        c.Width = width * chars;
+        c.Width = std::max(width * chars, titles.horizontalAdvance(c.Title) + 3 * chars);
+        gridWidth += c.Width;
         return c;
     };
     grdPrintedCheckItems->SetColumns({column("INVOICE_NUMBER", "Invoice Number", 13), column("INVOICE_DATE", "Invoice Date", 12),
                                       column("INVOICE_AMOUNT", "Invoice Amount", 15), column("AMOUNT_PAID", "Amount Paid", 15),
                                       column("DISCOUNT_TAKEN", "Discount Taken", 15), column("ADJUSTMENT_AMOUNT", "Net Check Amount", 15)});
+    resize(std::max(width(), gridWidth + grdPrintedCheckItems->verticalHeader()->sizeHint().width() + 8 * chars), height());
     auto* deleteItem = new QAction(QStringLiteral("&Delete Item "), grdPrintedCheckItems);
     grdPrintedCheckItems->addAction(deleteItem);
     grdPrintedCheckItems->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -144,6 +151,12 @@ TfrmPrintedChecks::TfrmPrintedChecks(QWidget* owner, lw::db::MemTable* checks, c
     cbPrintedChecks->SetDisplayFields({QStringLiteral("Check_number"), QStringLiteral("Name")});
     cbPrintedChecks->SetDataSource(FChecks);
     cbPrintedChecks->SetID(checkId);
+    // The list shows the table's checks only once filled; the caller's row stays current.
+    const lw::db::Bookmark current = FChecks->GetBookmark();
+    cbPrintedChecks->Loaded();
+    cbPrintedChecks->RefreshItems();
+    if (!current.IsNull() && FChecks->BookmarkValid(current))
+        FChecks->GotoBookmark(current);
     cbPrintedChecks->SetOnSmartChange(lw::ui::NotifyEvent(this, [this](QObject*) {
         const Variant chosen = cbPrintedChecks->ID();
         FCheckID = chosen.IsEmptyOrNull() ? 0 : chosen.ToInt();

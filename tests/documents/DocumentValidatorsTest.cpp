@@ -348,8 +348,8 @@ TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
          {"1|Document.Date|Invalid Date|You should specify correct date for PO|-1", FiscalError}, 3},
         // The date is asked of the vendor's owner company, whose active year is the next one.
         {"CDEPO", "INSERT INTO COMPANY (NAME) VALUES ('Elsewhere'); "
-                  "INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, IS_ACTIVE) "
-                  "SELECT (SELECT MAX(ID) FROM COMPANY), START_DATE + 365, END_DATE + 365, 1 FROM AE_FISCAL_YEARS WHERE IS_ACTIVE = 1; "
+                  "INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, STATUS) "
+                  "SELECT (SELECT MAX(ID) FROM COMPANY), START_DATE + 365, END_DATE + 365, 'A' FROM AE_FISCAL_YEARS WHERE STATUS = 'A'; "
                   "INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE) "
                   "SELECT MAX(ID), START_DATE, END_DATE FROM AE_FISCAL_YEARS; "
                   "UPDATE AE_PERSONS SET COMPANY_ID = (SELECT MAX(ID) FROM COMPANY) WHERE ID = {Vendor}",

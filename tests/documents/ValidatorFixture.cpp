@@ -26,14 +26,14 @@ void ValidatorTest::SetUp()
     // inactive year whose periods are still open.
     auto day = [](int year, int month, int d) { return Variant::FromDate(lw::DateToSerial(QDate(year, month, d))); };
     const QStringList yearColumns = {QStringLiteral("COMPANY_ID"), QStringLiteral("START_DATE"), QStringLiteral("END_DATE"),
-                                     QStringLiteral("IS_ACTIVE")};
+                                     QStringLiteral("STATUS")};
     const QStringList periodColumns = {QStringLiteral("FISCAL_YEAR_ID"), QStringLiteral("START_DATE"), QStringLiteral("END_DATE"),
-                                       QStringLiteral("IS_CLOSED")};
-    const Variant earlier = Insert(QStringLiteral("AE_FISCAL_YEARS"), yearColumns, {company, day(2025, 1, 1), day(2025, 12, 31), false});
-    Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns, {earlier, day(2025, 1, 1), day(2025, 12, 31), false});
-    const Variant year = Insert(QStringLiteral("AE_FISCAL_YEARS"), yearColumns, {company, day(2026, 1, 1), day(2026, 12, 31), true});
-    Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns, {year, day(2026, 1, 1), day(2026, 3, 31), true});
-    Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns, {year, day(2026, 4, 1), day(2026, 12, 31), false});
+                                       QStringLiteral("STATUS")};
+    const Variant earlier = Insert(QStringLiteral("AE_FISCAL_YEARS"), yearColumns, {company, day(2025, 1, 1), day(2025, 12, 31), "O"});
+    Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns, {earlier, day(2025, 1, 1), day(2025, 12, 31), "O"});
+    const Variant year = Insert(QStringLiteral("AE_FISCAL_YEARS"), yearColumns, {company, day(2026, 1, 1), day(2026, 12, 31), "A"});
+    Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns, {year, day(2026, 1, 1), day(2026, 3, 31), "C"});
+    Insert(QStringLiteral("AE_FISCAL_PERIODS"), periodColumns, {year, day(2026, 4, 1), day(2026, 12, 31), "O"});
     auto person = [&](const QString& name, const char* view) {
         const QStringList columns = {QStringLiteral("NAME"), QStringLiteral("COMPANY_ID")};
         Ids[name] = Insert(QString::fromLatin1(view), columns, {name, company});

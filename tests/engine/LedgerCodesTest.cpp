@@ -176,7 +176,7 @@ TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(TYPE) FROM (SELECT TYPE FROM AE_CHECK_REGISTER WHERE KIND = 'P' ORDER BY TYPE)"))
                   .ToString(),
-              QStringLiteral("E,V,V,V,V"));
+              QStringLiteral("E,O,O,V,V,V,V,V,V"));
 }
 
 TEST_F(LedgerCodesTest, EachDefaultAccountIsAnAccountOfItsLabelsType)
@@ -280,12 +280,13 @@ TEST_F(LedgerCodesTest, PayablesAgingListsVendorsOrPayeesByTheKindSent)
                         set->FieldByName(QStringLiteral("TOTAL_ARREARS")).AsCurrency().ToString();
         return rows.join(QLatin1Char(' '));
     };
-    // The office supplies vendor's two open bills (146.75 and 150 of 250) and the power bill;
-    // the paid rent bill is not listed.
-    EXPECT_EQ(kinds("0"), QStringLiteral("V:296.75 V:120"));
-    EXPECT_EQ(kinds("1"), QStringLiteral("O:90"));
-    EXPECT_EQ(kinds("V"), QStringLiteral("V:296.75 V:120"));
-    EXPECT_EQ(kinds("O"), QStringLiteral("O:90"));
+    // The office supplies vendor's two open bills (146.75 and 150 of 250), the power bills and
+    // the landlord's old bill; the paid rent bills are not listed. The payees: the post office's
+    // open 60.00 and the charge above.
+    EXPECT_EQ(kinds("0"), QStringLiteral("V:296.75 V:216.4 V:240"));
+    EXPECT_EQ(kinds("1"), QStringLiteral("O:60 O:90"));
+    EXPECT_EQ(kinds("V"), QStringLiteral("V:296.75 V:216.4 V:240"));
+    EXPECT_EQ(kinds("O"), QStringLiteral("O:60 O:90"));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ TEST_F(LedgerSchemaTest, OneSetOfPersonsServesEveryReader)
         {"V_VENDORS", "CDEVendor", "VENDOR", "V"},
         {"V_EMPLOYEES", "CDEEmployee", "EMPLOYEE", "E"},
         {"V_PAYEES", "CDEPayee", nullptr, "O"},
+        {"V_SHIP_TOS", "CDEShipTo", nullptr, "S"},
     };
     for (const Case& c : cases) {
         const int inView = Count(QString::fromLatin1(c.kindView));
@@ -114,13 +115,14 @@ TEST_F(DemoJournalTest, DemoLedgerIsSoundWithPostedAndUnpostedWork)
                                     " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0)))"))
                   .ToInt(),
               0);
-    // The rent check and the three checks of the payments history's vendors.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'V'")).ToInt(), 4);
+    // The rent check, the three checks of the payments history's vendors, the landlord's check to
+    // print and the office supplier's check charged straight to expenses.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'V'")).ToInt(), 6);
     // The wages check and an employee's repaid advance.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'E'")).ToInt(), 2);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3")).ToInt(), 3);   // three received checks deposited
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_BILLS WHERE TASK_ID IS NOT NULL")).ToInt(), 1);
-    EXPECT_EQ(Count(QStringLiteral("AE_BILL_EXPENSE_ITEMS")), 5);
+    EXPECT_EQ(Count(QStringLiteral("AE_BILL_EXPENSE_ITEMS")), 11);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void MasterDataTest::SetUp()
     } else {
         FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
     }
-    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
+    FManage->SetArguments({FLoginName.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : FLoginName, Password});
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());

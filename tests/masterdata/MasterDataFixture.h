@@ -51,6 +51,8 @@ protected:
     QString Digest();
     // Procedures the program's connection gets besides the schema's, set before SetUp.
     std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
+    // The login the manager logs in with, set before SetUp (empty: the demo's administrator).
+    QString FLoginName;
 
     // Controls of a dialog by name.
     template <class T>

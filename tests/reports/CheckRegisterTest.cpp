@@ -351,14 +351,18 @@ TEST_F(CheckRegisterWindowTest, APersonFilterListsThatPersonOnlyAndASourceItsEnt
     window->btnRemoveFilter->click();
     window->SetPersonID(Person("O-ELLIS"));
     window->LoadRegister();
-    EXPECT_TRUE(Column(*window, "NAME").isEmpty());
+    // The payee's own check alone, not the landlord's.
+    const QStringList names = Column(*window, "NAME");
+    EXPECT_EQ(names.size(), 1);
+    for (const QString& name : names)
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Riverside"))) << name.toStdString();
 
     window->ResetFilter();
     window->SetSourceType(QStringLiteral("PY"));
     window->LoadRegister();
     QStringList numbers = Column(*window, "CHECK_NUMBER");
     numbers.sort();
-    EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "1004", "1005"}));
+    EXPECT_EQ(numbers, (QStringList{"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "1009"}));
     for (const QString& desc : Column(*window, "OPR_DESC"))
         EXPECT_EQ(desc, QStringLiteral("Payment Made"));
 }

@@ -641,7 +641,7 @@ TEST_F(MTLedgerWindowTest, ClosedPeriodsAndFailuresLeaveTheBooksAsTheyWere)
     FailHook = {};
     // Closed periods: both stop at the fiscal-date warning.
     UseFiscalYears();
-    Exec(QStringLiteral("UPDATE AE_FISCAL_PERIODS SET IS_CLOSED = 1"));
+    Exec(QStringLiteral("UPDATE AE_FISCAL_PERIODS SET STATUS = 'C'"));
     const QString closed = Digest();
     for (QAction* action : {window->miVoid, window->miReverse}) {
         ASSERT_GE(Select(*window, "CHECK_NUMBER", QStringLiteral("1002")), 0);

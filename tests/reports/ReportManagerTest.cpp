@@ -279,7 +279,7 @@ TEST_F(ReportManagerTest, APanelReportShowsItsPanelWithTheCallersValues)
     EXPECT_TRUE(panel->pnlPerson->isVisibleTo(panel));
     EXPECT_EQ(panel->lblPerson->text(), QStringLiteral("&Vendor:"));
     EXPECT_EQ(lw::FormatMDY(panel->GetDateTo()), QStringLiteral("03/31/2026"));
-    // The demo has no such definition yet: the window is there with an empty caption.
+    // The window is there, though the test's program folder lacks the layout.
     EXPECT_EQ(FArea->subWindowList().size(), 1);
 
     // The same report from "Payees" asks for a payee.
@@ -506,6 +506,13 @@ TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf
     FFillers->Branch = QStringLiteral("1");
     TReportManager manager(nullptr, Provider());
     const auto catalog = lw::schema::Catalog();
+    const QString check1002 = Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1002'")).ToString();
+    const QString check1003 = Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1003'")).ToString();
+    const QList<std::pair<QString, Variant>> checkValues = {
+        {"company_id", QStringLiteral("1")}, {"show_group", 0}, {"checks", check1002 + ';' + check1003 + ';'},
+        {"print_date", QStringLiteral("01/15/2027")}, {"first_check_count", 2}, {"print_company", 1},
+        {"printed_check_id", Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_PRINTED_CHECKS WHERE CHECK_ID = :C"), {check1003})},
+        {"print_check_number", QStringLiteral("1003")}};
     TFixedPanel panel;
     panel.Values.SetDateFrom(lw::ParseMDY(QStringLiteral("01/01/2000")));
     panel.Values.SetDateTo(lw::ParseMDY(QStringLiteral("12/31/2099")));
@@ -532,14 +539,26 @@ TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf
         for (const QString& package : QStringList{d.Package} + d.OtherPackages) {
             SCOPED_TRACE(package.toStdString());
             const TReportPersistentInfo* entry = manager.FindReport(package, d.Name);
-            ASSERT_TRUE(entry) << "the catalogue offers it";
+            TParameterFiller filler;
+            if (d.IsInternal) {
+                // The program prints these with its own fillers: the print settings' values
+                // for the demo's checks 1002 and 1003 (with 1003's stored printed check).
+                EXPECT_FALSE(entry) << "kept out of the catalogue";
+                filler = [&](IReportFactory& f, IReportControl*) {
+                    for (const auto& [name, value] : checkValues)
+                        if (TReportParam* param = f.FindParamByName(name))
+                            param->Value = value;
+                };
+            } else {
+                ASSERT_TRUE(entry) << "the catalogue offers it";
+                filler = [&](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, entry->PanelClass.isEmpty() ? nullptr : &panel); };
+            }
             auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());
             factory->LoadDefinition(package, d.Name);
             factory->SetApplication(TRDCReportFactory::CreateApplication());
             factory->SetReportFolder(QStringLiteral(LW_DATA_DIR "/Reports/"));
             ASSERT_TRUE(factory->OpenReport());
-            factory->SetParameterFiller(
-                [&](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, entry->PanelClass.isEmpty() ? nullptr : &panel); });
+            factory->SetParameterFiller(filler);
             factory->Update(MakeReportMessage(rmPreviewReport));
             factory->Update(MakeReportMessage(rmDownloadFinished));
             for (int i = 0; i < factory->GetSourceCount(); ++i) {

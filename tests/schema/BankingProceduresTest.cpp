@@ -35,7 +35,7 @@ TEST_F(BankingProceduresTest, PersonsOfAKindAreTheActiveOnesOfTheCompanyByName)
     const QStringList own{"Alder Street Bakery", "Birch Hill Dental", "Cedar & Sons Hardware", "Dogwood Design Studio"};
     EXPECT_EQ(Column(QStringLiteral("ae_person_getall"), {{"person_type", "C"}, {"branch_id", 1}}, "NAME"), own);
     EXPECT_EQ(Column(QStringLiteral("ae_person_getall"), {{"person_type", "C"}, {"branch_id", 1}, {"show_group", 1}}, "NAME"),
-              QStringList{"Aaron North"} + own);
+              QStringList{"Aaron North"} + own + QStringList{"Pike Place Roasters"});   // the demo branch's own customer too
     EXPECT_EQ(Column(QStringLiteral("ae_person_getall"), {{"person_type", "C"}, {"branch_id", 1}}, "DEFAULT_BRANCH"),
               QStringList(4, QStringLiteral("1")));
     EXPECT_EQ(Column(QStringLiteral("ae_person_getall"), {{"person_type", "O"}, {"branch_id", 1}}, "NAME").size(), 2);

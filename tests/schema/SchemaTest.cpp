@@ -92,14 +92,16 @@ TEST_F(SchemaTest, TheCustomerListSourceTakesTheCompanyAsNumberOrTextAndNeverAll
     const QStringList active = {"Alder Street Bakery", "Birch Hill Dental", "Cedar & Sons Hardware", "Dogwood Design Studio"};
     EXPECT_EQ(names(1), active);   // the inactive Elm Row Florist is left out
     EXPECT_EQ(names(QStringLiteral("1")), active);
-    EXPECT_TRUE(names(2).isEmpty());
+    EXPECT_EQ(names(2), QStringList{QStringLiteral("Pike Place Roasters")});   // the branch company's own
+    EXPECT_TRUE(names(99).isEmpty());
 
     for (const Variant& bad : {Variant(QStringLiteral("1;")), Variant(QStringLiteral("ALL")), Variant::Null()}) {
         db::StoredProc call(*FAdmin);
         call.SetProcedureName(QStringLiteral("de_report_customers_list"));
         call.Refresh();
         call.ParamByName(QStringLiteral("@company_id")).Value = bad;
-        EXPECT_THROW(call.Open(), std::exception) << bad.ToString().toStdString();
+        // No rows and -1: the report shows empty, with no error box.
+        EXPECT_EQ(call.Open()->RecordCount(), 0) << bad.ToString().toStdString();
         EXPECT_EQ(call.ReturnValue().ToInt(), -1) << bad.ToString().toStdString();
     }
     // Without the company at all the call raises.

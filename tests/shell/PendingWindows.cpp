@@ -6,13 +6,9 @@ const QList<TPendingWindow>& PendingWindowList()
 {
     static const QList<TPendingWindow> list = {
         {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
-        {"the employee editor", {"TfrmEmployee"}, {"aNew_CDEEmployee"}},
         {"deleting an object from a list", {"TObjectDestroyer", "TfrmObjectDelete"}, {"aDelete"}},
-        {"Fiscal Period", {"TfrmFiscalPeriod"}, {"aFiscalPeriod"}},
         {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},
-        // Reached from a list's "Advanced" button only.
-        {"Advanced Search", {"TfrmAdvancedSearch"}, {}},
     };
     return list;
 }

@@ -124,7 +124,7 @@ TEST_F(PrintChecksTest, ThePageOpensOnChecksNotPrintedAndKeepsTicksAcrossSorting
             numbers << static_cast<TAECheckRegistryRecord*>(page->Model()->Row(i))->CHECK_NUMBER;
         return numbers;
     }();
-    EXPECT_EQ(order, (QStringList{"3002", "3001", "1002"}));
+    EXPECT_EQ(order, (QStringList{"3002", "3001", "1006", "1002"}));
 
     page->ToggleRow(Position(*page, "3001"));
     page->ToggleRow(Position(*page, "3002"));
@@ -136,8 +136,8 @@ TEST_F(PrintChecksTest, ThePageOpensOnChecksNotPrintedAndKeepsTicksAcrossSorting
         EXPECT_EQ(Ticked(*page), (QStringList{"3001", "3002"})) << column;
     }
     page->btnSelectAll->click();
-    EXPECT_EQ(page->Count(), 3);
-    EXPECT_EQ(page->Balance(), Currency::FromInt(1550));
+    EXPECT_EQ(page->Count(), 4);
+    EXPECT_EQ(page->Balance(), Currency::FromInt(2050));
     page->btnClearAll->click();
     EXPECT_EQ(page->Count(), 0);
 
@@ -310,13 +310,13 @@ TEST_F(PrintChecksTest, AFailedMarkingMarksNone)
 
 TEST_F(PrintChecksTest, PrintedCheckItemsAreSavedAllOrNothing)
 {
-    const int supplies = CheckID("1003");
+    const int rent = CheckID("1006");   // to print, paying two bills, no printed check stored
     TfrmPrintSettings settings(FMain.get());
-    settings.LoadCheck(supplies);
+    settings.LoadCheck(rent);
     const auto row = [&](const char* field) { return settings.Checks()->FieldByName(QString::fromLatin1(field)).AsInteger(); };
     const int printedBefore = PrintedChecks();
     {
-        TfrmPrintedChecks items(&settings, settings.Checks(), supplies);
+        TfrmPrintedChecks items(&settings, settings.Checks(), rent);
         ASSERT_EQ(items.Registry()->GetRecordCount(), 1);
         EXPECT_TRUE(items.cbxCurrentPrinting->isChecked());
         EXPECT_EQ(items.Items()->RecordCount(), 2);
@@ -348,16 +348,32 @@ TEST_F(PrintChecksTest, PrintedCheckItemsAreSavedAllOrNothing)
     }
     {
         // Deleted and closed without saving: still stored.
-        TfrmPrintedChecks items(&settings, settings.Checks(), supplies);
+        TfrmPrintedChecks items(&settings, settings.Checks(), rent);
         items.MoveTo(0);
         items.DeleteItem();
         items.btnCancel->click();
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PRINTED_CHECK_ITEMS i JOIN AE_PRINTED_CHECKS p ON p.ID = i.PRINTED_CHECK_ID"
                                     " WHERE p.CHECK_ID = :C"),
-                     {supplies})
+                     {rent})
                   .ToInt(),
               1);
+}
+
+TEST_F(PrintChecksTest, APrintedCheckShowsItsStoredPrintBeforeTheComingOne)
+{
+    const int supplies = CheckID("1003");   // printed, its print stored with two stub lines
+    TfrmPrintSettings settings(FMain.get());
+    settings.LoadCheck(supplies);
+    TfrmPrintedChecks items(&settings, settings.Checks(), supplies);
+    ASSERT_EQ(items.Registry()->GetRecordCount(), 2);
+    EXPECT_EQ(items.Registry()->GetCurrentRecord()->PRINTED_STATUS, 1);
+    items.MoveTo(0);
+    EXPECT_EQ(items.Registry()->GetCurrentRecord()->PRINTED_STATUS, 0);
+    EXPECT_EQ(items.edtPrintedNumber->text(), QStringLiteral("1003"));
+    EXPECT_FALSE(items.cbxCurrentPrinting->isChecked());
+    ASSERT_EQ(items.Items()->RecordCount(), 2);
+    EXPECT_NE(items.Items()->FieldByName(QStringLiteral("ITEM_ID")).AsInteger(), 0);
 }
 
 }  // namespace

@@ -123,9 +123,10 @@ class TTestManage : public TManage {
 public:
     TTestManage() { Reports = std::make_unique<TTestReports>(); }
     void OpenOperationSource(const Variant& operationId, bool inLedger) override { Sources.append({operationId, inLedger}); }
-    IReportManager* ReportManager() const override { return Reports.get(); }
+    IReportManager* ReportManager() const override { return RealReports ? TManage::ReportManager() : Reports.get(); }
 
     QVector<std::pair<Variant, bool>> Sources;
+    bool RealReports = false;
     std::unique_ptr<TTestReports> Reports;
 };
 
@@ -212,6 +213,12 @@ QStringList TransactionsTest::ShownReports() const
 const QVector<TransactionsTest::TPrintedReport>& TransactionsTest::PrintedReports() const
 {
     return FManage->Reports->Printed;
+}
+
+void TransactionsTest::UseRealReports()
+{
+    FManage->CreateReportManagers();
+    FManage->RealReports = true;
 }
 
 void TransactionsTest::SetPrintAnswer(bool answer)

@@ -60,6 +60,8 @@ protected:
     const QVector<TPrintedReport>& PrintedReports() const;
     // What the next prints answer (true at the start).
     void SetPrintAnswer(bool answer);
+    // Prints through the program's own report manager and the report runtime from now on.
+    void UseRealReports();
 
     // A window of that class through the registry (the caller owns it).
     template <class Window>

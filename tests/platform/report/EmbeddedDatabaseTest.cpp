@@ -100,8 +100,8 @@ TEST_F(DemoCustomerList, TheDemoLayoutRendersToPdf)
     WritePdf(*doc, path);
     EXPECT_EQ(PdfPageCount(path), 1);
     const QString text = PdfText(path);
-    // The demo's four active customers; the inactive Elm Row Florist is left out.
-    for (const char* expected : {"Harbor Lane Consulting", "Customer List", "Alder Street Bakery", "Portland 97201", "4 customers", "Page 1 of 1"})
+    // The demo's five active customers, the branch's among them; the inactive Elm Row Florist is left out.
+    for (const char* expected : {"Harbor Lane Consulting", "Customer List", "Alder Street Bakery", "Portland 97201", "Count: 5", "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Elm Row Florist")));
 }

@@ -195,7 +195,7 @@ TEST_F(ObjectListTest, ACustomerListOpensFilteredToActiveCustomersAndShowAllBrin
         captions << list->cbSearchFields->itemText(i);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Name"), QStringLiteral("Code")}));
     EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1"));
-    EXPECT_EQ(list->StatusPanel0->text(), QStringLiteral("4 Records"));
+    EXPECT_EQ(list->StatusPanel0->text(), QStringLiteral("5 Records"));
     EXPECT_EQ(list->lvList->SelectedRow(), 0);
     EXPECT_FALSE(Column(*list).contains(QStringLiteral("Elm Row Florist")));
     EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
@@ -297,7 +297,7 @@ TEST_F(ObjectListTest, TypingFiltersOnceThePausePassedAndQuotesTheTextLiterally)
 
     list->aClear->Execute();
     EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1"));
-    EXPECT_EQ(list->Provider()->ItemCount(), 4);
+    EXPECT_EQ(list->Provider()->ItemCount(), 5);
 
     // Typing in the list selects from the first row.
     list->lvList->keyboardSearch(QStringLiteral("Cedar"));
@@ -436,7 +436,7 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
                         " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'))"));
     TfrmObjectListsContent* customers = Open(Customers);
     ASSERT_NE(customers, nullptr);
-    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("5 Records"));
+    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("6 Records"));
     customers->lvList->SelectRow(RowOf(*customers, QStringLiteral("Fir Lane Books")));
     // The deletion machinery of its own issue: here one that deletes the customer's rows.
     class TRowsDestroyer : public IObjectDestroyer {
@@ -464,7 +464,7 @@ TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKe
     EXPECT_EQ(lw::test::Boxes().Last().Text,
               QStringLiteral("Selected Customer will be deleted.\nDo you really want to delete selected Customer?"));
     EXPECT_FALSE(Column(*customers).contains(QStringLiteral("Fir Lane Books")));
-    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("4 Records"));
+    EXPECT_EQ(customers->StatusPanel0->text(), QStringLiteral("5 Records"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'C-FIRLN'")).ToInt(), 0);
 }
 
@@ -518,7 +518,7 @@ TEST_F(ObjectListTest, AddAndEditGoThroughTheEditorAndKeepTheSelectionSensible)
     answer = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = 'C-AAA'"));
     list->miAdd->trigger();
     EXPECT_EQ(Cell(*list, list->lvList->SelectedRow()), QStringLiteral("Aardvark Books"));
-    EXPECT_EQ(list->StatusPanel0->text(), QStringLiteral("5 Records"));
+    EXPECT_EQ(list->StatusPanel0->text(), QStringLiteral("6 Records"));
 
     Key(*list, Qt::Key_Return);
     list->lvList->RowActivated(0);
@@ -528,8 +528,8 @@ TEST_F(ObjectListTest, AddAndEditGoThroughTheEditorAndKeepTheSelectionSensible)
     list->lvList->SelectRow(list->Provider()->ItemCount() - 1);
     Exec(QStringLiteral("UPDATE AE_PERSONS SET ACTIVE = 0 WHERE ID = :Id"), {answer});
     Key(*list, Qt::Key_F5);
-    EXPECT_EQ(list->Provider()->ItemCount(), 4);
-    EXPECT_EQ(list->lvList->SelectedRow(), 3);
+    EXPECT_EQ(list->Provider()->ItemCount(), 5);
+    EXPECT_EQ(list->lvList->SelectedRow(), 4);
 }
 
 TEST_F(ObjectListTest, RowsAlternateTheirColoursAndAUserColourWins)
@@ -597,7 +597,7 @@ TEST_F(ObjectListTest, APageOfAHundredThousandCustomersAsksOnlyForTheRowsItPaint
                         " SELECT 200000 + x, 1, 'B' || x, 'Bench customer ' || x, 1 FROM n"));
     TfrmObjectListsContent* list = Open(Customers);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->Provider()->ItemCount(), 100004);
+    ASSERT_EQ(list->Provider()->ItemCount(), 100005);
     list->lvList->viewport()->repaint();
     int visible = 0;
     while (visible < list->Provider()->ItemCount()

@@ -535,7 +535,7 @@ TEST_F(MainWindowLogTest, TheFiscalYearPanelShowsTheActiveYearAndStaysEmptyWitho
     EXPECT_EQ(Panel(4), QString());
 
     const QDate jan1(2026, 1, 1), dec31(2026, 12, 31);
-    Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, IS_ACTIVE) VALUES (1, :S, :E, 1)"),
+    Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, STATUS) VALUES (1, :S, :E, 'A')"),
          {Variant::FromDate(lw::DateToSerial(jan1)), Variant::FromDate(lw::DateToSerial(dec31))});
     Manage().UpdateStatusBar();
     const QLocale locale;

@@ -141,11 +141,11 @@ TEST_F(NumberingTest, DatesOutsideOpenPeriodsAreRefused)
     EXPECT_EQ(Manage().FiscalYearStart(), 0);
     EXPECT_DOUBLE_EQ(Manage().FiscalYearEnd(), 2958465.99999 - 3650);
 
-    Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, IS_ACTIVE) VALUES (1, :S, :E, 1)"),
+    Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, STATUS) VALUES (1, :S, :E, 'A')"),
          {Variant::FromDate(jan1), Variant::FromDate(dec31)});
-    Exec(QStringLiteral("INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE, IS_CLOSED) VALUES (1, :S, :E, 1)"),
+    Exec(QStringLiteral("INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE, STATUS) VALUES (1, :S, :E, 'C')"),
          {Variant::FromDate(jan1), Variant::FromDate(jan1 + 30)});
-    Exec(QStringLiteral("INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE, IS_CLOSED) VALUES (1, :S, :E, 0)"),
+    Exec(QStringLiteral("INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE, STATUS) VALUES (1, :S, :E, 'O')"),
          {Variant::FromDate(jan1 + 31), Variant::FromDate(dec31)});
     EXPECT_TRUE(Manage().IsValidDate(jan1 + 40.5));
     EXPECT_TRUE(Boxes().Shown().empty());

@@ -13,7 +13,10 @@
 #include "reports/frmAgingSummary.h"
 #include "reports/frmCheckRegister.h"
 #include "reports/frmMTLedger.h"
+#include "reports/ReportFactory.h"
 #include "reports/ReportForm.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportSource.h"
 #include "transactions/frmPaymentChargesAdjustments.h"
 #include "controls/EZComboBoxEx.h"
 #include "platform/report/viewer/Viewer.h"
@@ -24,14 +27,17 @@
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Action.h"
+#include "platform/ui/ActionBar.h"
 #include "platform/ui/MainWindowRegistry.h"
 #include "schema/Schema.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -39,6 +45,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 using lw::test::Boxes;
@@ -375,4 +382,80 @@ TEST(DemoStart, TheCustomersHistoryPrintsTheStatementOfItsCustomerAsAChildWindow
     EXPECT_TRUE(page1.contains(chosen)) << page1.toStdString();
     for (const QString& other : others)
         EXPECT_FALSE(page1.contains(other)) << other.toStdString();
+}
+
+// The vendors' payments and charges history prints the statement of the vendor it shows
+// to the window's date: the catalogue report opens as a child window with that vendor alone.
+TEST(DemoStart, TheVendorsHistoryPrintsTheStatementOfItsVendorAsAChildWindow)
+{
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickVendorHistory"));
+    lw::report::PrintExportService* previousService = lw::report::InstallDialogPrintExportService();
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("vendor-statement.pdf"));
+    QString chosen, caption, shownDate, windowDate;
+    QStringList others;
+    int reportWindows = -1;
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage&) {
+        main.MdiArea()->closeAllSubWindows();
+        if (lw::ui::Action* command = main.FindAction(QStringLiteral("aVPCH")))
+            command->Execute();
+        const auto pages = main.findChildren<TfrmPaymentChargesAdjustments*>();
+        auto* combo = pages.isEmpty() ? nullptr : pages.first()->findChild<TEZComboBoxEx*>(QStringLiteral("cbVendor"));
+        auto* print = pages.isEmpty() ? nullptr : pages.first()->findChild<QAction*>(QStringLiteral("miPrint"));
+        if (!combo || !print) {
+            main.close();
+            return;
+        }
+        for (int i = 0; i < combo->ItemRecordCount(); ++i) {
+            const TEZItemEx& item = combo->GetItemRecord(i);
+            if (!item.Item)
+                continue;   // every vendor
+            const QString name = item.Item->GetPropertyByName(QStringLiteral("Name"))->GetAsString();
+            if (name == QStringLiteral("Northwest Office Supply")) {
+                combo->setCurrentIndex(i);
+                chosen = name;
+            } else {
+                others << name;
+            }
+        }
+        print->trigger();
+        QTimer::singleShot(500, &main, [&] {
+            QList<TReportForm*> forms;
+            for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+                if (auto* form = qobject_cast<TReportForm*>(sub->widget())) {
+                    forms << form;
+                    caption = sub->windowTitle();
+                }
+            reportWindows = int(forms.size());
+            if (forms.size() == 1) {
+                if (auto* panel = forms.first()->findChild<TReportFrame*>())
+                    shownDate = lw::FormatMDY(panel->GetDateTo());
+                lw::test::Dialogs().Queue([&](QDialog& dialog) {
+                    dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
+                    dialog.accept();
+                });
+                forms.first()->CRViewer->ExportReport();
+            }
+            main.close();
+        });
+    });
+    lw::report::SetPrintExportService(previousService);
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_FALSE(others.isEmpty());
+    EXPECT_EQ(reportWindows, 1);
+    EXPECT_EQ(caption, QStringLiteral("Vendor Statement"));
+    // The history opens on today: the statement runs to it.
+    EXPECT_EQ(shownDate, lw::FormatMDY(std::floor(lw::Today())));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    // Ligatures ("ﬃ") back to their letters.
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(shown.contains(chosen)) << shown.toStdString();
+    for (const QString& other : others)
+        EXPECT_FALSE(shown.contains(other)) << other.toStdString();
 }

@@ -201,4 +201,67 @@ bool EmbeddedServer::VerifyLogin(const QString& folder, const QString& login, co
     return crypto_pwhash_str_verify(hash.constData(), secret.constData(), size_t(secret.size())) == 0;
 }
 
+namespace {
+
+// Runs one statement on the login store with the login's name bound first and the
+// text second (when given); answers the first column of the first row ("" for none).
+QByteArray RunOnLogin(sqlite3* db, const char* sql, const QString& login, const char* text = nullptr)
+{
+    sqlite3_stmt* s = nullptr;
+    QByteArray answer;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray name = login.trimmed().toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (text)
+            sqlite3_bind_text(s, 2, text, -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
+            answer = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        rc = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? SQLITE_OK : rc;
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        Fail(QStringLiteral("The login store of the server cannot be used: %1").arg(message));
+    }
+    return answer;
+}
+
+}  // namespace
+
+void EmbeddedServer::AddLogin(const QString& folder, const QString& login)
+{
+    if (login.trimmed().isEmpty())
+        Fail(QStringLiteral("A login needs a name."));
+    if (LoginState(folder, login) != TLoginState::Missing)
+        Fail(QStringLiteral("The server already has the login '%1'.").arg(login.trimmed()));
+    CreateServer(folder);
+    sqlite3* db = OpenLogins(folder, true);
+    // An empty hash matches no password.
+    RunOnLogin(db, "INSERT INTO LOGINS (LOGIN_NAME, PASSWORD_HASH) VALUES (?, ?)", login, "");
+    sqlite3_close_v2(db);
+}
+
+EmbeddedServer::TLoginState EmbeddedServer::LoginState(const QString& folder, const QString& login)
+{
+    sqlite3* db = OpenLogins(folder, false);
+    if (!db)
+        return TLoginState::Missing;
+    const QByteArray state =
+        RunOnLogin(db, "SELECT CASE WHEN PASSWORD_HASH = '' THEN '1' ELSE '2' END FROM LOGINS WHERE LOGIN_NAME = ?", login);
+    sqlite3_close_v2(db);
+    return state.isEmpty() ? TLoginState::Missing : state == "1" ? TLoginState::NoPassword : TLoginState::WithPassword;
+}
+
+void EmbeddedServer::DropLogin(const QString& folder, const QString& login)
+{
+    sqlite3* db = OpenLogins(folder, false);
+    if (!db)
+        return;
+    RunOnLogin(db, "DELETE FROM LOGINS WHERE LOGIN_NAME = ?", login);
+    sqlite3_close_v2(db);
+}
+
 }  // namespace lw::db::embedded

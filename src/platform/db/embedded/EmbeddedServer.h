@@ -26,6 +26,13 @@ public:
 
     static void SetLogin(const QString& folder, const QString& login, const QString& password);
     static bool VerifyLogin(const QString& folder, const QString& login, const QString& password);
+    // A login without a password: it cannot log in until one is set. Raises when the
+    // server has a login of that name.
+    static void AddLogin(const QString& folder, const QString& login);
+    enum class TLoginState { Missing, NoPassword, WithPassword };
+    static TLoginState LoginState(const QString& folder, const QString& login);
+    // Removes the login (nothing when there is none).
+    static void DropLogin(const QString& folder, const QString& login);
 };
 
 }  // namespace lw::db::embedded

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BenchDatabase.h"
+#include "platform/db/Command.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "schema/Schema.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace bench {
+
+// The schema's tables alone on a trusted embedded connection, for a bench that writes every
+// row itself in bulk SQL.
+struct TablesBench {
+    QTemporaryDir Dir;
+    QString Server = Dir.filePath(QStringLiteral("server"));
+    std::unique_ptr<lw::db::Connection> Connection;
+
+    // Creates the tables, then the bench's rows, in one transaction.
+    template <typename Fill>
+    void Create(Fill fill)
+    {
+        using lw::db::embedded::EmbeddedServer;
+        EmbeddedServer::CreateServer(Server);
+        EmbeddedServer::CreateDatabase(Server, QStringLiteral("Bench"));
+        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
+        lw::schema::RegisterProcedures(*catalog);
+        auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog);
+        driver->SetTrustedOwner(true);
+        Connection = std::make_unique<lw::db::Connection>(driver);
+        Connection->Open(DemoLoginParams(Server));
+        Connection->BeginTrans();
+        lw::schema::CreateTables(*Connection);
+        fill();
+        Connection->CommitTrans();
+    }
+
+    void Run(const QString& sql)
+    {
+        lw::db::Command command(*Connection);
+        command.SetCommandText(sql);
+        command.Execute();
+    }
+
+    QString File() const { return lw::db::embedded::EmbeddedServer::DatabaseFile(Server, QStringLiteral("Bench")); }
+};
+
+}  // namespace bench

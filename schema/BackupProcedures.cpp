@@ -616,7 +616,7 @@ void AddBackupDemoData(db::Connection& connection)
           " VALUES (1, 'Server Administrator', 'sa', 'Server', 'Administrator', 1, 1)",
           "INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES WHERE LOGIN_NAME = 'sa'",
           "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT e.ID, g.ID FROM V_EMPLOYEES e, AE_SE_GROUPS g"
-          " WHERE e.LOGIN_NAME = 'sa' AND g.NAME = 'Administrators'"}) {
+          " WHERE e.LOGIN_NAME = 'sa' AND g.NAME = 'Accounting Admins'"}) {
         run.SetCommandText(QString::fromLatin1(sql));
         run.Execute();
     }

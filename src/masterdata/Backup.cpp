@@ -5,6 +5,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/BackupCommands.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -46,6 +47,17 @@ QStringList Column(TAEDataProvider& gateway, const QString& proc, const QString&
 
 }  // namespace
 
+bool IsEmbeddedServer(lw::db::Connection& connection)
+{
+    try {
+        connection.DescribeProc(QStringLiteral("bk_restore"));
+        return true;
+    } catch (const lw::db::DatabaseError&) {
+        connection.ClearErrors();
+        return false;
+    }
+}
+
 TBackup::TBackup(QWidget* owner) : FOwner(owner) {}
 
 TAEDataProvider& TBackup::Gateway() const
@@ -64,7 +76,7 @@ QString TBackup::DatabaseName() const
 bool TBackup::ServerIsLocal() const
 {
     // The embedded server is a folder of this machine.
-    if (Gateway().Connection().Backend().IsEmbedded())
+    if (IsEmbeddedServer(Gateway().Connection()))
         return true;
     return Manage()->ServerName().compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
@@ -128,7 +140,7 @@ bool TBackup::DoRestore()
             Tell(BackupTitle, QStringLiteral("The restore is already scheduled."), mtError, FOwner);
             return false;
         }
-    if (gateway.Connection().Backend().IsEmbedded())
+    if (IsEmbeddedServer(gateway.Connection()))
         return RunEmbeddedRestore(Column(gateway, QStringLiteral("bk_get_connections"), QStringLiteral("db_name;type"),
                                          {DatabaseName(), 1}, QStringLiteral("connection")));
     return ScheduleServerRestore(

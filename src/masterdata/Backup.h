@@ -4,6 +4,13 @@
 
 class QWidget;
 class TAEDataProvider;
+namespace lw::db {
+class Connection;
+}
+
+// Whether the connection's server is the embedded one (a folder on this machine): it
+// offers "bk_restore" and restores at once; a database server restores through its agent.
+bool IsEmbeddedServer(lw::db::Connection& connection);
 
 // Runs a backup now and restores the database from a backup file. On the embedded
 // server the restore runs at once ("bk_restore"); on a database server it is

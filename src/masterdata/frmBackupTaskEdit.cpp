@@ -1,5 +1,7 @@
 #include "masterdata/frmBackupTaskEdit.h"
 
+#include "masterdata/Backup.h"
+
 #include "controls/IManage.h"
 #include "engine/AEDataProvider.h"
 #include "platform/core/DateTime.h"
@@ -42,7 +44,7 @@ TAEDataProvider& Gateway()
 
 bool ServerIsLocal()
 {
-    if (Gateway().Connection().Backend().IsEmbedded())
+    if (IsEmbeddedServer(Gateway().Connection()))
         return true;
     return Manage()->ServerName().compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }

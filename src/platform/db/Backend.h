@@ -48,8 +48,6 @@ class Driver {
 public:
     virtual ~Driver() = default;
     virtual std::unique_ptr<Session> Connect(const ConnectionParams& params) = 0;
-    // The embedded server (a folder on this machine) rather than a database server.
-    virtual bool IsEmbedded() const { return false; }
 };
 
 }  // namespace lw::db

@@ -23,7 +23,6 @@ public:
     void Close();                                // an open transaction is rolled back
     bool Connected() const { return bool(FSession); }
     const ConnectionParams& Params() const { return FParams; }
-    const Driver& Backend() const { return *FDriver; }
 
     int BeginTrans();
     void CommitTrans();

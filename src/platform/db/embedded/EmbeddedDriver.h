@@ -15,7 +15,6 @@ class EmbeddedDriver : public Driver {
 public:
     explicit EmbeddedDriver(std::shared_ptr<const ProcCatalog> catalog);
     std::unique_ptr<Session> Connect(const ConnectionParams& params) override;
-    bool IsEmbedded() const override { return true; }
 
     const std::shared_ptr<const ProcCatalog>& Catalog() const { return FCatalog; }
 

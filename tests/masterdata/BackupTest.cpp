@@ -149,16 +149,21 @@ protected:
     }
     void BackUp(const QString& file, std::initializer_list<int> answers)
     {
-        ChooseFile(file);
         for (int answer : answers)
             lw::test::Boxes().QueueAnswer(answer);
-        InWindow([](QDialog& w) { Click(w, "btnBackup"); });
+        // The file dialog opens inside the window: its script goes after the window's.
+        InWindow([file](QDialog& w) {
+            ChooseFile(file);
+            Click(w, "btnBackup");
+        });
     }
     void Restore(const QString& file)
     {
-        ChooseFile(file);
         lw::test::Boxes().QueueAnswer(mrYes);
-        InWindow([](QDialog& w) { Click(w, "btnRestore"); });
+        InWindow([file](QDialog& w) {
+            ChooseFile(file);
+            Click(w, "btnRestore");
+        });
     }
     QStringList AsideCopies() const
     {

@@ -83,6 +83,8 @@ void CreateTables(db::Connection& connection)
     CreateBusinessRuleTables(connection);
     CreateShellTables(connection);
     CreateBackupTables(connection);
+    // Last: it links the REFERENCES columns of every table above.
+    AddReferenceLinks(connection);
 }
 
 }  // namespace lw::schema

@@ -1,5 +1,7 @@
 #include "masterdata/MasterDataWindows.h"
 
+#include "masterdata/ObjectDestroyer.h"
+#include "masterdata/frmObjectDelete.h"
 #include "masterdata/frmAccount.h"
 #include "masterdata/frmAdvancedSearch.h"
 #include "masterdata/frmBackup.h"
@@ -20,6 +22,7 @@
 #include "masterdata/frmVendor.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace {
@@ -70,5 +73,13 @@ void RegisterMasterDataWindows()
         TfrmBackup window(owner);
         lw::ui::ModalRunner::Exec(window);
         return Variant::Null();
+    });
+    // Deleting an object: the scan of its dependencies, and the window that shows them.
+    lw::controls::WindowFactoryRegistry::RegisterDestroyer(
+        QStringLiteral("TObjectDestroyer"), [](TEzAggregableObject* object, bool release, const QString& caption) {
+            return std::make_unique<TObjectDestroyer>(object, release, caption);
+        });
+    lw::controls::WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmObjectDelete"), [](lw::controls::WindowArgs args) {
+        return TfrmObjectDelete::CreateForDestroyer(args.Owner, args.ViewOnly, args.Destroyer);
     });
 }

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -37,6 +38,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -130,7 +132,12 @@ protected:
     {
         lw::test::Dialogs().Queue([file](QDialog& dialog) {
             auto& files = static_cast<QFileDialog&>(dialog);
-            files.selectFile(file);
+            // Typed as a user would: selectFile() does not replace the name the dialog proposes.
+            files.setDirectory(QFileInfo(file).absolutePath());
+            if (auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(file).fileName());
+            else
+                files.selectFile(file);
             QMetaObject::invokeMethod(&files, "accept");
         });
     }
@@ -182,11 +189,18 @@ TEST_F(BackupWindowTest, ABackupHoldsTheCommittedRowsWhileAnotherConnectionWrite
     const QString before = Digest();
     const QString file = FFiles.filePath(QStringLiteral("books.bak"));
     {
-        // A writer holds its transaction open all through the backup.
+        // Once the window is open, a writer holds its transaction open all through the backup:
+        // the backup copies the committed rows without waiting for it.
         auto writer = Owner();
-        writer->BeginTrans();
-        lw::test::Exec(*writer, QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Changed' WHERE CODE = 'C-ALDER'"));
-        BackUp(file, {mrYes});
+        lw::test::Boxes().QueueAnswer(mrYes);
+        const auto started = std::chrono::steady_clock::now();
+        InWindow([&](QDialog& w) {
+            writer->BeginTrans();
+            lw::test::Exec(*writer, QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Changed' WHERE CODE = 'C-ALDER'"));
+            ChooseFile(file);
+            Click(w, "btnBackup");
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         writer->CommitTrans();
     }
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The backup operation has been completed successfully."));
@@ -247,9 +261,10 @@ TEST_F(BackupWindowTest, ARestoreBringsTheRowsBackAndKeepsTheDatabaseAside)
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The database has been restored. The program will close now."));
     EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Restore operation"));
     EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
+    // Read before the program closes: closing stores its window placements.
+    EXPECT_EQ(Digest(), backedUp);
     FMain.reset();
     FManage.reset();
-    EXPECT_EQ(Digest(), backedUp);
     const QStringList aside = AsideCopies();
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(DigestOfFile(QDir(Folder()).filePath(aside.first())), changed);

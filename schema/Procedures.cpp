@@ -5,6 +5,7 @@
 #include "schema/Documents.h"
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/ObjectProcedures.h"
+#include "schema/Backup.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
 
@@ -41,6 +42,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterCompanyProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
     RegisterBankingProcedures(catalog);
+    RegisterBackupProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -17,7 +17,7 @@ namespace bench {
 // amount, the amounts 1.00 to 500.00 in turn. Answers the database file.
 inline QString CreateLedgerDatabase(const QString& folder, int lines)
 {
-    lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, BenchSecret});
+    lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, BenchSecret, {}});
     const QString file = lw::db::embedded::EmbeddedServer::DatabaseFile(folder, QStringLiteral("Bench"));
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);

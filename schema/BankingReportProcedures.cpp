@@ -258,52 +258,52 @@ void CheckRegister(ProcContext& ctx, const Arguments& a)
         {a.From});
     for (const QVector<Variant>& row : before.Rows)
         opening.insert(row[0].ToInt(), MoneyOf(row[1]));
-    const db::ResultTable lines = ctx.Query(
-        QStringLiteral("SELECT l.ACCOUNT_ID, h.ID, h.ENTRY_DATE,"
+    // The lines come in the report's shape and order (accounts by number), so each row is
+    // completed in place: one row built per line, not two.
+    db::ResultTable lines = ctx.Query(
+        QStringLiteral("SELECT l.ACCOUNT_ID, NULL, 1, h.ID, h.ENTRY_DATE,"
                        " COALESCE((SELECT r.CHECK_NUMBER FROM AE_CHECK_REGISTER r WHERE r.OPERATION_ID = h.ID ORDER BY r.ID LIMIT 1),"
                        "  h.SOURCE_NUMBER),"
-                       " p.NAME, COALESCE(l.DESCRIPTION, h.DESCRIPTION), l.CREDIT, l.DEBIT"
+                       " p.NAME, COALESCE(l.DESCRIPTION, h.DESCRIPTION), l.CREDIT, l.DEBIT, NULL, NULL"
                        " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                       " JOIN CHART_OF_ACCOUNTS c ON c.ACCOUNT_ID = l.ACCOUNT_ID"
                        " LEFT JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
                        " WHERE l.ACCOUNT_ID IN (%1) AND h.STATUS = 1 AND h.BRANCH_ID IN (%2)"
                        " AND h.ENTRY_DATE >= ?1 AND h.ENTRY_DATE < ?2 + 1"
-                       " ORDER BY l.ACCOUNT_ID, h.ENTRY_DATE, h.ID, l.ID")
+                       " ORDER BY c.ACCOUNT, c.ACCOUNT_ID, h.ENTRY_DATE, h.ID, l.ID")
             .arg(idList, companies),
         {a.From, a.To});
-    // The lines come by account id; the accounts are shown in their number's order.
-    QHash<int, QPair<int, int>> range;   // account -> [first, end) in lines
-    for (int i = 0; i < lines.Rows.size(); ++i) {
-        const int account = lines.Rows[i][0].ToInt();
-        auto it = range.find(account);
-        if (it == range.end())
-            range.insert(account, {i, i + 1});
-        else
-            it->second = i + 1;
-    }
     const Variant company(a.CompanyName);
     const Variant openingDate = Variant::FromDate(a.From);
     t.Rows.reserve(lines.Rows.size() + accounts.Rows.size());
+    int next = 0;
     for (const QVector<Variant>& account : accounts.Rows) {
         const int id = account[0].ToInt();
-        const auto span = range.value(id, {0, 0});
+        int end = next;
+        while (end < lines.Rows.size() && lines.Rows[end][0].ToInt() == id)
+            ++end;
         const auto start = opening.constFind(id);
-        if (start == opening.cend() && span.first == span.second)
+        if (start == opening.cend() && next == end)
             continue;   // neither balance nor lines
         Currency balance = start == opening.cend() ? Currency() : *start;
         const Variant name = account[1].ToString();
         t.Rows.append({id, name, 0, Variant::Null(), openingDate, Variant::Null(), Variant::Null(), QStringLiteral("Opening balance"),
                        Variant::Null(), Variant::Null(), balance, company});
-        for (int i = span.first; i < span.second; ++i) {
-            const QVector<Variant>& line = lines.Rows[i];
-            const Currency payment = MoneyOf(line[6]);
-            const Currency deposit = MoneyOf(line[7]);
+        for (; next < end; ++next) {
+            QVector<Variant>& row = lines.Rows[next];
+            const Currency payment = MoneyOf(row[8]);
+            const Currency deposit = MoneyOf(row[9]);
             balance += deposit - payment;
-            t.Rows.append({id, name, 1, line[1].ToInt(), Variant::FromDate(line[2].ToDouble()),
-                           line[3].IsEmptyOrNull() ? Variant::Null() : Variant(line[3].ToString()),
-                           line[4].IsEmptyOrNull() ? Variant::Null() : Variant(line[4].ToString()),
-                           line[5].IsEmptyOrNull() ? Variant::Null() : Variant(line[5].ToString()),
-                           line[6].IsEmptyOrNull() ? Variant::Null() : Variant(payment),
-                           line[7].IsEmptyOrNull() ? Variant::Null() : Variant(deposit), balance, company});
+            row[1] = name;
+            row[4] = Variant::FromDate(row[4].ToDouble());
+            for (int text = 5; text <= 7; ++text)
+                if (row[text].IsEmptyOrNull())
+                    row[text] = Variant::Null();
+            row[8] = row[8].IsEmptyOrNull() ? Variant::Null() : Variant(payment);
+            row[9] = row[9].IsEmptyOrNull() ? Variant::Null() : Variant(deposit);
+            row[10] = balance;
+            row[11] = company;
+            t.Rows.append(std::move(row));
         }
     }
     ctx.AddResultSet(std::move(t));

@@ -1,5 +1,6 @@
 // The demo company: everything a new user sees in the demo database, in one place.
 #include "schema/AdminClasses.h"
+#include "schema/Backup.h"
 #include "schema/Company.h"
 #include "schema/DocumentActions.h"
 #include "schema/Documents.h"
@@ -71,6 +72,7 @@ void AddDemoData(db::Connection& connection)
     AddItemDemoData(connection);
     AddFinancialDemoData(connection);
     AddReportCatalogueDemoData(connection);
+    AddBackupDemoData(connection);
 }
 
 }  // namespace lw::schema

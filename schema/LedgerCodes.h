@@ -149,4 +149,12 @@ inline constexpr char FiscalClosed[] = "C";
 inline constexpr char FiscalOpen[] = "O";
 inline constexpr char FiscalCurrent[] = "A";   // a year only; one per company at most
 
+// ---- scheduled backup tasks (AE_BK_TASKS) ----
+inline constexpr char BackupCategory[] = "Accounting Backup";   // CATEGORY the backup window lists
+inline constexpr int BackupDaily = 4;                           // FREQ_TYPE, as the server agent's
+inline constexpr int BackupWeekly = 8;
+inline constexpr int BackupMonthly = 16;
+inline constexpr int BackupRunSucceeded = 0;                    // LAST_OUTCOME
+inline constexpr int BackupRunFailed = 1;
+
 }  // namespace lw::schema::codes

@@ -6,6 +6,7 @@
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/Items.h"
 #include "schema/ObjectProcedures.h"
+#include "schema/Backup.h"
 #include "schema/Registers.h"
 #include "schema/Schema.h"
 
@@ -43,6 +44,7 @@ void RegisterProcedures(db::embedded::ProcCatalog& catalog)
     RegisterCompanyProcedures(catalog);
     RegisterPersonSourceProcedures(catalog);
     RegisterBankingProcedures(catalog);
+    RegisterBackupProcedures(catalog);
 }
 
 }  // namespace lw::schema

@@ -101,6 +101,7 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
         if (options.Demo) {
             EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoLogin), options.AdminPassword);
             EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoBookkeeperLogin), options.AdminPassword);
+            EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoServerAdminLogin), options.AdminPassword);
         }
         step("login");
         EmbeddedServer::PublishDatabase(serverFolder, building, database);

@@ -32,6 +32,9 @@ constexpr const char* DemoLogin = "admin";
 constexpr const char* DemoBookkeeperLogin = "bookkeeper";
 // A login without an employee yet (and without a password: it cannot log in).
 constexpr const char* DemoNewLogin = "frontdesk";
+// The demo's server administrator (an administrator employee), with the admin's password:
+// the one login that may back up and restore.
+constexpr const char* DemoServerAdminLogin = "sa";
 
 // Creates "<database>.lwdb" in the server folder with the accounting schema, the
 // SYS_APPLICATION_INFO product row and the program version; with Demo also the demo

@@ -12,6 +12,7 @@
 #include "schema/MasterData.h"
 #include "schema/Registers.h"
 #include "schema/ReportDefinitions.h"
+#include "schema/Backup.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -84,6 +85,7 @@ void CreateTables(db::Connection& connection)
     CreateEventLogTables(connection);
     CreateBusinessRuleTables(connection);
     CreateShellTables(connection);
+    CreateBackupTables(connection);
     // Last: it links the REFERENCES columns of every table above.
     AddReferenceLinks(connection);
 }

@@ -28,7 +28,7 @@ struct ScanDatabase {
     explicit ScanDatabase(int documents)
     {
         bench::App();
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
+        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), {true, bench::BenchSecret, {}});
         File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
         sqlite3* db = nullptr;
         sqlite3_open(File.toUtf8().constData(), &db);

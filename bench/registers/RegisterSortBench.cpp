@@ -28,7 +28,7 @@ public:
         if (!FDir.isValid())
             throw std::runtime_error("no temporary folder");
         const QString folder = FDir.path() + QStringLiteral("/server");
-        lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, bench::BenchSecret});
+        lw::schema::CreateDatabase(folder, QStringLiteral("Bench"), {true, bench::BenchSecret, {}});
         FFile = QDir(folder).filePath(QStringLiteral("Bench.lwdb"));
         FillRows(rows);
 

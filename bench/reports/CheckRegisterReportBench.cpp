@@ -73,7 +73,8 @@ void BM_CheckRegisterReport(benchmark::State& state)
 }
 BENCHMARK(BM_CheckRegisterReport)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// BM_CheckRegisterRaw is the register window's own bench: this one reads the report's lines.
+// BM_CheckRegisterRaw is the register window's own bench: this one reads the report's lines, each
+// with its check number as the report shows it.
 void BM_CheckRegisterReportRaw(benchmark::State& state)
 {
     const int lines = int(state.range(0));
@@ -82,7 +83,9 @@ void BM_CheckRegisterReportRaw(benchmark::State& state)
     sqlite3_open_v2(db.File().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(raw,
-                           "SELECT l.ACCOUNT_ID, h.ID, h.ENTRY_DATE, h.SOURCE_NUMBER, p.NAME, COALESCE(l.DESCRIPTION, h.DESCRIPTION),"
+                           "SELECT l.ACCOUNT_ID, h.ID, h.ENTRY_DATE,"
+                           " COALESCE((SELECT r.CHECK_NUMBER FROM AE_CHECK_REGISTER r WHERE r.OPERATION_ID = h.ID ORDER BY r.ID LIMIT 1),"
+                           "  h.SOURCE_NUMBER), p.NAME, COALESCE(l.DESCRIPTION, h.DESCRIPTION),"
                            " l.CREDIT, l.DEBIT FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                            " LEFT JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
                            " WHERE l.ACCOUNT_ID = 1 AND h.STATUS = 1 AND h.BRANCH_ID = 1"

@@ -4,6 +4,7 @@
 #include "masterdata/frmObjectDelete.h"
 #include "masterdata/frmAccount.h"
 #include "masterdata/frmAdvancedSearch.h"
+#include "masterdata/frmBackup.h"
 #include "masterdata/frmCompany.h"
 #include "masterdata/frmCountry.h"
 #include "masterdata/frmCustomer.h"
@@ -75,6 +76,11 @@ void RegisterMasterDataWindows()
     });
     lw::controls::WindowFactoryRegistry::RegisterWindow(QStringLiteral("TfrmAdvancedSearch"),
                                                         [](QWidget* owner) { return new TfrmAdvancedSearch(owner); });
+    lw::controls::WindowFactoryRegistry::RegisterModal(QStringLiteral("TfrmBackup"), [](QWidget* owner, TEzAggregableObject*, int) {
+        TfrmBackup window(owner);
+        lw::ui::ModalRunner::Exec(window);
+        return Variant::Null();
+    });
     // Deleting an object: the scan of its dependencies, and the window that shows them.
     lw::controls::WindowFactoryRegistry::RegisterDestroyer(
         QStringLiteral("TObjectDestroyer"), [](TEzAggregableObject* object, bool release, const QString& caption) {

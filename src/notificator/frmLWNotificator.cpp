@@ -4,6 +4,7 @@
 #include "notificator/ServiceLog.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StoredProc.h"
 #include "platform/registry/Registry.h"
 
 using lw::notificator::Log;
@@ -55,6 +56,25 @@ void TfrmLWNotificator::SettingsTimerTimer()
         FLastSettingsError = e.Message();
     }
     FEnabled = enabled;
+    // Scheduled backups run whether or not updates are enabled; only the server
+    // administrator's login may run them (the procedure refuses any other), so the
+    // service does not ask with another.
+    const bool canBackUp = !FParams.Server.isEmpty() && !FParams.Password.isEmpty() &&
+                           FParams.UserName.trimmed().compare(QLatin1String("sa"), Qt::CaseInsensitive) == 0;
+    if (FSettingsTicks++ % BackupTicks == 0 && canBackUp) {
+        try {
+            const int run = RunScheduledBackups();
+            if (run > 0)
+                Log(LogLevel::Info, QStringLiteral("Scheduled backups: %1 task(s) run").arg(run));
+            FLastBackupError.clear();
+        } catch (const std::exception& e) {
+            const auto* own = dynamic_cast<const lw::Exception*>(&e);
+            const QString message = own ? own->Message() : QString::fromLocal8Bit(e.what());
+            if (message != FLastBackupError)   // once, not every minute
+                Log(LogLevel::Error, QStringLiteral("Scheduled backups failed: %1").arg(message));
+            FLastBackupError = message;
+        }
+    }
     // Setting the interval or starting restarts the countdown, so only on a change;
     // an interval of 0 or below leaves the timer off.
     const bool run = FEnabled && FInterval > 0;
@@ -91,4 +111,27 @@ void TfrmLWNotificator::RunCheck()
     connection.Open(FParams);
     TNotificatorEngine engine(connection);
     engine.RunCheck();
+}
+
+namespace {
+// Writes what the backup tasks report to the service log.
+class BackupLog : public lw::db::ConnectionListener {
+public:
+    void InfoMessage(const lw::db::ErrorInfo& info) override { Log(LogLevel::Info, info.Description); }
+};
+}  // namespace
+
+int TfrmLWNotificator::RunScheduledBackups()
+{
+    BackupLog log;
+    lw::db::Connection connection(FDriver);
+    connection.AddListener(&log);
+    connection.Open(FParams);
+    lw::db::StoredProc proc(connection);
+    proc.SetProcedureName(QStringLiteral("bk_run_due_tasks"));
+    proc.Refresh();
+    proc.ExecProc();
+    const Variant run = proc.ReturnValue();
+    connection.RemoveListener(&log);
+    return run.IsEmptyOrNull() ? 0 : run.ToInt();
 }

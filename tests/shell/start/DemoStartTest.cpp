@@ -460,36 +460,45 @@ TEST(DemoStart, TheVendorsHistoryPrintsTheStatementOfItsVendorAsAChildWindow)
         EXPECT_FALSE(shown.contains(other)) << other.toStdString();
 }
 
-// A payables report as the user reaches it: its item under the Reports menu opens it as a
-// child window with the demo's open bills, and it prints on the print dialog's PDF printer.
-TEST(DemoStart, TheUnpaidBillsDetailOpensFromTheReportsMenuAndPrintsOnThePdfPrinter)
+namespace {
+
+// What a report of the Reports menu showed and printed on the print dialog's PDF printer.
+struct TMenuReportPrint {
+    bool Found = false;
+    QString Caption;
+    int Rows = -1;
+    QString Printed;  // the PDF's text
+};
+
+// Starts the demo, runs the Reports menu's item of that package and caption, and prints the
+// child window it opens on the print dialog's PDF printer.
+TMenuReportPrint PrintFromReportsMenu(const QString& package, const QString& report)
 {
-    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickUnpaidBills"));
+    // A database of its own for each report: a database name is taken once per process.
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickPrint") + QString(report).remove(QLatin1Char(' ')));
     lw::report::PrintExportService* previousService = lw::report::InstallDialogPrintExportService();
     QTemporaryDir folder;
-    const QString printed = folder.filePath(QStringLiteral("unpaid-bills.pdf"));
-    bool found = false;
-    QString caption;
-    int rows = -1;
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    TMenuReportPrint result;
     const int code = StartDemoAnd([&](TfrmMain& main, TManage&) {
         main.MdiArea()->closeAllSubWindows();
         lw::ui::Action* command = nullptr;
         if (lw::ui::ActionBarItem* reports = main.TopMenu(QStringLiteral("mnuReports")))
-            for (const auto& package : reports->Items())
-                if (package->DisplayCaption() == QStringLiteral("Vendors and Payables"))
-                    for (const auto& item : package->Items())
-                        if (item->GetAction() && item->GetAction()->Caption() == QStringLiteral("Unpaid Bills Detail"))
+            for (const auto& group : reports->Items())
+                if (group->DisplayCaption() == package)
+                    for (const auto& item : group->Items())
+                        if (item->GetAction() && item->GetAction()->Caption() == report)
                             command = item->GetAction();
-        found = command != nullptr;
+        result.Found = command != nullptr;
         if (command)
             command->Execute();
         QTimer::singleShot(500, &main, [&] {
             for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
                 if (auto* form = sub->findChild<TReportForm*>()) {
-                    caption = sub->windowTitle();
+                    result.Caption = sub->windowTitle();
                     if (const auto factory = form->GetFactory())
                         if (const auto recordset = static_cast<TRDCReportSource*>(factory->GetSource(0))->Recordset)
-                            rows = recordset->RecordCount();
+                            result.Rows = recordset->RecordCount();
                     lw::test::Dialogs().Queue([&](QDialog& dialog) {
                         auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
                         printer->setCurrentIndex(printer->count() - 1);
@@ -507,13 +516,36 @@ TEST(DemoStart, TheUnpaidBillsDetailOpensFromTheReportsMenuAndPrintsOnThePdfPrin
 
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
-    ASSERT_TRUE(found);
-    EXPECT_EQ(caption, QStringLiteral("Unpaid Bills Detail"));
-    EXPECT_GT(rows, 0);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString shown = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    EXPECT_TRUE(shown.contains(QStringLiteral("Unpaid Bills Detail"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Riverside Properties"))) << shown.toStdString();
+    EXPECT_TRUE(text.waitForFinished(30000));
+    // Ligatures ("ﬃ") back to their letters.
+    result.Printed = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return result;
+}
+
+}  // namespace
+
+// A payables report as the user reaches it: its item under the Reports menu opens it as a
+// child window with the demo's open bills, and it prints on the print dialog's PDF printer.
+TEST(DemoStart, TheUnpaidBillsDetailOpensFromTheReportsMenuAndPrintsOnThePdfPrinter)
+{
+    const TMenuReportPrint shown = PrintFromReportsMenu(QStringLiteral("Vendors and Payables"), QStringLiteral("Unpaid Bills Detail"));
+    ASSERT_TRUE(shown.Found);
+    EXPECT_EQ(shown.Caption, QStringLiteral("Unpaid Bills Detail"));
+    EXPECT_GT(shown.Rows, 0);
+    EXPECT_TRUE(shown.Printed.contains(QStringLiteral("Unpaid Bills Detail"))) << shown.Printed.toStdString();
+    EXPECT_TRUE(shown.Printed.contains(QStringLiteral("Riverside Properties"))) << shown.Printed.toStdString();
+}
+
+// A document report from the menu opens on the first demo document its panel offers (by
+// number: IN-0901 of Dogwood Design Studio) and prints that document with its lines.
+TEST(DemoStart, TheInvoiceOfTheDocumentsMenuPrintsADemoInvoice)
+{
+    const TMenuReportPrint shown = PrintFromReportsMenu(QStringLiteral("Documents"), QStringLiteral("Invoice"));
+    ASSERT_TRUE(shown.Found);
+    EXPECT_EQ(shown.Caption, QStringLiteral("Invoice"));
+    EXPECT_EQ(shown.Rows, 1);
+    for (const char* text : {"INVOICE", "IN-0901", "Dogwood Design Studio", "600.00"})
+        EXPECT_TRUE(shown.Printed.contains(QLatin1String(text))) << text << "\n" << shown.Printed.toStdString();
 }

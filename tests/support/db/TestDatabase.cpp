@@ -79,7 +79,7 @@ void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, in
         if (++*calls == n)
             throw Exception(procedure + QStringLiteral(": failed on purpose"));
         run(ctx);
-    });
+    }, real->OutsideTransaction);
 }
 
 TestDatabase::TestDatabase(Options options) : FOptions(std::move(options))

@@ -1,5 +1,7 @@
 #include "platform/db/embedded/EmbeddedDriver.h"
 
+#include "platform/db/embedded/ConnectionRegistry.h"
+
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/EmbeddedSession.h"
 
@@ -54,7 +56,13 @@ std::unique_ptr<Session> EmbeddedDriver::Connect(const ConnectionParams& params)
         sqlite3_close_v2(db);
         throw DatabaseError(message, 0, QStringLiteral("08001"), ServerSource);
     }
-    return std::make_unique<EmbeddedSession>(db, FCatalog, params.UserName);
+    auto session = std::make_unique<EmbeddedSession>(db, FCatalog, params.UserName);
+    if (params.Database != QLatin1String(":memory:")) {
+        // Listed, so that a restore knows who else has the database open.
+        const QString folder = EmbeddedServer::FolderOf(params.Server);
+        session->SetListEntry(folder, ConnectionRegistry::Enter(folder, path, params.UserName));
+    }
+    return session;
 }
 
 }  // namespace lw::db::embedded

@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/TypeConvert.h"
 #include "platform/db/embedded/ColumnTypes.h"
+#include "platform/db/embedded/ConnectionRegistry.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/db/embedded/SqlRewriter.h"
 #include "platform/db/embedded/SqlShape.h"
@@ -257,6 +258,20 @@ EmbeddedSession::~EmbeddedSession()
     if (!sqlite3_get_autocommit(FDb))
         sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(FDb);
+    if (FConnectionId > 0)
+        ConnectionRegistry::Leave(FServerFolder, FConnectionId);
+}
+
+void EmbeddedSession::SetListEntry(const QString& serverFolder, qint64 connectionId)
+{
+    FServerFolder = serverFolder;
+    FConnectionId = connectionId;
+}
+
+QString EmbeddedSession::DatabaseFile() const
+{
+    const char* file = sqlite3_db_filename(FDb, "main");
+    return file ? QString::fromUtf8(file) : QString();
 }
 
 void EmbeddedSession::OnUpdate(void* self, int op, const char*, const char*, long long rowid)
@@ -645,9 +660,16 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
 
     if (FDepth == 0)
         StartOuterCall(timeoutSeconds);
+    const bool callerInTransaction = sqlite3_get_autocommit(FDb) == 0;
+    if (def->OutsideTransaction) {
+        if (callerInTransaction || FProcDepth > 0)
+            throw DatabaseError(QStringLiteral("%1 cannot run inside a transaction.").arg(def->Name),
+                                NativeErrors::RaisedByProcedure, QStringLiteral("25000"), def->Name);
+        return RunOutsideTransaction(*def, std::move(args), callerOf, params);
+    }
     // Each call runs in a savepoint of its own (a transaction of its own outside the caller's):
     // a procedure that raises leaves none of its writes.
-    const bool ownTransaction = sqlite3_get_autocommit(FDb) != 0;
+    const bool ownTransaction = !callerInTransaction;
     const QByteArray savepoint = "lw_proc_" + QByteArray::number(FProcDepth + 1);
     ++FDepth;
     ++FProcDepth;
@@ -681,8 +703,13 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
     }
     --FDepth;
     --FProcDepth;
+    return TakeResults(*def, context, callerOf, params);
+}
 
-    for (int i = 0; i < def->Params.size(); ++i) {
+StatementResult EmbeddedSession::TakeResults(const ProcDef& def, ProcContext& context, const QVector<int>& callerOf,
+                                             QVector<Parameter>& params)
+{
+    for (int i = 0; i < def.Params.size(); ++i) {
         if (callerOf[i] < 0)
             continue;
         Parameter& p = params[callerOf[i]];
@@ -695,6 +722,35 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
     StatementResult result;
     result.Sets = std::move(context.ResultSets());
     return result;
+}
+
+StatementResult EmbeddedSession::RunOutsideTransaction(const ProcDef& def, QVector<Variant> args, const QVector<int>& callerOf,
+                                                       QVector<Parameter>& params)
+{
+    ++FDepth;
+    ++FProcDepth;
+    ProcContext context(*this, def, std::move(args));
+    try {
+        def.Run(context);
+    } catch (...) {
+        --FDepth;
+        --FProcDepth;
+        // What the procedure left open is not the caller's.
+        if (!sqlite3_get_autocommit(FDb))
+            sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        try {
+            throw;
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const Exception& e) {
+            throw DatabaseError(e.Message(), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def.Name);
+        } catch (const std::exception& e) {
+            throw DatabaseError(QString::fromLocal8Bit(e.what()), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def.Name);
+        }
+    }
+    --FDepth;
+    --FProcDepth;
+    return TakeResults(def, context, callerOf, params);
 }
 
 }  // namespace lw::db::embedded

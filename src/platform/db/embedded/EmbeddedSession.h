@@ -13,11 +13,15 @@ struct sqlite3_stmt;
 
 namespace lw::db::embedded {
 
+class ProcContext;
+
 // One connection to a database file of the embedded server.
 class EmbeddedSession : public Session {
 public:
     // Takes ownership of the open handle.
     EmbeddedSession(sqlite3* db, std::shared_ptr<const ProcCatalog> catalog, QString loginName);
+    // A folder database's session leaves the server's list of connections when it closes.
+    void SetListEntry(const QString& serverFolder, qint64 connectionId);
     ~EmbeddedSession() override;
 
     void Transaction(TransAction action, int level) override;
@@ -32,9 +36,18 @@ public:
     const QString& LoginName() const { return FLoginName; }
     void AddInfo(const QString& message, const QString& source);
     std::shared_ptr<void>& StateSlot(const QString& key) { return FState[key]; }
+    sqlite3* Handle() const { return FDb; }
+    QString DatabaseFile() const;
+    const QString& ServerFolder() const { return FServerFolder; }
+    qint64 ConnectionId() const { return FConnectionId; }
+    void ForgetStatements() { ClearCaches(); }
 
 private:
     void StartOuterCall(int timeoutSeconds);
+    StatementResult RunOutsideTransaction(const ProcDef& def, QVector<Variant> args, const QVector<int>& callerOf,
+                                          QVector<Parameter>& params);
+    static StatementResult TakeResults(const ProcDef& def, ProcContext& context, const QVector<int>& callerOf,
+                                       QVector<Parameter>& params);
     struct Prepared;
 
     Prepared* Prepare(const QString& key, const QString& sql, const QString& tail, bool cacheIt, QString* rest);
@@ -49,6 +62,8 @@ private:
     sqlite3* FDb;
     std::shared_ptr<const ProcCatalog> FCatalog;
     QString FLoginName;
+    QString FServerFolder;
+    qint64 FConnectionId = 0;
     QHash<QString, Prepared*> FCache;
     QHash<QString, QHash<QString, QString>> FTableColumns;   // table -> column -> declared type (lower-case keys)
     std::map<QString, std::shared_ptr<void>> FState;

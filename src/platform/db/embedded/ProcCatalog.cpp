@@ -23,7 +23,7 @@ ParamDef OutParam(const QString& name, FieldType type) { return Make(name, type,
 ParamDef InOutParam(const QString& name, FieldType type) { return Make(name, type, ParamDirection::InputOutput, false, Variant()); }
 ParamDef InOutParam(const QString& name, FieldType type, const Variant& d) { return Make(name, type, ParamDirection::InputOutput, true, d); }
 
-void ProcCatalog::Register(const QString& name, QVector<ParamDef> params, ProcFunction run)
+void ProcCatalog::Register(const QString& name, QVector<ParamDef> params, ProcFunction run, bool outsideTransaction)
 {
     auto def = std::make_shared<ProcDef>();
     def->Name = name;
@@ -32,6 +32,7 @@ void ProcCatalog::Register(const QString& name, QVector<ParamDef> params, ProcFu
             p.Name.prepend(QLatin1Char('@'));
     def->Params = std::move(params);
     def->Run = std::move(run);
+    def->OutsideTransaction = outsideTransaction;
     FProcs.insert(name.toLower(), std::move(def));
 }
 

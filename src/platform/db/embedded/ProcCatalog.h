@@ -19,6 +19,9 @@ struct ProcDef {
     QString Name;
     QVector<ParamDef> Params;
     ProcFunction Run;
+    // Runs outside the per-call transaction (and refuses while the caller has one
+    // open): for work that needs the database free, such as copying it whole.
+    bool OutsideTransaction = false;
 };
 
 // Declared-parameter helpers for registrations.
@@ -32,7 +35,7 @@ ParamDef InOutParam(const QString& name, FieldType type, const Variant& defaultV
 class ProcCatalog {
 public:
     // Names get "@" when given without; a second registration of a name replaces the first.
-    void Register(const QString& name, QVector<ParamDef> params, ProcFunction run);
+    void Register(const QString& name, QVector<ParamDef> params, ProcFunction run, bool outsideTransaction = false);
     const ProcDef* Find(const QString& name) const;   // nullptr when missing
     QStringList Names() const;
 

@@ -73,6 +73,31 @@ const QString& ProcContext::LoginName() const
     return FSession.LoginName();
 }
 
+sqlite3* ProcContext::Handle() const
+{
+    return FSession.Handle();
+}
+
+QString ProcContext::DatabaseFile() const
+{
+    return FSession.DatabaseFile();
+}
+
+const QString& ProcContext::ServerFolder() const
+{
+    return FSession.ServerFolder();
+}
+
+qint64 ProcContext::ConnectionId() const
+{
+    return FSession.ConnectionId();
+}
+
+void ProcContext::ForgetStatements()
+{
+    FSession.ForgetStatements();
+}
+
 void ProcContext::Info(const QString& message)
 {
     FSession.AddInfo(message, FDef.Name);

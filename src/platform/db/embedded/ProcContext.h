@@ -5,6 +5,8 @@
 
 #include <memory>
 
+struct sqlite3;
+
 namespace lw::db::embedded {
 
 class EmbeddedSession;
@@ -35,6 +37,15 @@ public:
     void Select(const QString& sql, const QVector<Variant>& values = {}) { AddResultSet(Query(sql, values)); }
 
     const QString& LoginName() const;
+    // The session's own SQLite handle and file, for procedures that copy the database
+    // whole; the folder database's server folder and the session's entry in its list of
+    // connections (0 in memory).
+    sqlite3* Handle() const;
+    QString DatabaseFile() const;
+    const QString& ServerFolder() const;
+    qint64 ConnectionId() const;
+    // Drops the session's prepared statements and column types (after the database was replaced).
+    void ForgetStatements();
     void Info(const QString& message);
 
     // Raises the procedure's own error; its writes are undone.

@@ -1,0 +1,147 @@
+#include "platform/db/embedded/ConnectionRegistry.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace lw::db::embedded {
+
+namespace {
+
+const QString ServerSource = QStringLiteral("Ledgerwick embedded server");
+
+class ListFile {
+public:
+    explicit ListFile(const QString& folder)
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("connections.lwsys"));
+        const bool existed = QFileInfo::exists(path);
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            Fail();
+        if (!existed)
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        sqlite3_busy_timeout(FDb, 10000);
+        Exec("CREATE TABLE IF NOT EXISTS CONNECTIONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, DATABASE_FILE TEXT NOT NULL,"
+             " HOST TEXT NOT NULL, PROGRAM TEXT, PROCESS_ID INTEGER NOT NULL, LOGIN_NAME TEXT)");
+    }
+    ~ListFile() { sqlite3_close_v2(FDb); }
+    ListFile(const ListFile&) = delete;
+    ListFile& operator=(const ListFile&) = delete;
+
+    void Exec(const char* sql)
+    {
+        if (sqlite3_exec(FDb, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail();
+    }
+    sqlite3_stmt* Prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(FDb, sql, -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            Fail();
+        }
+        return s;
+    }
+    sqlite3* Db() const { return FDb; }
+    [[noreturn]] void Fail()
+    {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(FDb));
+        throw DatabaseError(QStringLiteral("The server's list of connections cannot be used: %1").arg(message), 0,
+                            QStringLiteral("HY000"), ServerSource);
+    }
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
+void BindText(sqlite3_stmt* s, int i, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QString Text(sqlite3_stmt* s, int c)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+}
+
+QString Program()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationName();
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+}
+
+bool ProcessEnded(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+qint64 ConnectionRegistry::Enter(const QString& folder, const QString& databaseFile, const QString& login)
+{
+    ListFile list(folder);
+    sqlite3_stmt* s = list.Prepare("INSERT INTO CONNECTIONS (DATABASE_FILE, HOST, PROGRAM, PROCESS_ID, LOGIN_NAME) VALUES (?, ?, ?, ?, ?)");
+    BindText(s, 1, QFileInfo(databaseFile).absoluteFilePath());
+    BindText(s, 2, QSysInfo::machineHostName());
+    BindText(s, 3, Program());
+    sqlite3_bind_int64(s, 4, ::getpid());
+    BindText(s, 5, login);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        list.Fail();
+    return sqlite3_last_insert_rowid(list.Db());
+}
+
+void ConnectionRegistry::Leave(const QString& folder, qint64 id)
+{
+    try {
+        ListFile list(folder);
+        sqlite3_stmt* s = list.Prepare("DELETE FROM CONNECTIONS WHERE ID = ?");
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    } catch (const DatabaseError&) {
+        // The entry is dropped later, when its process has ended.
+    }
+}
+
+QVector<ConnectionRegistry::Entry> ConnectionRegistry::Others(const QString& folder, const QString& databaseFile, qint64 self)
+{
+    ListFile list(folder);
+    const QString host = QSysInfo::machineHostName();
+    QVector<Entry> entries;
+    QVector<qint64> ended;
+    sqlite3_stmt* s = list.Prepare("SELECT ID, HOST, PROGRAM, PROCESS_ID, LOGIN_NAME FROM CONNECTIONS"
+                                   " WHERE DATABASE_FILE = ? AND ID <> ? ORDER BY ID");
+    BindText(s, 1, QFileInfo(databaseFile).absoluteFilePath());
+    sqlite3_bind_int64(s, 2, self);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        Entry e{sqlite3_column_int64(s, 0), Text(s, 1), Text(s, 2), sqlite3_column_int64(s, 3), Text(s, 4)};
+        if (e.Host == host && ProcessEnded(e.ProcessId))
+            ended << e.Id;
+        else
+            entries << e;
+    }
+    sqlite3_finalize(s);
+    for (const qint64 id : ended) {
+        sqlite3_stmt* d = list.Prepare("DELETE FROM CONNECTIONS WHERE ID = ?");
+        sqlite3_bind_int64(d, 1, id);
+        sqlite3_step(d);
+        sqlite3_finalize(d);
+    }
+    return entries;
+}
+
+}  // namespace lw::db::embedded

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -75,7 +76,15 @@ TfrmItem::TfrmItem(QWidget* owner, int mode) : QDialog(owner), FMode(mode)
     FFramesLayout->setContentsMargins(0, 0, 0, 0);
     FFramesLayout->setSpacing(0);
     FFramesLayout->addStretch();
-    pcItem->addTab(tsItem, QStringLiteral("Item Information"));
+    // The frames of a big item type are taller than a small screen: they scroll, the
+    // buttons stay in reach.
+    sbItem = new QScrollArea;
+    sbItem->setObjectName(QStringLiteral("sbItem"));
+    sbItem->setFrameShape(QFrame::NoFrame);
+    sbItem->setWidgetResizable(true);
+    sbItem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbItem->setWidget(tsItem);
+    pcItem->addTab(sbItem, QStringLiteral("Item Information"));
     ts2 = new QWidget;
     ts2->setObjectName(QStringLiteral("ts2"));
     new QVBoxLayout(ts2);
@@ -285,11 +294,18 @@ void TfrmItem::FitHeight()
     for (TObjectEditFRame* frame : FFrames)
         bottom += frame->isHidden() ? 0 : frame->sizeHint().height();
     tsItem->setMinimumHeight(bottom);
+    sbItem->setMinimumHeight(bottom);
     if (FCustomFields)
         FCustomFields->setMinimumHeight(qMin(bottom, 200));
     adjustSize();
-    // Moves up so that the bottom stays on the screen.
     if (const QScreen* screen = this->screen()) {
+        // Never taller than the screen: the frames scroll instead.
+        const int excess = frameGeometry().height() - screen->availableGeometry().height();
+        if (excess > 0) {
+            sbItem->setMinimumHeight(qMax(100, bottom - excess));
+            adjustSize();
+        }
+        // Moves up so that the bottom stays on the screen.
         const int overlap = frameGeometry().bottom() - screen->availableGeometry().bottom();
         if (overlap > 0)
             move(x(), qMax(screen->availableGeometry().top(), y() - overlap));

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QVBoxLayout;
 class TCustomFields;
@@ -58,6 +59,7 @@ public:
     QLineEdit* edtCnty;
     QTabWidget* pcItem;
     QWidget* tsItem;
+    QScrollArea* sbItem;
     QWidget* ts2;
     QPushButton* btnOK;
     QPushButton* btnCancel;

@@ -3,7 +3,11 @@
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"
 
+#include <QHash>
 #include <QStringList>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 // Object rows are read from the class's DB_NAME (a table, or for a class whose
 // parent class has a table, a view over both). Table and column names come from
@@ -18,16 +22,17 @@ using lw::db::embedded::ProcContext;
 
 namespace {
 
+struct FieldRow {
+    QString Name;
+    QString DbName;
+};
+
 struct ClassRow {
     Variant Id;
     QString Name;
     QString DbName;   // empty: no table
     Variant ParentId;
-};
-
-struct FieldRow {
-    QString Name;
-    QString DbName;
+    QVector<FieldRow> Fields;   // in definition order
 };
 
 QString Quote(const QString& identifier)
@@ -50,64 +55,88 @@ bool FindClass(ProcContext& ctx, const QString& column, const Variant& key, Clas
     if (t.Rows.isEmpty())
         return false;
     const QVector<Variant>& r = t.Rows.first();
-    row = {r[0], Text(r[1]), Text(r[2]), r[3]};
+    row = {r[0], Text(r[1]), Text(r[2]), r[3], {}};
     return true;
 }
 
-// The class and its ancestors, the class first. A cycle of parents ends the chain.
+// Chains read on this connection, kept while nothing was written: every object read asks
+// for its class's chain, and the metadata changes only with a write of this connection
+// (total changes) or a commit of another (data version).
+struct ClassChainCache {
+    int64_t Changes = -1;
+    int64_t DataVersion = -1;
+    QHash<QString, QVector<ClassRow>> Chains;
+};
+
+QVector<ClassRow> ReadClassChain(ProcContext& ctx, const QString& className);
+
+// The class and its ancestors with their fields, the class first.
 QVector<ClassRow> ClassChain(ProcContext& ctx, const QString& className)
 {
-    QVector<ClassRow> chain;
-    ClassRow row;
-    if (!FindClass(ctx, QStringLiteral("NAME"), className, row))
+    ClassChainCache& cache = ctx.State<ClassChainCache>(QStringLiteral("lw.schema.class-chains"));
+    const int64_t changes = sqlite3_total_changes64(ctx.Handle());
+    const int64_t dataVersion = ctx.Scalar(QStringLiteral("PRAGMA data_version")).ToInt64();
+    if (changes != cache.Changes || dataVersion != cache.DataVersion) {
+        cache.Chains.clear();
+        cache.Changes = changes;
+        cache.DataVersion = dataVersion;
+    }
+    auto found = cache.Chains.constFind(className);
+    if (found == cache.Chains.constEnd())
+        found = cache.Chains.insert(className, ReadClassChain(ctx, className));
+    return *found;
+}
+
+// One statement for the chain and its fields. A cycle of parents ends the chain.
+QVector<ClassRow> ReadClassChain(ProcContext& ctx, const QString& className)
+{
+    const ResultTable t = ctx.Query(QStringLiteral(
+        "WITH RECURSIVE chain(DEPTH, ID, NAME, DB_NAME, PARENT_CLASS_ID) AS ("
+        " SELECT 0, ID, NAME, DB_NAME, PARENT_CLASS_ID FROM AE_BS_CLASSES WHERE NAME = ?"
+        " UNION ALL SELECT chain.DEPTH + 1, c.ID, c.NAME, c.DB_NAME, c.PARENT_CLASS_ID FROM AE_BS_CLASSES c"
+        " JOIN chain ON c.ID = chain.PARENT_CLASS_ID WHERE chain.DEPTH < 31)"
+        " SELECT chain.DEPTH, chain.ID, chain.NAME, chain.DB_NAME, chain.PARENT_CLASS_ID, f.NAME, f.DB_NAME"
+        " FROM chain LEFT JOIN AE_BS_FIELDS f ON f.CLASS_ID = chain.ID ORDER BY chain.DEPTH, f.ID"),
+        {className});
+    if (t.Rows.isEmpty())
         ctx.Raise(QStringLiteral("'%1' is not valid class name").arg(className));
-    chain.append(row);
-    while (!row.ParentId.IsEmptyOrNull() && chain.size() < 32) {
-        if (!FindClass(ctx, QStringLiteral("ID"), row.ParentId, row))
-            break;
-        bool seen = false;
-        for (const ClassRow& c : chain)
-            seen = seen || c.Name == row.Name;
-        if (seen)
-            break;
-        chain.append(row);
+    QVector<ClassRow> chain;
+    int depth = -1;
+    for (const QVector<Variant>& r : t.Rows) {
+        if (r[0].ToInt() != depth) {
+            depth = r[0].ToInt();
+            const QString name = Text(r[2]);
+            if (std::any_of(chain.begin(), chain.end(), [&name](const ClassRow& c) { return c.Name == name; }))
+                break;
+            chain.append({r[1], name, Text(r[3]), r[4], {}});
+        }
+        if (!r[5].IsNull())
+            chain.last().Fields.append({Text(r[5]), Text(r[6])});
     }
     return chain;
 }
 
-QVector<FieldRow> FieldsOf(ProcContext& ctx, const Variant& classId)
-{
-    QVector<FieldRow> fields;
-    const ResultTable t = ctx.Query(
-        QStringLiteral("SELECT NAME, DB_NAME FROM AE_BS_FIELDS WHERE CLASS_ID = ? ORDER BY ID"), {classId});
-    for (const QVector<Variant>& r : t.Rows)
-        fields.append({Text(r[0]), Text(r[1])});
-    return fields;
-}
-
 // The column of the field of that name, the class's own definition first.
-QString FieldDbName(ProcContext& ctx, const QVector<ClassRow>& chain, const QString& fieldName)
+QString FieldDbName(const QVector<ClassRow>& chain, const QString& fieldName)
 {
-    for (const ClassRow& c : chain) {
-        const QVector<FieldRow> fields = FieldsOf(ctx, c.Id);
-        for (int i = fields.size() - 1; i >= 0; --i)
-            if (fields[i].Name == fieldName)
-                return fields[i].DbName;
-    }
+    for (const ClassRow& c : chain)
+        for (qsizetype i = c.Fields.size() - 1; i >= 0; --i)
+            if (c.Fields[i].Name == fieldName)
+                return c.Fields[i].DbName;
     return QString();
 }
 
 // SELECT list and source of a class's rows: all columns of its table or view,
 // or, in namespace mode, every field of each class of the chain named
 // "<Class>$<Field>" (the key also as "<Class>$ObjectID").
-QString RowSelect(ProcContext& ctx, const QVector<ClassRow>& chain, bool useNameSpace)
+QString RowSelect(const QVector<ClassRow>& chain, bool useNameSpace)
 {
     const QString table = chain.first().DbName;
     if (!useNameSpace)
         return QStringLiteral("SELECT * FROM ") + Quote(table);
     QStringList items;
     for (const ClassRow& c : chain)
-        for (const FieldRow& f : FieldsOf(ctx, c.Id))
+        for (const FieldRow& f : c.Fields)
             if (!f.DbName.isEmpty())
                 items.append(Quote(f.DbName) + QStringLiteral(" AS ") + Quote(c.Name + QLatin1Char('$') + f.Name));
     if (items.isEmpty())
@@ -128,11 +157,11 @@ void GetObjectData(ProcContext& ctx)
     const QVector<ClassRow> chain = ClassChain(ctx, ctx.Param("ClassName").ToString());
     if (chain.first().DbName.isEmpty())
         return ctx.AddResultSet(NoRows());
-    const QString key = FieldDbName(ctx, chain, QStringLiteral("ObjectID"));
+    const QString key = FieldDbName(chain, QStringLiteral("ObjectID"));
     if (key.isEmpty())
         ctx.Raise(QStringLiteral("Class '%1' has no ObjectID field").arg(chain.first().Name));
     const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
-    ctx.Select(RowSelect(ctx, chain, ns) + QStringLiteral(" WHERE ") + Quote(key) + QStringLiteral(" = ?"),
+    ctx.Select(RowSelect(chain, ns) + QStringLiteral(" WHERE ") + Quote(key) + QStringLiteral(" = ?"),
                {ctx.Param("Object_id")});
 }
 
@@ -141,9 +170,9 @@ void GetObjectDataSet(ProcContext& ctx)
     const QVector<ClassRow> chain = ClassChain(ctx, ctx.Param("Class_Name").ToString());
     if (chain.first().DbName.isEmpty())
         return ctx.AddResultSet(NoRows());
-    const QString key = FieldDbName(ctx, chain, QStringLiteral("ObjectID"));
+    const QString key = FieldDbName(chain, QStringLiteral("ObjectID"));
     const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
-    QString sql = RowSelect(ctx, chain, ns);
+    QString sql = RowSelect(chain, ns);
     if (!key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + Quote(key);
     ctx.Select(sql);
@@ -155,22 +184,22 @@ void GetDetailObjectDataSet(ProcContext& ctx)
     if (chain.first().DbName.isEmpty())
         return ctx.AddResultSet(NoRows());
     const QString detailName = ctx.Param("Detail_name").ToString();
-    const QString detailColumn = FieldDbName(ctx, chain, detailName);
+    const QString detailColumn = FieldDbName(chain, detailName);
     if (detailColumn.isEmpty())
         ctx.Raise(QStringLiteral("Object property '%1' not found in Class '%2' ").arg(detailName, chain.first().Name));
     const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
-    QString sql = RowSelect(ctx, chain, ns) + QStringLiteral(" WHERE ") + Quote(detailColumn) + QStringLiteral(" = ?");
+    QString sql = RowSelect(chain, ns) + QStringLiteral(" WHERE ") + Quote(detailColumn) + QStringLiteral(" = ?");
     QVector<Variant> values{ctx.Param("Master_object_id")};
     const QString codeField = ctx.IsNull("Class_Code_Name") ? QString() : ctx.Param("Class_Code_Name").ToString();
     if (!codeField.isEmpty()) {
         // Details shared by several master classes name their master's class in a field.
-        const QString codeColumn = FieldDbName(ctx, chain, codeField);
+        const QString codeColumn = FieldDbName(chain, codeField);
         if (codeColumn.isEmpty())
             ctx.Raise(QStringLiteral("Object property '%1' not found in Class '%2' ").arg(codeField, chain.first().Name));
         sql += QStringLiteral(" AND ") + Quote(codeColumn) + QStringLiteral(" = ?");
         values.append(ctx.Param("Master_class_name"));
     }
-    const QString key = FieldDbName(ctx, chain, QStringLiteral("ObjectID"));
+    const QString key = FieldDbName(chain, QStringLiteral("ObjectID"));
     if (!key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + Quote(key);
     ctx.Select(sql, values);
@@ -204,8 +233,8 @@ void LinkDefinitions(ProcContext& ctx, bool master)
         const QString detailField = Text(r[4]);
         auto nullIfEmpty = [](const QString& s) { return s.isEmpty() ? Variant::Null() : Variant(s); };
         t.Rows.append({masterClass, Text(r[1]), detailClass, masterField, detailField,
-                       nullIfEmpty(FieldDbName(ctx, chainOf(masterClass), masterField)),
-                       nullIfEmpty(FieldDbName(ctx, chainOf(detailClass), detailField)), nullIfEmpty(Text(r[5])),
+                       nullIfEmpty(FieldDbName(chainOf(masterClass), masterField)),
+                       nullIfEmpty(FieldDbName(chainOf(detailClass), detailField)), nullIfEmpty(Text(r[5])),
                        nullIfEmpty(Text(r[6]))});
     }
     ctx.AddResultSet(std::move(t));

@@ -106,8 +106,9 @@ int64_t ReadAll(sqlite3_stmt* statement)
 }
 
 // The same rows straight from the same database file: the customer, then each table a
-// link of the customer reaches (its documents, and the persons, bills and address rows
-// the other links look at), one prepared statement a table.
+// link of the customer reaches (its documents, and the persons, bills, entries, checks,
+// ship-tos, custom values, log and address rows the other links look at), one prepared
+// statement a table.
 void BM_DependencyScanRaw(benchmark::State& state)
 {
     ScanDatabase& database = DatabaseOf(int(state.range(0)));
@@ -119,6 +120,14 @@ void BM_DependencyScanRaw(benchmark::State& state)
         "SELECT * FROM AE_PERSONS WHERE PARENT_PERSON_ID = ?1",
         "SELECT * FROM DE_DOCUMENTS WHERE PERSON_ID = ?1",
         "SELECT * FROM AE_BILLS WHERE PERSON_ID = ?1",
+        "SELECT * FROM DE_CUSTOM_FIELD_VALUES WHERE OWNER_ID = ?1",
+        "SELECT * FROM V_SHIP_TOS WHERE CUSTOMER_ID = ?1",
+        "SELECT * FROM AE_EVENT_LOG WHERE OBJECT_ID = ?1",
+        "SELECT * FROM AE_GJ_HEADERS WHERE SUBACCOUNT_ID = ?1",
+        "SELECT * FROM V_CUSTOMERS WHERE SHIP_TO_DEFAULT_ID = ?1",
+        "SELECT * FROM V_CUSTOMERS WHERE SALES_PERSON_ID = ?1",
+        "SELECT * FROM AE_CHECK_REGISTER WHERE SUBACCOUNT_ID = ?1",
+        "SELECT * FROM AE_GJ_LINES WHERE SUBACCOUNT_ID = ?1",
         "SELECT * FROM DE_ADDRESSES WHERE ID = (SELECT ADDRESS_ID FROM AE_PERSONS WHERE ID = ?1)",
     };
     std::vector<sqlite3_stmt*> statements;

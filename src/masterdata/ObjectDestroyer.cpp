@@ -280,8 +280,10 @@ void TObjectDestroyer::ReadDeleteRule(const QString& className)
 
 const TObjectDestroyer::TClassLinks& TObjectDestroyer::LinksOf(const QString& className)
 {
-    auto found = FLinks.constFind(className);
-    if (found != FLinks.constEnd())
+    // The links are the classes' metadata: read once per provider, for every later scan.
+    QHash<QString, TClassLinks>& cache = FProvider->SharedMetadata<QHash<QString, TClassLinks>>(QStringLiteral("lw.masterdata.class-links"));
+    auto found = cache.constFind(className);
+    if (found != cache.constEnd())
         return *found;
     std::unique_ptr<TEzAggregableObject> dispatch = TEzAggregableObject::Create(FProvider, QStringLiteral("CAEClassDispatch"));
     dispatch->SetObjectID(FProvider->GetClassID(className));
@@ -299,7 +301,7 @@ const TObjectDestroyer::TClassLinks& TObjectDestroyer::LinksOf(const QString& cl
     };
     read("DetailLinks", links.Details);
     read("MasterLinks", links.Masters);
-    return *FLinks.insert(className, links);
+    return *cache.insert(className, links);
 }
 
 std::unique_ptr<TEzAggregableObject> TObjectDestroyer::OwnerOf(TEzAggregableObject& object)

@@ -137,6 +137,4 @@ private:
     QStringList FNonBlockingLinks;
     QString FDeleteRuleProperty;
     QString FDeleteRuleValue;
-    // The class metadata's links, read once per class.
-    QHash<QString, TClassLinks> FLinks;
 };

@@ -104,6 +104,7 @@ void TEZDataProvider::CloseAll()
     for (const auto& def : std::as_const(FClassDefinitions))
         FRetiredClassDefinitions.push_back(def);
     FClassDefinitions.clear();
+    FSharedMetadata.clear();
 }
 
 lw::db::RecordSetPtr TEZDataProvider::OpenQuery(const QString& sql)

@@ -74,6 +74,17 @@ public:
     // nullptr when the cache lacks the class.
     const TEZClassDefinition* ClassDefinition(const QString& className);
 
+    // Metadata a reader derives once and shares with later readers of this provider, kept
+    // under its key until the metadata is closed or read again.
+    template <class T>
+    T& SharedMetadata(const QString& key)
+    {
+        std::shared_ptr<void>& slot = FSharedMetadata[key];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // Rows written while a transaction is open, restored when it rolls back.
     TEZTransactionJournal& Journal() { return *FJournal; }
 
@@ -95,6 +106,7 @@ private:
     std::unique_ptr<TObjectRepresentator> FRepresentator;
     TCollectionProvider* FCollectionProvider = nullptr;
     QHash<QString, std::shared_ptr<TEZClassDefinition>> FClassDefinitions;
+    QHash<QString, std::shared_ptr<void>> FSharedMetadata;
     std::vector<std::shared_ptr<TEZClassDefinition>> FRetiredClassDefinitions;
     std::unique_ptr<TEZTransactionJournal> FJournal;
     class TJournalListener;

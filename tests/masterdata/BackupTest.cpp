@@ -263,6 +263,7 @@ TEST_F(BackupWindowTest, ARestoreBringsTheRowsBackAndKeepsTheDatabaseAside)
     EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
     // Read before the program closes: closing stores its window placements.
     EXPECT_EQ(Digest(), backedUp);
+    EXPECT_TRUE(lw::test::BooksAgree(*Owner()));
     FMain.reset();
     FManage.reset();
     const QStringList aside = AsideCopies();

@@ -102,6 +102,11 @@ QString MasterDataTest::Digest()
     return lw::test::Digest(*FOwner);
 }
 
+bool MasterDataTest::BooksAgree()
+{
+    return lw::test::BooksAgree(*FOwner);
+}
+
 Variant MasterDataTest::Scalar(const QString& sql, const QVector<Variant>& values)
 {
     return lw::test::Scalar(*FOwner, sql, values);

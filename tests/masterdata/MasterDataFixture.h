@@ -49,6 +49,8 @@ protected:
 
     // Every table's rows, for comparing before and after an action.
     QString Digest();
+    // The books still agree: lw::test::BooksAgree on the database.
+    bool BooksAgree();
     // Procedures the program's connection gets besides the schema's, set before SetUp.
     std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
     // The login the manager logs in with, set before SetUp (empty: the demo's administrator).

@@ -63,21 +63,6 @@ protected:
         window.lvCollections->SelectRow(row);
     }
     int Count(const QString& sql, const QVector<Variant>& values = {}) { return Scalar(sql, values).ToInt(); }
-    // After a delete: every entry balanced, no negative line, no line left without its
-    // entry or account, and every control-account line a person's, so receivables and
-    // payables stay the sums of their persons' balances.
-    bool BooksAgree()
-    {
-        return Count(QStringLiteral("SELECT COUNT(*) FROM (SELECT OPERATION_ID FROM AE_GJ_LINES GROUP BY OPERATION_ID"
-                                    " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0)))")) == 0
-               && Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES WHERE DEBIT < 0 OR CREDIT < 0")) == 0
-               && Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES L LEFT JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
-                                       " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
-                                       " WHERE H.ID IS NULL OR A.ACCOUNT_ID IS NULL")) == 0
-               && Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
-                                       " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID WHERE H.STATUS = 1"
-                                       " AND A.TYPE IN ('P', 'R') AND COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) IS NULL")) == 0;
-    }
     // A customer of its own with one current invoice.
     Variant CustomerWithInvoice(const char* code, const char* name, const char* number)
     {

@@ -26,6 +26,10 @@ Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Var
 // Every table's row count and a hash of its rows, one line a table: equal digests
 // mean nothing changed.
 QString Digest(db::Connection& connection);
+// Every entry balanced, no negative line, no line without its entry or account, and every
+// posted control-account line a person's, so receivables and payables stay the sums of
+// their persons' balances.
+bool BooksAgree(db::Connection& connection);
 
 // Registers `procedure` again so that its n-th call (counting from 1) raises
 // "<procedure>: failed on purpose" and every other call runs the real one.

@@ -486,7 +486,7 @@ void RegisterBackupProcedures(db::embedded::ProcCatalog& catalog)
                      true);
 
     // The other open connections to a database: hostname, program and process.
-    catalog.Register(QStringLiteral("bk_get_connections"),
+    catalog.RegisterReader(QStringLiteral("bk_get_connections"),
                      {InParam("@db_name", FieldType::String, Variant::Null()), InParam("@type", FieldType::Integer, 1)},
                      [](ProcContext& ctx) {
                          RequireServerAdministrator(ctx);
@@ -499,7 +499,7 @@ void RegisterBackupProcedures(db::embedded::ProcCatalog& catalog)
                      });
 
     // The tasks of a category: JOB_ID, NAME, NEXT_RUN_DATE (yyyymmdd), NEXT_RUN_TIME (hhmmss); empty texts without a next run.
-    catalog.Register(QStringLiteral("bk_get_scheduled_tasks"), {InParam("@category_name", FieldType::String, Variant::Null())},
+    catalog.RegisterReader(QStringLiteral("bk_get_scheduled_tasks"), {InParam("@category_name", FieldType::String, Variant::Null())},
                      [](ProcContext& ctx) {
                          RequireServerAdministrator(ctx);
                          const ResultTable rows = ctx.Query(
@@ -551,7 +551,7 @@ void RegisterBackupProcedures(db::embedded::ProcCatalog& catalog)
             ctx.SetReturnValue(0);
         });
 
-    catalog.Register(QStringLiteral("bk_get_task_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
+    catalog.RegisterReader(QStringLiteral("bk_get_task_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
         RequireServerAdministrator(ctx);
         ctx.Select(QStringLiteral("SELECT ACTIVE_START_DATE AS active_start_date, ACTIVE_START_TIME AS active_start_time,"
                                   " FREQ_TYPE AS freq_type, FREQ_INTERVAL AS freq_interval,"
@@ -559,7 +559,7 @@ void RegisterBackupProcedures(db::embedded::ProcCatalog& catalog)
                    {ctx.Param("job_name")});
     });
 
-    catalog.Register(QStringLiteral("bk_get_step_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
+    catalog.RegisterReader(QStringLiteral("bk_get_step_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
         RequireServerAdministrator(ctx);
         ctx.Select(QStringLiteral("SELECT COMMAND AS command FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {ctx.Param("job_name")});
     });

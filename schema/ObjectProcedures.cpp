@@ -279,30 +279,30 @@ void GetMethodParams(ProcContext& ctx)
 void RegisterObjectProcedures(lw::db::embedded::ProcCatalog& catalog)
 {
     const Variant none = Variant::Null();
-    catalog.Register(QStringLiteral("ae_bs_GetClassFields"), {InParam("@class_name", FieldType::String, none)},
+    catalog.RegisterReader(QStringLiteral("ae_bs_GetClassFields"), {InParam("@class_name", FieldType::String, none)},
                      GetClassFields);
-    catalog.Register(QStringLiteral("ae_bs_GetMasterLinkDefinition"), {InParam("@class_name", FieldType::String, none)},
+    catalog.RegisterReader(QStringLiteral("ae_bs_GetMasterLinkDefinition"), {InParam("@class_name", FieldType::String, none)},
                      [](ProcContext& ctx) { LinkDefinitions(ctx, true); });
-    catalog.Register(QStringLiteral("ae_bs_GetDetailLinkDefinition"), {InParam("@class_name", FieldType::String, none)},
+    catalog.RegisterReader(QStringLiteral("ae_bs_GetDetailLinkDefinition"), {InParam("@class_name", FieldType::String, none)},
                      [](ProcContext& ctx) { LinkDefinitions(ctx, false); });
-    catalog.Register(QStringLiteral("ae_bs_GetObjectData"),
+    catalog.RegisterReader(QStringLiteral("ae_bs_GetObjectData"),
                      {InParam("@ClassName", FieldType::String), InParam("@Object_id", FieldType::Unknown),
                       InParam("@UseNameSpace", FieldType::Integer, 0)},
                      GetObjectData);
-    catalog.Register(QStringLiteral("ae_bs_GetObjectDataSet"),
+    catalog.RegisterReader(QStringLiteral("ae_bs_GetObjectDataSet"),
                      {InParam("@Class_Name", FieldType::String), InParam("@UseNameSpace", FieldType::Integer, 0)},
                      GetObjectDataSet);
-    catalog.Register(QStringLiteral("ae_bs_GetDetailObjectDataSet"),
+    catalog.RegisterReader(QStringLiteral("ae_bs_GetDetailObjectDataSet"),
                      {InParam("@ClassName", FieldType::String), InParam("@Detail_name", FieldType::String),
                       InParam("@Master_object_id", FieldType::Unknown),
                       InParam("@Class_Code_Name", FieldType::String, none),
                       InParam("@Master_class_name", FieldType::String, none),
                       InParam("@UseNameSpace", FieldType::Integer, 0)},
                      GetDetailObjectDataSet);
-    catalog.Register(QStringLiteral("ae_bs_get_class_method"),
+    catalog.RegisterReader(QStringLiteral("ae_bs_get_class_method"),
                      {InParam("@class_name", FieldType::String), InParam("@method_name", FieldType::String)},
                      GetClassMethod);
-    catalog.Register(QStringLiteral("ae_bs_get_method_params"), {InParam("@method_id", FieldType::Integer)},
+    catalog.RegisterReader(QStringLiteral("ae_bs_get_method_params"), {InParam("@method_id", FieldType::Integer)},
                      GetMethodParams);
 }
 

@@ -63,12 +63,25 @@ bool HasID(const TEzAggregableObject& object)
 
 // ---------------------------------------------------------------- the rules document
 
-TObjectDeleteDefinitions::TObjectDeleteDefinitions() : TObjectDeleteDefinitions(ReadResource()) {}
+namespace {
 
-TObjectDeleteDefinitions::TObjectDeleteDefinitions(const QString& xml) : FDocument(std::make_unique<TDOMObject>())
+std::shared_ptr<const TDOMObject> Parse(const QString& xml)
 {
-    FDocument->LoadXML(xml);
+    auto document = std::make_shared<TDOMObject>();
+    document->LoadXML(xml);
+    return document;
 }
+
+}  // namespace
+
+// The built-in rules never change: parsed once, read by every scan.
+TObjectDeleteDefinitions::TObjectDeleteDefinitions()
+{
+    static const std::shared_ptr<const TDOMObject> builtIn = Parse(ReadResource());
+    FDocument = builtIn;
+}
+
+TObjectDeleteDefinitions::TObjectDeleteDefinitions(const QString& xml) : FDocument(Parse(xml)) {}
 
 TObjectDeleteDefinitions::~TObjectDeleteDefinitions() = default;
 

@@ -44,7 +44,7 @@ private:
     std::unique_ptr<TDOMEntity> Root() const;
     std::unique_ptr<TDOMEntity> Provider(const QString& name) const;
 
-    std::unique_ptr<TDOMObject> FDocument;
+    std::shared_ptr<const TDOMObject> FDocument;
 };
 
 // One blocking link that holds objects: the dependents it found, and how to list them.

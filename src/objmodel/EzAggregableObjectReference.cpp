@@ -4,21 +4,31 @@
 #include "objmodel/EzAggregableObjectCollection.h"
 
 #include <QRandomGenerator>
-#include <QUuid>
 
 namespace {
 
-// A new random (version 4) GUID. Only unique within the process, so from the
-// process's fast generator rather than the system's entropy source that
-// QUuid::createUuid reads: a document makes one per line and linked object.
+// A new random (version 4) GUID in braces, upper case. Only unique within the process,
+// so from the process's fast generator rather than the system's entropy source; written
+// straight into its text, since every object loaded with a master gets one.
 QString NewKey()
 {
     quint32 words[4];
     QRandomGenerator::global()->fillRange(words);
-    const QUuid id(words[0], quint16(words[1] >> 16), quint16((words[1] & 0x0FFF) | 0x4000),
-                   uchar(((words[2] >> 24) & 0x3F) | 0x80), uchar(words[2] >> 16), uchar(words[2] >> 8), uchar(words[2]),
-                   uchar(words[3] >> 24), uchar(words[3] >> 16), uchar(words[3] >> 8), uchar(words[3]));
-    return QString::fromLatin1(id.toByteArray(QUuid::WithBraces).toUpper());
+    words[1] = (words[1] & 0xFFFF0FFFu) | 0x00004000u;   // version 4
+    words[2] = (words[2] & 0x3FFFFFFFu) | 0x80000000u;   // RFC 4122 variant
+    static const char digits[] = "0123456789ABCDEF";
+    QString key(38, Qt::Uninitialized);
+    QChar* out = key.data();
+    *out++ = QLatin1Char('{');
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = QLatin1Char('-');
+        const quint32 byte = (words[i / 4] >> (24 - 8 * (i % 4))) & 0xFFu;
+        *out++ = QLatin1Char(digits[byte >> 4]);
+        *out++ = QLatin1Char(digits[byte & 0xFu]);
+    }
+    *out = QLatin1Char('}');
+    return key;
 }
 
 }  // namespace

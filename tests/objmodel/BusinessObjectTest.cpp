@@ -7,6 +7,8 @@
 #include "objmodel/EzPropertyPath.h"
 #include "platform/core/Exception.h"
 
+#include <QUuid>
+
 #include <functional>
 
 namespace {
@@ -231,6 +233,11 @@ TEST_F(BusinessObjectTest, FreedReferenceTargetIsSkipped)
     Set(*invoice, "Number", QStringLiteral("INV-10"));
     invoice->GetPropertyByName(QStringLiteral("Customer"))->AssignObject(*customer->GetReference());
     auto* reference = invoice->GetPropertyByName(QStringLiteral("Customer"))->GetAsReference();
+    // Its key is a braced upper-case random GUID.
+    const QString key = reference->Value().ToString();
+    EXPECT_EQ(key, key.toUpper());
+    EXPECT_EQ(QUuid::fromString(key).version(), QUuid::Random) << key.toStdString();
+    EXPECT_NE(customer->GetReference()->Value().ToString(), NewObject(Provider(), "CDECustomer")->GetReference()->Value().ToString());
     customer.reset();
     EXPECT_EQ(reference->GetReferencedObject(), nullptr);
     invoice->Save(0);

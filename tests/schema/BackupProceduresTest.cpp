@@ -10,6 +10,7 @@
 #include "support/db/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,20 @@ TEST_F(BackupProceduresTest, CopyingTheDatabaseWaitsForTheCallersTransaction)
         EXPECT_NE(Db().Call(QStringLiteral("bk_do_backup"), {{"@targetName", other}, {"@db_name", other.endsWith("c.bak") ? "Other" : "Books"}}).ToInt(), 0)
             << other.toStdString();
     EXPECT_FALSE(QFileInfo::exists(FFiles.filePath(QStringLiteral("c.bak"))));
+}
+
+TEST_F(BackupProceduresTest, ListingTheTasksReadsWhileAnotherConnectionWrites)
+{
+    const auto writer = Db().Connect(QStringLiteral("sa"), QString::fromLatin1(test::TestPassword));
+    writer->BeginTrans();
+    test::Exec(*writer, QStringLiteral("UPDATE AE_BK_TASKS SET NAME = NAME"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(test::RaisedText([&] { Db().Call(QStringLiteral("bk_get_scheduled_tasks"), {{"@category_name", "Accounting Backup"}}); }),
+              QStringLiteral("(nothing raised)"));
+    // Reading never waits for the writer's lock, which it would hold for the whole command time-out.
+    EXPECT_LT(timer.elapsed(), 3000);
+    writer->RollbackTrans();
 }
 
 }  // namespace

@@ -675,7 +675,7 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
     ++FProcDepth;
     ProcContext context(*this, *def, std::move(args));
     try {
-        Exec(ownTransaction ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + savepoint).constData());
+        Exec(ownTransaction ? (def->ReadOnly ? "BEGIN" : "BEGIN IMMEDIATE") : ("SAVEPOINT " + savepoint).constData());
         try {
             def->Run(context);
             Exec(ownTransaction ? "COMMIT" : ("RELEASE " + savepoint).constData());

@@ -36,6 +36,12 @@ void ProcCatalog::Register(const QString& name, QVector<ParamDef> params, ProcFu
     FProcs.insert(name.toLower(), std::move(def));
 }
 
+void ProcCatalog::RegisterReader(const QString& name, QVector<ParamDef> params, ProcFunction run)
+{
+    Register(name, std::move(params), std::move(run));
+    FProcs[name.toLower()]->ReadOnly = true;
+}
+
 const ProcDef* ProcCatalog::Find(const QString& name) const
 {
     QString key = name.toLower();

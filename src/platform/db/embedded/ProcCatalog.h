@@ -22,6 +22,9 @@ struct ProcDef {
     // Runs outside the per-call transaction (and refuses while the caller has one
     // open): for work that needs the database free, such as copying it whole.
     bool OutsideTransaction = false;
+    // Only reads: its own transaction starts deferred, so it reads the last committed
+    // rows instead of waiting for another connection's write to end.
+    bool ReadOnly = false;
 };
 
 // Declared-parameter helpers for registrations.
@@ -36,6 +39,8 @@ class ProcCatalog {
 public:
     // Names get "@" when given without; a second registration of a name replaces the first.
     void Register(const QString& name, QVector<ParamDef> params, ProcFunction run, bool outsideTransaction = false);
+    // A procedure that only reads (ProcDef::ReadOnly).
+    void RegisterReader(const QString& name, QVector<ParamDef> params, ProcFunction run);
     const ProcDef* Find(const QString& name) const;   // nullptr when missing
     QStringList Names() const;
 

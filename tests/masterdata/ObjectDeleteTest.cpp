@@ -130,6 +130,29 @@ TEST_F(ObjectDeleteTest, AnAccountWhoseOnlyLinkNeverBlocksIsDeletedWithoutTheWin
     EXPECT_TRUE(BooksAgree());
 }
 
+TEST_F(ObjectDeleteTest, DeletingAnItemsPreferredVendorClearsTheLinkAndKeepsTheItem)
+{
+    Exec(QStringLiteral("INSERT INTO V_VENDORS (COMPANY_ID, CODE, NAME, STATUS) VALUES (1, 'V-PREF', 'Preferred Paper', 1)"));
+    const Variant vendor = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = 'V-PREF'"));
+    const QString paper = QStringLiteral("SELECT P.ID FROM DE_PERFORMER_INFOS P JOIN DE_INVENTORY_ITEMS V ON V.PERFORMER_INFO_ID = P.ID"
+                                         " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID"
+                                         " WHERE I.NUMBER = 'PAPER-A4'");
+    const Variant info = Scalar(paper);
+    ASSERT_FALSE(info.IsEmptyOrNull());
+    Exec(QStringLiteral("UPDATE DE_PERFORMER_INFOS SET PREFERRED_VENDOR_ID = :V WHERE ID = :I"), {vendor, info});
+    std::unique_ptr<TEzAggregableObject> object = TEzAggregableObject::Create(Manage().DataProvider(), QStringLiteral("CDEVendor"));
+    object->SetObjectID(vendor);
+    // The item's purchase data is no reason to keep the vendor.
+    EXPECT_EQ(TObjectDestroyer(object.get(), false, QStringLiteral("Vendor")).DependencyCount(), 0);
+    lw::test::Boxes().QueueAnswer(mrYes);
+    EXPECT_TRUE(Manage().DeleteObject(object.get(), QStringLiteral("Vendor"), false));
+    EXPECT_TRUE(lw::test::Dialogs().Shown().empty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE ID = :V"), {vendor}), 0);
+    EXPECT_EQ(Scalar(paper), info);
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT PREFERRED_VENDOR_ID FROM DE_PERFORMER_INFOS WHERE ID = :I"), {info}).IsNull());
+    EXPECT_TRUE(BooksAgree());
+}
+
 TEST_F(ObjectDeleteTest, AVendorWithBillsOpensTheWindowOnItsBills)
 {
     TfrmObjectListsContent* list = OpenList(Vendors, QStringLiteral("Northwest Office Supply"));

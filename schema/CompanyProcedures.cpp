@@ -3,6 +3,7 @@
 // root items, logo, settings and the customers' custom fields.
 #include "schema/Company.h"
 
+#include "schema/ConnectionSql.h"
 #include "schema/DocumentValidatorMethods.h"
 #include "schema/Schema.h"
 
@@ -168,26 +169,6 @@ void IsCompanyAllowed(ProcContext& ctx)
     };
     const bool admin = !row[1].IsEmptyOrNull() && row[1].ToInt() != 0;
     ctx.SetReturnValue(below(row[0]) && (admin || (!row[2].IsEmptyOrNull() && below(row[2]))) ? 1 : 0);
-}
-
-void Run(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
-{
-    db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    command.Execute();
-}
-
-Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
-{
-    db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    db::RecordSetPtr set = command.Open();
-    set->First();
-    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
 }
 
 int Insert(db::Connection& connection, const QString& sql, const QVector<Variant>& values)

@@ -3,6 +3,8 @@
 // by the logged object's key and class name.
 #include "schema/EventLog.h"
 
+#include "schema/ConnectionSql.h"
+
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -25,15 +27,6 @@ const char* const Tables[] = {
 // The classes whose editors keep an edit history.
 const char* const LoggedClasses[] = {"CDECompany", "CAEAccount",  "CDECustomer", "CDEVendor", "CDEPayee",
                                      "CDETerms",   "CDETaxCode",  "CDETaxJurisdiction", "CDEShipTo"};
-
-void Run(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
-{
-    db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    command.Execute();
-}
 
 }  // namespace
 

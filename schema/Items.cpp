@@ -2,6 +2,7 @@
 // DocumentTables.cpp with the rest of what documents link to.
 #include "schema/Items.h"
 
+#include "schema/ConnectionSql.h"
 #include "schema/DocumentValidatorMethods.h"
 
 #include "platform/core/Currency.h"
@@ -37,26 +38,6 @@ const char* const JournalInfoView =
 Variant Money(const char* text)
 {
     return Variant(qint64(Currency::FromString(QString::fromLatin1(text)).Raw()));
-}
-
-void Run(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
-{
-    db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    command.Execute();
-}
-
-Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
-{
-    db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    db::RecordSetPtr set = command.Open();
-    set->First();
-    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
 }
 
 Variant Insert(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})

@@ -28,17 +28,18 @@ int AdjustmentDifference(int current, int newQty);
 
 // What the count needs of one item: its branch stock, units, cost and account.
 struct TItemInfo {
-    Variant BranchInventoryItem;   // ids; Null when missing
-    Variant StockUom;
-    Variant SmallestUom;
+    // Ids of the rows; 0 when missing.
+    qint64 BranchInventoryItem = 0;
+    qint64 StockUom = 0;
+    qint64 SmallestUom = 0;
     QString StockCode = QStringLiteral("??");   // "??" for a missing unit
     QString SmallestCode = QStringLiteral("??");
-    Variant StockUomRelation;
+    qint64 StockUomRelation = 0;
     bool RelationHasUom = false;   // the stock relation names a unit of its own
     int Ratio = 1;                 // at least 1
     Currency PurchaseCost;
     int QtyOnHand = 0;             // the branch item's stored quantity
-    Variant InventoryAssetsAccount;
+    qint64 InventoryAssetsAccount = 0;
 };
 
 // One grid line.
@@ -57,7 +58,6 @@ struct TItemObject {
     QString CellText(int column) const;
 };
 
-// The infos of the items (ids of "CDEItem") that have a measurable part, by item id.
-// Reads each class of the chain once (one statement per table, whatever the number
-// of items).
+// The infos of the branch inventory items (ids of "CDEItem") that have a measurable
+// part, by item id: one statement ("de_item_count_infos"), whatever the number of items.
 QHash<qint64, TItemInfo> ReadItemInfos(TEZDataProvider* provider, const QList<qint64>& itemIds);

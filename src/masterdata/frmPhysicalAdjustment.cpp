@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +54,19 @@ QString ItemClass(TEzAggregableObject* itemInfo)
 {
     return Text(itemInfo, "ItemClassName");
 }
+
+// An in-place quantity edit: the number is selected on entry, so typing replaces it.
+class TQuantityEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    }
+};
 
 }  // namespace
 
@@ -201,7 +215,7 @@ TfrmPhysicalAdjustment::TfrmPhysicalAdjustment(QWidget* owner) : QWidget(owner)
     connect(cbSubItems, &TEZComboBoxEx::Changed, this, [this] { ItemChosen(); });
 
     const auto quantityEdit = [this](const char* name, const QColor& color) {
-        auto* edit = new QLineEdit(lvSubItems);
+        auto* edit = new TQuantityEdit(lvSubItems);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaxLength(9);
         edit->setFrame(false);
@@ -486,17 +500,17 @@ void TfrmPhysicalAdjustment::ChooseGroup(int row, TEzAggregableObject* group)
     QList<qint64> ids;
     for (TEzAggregableObject* item : found)
         ids << item->GetObjectID().ToInt64();
-    const QHash<qint64, TItemInfo> infos = ReadItemInfos(Manage()->DataProvider(), ids);
+    QHash<qint64, TItemInfo> infos = ReadItemInfos(Manage()->DataProvider(), ids);
     // Each find is inserted at the group's place, so the later ones stand first.
     std::vector<std::unique_ptr<TItemObject>> added;
     for (auto it = found.crbegin(); it != found.crend(); ++it) {
-        const auto info = infos.constFind((*it)->GetObjectID().ToInt64());
-        if (info == infos.constEnd())
+        const auto info = infos.find((*it)->GetObjectID().ToInt64());
+        if (info == infos.end())
             continue;
         auto line = std::make_unique<TItemObject>();
         line->ItemInfo = *it;
-        line->Info = *info;
-        line->Current = info->QtyOnHand;
+        line->Info = std::move(*info);
+        line->Current = line->Info.QtyOnHand;
         line->New = line->Current;
         line->State = TItemObject::lsChosen;
         added.push_back(std::move(line));
@@ -523,7 +537,7 @@ bool TfrmPhysicalAdjustment::Apply()
         ScopedTransaction transaction(*provider);
         TAEBusinessRule rule(provider);
         for (const auto& line : FLines) {
-            if (!line->HasItem() || line->Info.BranchInventoryItem.IsEmptyOrNull())
+            if (!line->HasItem() || line->Info.BranchInventoryItem == 0)
                 continue;
             const int difference = AdjustmentDifference(line->Current, line->New);
             // A line that moves nothing writes nothing (also a negative count with nothing on hand).
@@ -567,10 +581,11 @@ void TfrmPhysicalAdjustment::PostLine(TAEBusinessRule& rule, const TItemObject& 
         set("OutQty", std::abs(difference));
     else
         set("InQty", difference);
-    set("BranchInventoryItemID", info.BranchInventoryItem);
+    const auto key = [](qint64 id) { return id == 0 ? Variant::Null() : Variant(id); };
+    set("BranchInventoryItemID", key(info.BranchInventoryItem));
     const QString branch = Manage()->BranchID();
     set("CompanyID", branch.isEmpty() ? Variant::Null() : Variant(branch.toInt()));
-    set("TransUomID", info.RelationHasUom ? info.StockUom : info.SmallestUom);
+    set("TransUomID", key(info.RelationHasUom ? info.StockUom : info.SmallestUom));
     set("TransRatio", info.RelationHasUom ? info.Ratio : 1);
     // Exact currency: the count's value at the item's purchase cost.
     const Currency value = Currency::FromInt(difference) * info.PurchaseCost;
@@ -579,7 +594,7 @@ void TfrmPhysicalAdjustment::PostLine(TAEBusinessRule& rule, const TItemObject& 
     int operation = -1;
     named([&] {
         rule.AddOperation(QStringLiteral("Physical_Adjustment"), value, QStringLiteral("Physical Adjustment Operation"),
-                          info.InventoryAssetsAccount, equity, nullptr, line.ItemInfo->GetObjectID(), number, Variant::Null());
+                          key(info.InventoryAssetsAccount), equity, nullptr, line.ItemInfo->GetObjectID(), number, Variant::Null());
         operation = rule.PostOperation(Manage()->CurrentEmployee(), now);
     });
     if (operation < 0)

@@ -276,6 +276,19 @@ void RegisterItemProcedures(db::embedded::ProcCatalog& catalog)
                          const bool outside = !root.IsEmptyOrNull() && ctx.Scalar(above, {parent, root}).ToInt() == 0;
                          ctx.SetReturnValue(cyclic || outside ? 1 : 0);
                      });
+    // What a stock count needs of every branch inventory item, in one statement: its branch
+    // stock, smallest unit, stock relation with its unit and ratio, purchase cost and
+    // inventory asset account; an item's first parts come first.
+    catalog.Register(QStringLiteral("de_item_count_infos"), {}, [](ProcContext& ctx) {
+        ctx.Select(QStringLiteral(
+            "SELECT I.ID AS ITEM_ID, B.ID AS BRANCH_ITEM_ID, B.QTY_ON_HAND, M.UOM_ID AS SMALLEST_UOM_ID, SU.CODE AS SMALLEST_CODE,"
+            " V.STOCK_UOM_RELATION_ID AS RELATION_ID, R.UOM_ID AS STOCK_UOM_ID, RU.CODE AS STOCK_CODE, R.RATIO, P.PURCHASE_COST,"
+            " V.INVENTORY_ASSETS_ACCOUNT_ID AS ACCOUNT_ID FROM DE_ITEMS I JOIN DE_MEASURABLE_ITEMS M ON M.ITEM_ID = I.ID"
+            " LEFT JOIN DE_UOMS SU ON SU.ID = M.UOM_ID LEFT JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
+            " LEFT JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID LEFT JOIN DE_UOM_RELATIONS R ON R.ID = V.STOCK_UOM_RELATION_ID"
+            " LEFT JOIN DE_UOMS RU ON RU.ID = R.UOM_ID LEFT JOIN DE_PERFORMER_INFOS P ON P.ID = V.PERFORMER_INFO_ID"
+            " WHERE I.CLASS_NAME = 'CDEBranchInventoryItem' ORDER BY I.ID, M.ID, V.ID, B.ID"));
+    });
 }
 
 void AddItemDemoData(db::Connection& connection)

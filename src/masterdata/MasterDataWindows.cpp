@@ -15,6 +15,7 @@
 #include "masterdata/frmLocation.h"
 #include "masterdata/frmOptions.h"
 #include "masterdata/frmPayee.h"
+#include "masterdata/frmPhysicalAdjustment.h"
 #include "masterdata/frmSalesTaxCode.h"
 #include "masterdata/frmShipVia.h"
 #include "masterdata/frmTaxJuris.h"
@@ -89,4 +90,7 @@ void RegisterMasterDataWindows()
     lw::controls::WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmObjectDelete"), [](lw::controls::WindowArgs args) {
         return TfrmObjectDelete::CreateForDestroyer(args.Owner, args.ViewOnly, args.Destroyer);
     });
+    // The physical count, a navigator page.
+    lw::controls::WindowFactoryRegistry::RegisterPage(QStringLiteral("TfrmPhysicalAdjustment"),
+                                                      [](QWidget* owner) { return new TfrmPhysicalAdjustment(owner); });
 }

@@ -67,17 +67,23 @@ void TObjectEditFRame::GetQtyOnHandText(TMessageParams& params)
         const Variant answer = branch->CallMethod(QStringLiteral("GetQtyOnHand"), QStringLiteral("QtyOnHand"), {0})->GetValue();
         qty = answer.IsEmptyOrNull() ? 0 : int(answer.ToDouble());
     }
-    params.Text1 = QtyOnHandText(qty, ratio.IsEmptyOrNull() ? 1 : ratio.ToInt(), code(stock), code(smallest));
+    params.Text1 = QtyOnHandText(qty, UomRatio(ratio), code(stock), code(smallest));
 }
 
 QString QtyOnHandText(int qty, int ratio, const QString& stockCode, const QString& smallestCode)
 {
     if (stockCode == smallestCode)
         return QStringLiteral("%1 %2").arg(qty).arg(smallestCode);
-    // A stored ratio of 0 or none would divide by zero.
-    const int r = ratio < 1 ? 1 : ratio;
+    const int r = UomRatio(ratio);
     const int rest = qty % r;
     return QStringLiteral("%1 %2, %3 %4").arg(qty / r).arg(stockCode).arg(rest < 0 ? 0 : rest).arg(smallestCode);
+}
+
+int UomRatio(const Variant& ratio)
+{
+    // A stored ratio of 0 or none would divide by zero.
+    const int r = ratio.IsEmptyOrNull() ? 1 : ratio.ToInt();
+    return r < 1 ? 1 : r;
 }
 
 namespace FrameRegistry {

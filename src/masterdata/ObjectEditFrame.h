@@ -68,6 +68,8 @@ private:
 // units, a negative rest shown as 0) when the codes differ, else "%d %s". A ratio
 // below 1 counts as 1.
 QString QtyOnHandText(int qty, int ratio, const QString& stockCode, const QString& smallestCode);
+// A stored unit ratio as quantities use it: none, or below 1, counts as 1.
+int UomRatio(const Variant& ratio);
 
 // The item editor's frames by class name, filled by RegisterItemFrames().
 using TFrameFactory = std::function<TObjectEditFRame*(QWidget* owner, TEzAggregableObject* object, IItemWindow* window)>;

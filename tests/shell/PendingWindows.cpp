@@ -4,9 +4,7 @@
 
 const QList<TPendingWindow>& PendingWindowList()
 {
-    static const QList<TPendingWindow> list = {
-        {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},
-    };
+    static const QList<TPendingWindow> list;
     return list;
 }
 

@@ -460,7 +460,11 @@ TEST(PendingWindowsReadme, TheReadmeNamesExactlyThePendingWindows)
     qsizetype entry = section + 1;
     while (entry < lines.size() && !lines.at(entry).startsWith(QLatin1String("- Windows and commands still to come")))
         ++entry;
-    ASSERT_LT(entry, lines.size()) << "no \"- Windows and commands still to come\" entry in the section";
+    if (entry == lines.size()) {
+        // With nothing pending the entry goes too.
+        EXPECT_TRUE(PendingWindowList().isEmpty()) << "no \"- Windows and commands still to come\" entry in the section";
+        return;
+    }
     QStringList named;
     for (qsizetype i = entry + 1; i < lines.size(); ++i) {
         const QString& line = lines.at(i);

@@ -1,0 +1,214 @@
+// Choosing a product group of 2,000 branch inventory items on the physical adjustment page
+// (lines built, grid not painted) against the raw SQLite reads of the same rows: items, item
+// infos, measurable and inventory parts, branch items, relations, units and purchase data,
+// one statement a table.
+#include "../BenchApplication.h"
+#include "../BenchDatabase.h"
+#include "../../tests/support/ui/StubManage.h"
+#include "masterdata/frmPhysicalAdjustment.h"
+
+#include "controls/EZComboBoxEx.h"
+#include "objmodel/EZDataProvider.h"
+#include "objmodel/EzAggregableObject.h"
+#include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "schema/Schema.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+// The manager as far as the page asks it: the object model's provider, nothing stored.
+class TBenchManage : public lw::test::StubManage {
+public:
+    explicit TBenchManage(TEZDataProvider& provider) : FProvider(provider) {}
+    TEZDataProvider* DataProvider() const override { return &FProvider; }
+
+private:
+    TEZDataProvider& FProvider;
+};
+
+// The demo database with a product group under the branch root holding `items` parts,
+// each counted in EA and stocked by the dozen.
+struct GroupDatabase {
+    QTemporaryDir Dir;
+    QString Folder = Dir.path() + QStringLiteral("/server");
+    QString File;
+    std::unique_ptr<lw::db::Connection> Conn;
+    std::unique_ptr<TEZDataProvider> Provider;
+    std::unique_ptr<TBenchManage> Manage;
+    qint64 Group = 0;
+
+    explicit GroupDatabase(int items)
+    {
+        bench::App();
+        lw::schema::CreateOptions options;
+        options.Demo = true;
+        options.AdminPassword = bench::BenchSecret;
+        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), options);
+        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
+        sqlite3* db = nullptr;
+        sqlite3_open(File.toUtf8().constData(), &db);
+        bench::Exec(db, "BEGIN");
+        bench::Exec(db, "INSERT INTO DE_ITEMS (CLASS_NAME, NUMBER, DESCRIPTION, STATUS, COMPANY_ID, SUB_ITEM_OF_ID)"
+                        " SELECT 'CDEProductGroup', 'BENCH', 'Bench group', 1, 1, ITEM_ID FROM DE_BRANCH_ITEMS"
+                        " WHERE COMPANY_ID = 1 AND IS_BRANCH_INV = 1");
+        Group = sqlite3_last_insert_rowid(db);
+        const auto run = [db](const QString& sql) {
+            bench::Exec(db, sql.toUtf8().constData());
+            return sqlite3_last_insert_rowid(db);
+        };
+        run(QStringLiteral("INSERT INTO DE_PRODUCT_GROUPS (ITEM_ID, GROUP_NAME) VALUES (%1, 'Bench group')").arg(Group));
+        for (int i = 0; i < items; ++i) {
+            const qint64 item = run(QStringLiteral("INSERT INTO DE_ITEMS (CLASS_NAME, NUMBER, DESCRIPTION, TAX_CODE_ID, STATUS, COMPANY_ID,"
+                                                   " SUB_ITEM_OF_ID) VALUES ('CDEBranchInventoryItem', 'B-%1', 'Bench part %1', 1, 1, 1, %2)")
+                                        .arg(i)
+                                        .arg(Group));
+            const qint64 measurable = run(
+                QStringLiteral("INSERT INTO DE_MEASURABLE_ITEMS (ITEM_ID, UOM_ID) SELECT %1, ID FROM DE_UOMS WHERE CODE = 'EA'").arg(item));
+            run(QStringLiteral("INSERT INTO DE_UOM_RELATIONS (MEASURABLE_ITEM_ID, UOM_ID, RATIO) SELECT %1, ID, 1 FROM DE_UOMS WHERE CODE = 'EA'")
+                    .arg(measurable));
+            const qint64 dozen = run(
+                QStringLiteral("INSERT INTO DE_UOM_RELATIONS (MEASURABLE_ITEM_ID, UOM_ID, RATIO) SELECT %1, ID, 12 FROM DE_UOMS WHERE CODE = 'DZ'")
+                    .arg(measurable));
+            const qint64 performer =
+                run(QStringLiteral("INSERT INTO DE_PERFORMER_INFOS (PURCHASE_DESCRIPTION, PURCHASE_COST) VALUES ('Bench part', 8000)"));
+            const qint64 inventory = run(QStringLiteral("INSERT INTO DE_INVENTORY_ITEMS (MEASURABLE_ITEM_ID, INVENTORY_ASSETS_ACCOUNT_ID,"
+                                                        " STOCK_UOM_RELATION_ID, PERFORMER_INFO_ID) SELECT %1, ACCOUNT_ID, %2, %3"
+                                                        " FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1300'")
+                                             .arg(measurable)
+                                             .arg(dozen)
+                                             .arg(performer));
+            run(QStringLiteral("INSERT INTO DE_BRANCH_INVENTORY_ITEMS (INVENTORY_ITEM_ID, QTY_ON_HAND) VALUES (%1, %2)")
+                    .arg(inventory)
+                    .arg(qint64(i % 50) * 10000));
+        }
+        bench::Exec(db, "COMMIT");
+        sqlite3_close(db);
+        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
+        Conn->Open(bench::DemoLoginParams(Folder));
+        Provider = std::make_unique<TEZDataProvider>(*Conn);
+        Provider->LoadMetadata();
+        Manage = std::make_unique<TBenchManage>(*Provider);
+        SetManage(Manage.get());
+    }
+    ~GroupDatabase() { SetManage(nullptr); }
+};
+
+GroupDatabase& DatabaseOf(int items)
+{
+    static GroupDatabase database(items);   // every registered size is 2,000
+    return database;
+}
+
+TEzAggregableObject* ComboItem(TEZComboBoxEx* combo, const QString& number)
+{
+    for (int i = 0; i < combo->ItemRecordCount(); ++i)
+        if (TEzAggregableObject* item = combo->GetItemRecord(i).Item)
+            if (item->GetPropertyByName(QStringLiteral("Number"))->GetAsString() == number)
+                return item;
+    return nullptr;
+}
+
+void BM_PhysicalAdjustmentGroup(benchmark::State& state)
+{
+    GroupDatabase& database = DatabaseOf(int(state.range(0)));
+    (void)database;
+    size_t lines = 0;
+    // Timed by hand: the page is made and freed around each pick, outside the measure.
+    for (auto _ : state) {
+        auto page = std::make_unique<TfrmPhysicalAdjustment>();
+        TEzAggregableObject* group = ComboItem(page->cbSubItems, QStringLiteral("BENCH"));
+        if (!group) {
+            state.SkipWithError("the group is not offered");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        page->cbSubItems->SelectObject(group);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        lines = page->Lines().size();
+    }
+    if (lines != size_t(state.range(0)))
+        state.SkipWithError("the group's items are not all listed");
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_PhysicalAdjustmentGroup)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Reads every column of the statement's rows, as the value type it holds.
+int64_t ReadAll(sqlite3_stmt* statement)
+{
+    int64_t rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, c)); break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                                           sqlite3_column_bytes(statement, c)));
+                break;
+            default: break;
+            }
+        }
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+void BM_PhysicalAdjustmentGroupRaw(benchmark::State& state)
+{
+    GroupDatabase& database = DatabaseOf(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const char* const items = " JOIN DE_ITEMS I ON I.ID = M.ITEM_ID WHERE I.SUB_ITEM_OF_ID = ?1";
+    // Through the inventory part to its item: the group's rows of a table.
+    const QString inventory =
+        QStringLiteral(" JOIN DE_INVENTORY_ITEMS V ON V.%1 JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID") + QLatin1String(items);
+    const QStringList texts = {
+        QStringLiteral("SELECT * FROM DE_ITEMS WHERE SUB_ITEM_OF_ID = ?1"),
+        QStringLiteral("SELECT * FROM V_ITEM_INFOS WHERE SUB_ITEM_OF_ID = ?1"),
+        QStringLiteral("SELECT M.* FROM DE_MEASURABLE_ITEMS M") + QLatin1String(items),
+        QStringLiteral("SELECT V.* FROM DE_INVENTORY_ITEMS V JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID")
+            + QLatin1String(items),
+        QStringLiteral("SELECT B.* FROM DE_BRANCH_INVENTORY_ITEMS B") + inventory.arg(QLatin1String("ID = B.INVENTORY_ITEM_ID")),
+        QStringLiteral("SELECT R.* FROM DE_UOM_RELATIONS R JOIN DE_MEASURABLE_ITEMS M ON M.ID = R.MEASURABLE_ITEM_ID")
+            + QLatin1String(items),
+        QStringLiteral("SELECT * FROM DE_UOMS"),
+        QStringLiteral("SELECT P.* FROM DE_PERFORMER_INFOS P") + inventory.arg(QLatin1String("PERFORMER_INFO_ID = P.ID")),
+    };
+    std::vector<sqlite3_stmt*> statements;
+    for (const QString& text : texts) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            for (sqlite3_stmt* s : statements)
+                sqlite3_finalize(s);
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_bind_int64(statement, 1, database.Group);
+        statements.push_back(statement);
+    }
+    int64_t rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (sqlite3_stmt* statement : statements)
+            rows += ReadAll(statement);
+    }
+    for (sqlite3_stmt* statement : statements)
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (rows < 8 * state.range(0))
+        state.SkipWithError("not every row was read");
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_PhysicalAdjustmentGroupRaw)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -83,28 +83,6 @@ void BM_DependencyScan(benchmark::State& state)
 }
 BENCHMARK(BM_DependencyScan)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Reads every column of each statement's rows, as the value type it holds.
-int64_t ReadAll(sqlite3_stmt* statement)
-{
-    int64_t rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, c)); break;
-            case SQLITE_TEXT:
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                                                           sqlite3_column_bytes(statement, c)));
-                break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_reset(statement);
-    return rows;
-}
-
 // The same rows straight from the same database file: the customer, then each table a
 // link of the customer reaches (its documents, and the persons, bills, entries, checks,
 // ship-tos, custom values, log and address rows the other links look at), one prepared
@@ -145,7 +123,7 @@ void BM_DependencyScanRaw(benchmark::State& state)
     for (auto _ : state) {
         documents = 0;
         for (sqlite3_stmt* statement : statements)
-            documents += ReadAll(statement);
+            documents += bench::ReadAll(statement);
     }
     for (sqlite3_stmt* statement : statements)
         sqlite3_finalize(statement);

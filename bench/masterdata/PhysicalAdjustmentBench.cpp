@@ -140,28 +140,6 @@ void BM_PhysicalAdjustmentGroup(benchmark::State& state)
 }
 BENCHMARK(BM_PhysicalAdjustmentGroup)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Reads every column of the statement's rows, as the value type it holds.
-int64_t ReadAll(sqlite3_stmt* statement)
-{
-    int64_t rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, c)); break;
-            case SQLITE_TEXT:
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                                                           sqlite3_column_bytes(statement, c)));
-                break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_reset(statement);
-    return rows;
-}
-
 void BM_PhysicalAdjustmentGroupRaw(benchmark::State& state)
 {
     GroupDatabase& database = DatabaseOf(int(state.range(0)));
@@ -200,7 +178,7 @@ void BM_PhysicalAdjustmentGroupRaw(benchmark::State& state)
     for (auto _ : state) {
         rows = 0;
         for (sqlite3_stmt* statement : statements)
-            rows += ReadAll(statement);
+            rows += bench::ReadAll(statement);
     }
     for (sqlite3_stmt* statement : statements)
         sqlite3_finalize(statement);

@@ -171,6 +171,20 @@ TEST_F(ItemEditorTest, AStoredPartOpensOnItsTypeWithItsQuantityAndParent)
     });
 }
 
+TEST_F(ItemEditorTest, SavingABranchPartKeepsTheApprovedItemItWasTakenFrom)
+{
+    const QString inventoryPart = QStringLiteral("SELECT V.ID FROM DE_INVENTORY_ITEMS V JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID"
+                                                 " JOIN DE_ITEMS I ON I.ID = M.ITEM_ID WHERE I.NUMBER = :N");
+    const Variant approved = Scalar(inventoryPart, {QStringLiteral("A-ENVELOPE")});
+    const Variant branchPart = Scalar(inventoryPart, {QStringLiteral("PEN-BLK")});
+    ASSERT_FALSE(approved.IsEmptyOrNull());
+    Exec(QStringLiteral("UPDATE DE_BRANCH_INVENTORY_ITEMS SET SOURCE_INVENTORY_ITEM_ID = :A WHERE INVENTORY_ITEM_ID = :B"), {approved, branchPart});
+    Edit("CDEItemInfo", ItemID("PEN-BLK"), [&](TfrmItem& window) { window.btnOK->click(); });
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SOURCE_INVENTORY_ITEM_ID FROM DE_BRANCH_INVENTORY_ITEMS WHERE INVENTORY_ITEM_ID = :B"), {branchPart}),
+              approved);
+}
+
 TEST_F(ItemEditorTest, ChangingTheTypeOfANewItemDiscardsItsFrames)
 {
     Edit("CDEItem", Variant::Null(), [&](TfrmItem& window) {

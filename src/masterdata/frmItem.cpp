@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -295,6 +296,8 @@ void TfrmItem::FitHeight()
         bottom += frame->isHidden() ? 0 : frame->sizeHint().height();
     tsItem->setMinimumHeight(bottom);
     sbItem->setMinimumHeight(bottom);
+    // The scroll area does not pass its frames' width on: the dialog is as wide as they are.
+    sbItem->setMinimumWidth(tsItem->minimumSizeHint().width() + sbItem->verticalScrollBar()->sizeHint().width());
     if (FCustomFields)
         FCustomFields->setMinimumHeight(qMin(bottom, 200));
     adjustSize();

@@ -211,6 +211,7 @@ TEST_F(PhysicalAdjustmentTest, ACountEnteredAsNewStockOrDifferenceIsPostedBalanc
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS")), entries + 1);
     EXPECT_EQ(OnHand("PEN-BLK"), 41);
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
     // Started over: one empty line.
     ASSERT_EQ(page->Lines().size(), 1u);
     EXPECT_FALSE(page->Lines()[0]->HasItem());
@@ -290,6 +291,7 @@ TEST_F(PhysicalAdjustmentTest, ANegativeCountTakesEverythingOutAndUnchangedLines
     EXPECT_EQ(OnHand("TONER-K"), 10);
     EXPECT_EQ(OnHand("PAPER-A4"), 120);
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 // A line whose post answers -1 (an item costed at 0 moves no money) stops the run.
@@ -356,6 +358,7 @@ TEST_F(FailingPhysicalAdjustmentTest, AFailedPostRollsEveryLineBackNamesTheItemA
     ExpectPosted("TONER-K", 2, 0, "EA", 1, Currency::FromString(QStringLiteral("124.00")));
     EXPECT_EQ(OnHand("PEN-BLK"), 42);
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 }  // namespace

@@ -57,5 +57,10 @@ const QVector<ClassSpec>& ClassCatalogue();
 void CreateClassMetadata(lw::db::Connection& connection);
 // Adds classes to the metadata tables (their tables must exist).
 void InsertClasses(lw::db::Connection& connection, const QVector<ClassSpec>& classes);
+// Gives every REFERENCES column of a class's table a detail link on the referenced
+// class listing the referring rows ("<detail class>By<field>"), unless a link already
+// lists them or the referring row owns ("V") the row it refers to: so deleting an
+// object finds every row that still holds its key. Run once every table and class exists.
+void AddReferenceLinks(lw::db::Connection& connection);
 
 }  // namespace lw::schema

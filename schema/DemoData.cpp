@@ -23,6 +23,8 @@ void AddOpenSalesOrder(db::Connection& connection);
 void AddUserDemoData(db::Connection& connection);
 void AddShipToDemoData(db::Connection& connection);
 void AddListReportDemoData(db::Connection& connection);
+void AddFinancialDemoData(db::Connection& connection);
+void AddReportCatalogueDemoData(db::Connection& connection);
 
 void AddDemoData(db::Connection& connection)
 {
@@ -65,6 +67,8 @@ void AddDemoData(db::Connection& connection)
     AddCheckPrintDemoData(connection);
     AddUserDemoData(connection);
     AddShipToDemoData(connection);
+    AddFinancialDemoData(connection);
+    AddReportCatalogueDemoData(connection);
 }
 
 }  // namespace lw::schema

@@ -389,10 +389,11 @@ QVector<TableDef> Definitions()
         // The common record of every document, and the links to the documents it was made from.
         {"CDEDocument", "DE_DOCUMENTS", "Document",
          {Key, {"$ClassName", "CLASS_NAME", "VARCHAR(40)"}, {"Number", nullptr, "VARCHAR(30)"},
-          {"Date", "DOC_DATE", "DATETIME"}, {"PersonID", nullptr, "INT"}, {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"},
+          {"Date", "DOC_DATE", "DATETIME"}, {"PersonID", nullptr, "INT REFERENCES AE_PERSONS(ID)"},
+          {"CompanyID", nullptr, "INT REFERENCES COMPANY(ID)"},
           {"TotalAmount", nullptr, "MONEY"}, {"DocStatusID", nullptr, "INT NOT NULL DEFAULT 1 REFERENCES DE_DOC_STATUSES(ID)"},
           // The company the document is booked to.
-          {"BranchID", nullptr, "INT NULL"}},
+          {"BranchID", nullptr, "INT NULL REFERENCES COMPANY(ID)"}},
          {Refers("Person", PersonClass, "PersonID"), Refers("Company", "CDECompany", "CompanyID"),
           Refers("DocStatus", "CDEDocStatus", "DocStatusID")},
          {Lines("SrcRelations", "CDEDocRelation", "DocumentID")}},
@@ -487,7 +488,7 @@ void CreateDocumentTables(db::Connection& connection)
         command.SetCommandText(QStringLiteral("CREATE INDEX %1_DOCUMENT ON %1 (DOCUMENT_ID)").arg(QLatin1String(k.Table)));
         command.Execute();
     }
-    command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_STATUSES (ID, DESCRIPTION) VALUES (1, 'Open'), (2, 'Approved')"));
+    command.SetCommandText(QStringLiteral("INSERT INTO DE_DOC_STATUSES (ID, DESCRIPTION) VALUES (1, 'Current'), (2, 'Approved')"));
     command.Execute();
     command.SetCommandText(QStringLiteral("INSERT INTO DE_UOM_TYPES (ID, DESCRIPTION) VALUES (1, 'Count'), (2, 'Weight'), (3, 'Length')"));
     command.Execute();

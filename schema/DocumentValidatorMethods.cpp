@@ -20,10 +20,12 @@ void AddClassMethod(db::Connection& connection, const QString& className, const 
 {
     db::Command command(connection);
     command.SetCommandText(QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) "
-                                          "SELECT ID, :Method, :Proc FROM AE_BS_CLASSES WHERE NAME = :Class"));
+                                          "SELECT c.ID, :Method, :Proc FROM AE_BS_CLASSES c WHERE c.NAME = :Class "
+                                          "AND NOT EXISTS (SELECT 1 FROM AE_BS_METHODS m WHERE m.CLASS_ID = c.ID AND m.NAME = :Method2)"));
     command.Params(0).Value = methodName;
     command.Params(1).Value = procName;
     command.Params(2).Value = className;
+    command.Params(3).Value = methodName;
     if (command.Execute() == 0)
         return;
     command.SetCommandText(QStringLiteral("SELECT MAX(m.ID) FROM AE_BS_METHODS m JOIN AE_BS_CLASSES c ON c.ID = m.CLASS_ID "
@@ -45,6 +47,12 @@ void AddClassMethod(db::Connection& connection, const QString& className, const 
         command.Params(4).Value = p.ObjectField.isEmpty() ? Variant::Null() : Variant(p.ObjectField);
         command.Execute();
     }
+}
+
+void AddClassMethods(db::Connection& connection, const QVector<ClassMethodSpec>& methods)
+{
+    for (const ClassMethodSpec& m : methods)
+        AddClassMethod(connection, m.ClassName, m.Name, m.Procedure, m.Params);
 }
 
 namespace {

@@ -20,9 +20,19 @@ struct MethodParamSpec {
     QString ObjectField;
 };
 
-// Adds a stored class method to the metadata of a class; nothing when the class is missing.
+// Adds a stored class method to the metadata of a class; nothing when the class is
+// missing or already has a method of that name (so a class added later gets its
+// methods when this runs again).
 void AddClassMethod(db::Connection& connection, const QString& className, const QString& methodName,
                     const QString& procName, const QVector<MethodParamSpec>& params);
+
+struct ClassMethodSpec {
+    QString ClassName;
+    QString Name;
+    QString Procedure;
+    QVector<MethodParamSpec> Params;
+};
+void AddClassMethods(db::Connection& connection, const QVector<ClassMethodSpec>& methods);
 
 // The stored class methods the document validators call ("NumberIsUnique",
 // "GetOpenBalance", "GetQtyOnHand", "ValidItemQty"), on the given classes.

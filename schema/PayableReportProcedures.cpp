@@ -22,59 +22,7 @@ using ledger::AgingRequest;
 
 namespace {
 
-// The arguments of one call, parsed; Valid is false when one does not parse.
-struct Arguments {
-    bool Valid = true;
-    int Company = 0;
-    QString CompanyName;
-    double To = 0;     // current_date or dt_to
-    double From = 0;   // dt_from
-    ReportIdList Persons;
-};
-
-Arguments Read(ProcContext& ctx, const QVector<const char*>& names)
-{
-    Arguments a;
-    const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
-    a.Valid = company.has_value();
-    a.Company = company.value_or(0);
-    for (const char* name : names) {
-        const QString text = ledger::Text(ctx, name);
-        const QLatin1String n(name);
-        if (n == QLatin1String("current_date") || n == QLatin1String("dt_to") || n == QLatin1String("dt_from")) {
-            const std::optional<double> date = ParseReportDate(text);
-            a.Valid = a.Valid && date.has_value();
-            (n == QLatin1String("dt_from") ? a.From : a.To) = date.value_or(0);
-        } else {   // vendors, person
-            const std::optional<ReportIdList> list = ParseReportIdList(text);
-            a.Valid = a.Valid && list.has_value();
-            a.Persons = list.value_or(ReportIdList{});
-        }
-    }
-    if (a.Valid)
-        a.CompanyName = ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {a.Company}).ToString();
-    return a;
-}
-
-// Registers a source declaring company_id, show_group and the names given (all text);
-// a call whose arguments do not parse answers -1 and an empty table.
-void Source(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
-            std::function<void(ProcContext&, const Arguments&)> body)
-{
-    QVector<db::ParamDef> declared = CompanyParams();
-    for (const char* p : params)
-        declared.append(InParam(QLatin1Char('@') + QLatin1String(p), FieldType::String, Variant::Null()));
-    const QVector<const char*> names(params);
-    catalog.Register(QString::fromLatin1(name), declared, [names, body = std::move(body)](ProcContext& ctx) {
-        const Arguments a = Read(ctx, names);
-        if (!a.Valid) {
-            RefuseReportArguments(ctx);
-            return;
-        }
-        body(ctx, a);
-        ctx.SetReturnValue(0);
-    });
-}
+using Arguments = ReportArguments;
 
 db::ResultTable Table(std::initializer_list<std::pair<const char*, FieldType>> columns)
 {
@@ -149,32 +97,35 @@ QString PersonFilter(const ReportIdList& persons)
 }
 
 // The payable lines of the kind's persons up to a.To (from a.From on when `from`), by
-// person name, person, date and entry, with what each line charges (credit) and pays (debit).
-db::ResultTable PayableLines(ProcContext& ctx, const char* kind, const Arguments& a, bool from)
+// person name, person, date and entry, with what each line charges (credit) and pays
+// (debit); `balance` adds an empty BALANCE column for the caller to fill.
+db::ResultTable PayableLines(ProcContext& ctx, const char* kind, const Arguments& a, bool from, bool balance = false)
 {
     db::ResultTable lines = ctx.Query(
         QStringLiteral("SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, h.ID AS OPERATION_ID,"
                        " h.ENTRY_DATE AS DATE, h.OPERATION_TYPE AS OPERATION_TYPE, h.SOURCE_NUMBER AS SOURCE_NUMBER,"
                        " COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS DESCRIPTION, COALESCE(l.CREDIT, 0) AS CHARGE,"
-                       " COALESCE(l.DEBIT, 0) AS PAYMENT, ?6 AS COMPANY_NAME ")
+                       " COALESCE(l.DEBIT, 0) AS PAYMENT, ?6 AS COMPANY_NAME")
+            + (balance ? QStringLiteral(", NULL AS BALANCE ") : QStringLiteral(" "))
             + PersonLinesSql() + (from ? QStringLiteral(" AND h.ENTRY_DATE >= ?5") : QStringLiteral(" AND ?5 IS NULL"))
             + PersonFilter(a.Persons) + QStringLiteral(" ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID, l.ID"),
         {QString::fromLatin1(kind), a.Company, Variant::Null(), Variant::FromDate(a.To), from ? Variant::FromDate(a.From) : Variant::Null(),
          a.CompanyName});
     TypeColumns(lines, {{"PERSON_ID", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
                         {"CHARGE", FieldType::Currency}, {"PAYMENT", FieldType::Currency}, {"SOURCE_NUMBER", FieldType::String},
-                        {"DESCRIPTION", FieldType::String}, {"OPERATION_TYPE", FieldType::String}, {"COMPANY_NAME", FieldType::String}});
+                        {"DESCRIPTION", FieldType::String}, {"OPERATION_TYPE", FieldType::String}, {"COMPANY_NAME", FieldType::String},
+                        {"BALANCE", FieldType::Currency}});
     return lines;
 }
 
 // Each line with the person's running balance after it (charges less payments).
 void BalanceDetail(ProcContext& ctx, const char* kind, const Arguments& a)
 {
-    db::ResultTable lines = PayableLines(ctx, kind, a, false);
+    db::ResultTable lines = PayableLines(ctx, kind, a, false, true);
     const int person = lines.FieldIndex(QStringLiteral("PERSON_ID"));
     const int charge = lines.FieldIndex(QStringLiteral("CHARGE"));
     const int payment = lines.FieldIndex(QStringLiteral("PAYMENT"));
-    lines.Fields.append({QStringLiteral("BALANCE"), FieldType::Currency});
+    const int balanceColumn = lines.FieldIndex(QStringLiteral("BALANCE"));
     Currency balance;
     int current = 0;
     for (QVector<Variant>& row : lines.Rows) {
@@ -183,7 +134,7 @@ void BalanceDetail(ProcContext& ctx, const char* kind, const Arguments& a)
             balance = Currency();
         current = id;
         balance += row[charge].ToCurrency() - row[payment].ToCurrency();
-        row.append(balance);
+        row[balanceColumn] = balance;
     }
     ctx.AddResultSet(std::move(lines));
 }
@@ -228,27 +179,28 @@ void NonPayable(ProcContext& ctx, const Arguments& a)
 
 void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog)
 {
-    Source(catalog, "de_report_ap_aging_detail", {"current_date", "vendors"}, AgingDetail);
-    Source(catalog, "de_report_unpaid_bills_detail", {"current_date", "vendors"}, UnpaidBills);
+    RegisterReportSource(catalog, "de_report_ap_aging_detail", {"current_date", "vendors"}, AgingDetail);
+    RegisterReportSource(catalog, "de_report_unpaid_bills_detail", {"current_date", "vendors"}, UnpaidBills);
     for (const auto& [prefix, kind] : {std::pair{"vendor", codes::Vendor}, std::pair{"payee", codes::Payee}}) {
         const QByteArray summary = QByteArray("de_report_") + prefix + "_balance_summary";
         const QByteArray detail = QByteArray("de_report_") + prefix + "_balance_detail";
         const char* type = kind;
-        Source(catalog, summary.constData(), {"dt_to", "person"},
-               [type](ProcContext& ctx, const Arguments& a) { BalanceSummary(ctx, type, a); });
-        Source(catalog, detail.constData(), {"dt_to", "person"},
-               [type](ProcContext& ctx, const Arguments& a) { BalanceDetail(ctx, type, a); });
+        RegisterReportSource(catalog, summary.constData(), {"dt_to", "person"},
+                             [type](ProcContext& ctx, const Arguments& a) { BalanceSummary(ctx, type, a); });
+        RegisterReportSource(catalog, detail.constData(), {"dt_to", "person"},
+                             [type](ProcContext& ctx, const Arguments& a) { BalanceDetail(ctx, type, a); });
     }
-    Source(catalog, "de_report_statement_of_account_for_vendor", {"dt_to", "vendors"}, [](ProcContext& ctx, const Arguments& a) {
-        StatementRows(ctx, codes::Vendor, 0, a.To, a.Persons, ReportIdList{}, a.Company);
-        db::ResultTable& rows = ctx.ResultSets().back();
-        rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
-        for (QVector<Variant>& row : rows.Rows)
-            row.append(a.CompanyName);
-    });
-    Source(catalog, "de_report_transaction_list_by_vendor", {"dt_from", "dt_to"},
-           [](ProcContext& ctx, const Arguments& a) { ctx.AddResultSet(PayableLines(ctx, codes::Vendor, a, true)); });
-    Source(catalog, "de_report_non_payable_report", {"dt_from", "dt_to"}, NonPayable);
+    RegisterReportSource(catalog, "de_report_statement_of_account_for_vendor", {"dt_to", "vendors"},
+                         [](ProcContext& ctx, const Arguments& a) {
+                             StatementRows(ctx, codes::Vendor, 0, a.To, a.Persons, ReportIdList{}, a.Company);
+                             db::ResultTable& rows = ctx.ResultSets().back();
+                             rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
+                             for (QVector<Variant>& row : rows.Rows)
+                                 row.append(a.CompanyName);
+                         });
+    RegisterReportSource(catalog, "de_report_transaction_list_by_vendor", {"dt_from", "dt_to"},
+                         [](ProcContext& ctx, const Arguments& a) { ctx.AddResultSet(PayableLines(ctx, codes::Vendor, a, true)); });
+    RegisterReportSource(catalog, "de_report_non_payable_report", {"dt_from", "dt_to"}, NonPayable);
 }
 
 }  // namespace lw::schema

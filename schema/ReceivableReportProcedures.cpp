@@ -25,66 +25,7 @@ namespace {
 
 const QString NoSalesPerson = QStringLiteral("(no sales person)");
 
-// The arguments of one call, parsed; Valid is false when one does not parse.
-struct Arguments {
-    bool Valid = true;
-    int Company = 0;
-    QString CompanyName;
-    double AsOf = 0;   // current_date or dt_to
-    double From = 0;   // dt_from
-    ReportIdList Customers;
-    ReportIdList SalesPersons;
-    bool OverCredit = false;
-};
-
-// Reads the named arguments the procedure declares; an absent name keeps its default.
-Arguments Read(ProcContext& ctx, const QVector<const char*>& names)
-{
-    Arguments a;
-    const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
-    a.Valid = company.has_value();
-    a.Company = company.value_or(0);
-    for (const char* name : names) {
-        const QString text = ledger::Text(ctx, name);
-        const QLatin1String n(name);
-        if (n == QLatin1String("current_date") || n == QLatin1String("dt_to") || n == QLatin1String("dt_from")) {
-            const std::optional<double> date = ParseReportDate(text);
-            a.Valid = a.Valid && date.has_value();
-            (n == QLatin1String("dt_from") ? a.From : a.AsOf) = date.value_or(0);
-        } else if (n == QLatin1String("customers") || n == QLatin1String("person") || n == QLatin1String("sales_person")) {
-            const std::optional<ReportIdList> list = ParseReportIdList(text);
-            a.Valid = a.Valid && list.has_value();
-            (n == QLatin1String("sales_person") ? a.SalesPersons : a.Customers) = list.value_or(ReportIdList{});
-        } else if (n == QLatin1String("over_credit")) {
-            const std::optional<int> flag = text.isEmpty() ? std::optional<int>(0) : ParseReportId(text);
-            a.Valid = a.Valid && flag.has_value();
-            a.OverCredit = flag.value_or(0) == 1;
-        }
-    }
-    if (a.Valid)
-        a.CompanyName = ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {a.Company}).ToString();
-    return a;
-}
-
-// Registers a source whose declared parameters are company_id, show_group and the
-// names given (all text); a call whose arguments do not parse answers -1 and no rows.
-void Source(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
-            std::function<void(ProcContext&, const Arguments&)> body)
-{
-    QVector<db::ParamDef> declared = CompanyParams();
-    for (const char* p : params)
-        declared.append(InParam(QLatin1Char('@') + QLatin1String(p), FieldType::String, Variant::Null()));
-    const QVector<const char*> names(params);
-    catalog.Register(QString::fromLatin1(name), declared, [names, body = std::move(body)](ProcContext& ctx) {
-        const Arguments a = Read(ctx, names);
-        if (!a.Valid) {
-            RefuseReportArguments(ctx);
-            return;
-        }
-        body(ctx, a);
-        ctx.SetReturnValue(0);
-    });
-}
+using Arguments = ReportArguments;
 
 // A result set built row by row with typed columns.
 struct Table {
@@ -98,8 +39,8 @@ struct Table {
 
 QVector<AgingLine> Lines(ProcContext& ctx, const Arguments& a)
 {
-    return ledger::AgingLines(ctx, AgingRequest{codes::Receivable, {QString::fromLatin1(codes::Customer)}, a.AsOf, a.Company,
-                                                a.Customers, a.SalesPersons});
+    return ledger::AgingLines(ctx, AgingRequest{codes::Receivable, {QString::fromLatin1(codes::Customer)}, a.To, a.Company,
+                                                a.Persons, a.SalesPersons});
 }
 
 QString SalesPersonName(const AgingLine& line)
@@ -249,7 +190,7 @@ void CreditLimit(ProcContext& ctx, const Arguments& a)
         {QString::fromLatin1(codes::Customer), a.Company});
     for (const QVector<Variant>& r : customers.Rows) {
         const int id = r[0].ToInt();
-        if ((!a.Customers.All && !a.Customers.Ids.contains(id))
+        if ((!a.Persons.All && !a.Persons.Ids.contains(id))
             || (!a.SalesPersons.All && (r[3].IsEmptyOrNull() || !a.SalesPersons.Ids.contains(r[3].ToInt()))))
             continue;
         const Currency limit = r[5].ToCurrency();
@@ -277,7 +218,7 @@ void TransactionsByCustomer(ProcContext& ctx, const Arguments& a)
                    " AND h.ENTRY_DATE >= ?2 AND h.ENTRY_DATE < ?3 + 1"
                    " ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID, l.ID")
                    .arg(QLatin1String(codes::Receivable), QLatin1String(codes::Customer)),
-               {a.Company, a.From, a.AsOf, a.CompanyName});
+               {a.Company, a.From, a.To, a.CompanyName});
     TypeColumns(ctx.ResultSets().back(), {{"PERSON_ID", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer},
                                           {"DATE", FieldType::DateTime}, {"DEBIT", FieldType::Currency},
                                           {"CREDIT", FieldType::Currency}, {"NUMBER", FieldType::String}});
@@ -307,7 +248,7 @@ void MoneyIn(ProcContext& ctx, const Arguments& a, bool withIncome)
                    "  WHERE x.OPERATION_ID = h.ID AND x.CREDIT IS NOT NULL AND xa.TYPE IN (%1))"
                    " ORDER BY h.ENTRY_DATE, h.ID, l.ID")
                    .arg(money, income, QLatin1String(codes::Receivable), withIncome ? QString() : QStringLiteral("NOT")),
-               {a.Company, a.From, a.AsOf, a.CompanyName});
+               {a.Company, a.From, a.To, a.CompanyName});
     TypeColumns(ctx.ResultSets().back(), {{"OPERATION_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
                                           {"AMOUNT", FieldType::Currency}, {"NUMBER", FieldType::String}});
 }
@@ -340,7 +281,7 @@ void SalesTax(ProcContext& ctx, const Arguments& a)
                        " SUM(D.SIGN * D.TAX) AS TAX_COLLECTED, ?4 AS COMPANY_NAME"
                        " FROM DOCS D LEFT JOIN DE_TAX_JURISDICTIONS j ON j.ID = D.JURISDICTION_ID"
                        " GROUP BY D.JURISDICTION_ID ORDER BY j.DESCRIPTION, D.JURISDICTION_ID"),
-               {a.Company, a.From, a.AsOf, a.CompanyName});
+               {a.Company, a.From, a.To, a.CompanyName});
     TypeColumns(ctx.ResultSets().back(), {{"JURISDICTION_ID", FieldType::Integer}, {"TAXABLE_SALES", FieldType::Currency},
                                           {"NON_TAXABLE_SALES", FieldType::Currency}, {"TAX_COLLECTED", FieldType::Currency}});
 }
@@ -358,7 +299,7 @@ void NonSalesTax(ProcContext& ctx, const Arguments& a)
                        " LEFT JOIN DE_SO_LINES so ON so.ID = T.SO_LINE_ITEM_ID LEFT JOIN DE_ITEMS i ON i.ID = so.ITEM_ID"
                        " WHERE D.KIND = 'I' AND T.TAXABLE = 0"
                        " ORDER BY p.NAME, p.ID, D.DOC_DATE, D.NUMBER, T.LINE_ID"),
-               {a.Company, a.From, a.AsOf, a.CompanyName});
+               {a.Company, a.From, a.To, a.CompanyName});
     TypeColumns(ctx.ResultSets().back(), {{"PERSON_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
                                           {"AMOUNT", FieldType::Currency}});
 }
@@ -368,29 +309,30 @@ void NonSalesTax(ProcContext& ctx, const Arguments& a)
 void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog)
 {
     const auto aging = {"current_date", "sales_person", "customers"};
-    Source(catalog, "de_report_ar_aging_summary_by_sales_person", aging, AgingSummaryBySalesPerson);
+    RegisterReportSource(catalog, "de_report_ar_aging_summary_by_sales_person", aging, AgingSummaryBySalesPerson);
     for (const char* name : {"de_report_ar_aging_detail", "de_report_ar_aging_detail_by_customer", "de_report_ar_aging_united_by_customer"})
-        Source(catalog, name, aging, [](ProcContext& ctx, const Arguments& a) { AgingDetail(ctx, a, false); });
+        RegisterReportSource(catalog, name, aging, [](ProcContext& ctx, const Arguments& a) { AgingDetail(ctx, a, false); });
     for (const char* name : {"de_report_ar_aging_detail_by_sales_person", "de_report_ar_aging_united_by_sales_person"})
-        Source(catalog, name, aging, [](ProcContext& ctx, const Arguments& a) { AgingDetail(ctx, a, true); });
-    Source(catalog, "de_report_customer_balance_summary", {"dt_to", "person"}, BalanceSummary);
-    Source(catalog, "de_report_customer_balance_detail", {"dt_to", "person"}, BalanceDetail);
-    Source(catalog, "de_report_open_invoices", {"current_date", "customers"}, OpenInvoices);
-    Source(catalog, "de_report_statement_of_account", {"dt_to", "customers", "sales_person"},
-           [](ProcContext& ctx, const Arguments& a) {
-               StatementRows(ctx, codes::Customer, 0, a.AsOf, a.Customers, a.SalesPersons, a.Company);
-               db::ResultTable& rows = ctx.ResultSets().back();
-               rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
-               for (QVector<Variant>& row : rows.Rows)
-                   row.append(a.CompanyName);
-           });
-    Source(catalog, "de_report_transaction_list_by_customer", {"dt_from", "dt_to"}, TransactionsByCustomer);
-    Source(catalog, "de_report_non_receivable_report", {"dt_from", "dt_to"},
-           [](ProcContext& ctx, const Arguments& a) { MoneyIn(ctx, a, true); });
-    Source(catalog, "de_report_credit_limit", {"current_date", "sales_person", "customers", "over_credit"}, CreditLimit);
-    Source(catalog, "de_report_sales_tax_report", {"dt_from", "dt_to"}, SalesTax);
-    Source(catalog, "de_report_non_sales_report", {"dt_from", "dt_to"}, [](ProcContext& ctx, const Arguments& a) { MoneyIn(ctx, a, false); });
-    Source(catalog, "de_report_non_sales_tax_report", {"dt_from", "dt_to"}, NonSalesTax);
+        RegisterReportSource(catalog, name, aging, [](ProcContext& ctx, const Arguments& a) { AgingDetail(ctx, a, true); });
+    RegisterReportSource(catalog, "de_report_customer_balance_summary", {"dt_to", "person"}, BalanceSummary);
+    RegisterReportSource(catalog, "de_report_customer_balance_detail", {"dt_to", "person"}, BalanceDetail);
+    RegisterReportSource(catalog, "de_report_open_invoices", {"current_date", "customers"}, OpenInvoices);
+    RegisterReportSource(catalog, "de_report_statement_of_account", {"dt_to", "customers", "sales_person"},
+                         [](ProcContext& ctx, const Arguments& a) {
+                             StatementRows(ctx, codes::Customer, 0, a.To, a.Persons, a.SalesPersons, a.Company);
+                             db::ResultTable& rows = ctx.ResultSets().back();
+                             rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
+                             for (QVector<Variant>& row : rows.Rows)
+                                 row.append(a.CompanyName);
+                         });
+    RegisterReportSource(catalog, "de_report_transaction_list_by_customer", {"dt_from", "dt_to"}, TransactionsByCustomer);
+    RegisterReportSource(catalog, "de_report_non_receivable_report", {"dt_from", "dt_to"},
+                         [](ProcContext& ctx, const Arguments& a) { MoneyIn(ctx, a, true); });
+    RegisterReportSource(catalog, "de_report_credit_limit", {"current_date", "sales_person", "customers", "over_credit"}, CreditLimit);
+    RegisterReportSource(catalog, "de_report_sales_tax_report", {"dt_from", "dt_to"}, SalesTax);
+    RegisterReportSource(catalog, "de_report_non_sales_report", {"dt_from", "dt_to"},
+                         [](ProcContext& ctx, const Arguments& a) { MoneyIn(ctx, a, false); });
+    RegisterReportSource(catalog, "de_report_non_sales_tax_report", {"dt_from", "dt_to"}, NonSalesTax);
 }
 
 }  // namespace lw::schema

@@ -1,5 +1,7 @@
 #include "schema/ReportArguments.h"
 
+#include "schema/LedgerSupport.h"
+
 #include "platform/core/DateTime.h"
 #include "platform/db/embedded/ProcContext.h"
 
@@ -94,6 +96,53 @@ std::optional<double> ParseReportDate(const QString& text)
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+ReportArguments ReadReportArguments(db::embedded::ProcContext& ctx, const QVector<const char*>& names)
+{
+    ReportArguments a;
+    const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
+    a.Valid = company.has_value();
+    a.Company = company.value_or(0);
+    for (const char* name : names) {
+        const QString text = ledger::Text(ctx, name);
+        const QLatin1String n(name);
+        if (n == QLatin1String("current_date") || n == QLatin1String("dt_to") || n == QLatin1String("dt_from")) {
+            const std::optional<double> date = ParseReportDate(text);
+            a.Valid = a.Valid && date.has_value();
+            (n == QLatin1String("dt_from") ? a.From : a.To) = date.value_or(0);
+        } else if (n == QLatin1String("customers") || n == QLatin1String("vendors") || n == QLatin1String("person")
+                   || n == QLatin1String("sales_person")) {
+            const std::optional<ReportIdList> list = ParseReportIdList(text);
+            a.Valid = a.Valid && list.has_value();
+            (n == QLatin1String("sales_person") ? a.SalesPersons : a.Persons) = list.value_or(ReportIdList{});
+        } else if (n == QLatin1String("over_credit")) {
+            const std::optional<int> flag = text.isEmpty() ? std::optional<int>(0) : ParseReportId(text);
+            a.Valid = a.Valid && flag.has_value();
+            a.OverCredit = flag.value_or(0) == 1;
+        }
+    }
+    if (a.Valid)
+        a.CompanyName = ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {a.Company}).ToString();
+    return a;
+}
+
+void RegisterReportSource(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
+                          ReportSourceBody body)
+{
+    QVector<db::ParamDef> declared = CompanyParams();
+    for (const char* p : params)
+        declared.append(db::embedded::InParam(QLatin1Char('@') + QLatin1String(p), db::FieldType::String, Variant::Null()));
+    const QVector<const char*> names(params);
+    catalog.Register(QString::fromLatin1(name), declared, [names, body = std::move(body)](db::embedded::ProcContext& ctx) {
+        const ReportArguments a = ReadReportArguments(ctx, names);
+        if (!a.Valid) {
+            RefuseReportArguments(ctx);
+            return;
+        }
+        body(ctx, a);
+        ctx.SetReturnValue(0);
+    });
 }
 
 }  // namespace lw::schema

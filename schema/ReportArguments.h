@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace lw::schema {
@@ -44,5 +46,28 @@ std::optional<QVector<int>> ParseReportIdSequence(const QString& text);
 std::optional<int> ParseReportId(const Variant& value);
 // A "mm/dd/yyyy" date as a day serial; nullopt for any other text.
 std::optional<double> ParseReportDate(const QString& text);
+
+// The arguments of one report call, parsed by name; Valid is false when one does not parse.
+struct ReportArguments {
+    bool Valid = true;
+    int Company = 0;
+    QString CompanyName;
+    double To = 0;                // current_date or dt_to
+    double From = 0;              // dt_from
+    ReportIdList Persons;         // customers, vendors or person
+    ReportIdList SalesPersons;    // sales_person
+    bool OverCredit = false;      // over_credit
+};
+
+// Reads company_id and the names given; an absent name keeps its default.
+ReportArguments ReadReportArguments(db::embedded::ProcContext& ctx, const QVector<const char*>& names);
+
+using ReportSourceBody = std::function<void(db::embedded::ProcContext&, const ReportArguments&)>;
+
+// Registers a source declaring company_id, show_group and the names given (all text);
+// a call whose arguments do not parse answers -1 and an empty table, else the body
+// runs and the source answers 0.
+void RegisterReportSource(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
+                          ReportSourceBody body);
 
 }  // namespace lw::schema

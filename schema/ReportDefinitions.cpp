@@ -57,6 +57,28 @@ ReportDefinitionSpec Check(const char* name, const char* caption, const QStringL
     return check;
 }
 
+// A banking report over a period, its source named after it.
+ReportDefinitionSpec Banking(const char* name, const char* caption, const char* list)
+{
+    return {"Banking", name, caption, {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+            {{QStringLiteral("de_report_") + QLatin1String(name + 3), {"company_id", "show_group", "dt_from", "dt_to", list},
+              {{"NUMBER", "Number", true}, {"DATE", "Date", true}}}}};
+}
+
+// A printed document: its header (table 1) and its lines (table 2), with the company's
+// logo; it prints the document window and the list of the class its constraint names.
+ReportDefinitionSpec Document(const char* name, const char* caption, const char* constraint)
+{
+    const QString source = QStringLiteral("de_report_") + QLatin1String(name + 3);
+    ReportDefinitionSpec document{"Documents", name, caption, {},
+                                  {{source, {"company_id", "show_group", "show_logo", "document_id"},
+                                    {{"NUMBER", "Number", true}, {"DATE", "Date", true}}},
+                                   {source + QStringLiteral("_lines"), {"company_id", "show_group", "document_id"}, {}}}};
+    document.IsLogotype = true;
+    document.Constraint = QString::fromLatin1(constraint);
+    return document;
+}
+
 }  // namespace
 
 const QVector<ReportDefinitionSpec>& ReportDefinitions()
@@ -166,6 +188,53 @@ const QVector<ReportDefinitionSpec>& ReportDefinitions()
         {"Payees", "de_payee_balance_detail", "Payee Balance Detail", {{"dt_to", "As of", 1}},
          {{"de_report_payee_balance_detail", {"company_id", "show_group", "dt_to", "person"},
            {{"PERSON_NAME", "Payee", true}, {"DATE", "Date", true}}}}},
+        // Company and Financial, Accountant and Taxes: a statement at one date lists no dt_from.
+        {"Company and Financial", "de_balance_sheet_summary", "Balance Sheet Summary", {{"dt_to", "As of", 1}},
+         {{"de_report_balance_sheet_summary", {"company_id", "show_group", "dt_to", "posted_date"}, {}}}},
+        {"Company and Financial", "de_balance_sheet_standard", "Balance Sheet Standard", {{"dt_to", "As of", 1}},
+         {{"de_report_balance_sheet_standard", {"company_id", "show_group", "dt_to", "posted_date"}, {}}}},
+        {"Company and Financial", "de_balance_sheet_detail", "Balance Sheet Detail", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_balance_sheet_detail", {"company_id", "show_group", "dt_from", "dt_to", "posted_date"}, {}}}},
+        {"Company and Financial", "de_cash_flow", "Statement of Cash Flows", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_cash_flow", {"company_id", "show_group", "dt_from", "dt_to", "posted_date"}, {}}}},
+        {"Accountant and Taxes", "de_account_report", "Account Report", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_account_report", {"company_id", "show_group", "dt_from", "dt_to", "account_id"}, {}}}},
+        {"Accountant and Taxes", "de_account_listing", "Account Listing", {{"current_date", "As of", 1}},
+         {{"de_report_account_listing", {"company_id", "show_group", "current_date"},
+           {{"ACCOUNT_NUMBER", "Account", true}, {"ACCOUNT_NAME", "Name", true}, {"ACCOUNT_TYPE", "Type", true},
+            {"BALANCE", "Balance", true}}}}},
+        Period("Accountant and Taxes", "de_general_ledger", "General Ledger"),
+        Period("Accountant and Taxes", "de_journal", "Journal"),
+        Period("Accountant and Taxes", "de_transaction_detail_by_account", "Transaction Detail by Account"),
+        {"Accountant and Taxes", "de_transaction_list_by_date", "Transaction List by Date", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_transaction_list_by_date", {"company_id", "show_group", "dt_from", "dt_to"},
+           {{"ENTRY_DATE", "Date", true}, {"OPERATION_ID", "Entry", true}, {"ACCOUNT_NUMBER", "Account", true},
+            {"NAME", "Name", true}}}}},
+        {"Accountant and Taxes", "de_trial_balance", "Trial Balance", {{"dt_to", "As of", 1}},
+         {{"de_report_trial_balance", {"company_id", "show_group", "dt_to"}, {}}}},
+        {"Accountant and Taxes", "de_income_statement_standard", "Income Statement", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_income_statement_standard", {"company_id", "show_group", "dt_from", "dt_to", "posted_date"}, {}}}},
+        {"Accountant and Taxes", "de_income_statement_detail", "Income Statement Detail", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_income_statement_detail", {"company_id", "show_group", "dt_from", "dt_to", "posted_date"}, {}}}},
+        // Banking. The check register's running balance holds only in its own order: it offers no sort.
+        Banking("de_check_detail", "Check Detail", "checks"),
+        Banking("de_deposit_statement", "Deposit Statement", "deposits"),
+        Banking("de_deposit_detail", "Deposit Detail", "deposits"),
+        {"Banking", "de_receipt_payment", "Received Payment", {},
+         {{"de_report_receipt_payment", {"company_id", "show_group", "operation_id"},
+           {{"NUMBER", "Number", true}, {"DATE", "Date", true}}}}},
+        {"Banking", "de_check_register", "Check Register", {{"dt_from", "From", 1}, {"dt_to", "To", 2}},
+         {{"de_report_check_register", {"company_id", "show_group", "dt_from", "dt_to", "account_id"}, {}}}},
+        // Documents.
+        Document("de_purchase_order", "Purchase Order", "CDEPO.lst"),
+        Document("de_sales_order", "Sales Order", "CDESO.lst"),
+        Document("de_invoice", "Invoice", "CDEInvoice.lst"),
+        Document("de_delivery_slip", "Delivery Slip", ""),
+        Document("de_receipt", "Receipt", "CDEPOReceipt.lst"),
+        Document("de_return_po", "Return PO", "CDEReturnPO.lst"),
+        Document("de_return_so", "Return SO", "CDEReturnSO.lst"),
+        Document("de_credit_memo", "Credit Memo", "CDECreditMemo.lst"),
+        Document("de_return_po_receipt", "Return PO Receipt", "CDEReturnPOReceipt.lst"),
     };
     return reports;
 }
@@ -263,7 +332,7 @@ void CreateReportTables(db::Connection& connection)
         " SOURCE_ID INT NOT NULL REFERENCES RPT_SOURCES(ID) ON DELETE CASCADE,"
         " NUMBER INT NOT NULL, FIELD_ID INT NOT NULL REFERENCES RPT_FIELDS(ID))",
         // "IsShowed" is an INT holding 0 or 1, like "IsLogotype".
-        "CREATE TABLE DE_COMPANY_LOGOS (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL,"
+        "CREATE TABLE DE_COMPANY_LOGOS (ID INTEGER PRIMARY KEY AUTOINCREMENT, COMPANY_ID INT NOT NULL REFERENCES COMPANY(ID),"
         " REPORT_ID INT NOT NULL REFERENCES RPT_DEFINITIONS(ID) ON DELETE CASCADE, IS_SHOWED INT NOT NULL DEFAULT 0)",
         "CREATE INDEX DE_COMPANY_LOGOS_COMPANY ON DE_COMPANY_LOGOS (COMPANY_ID)",
     };

@@ -16,6 +16,9 @@ void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterFinancialReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBankingReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterDocumentReportProcedures(db::embedded::ProcCatalog& catalog);
 
 void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
 {
@@ -36,6 +39,9 @@ void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReceivableReportProcedures(catalog);
     RegisterCheckReportProcedures(catalog);
     RegisterPayableReportProcedures(catalog);
+    RegisterFinancialReportProcedures(catalog);
+    RegisterBankingReportProcedures(catalog);
+    RegisterDocumentReportProcedures(catalog);
 }
 
 }  // namespace lw::schema

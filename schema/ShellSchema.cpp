@@ -4,15 +4,14 @@
 // and the lists behind the program's named collections.
 #include "schema/Ledger.h"
 #include "schema/LedgerCodes.h"
+#include "schema/DocumentValidatorMethods.h"
 #include "schema/Schema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
 #include "platform/db/embedded/ProcContext.h"
 
-#include <array>
 #include <cmath>
-#include <vector>
 
 namespace lw::schema {
 
@@ -41,15 +40,8 @@ const char* const ShellTables[] = {
     " WHERE ID = NEW.ID AND (BRANCH_ID IS NULL OR BRANCH_ID = OLD.COMPANY_ID); END",
 };
 
-struct MethodSpec {
-    const char* ClassName;
-    const char* Name;
-    const char* Procedure;
-    // The parameters in order: name, procedure parameter, the object's field that gives it (or none).
-    std::vector<std::array<const char*, 3>> Params;
-};
-
-const MethodSpec Methods[] = {
+// The parameters in order: name, procedure parameter, the object's field that gives it (or none).
+const QVector<ClassMethodSpec> Methods = {
     {"CDEEmployee", "IsAllowed", "de_employee_is_allowed", {{"employee_id", "employee_id", "ObjectID"}}},
     {"CDECompany", "IsValidDateForFiscalYears", "de_is_valid_date_for_fiscal_years",
      {{"company_id", "company_id", "ObjectID"}, {"DateToCheck", "date_to_check", nullptr}}},
@@ -86,32 +78,7 @@ void CreateShellTables(db::Connection& connection)
 // The methods of classes that exist; a class added later gets them when this runs again.
 void InsertShellMethods(db::Connection& connection)
 {
-    db::Command command(connection);
-    for (const MethodSpec& m : Methods) {
-        command.SetCommandText(QStringLiteral(
-            "INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT c.ID, :Name, :Proc FROM AE_BS_CLASSES c"
-            " WHERE c.NAME = :Class AND NOT EXISTS (SELECT 1 FROM AE_BS_METHODS m WHERE m.CLASS_ID = c.ID AND m.NAME = :Name2)"));
-        command.Params(0).Value = m.Name;
-        command.Params(1).Value = m.Procedure;
-        command.Params(2).Value = m.ClassName;
-        command.Params(3).Value = m.Name;
-        if (command.Execute() == 0)
-            continue;
-        int position = 1;
-        for (const auto& [name, dbName, field] : m.Params) {
-            command.SetCommandText(QStringLiteral(
-                "INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD)"
-                " SELECT m.ID, :Position, :Name, :DbName, :Field FROM AE_BS_METHODS m JOIN AE_BS_CLASSES c ON c.ID = m.CLASS_ID"
-                " WHERE c.NAME = :Class AND m.NAME = :Method"));
-            command.Params(0).Value = position++;
-            command.Params(1).Value = name;
-            command.Params(2).Value = dbName;
-            command.Params(3).Value = field ? Variant(field) : Variant::Null();
-            command.Params(4).Value = m.ClassName;
-            command.Params(5).Value = m.Name;
-            command.Execute();
-        }
-    }
+    AddClassMethods(connection, Methods);
 }
 
 void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog);

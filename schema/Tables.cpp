@@ -81,6 +81,8 @@ void CreateTables(db::Connection& connection)
     CreateEventLogTables(connection);
     CreateBusinessRuleTables(connection);
     CreateShellTables(connection);
+    // Last: it links the REFERENCES columns of every table above.
+    AddReferenceLinks(connection);
 }
 
 }  // namespace lw::schema

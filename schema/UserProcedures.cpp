@@ -3,6 +3,7 @@
 // a failed employee's key, and the user's own log-in change. Only administrators
 // manage logins; a login's name reaches the database and the server's login store
 // only as a value.
+#include "schema/DocumentValidatorMethods.h"
 #include "schema/Schema.h"
 
 #include "platform/db/Command.h"
@@ -10,8 +11,6 @@
 #include "platform/db/embedded/ProcContext.h"
 
 #include <QFileInfo>
-#include <array>
-#include <vector>
 
 namespace lw::schema {
 
@@ -91,15 +90,8 @@ Variant ReserveEmployeeKey(ProcContext& ctx)
     return ctx.Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'AE_PERSONS'"));
 }
 
-struct MethodSpec {
-    const char* ClassName;
-    const char* Name;
-    const char* Procedure;
-    // name, procedure parameter, the object's field that gives it (or none)
-    std::vector<std::array<const char*, 3>> Params;
-};
-
-const MethodSpec Methods[] = {
+// name, procedure parameter, the object's field that gives it (or none)
+const QVector<ClassMethodSpec> Methods = {
     {"CDEEmployee", "LoginIsUnique", "ae_se_login_is_unique", {{"LoginID", "LoginID", nullptr}}},
     // The key is given: after a failed save the employee object has none.
     {"CDEEmployee", "Release", "ae_se_employee_release", {{"employee_id", "employee_id", nullptr}}},
@@ -115,29 +107,7 @@ const MethodSpec Methods[] = {
 
 void AddUserMethods(db::Connection& connection)
 {
-    db::Command command(connection);
-    for (const MethodSpec& m : Methods) {
-        command.SetCommandText(QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME)"
-                                              " SELECT ID, :Name, :Proc FROM AE_BS_CLASSES WHERE NAME = :Class"));
-        command.Params(0).Value = m.Name;
-        command.Params(1).Value = m.Procedure;
-        command.Params(2).Value = m.ClassName;
-        command.Execute();
-        int position = 1;
-        for (const auto& [name, dbName, field] : m.Params) {
-            command.SetCommandText(QStringLiteral(
-                "INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD)"
-                " SELECT m.ID, :Position, :Name, :DbName, :Field FROM AE_BS_METHODS m JOIN AE_BS_CLASSES c ON c.ID = m.CLASS_ID"
-                " WHERE c.NAME = :Class AND m.NAME = :Method"));
-            command.Params(0).Value = position++;
-            command.Params(1).Value = name;
-            command.Params(2).Value = dbName;
-            command.Params(3).Value = field ? Variant(field) : Variant::Null();
-            command.Params(4).Value = m.ClassName;
-            command.Params(5).Value = m.Name;
-            command.Execute();
-        }
-    }
+    AddClassMethods(connection, Methods);
 }
 
 // Last of the demo, so that no demo person's key moves: a login no employee uses yet.

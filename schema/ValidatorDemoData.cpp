@@ -201,7 +201,8 @@ void AddSalesChain(DemoWriter& w)
         return QVector<Variant>{address, address, 2, 3, 1, Money(subtotal), Money(tax)};
     };
 
-    // 2 boxes of paper, a toner cartridge and 3 consulting hours.
+    // 2 boxes of paper, a toner cartridge and 3 consulting hours at a discounted rate:
+    // the lines add up to the stored subtotal.
     const Variant so = w.Document("CDESO", "DE_SOS", "SO-1001", w.Day(2, 3), customer, Money("505.63"), header,
                                   values("485.99", "19.64"));
     const Variant soCommon = w.LastCommon();
@@ -213,7 +214,7 @@ void AddSalesChain(DemoWriter& w)
     const Variant soToner = w.Insert(QStringLiteral("DE_SO_LINES"), soLine,
                                      {so, toner, each, 1, Money("1"), Money("89.99"), taxable, Money("89.99")});
     const Variant soConsult = w.Insert(QStringLiteral("DE_SO_LINES"), soLine,
-                                       {so, consult, hour, 1, Money("3"), Money("120.00"), exempt, Money("360.00")});
+                                       {so, consult, hour, 1, Money("3"), Money("117.00"), exempt, Money("351.00")});
 
     const Variant invoice = w.Document("CDEInvoice", "DE_INVOICES", "IN-1001", w.Day(2, 5), customer, Money("505.63"), header,
                                        values("485.99", "19.64"));
@@ -225,7 +226,7 @@ void AddSalesChain(DemoWriter& w)
                                           {invoice, soPaper, Money("2"), Money("22.50"), taxable, Money("45.00")});
     w.Insert(QStringLiteral("DE_INVOICE_LINES"), invoiceLine, {invoice, soToner, Money("1"), Money("89.99"), taxable, Money("89.99")});
     w.Insert(QStringLiteral("DE_INVOICE_LINES"), invoiceLine,
-             {invoice, soConsult, Money("3"), Money("120.00"), exempt, Money("360.00")});
+             {invoice, soConsult, Money("3"), Money("117.00"), exempt, Money("351.00")});
 
     // One box comes back and is credited.
     const Variant ret = w.Document("CDEReturnSO", "DE_RETURN_SOS", "RS-1001", w.Day(2, 10), customer, Money("24.36"), header,

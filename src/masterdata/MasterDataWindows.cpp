@@ -1,5 +1,7 @@
 #include "masterdata/MasterDataWindows.h"
 
+#include "masterdata/ObjectDestroyer.h"
+#include "masterdata/frmObjectDelete.h"
 #include "masterdata/frmAccount.h"
 #include "masterdata/frmAdvancedSearch.h"
 #include "masterdata/frmCompany.h"
@@ -19,6 +21,7 @@
 #include "masterdata/frmVendor.h"
 
 #include "controls/WindowFactoryRegistry.h"
+#include "objmodel/EzAggregableObject.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace {
@@ -65,4 +68,12 @@ void RegisterMasterDataWindows()
     });
     lw::controls::WindowFactoryRegistry::RegisterWindow(QStringLiteral("TfrmAdvancedSearch"),
                                                         [](QWidget* owner) { return new TfrmAdvancedSearch(owner); });
+    // Deleting an object: the scan of its dependencies, and the window that shows them.
+    lw::controls::WindowFactoryRegistry::RegisterDestroyer(
+        QStringLiteral("TObjectDestroyer"), [](TEzAggregableObject* object, bool release, const QString& caption) {
+            return std::make_unique<TObjectDestroyer>(object, release, caption);
+        });
+    lw::controls::WindowFactoryRegistry::RegisterForm(QStringLiteral("TfrmObjectDelete"), [](lw::controls::WindowArgs args) {
+        return TfrmObjectDelete::CreateForDestroyer(args.Owner, args.ViewOnly, args.Destroyer);
+    });
 }

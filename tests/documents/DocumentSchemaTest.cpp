@@ -85,7 +85,7 @@ TEST_F(DocumentSchemaTest, InvoiceIsSavedWithItsCommonRecordAndLinesAndReadBackE
     auto stored = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
     stored->SetObjectID(id);
     EXPECT_EQ(Get(*stored, "Document.Number").ToString(), QStringLiteral("INV-100"));
-    EXPECT_EQ(Get(*stored, "Document.DocStatus.Description").ToString(), QStringLiteral("Open"));
+    EXPECT_EQ(Get(*stored, "Document.DocStatus.Description").ToString(), QStringLiteral("Current"));
     EXPECT_EQ(Get(*stored, "Document.TotalAmount").Type(), VarType::Currency);
     EXPECT_EQ(Get(*stored, "Document.TotalAmount").ToCurrency(), Currency::FromString(QStringLiteral("28.9575")));
     EXPECT_EQ(Get(*stored, "Terms.DaysToPay").ToInt(), 30);

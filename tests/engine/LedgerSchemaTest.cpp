@@ -120,7 +120,7 @@ TEST_F(DemoJournalTest, DemoLedgerIsSoundWithPostedAndUnpostedWork)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'V'")).ToInt(), 6);
     // The wages check and an employee's repaid advance.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CHECK_REGISTER WHERE TYPE = 'E'")).ToInt(), 2);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3")).ToInt(), 3);   // three received checks deposited
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3")).ToInt(), 5);   // five received checks deposited
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_BILLS WHERE TASK_ID IS NOT NULL")).ToInt(), 1);
     EXPECT_EQ(Count(QStringLiteral("AE_BILL_EXPENSE_ITEMS")), 11);
 }

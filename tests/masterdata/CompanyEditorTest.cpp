@@ -188,7 +188,8 @@ TEST_F(CompanyEditorTest, AMissingLogoEntryIsAddedOncePerReport)
     for (int run = 0; run < 2; ++run)
         Edit(1, [&](QDialog& dialog) { Click(dialog, "btnOK"); });
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_COMPANY_LOGOS WHERE COMPANY_ID = 1")).ToInt(), reports);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_COMPANY_LOGOS WHERE COMPANY_ID = 1 AND IS_SHOWED = 1")).ToInt(), 1);
+    // Every missing entry is added shown; the one that was there stays hidden.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_COMPANY_LOGOS WHERE COMPANY_ID = 1 AND IS_SHOWED = 1")).ToInt(), reports - 1);
 }
 
 TEST_F(CompanyEditorTest, TheLogoEditorFitsReadsByExtensionAndCancelKeepsTheLogo)

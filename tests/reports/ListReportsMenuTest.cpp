@@ -1,111 +1,32 @@
 // The list reports as the user reaches them: every item under the main window's Reports
 // menu for "Lists" and "Items" opens its report with its first row on page 1, the
 // navigator's report tree offers the same reports, and one is exported and printed.
-#include "shell/main/frmMain.h"
-#include "shell/manage/Manage.h"
-#include "shell/navigator/ContentHandler.h"
+#include "ReportMenuFixture.h"
+
 #include "shell/navigator/ContentNode.h"
 #include "shell/navigator/ContentTree.h"
 #include "shell/navigator/Navigator.h"
 #include "shell/navigator/frmNavigator.h"
-#include "shell/start/StartUp.h"
 
-#include "platform/core/ProgramInfo.h"
-#include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/ui/ActionBar.h"
-#include "platform/ui/ActionManager.h"
-#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/Action.h"
 #include "reports/ReportFactory.h"
 #include "reports/ReportForm.h"
 #include "reports/ReportSource.h"
-#include "controls/Pseudobserver.h"
-#include "platform/report/viewer/DialogPrintExportService.h"
 #include "schema/ReportDefinitions.h"
-#include "schema/Schema.h"
-#include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QComboBox>
-#include <QDialog>
-#include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 namespace {
 
-using lw::db::embedded::EmbeddedServer;
-
-const QString Server = QStringLiteral("listmenu");
-const QString Template = QStringLiteral("ListMenuDemo");
-const QString Password = QStringLiteral("list-menu-pw");
-
-class ListReportsMenuTest : public ::testing::Test {
+class ListReportsMenuTest : public ReportMenuTest {
 protected:
-    void SetUp() override
-    {
-        const QString folder = EmbeddedServer::FolderOf(Server);
-        if (!QFile::exists(EmbeddedServer::DatabaseFile(folder, Template))) {
-            EmbeddedServer::CreateServer(folder);
-            lw::schema::CreateDatabase(folder, Template, {true, Password});
-        }
-        static int counter = 0;
-        FOwner = lw::test::CopyDemoDatabase(Server, Template, QStringLiteral("ListMenu%1").arg(++counter),
-                                            lw::schema::MakeDriver(), TManage::InstallKey);
-        FPreviousProgramDir = lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
-        RegisterSubsystems();
-        FManage = std::make_unique<TManage>();
-        FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
-        FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
-        ASSERT_TRUE(FManage->LogIn());
-        FMain = std::make_unique<TfrmMain>(FManage.get());
-        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-        FManage->CreateReportManagers();
-        FMain->resize(1100, 800);
-        FMain->show();
-    }
-    void TearDown() override
-    {
-        lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-        FMain.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FManage.reset();
-        ClearContentHandlers();
-        FOwner.reset();
-        lw::SetProgramDir(FPreviousProgramDir);
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, 0);
-        }
-    }
-
-    std::unique_ptr<lw::db::Connection> FOwner;
-    std::unique_ptr<TManage> FManage;
-    std::unique_ptr<TfrmMain> FMain;
-    QString FPreviousProgramDir;
+    ListReportsMenuTest() : ReportMenuTest(QStringLiteral("listmenu")) {}
 };
-
-// The texts of the report's first page.
-QStringList FirstPage(TReportForm& form)
-{
-    QStringList texts;
-    const auto factory = form.GetFactory();
-    if (!factory || !factory->GetReport() || !factory->GetReport()->Pages() || factory->GetReport()->Pages()->Pages.empty())
-        return texts;
-    for (const auto& element : factory->GetReport()->Pages()->Pages.front().Elements)
-        texts << element.Text;
-    return texts;
-}
-
 
 // The definition of a report of "Lists" by name.
 const lw::schema::ReportDefinitionSpec* Definition(const QString& name)
@@ -136,25 +57,14 @@ void TreeReports(TContentNode* node, QStringList& found)
 
 TEST_F(ListReportsMenuTest, EveryListItemOpensItsReportAndTheTreeOffersTheSame)
 {
-    lw::ui::ActionBarItem* reports = FMain->TopMenu(QStringLiteral("mnuReports"));
-    ASSERT_TRUE(reports);
     QStringList fromMenu;
     for (const QString package : {QStringLiteral("Lists"), QStringLiteral("Items")}) {
         SCOPED_TRACE(package.toStdString());
-        lw::ui::ActionBarItem* menu = nullptr;
-        for (const auto& item : reports->Items())
-            if (item->DisplayCaption() == package)
-                menu = item.get();
-        ASSERT_TRUE(menu);
-        for (const auto& item : menu->Items()) {
-            lw::ui::Action* action = item->GetAction();
+        const std::vector<lw::ui::Action*> actions = PackageActions(package);
+        ASSERT_FALSE(actions.empty());
+        for (lw::ui::Action* action : actions) {
             SCOPED_TRACE(action->Caption().toStdString());
-            const int windows = int(FMain->MdiArea()->subWindowList().size());
-            action->Execute();
-            Settle();
-            ASSERT_EQ(FMain->MdiArea()->subWindowList().size(), windows + 1);
-            QMdiSubWindow* window = FMain->MdiArea()->subWindowList().last();
-            auto* form = window->findChild<TReportForm*>();
+            TReportForm* form = OpenFromMenu(*action);
             ASSERT_TRUE(form);
             const auto factory = form->GetFactory();
             ASSERT_TRUE(factory);
@@ -170,8 +80,7 @@ TEST_F(ListReportsMenuTest, EveryListItemOpensItsReportAndTheTreeOffersTheSame)
             rows->First();
             const QString first = rows->FieldByName(definition->Sources.front().Fields.front().Name).AsString();
             EXPECT_TRUE(FirstPage(*form).contains(first)) << first.toStdString();
-            window->close();
-            Settle();
+            CloseLastWindow();
         }
     }
     QStringList expected;
@@ -220,38 +129,15 @@ TEST_F(ListReportsMenuTest, AListFromTheMenuExportsAndPrints)
     rows->First();
     const QString first = rows->FieldByName(QStringLiteral("NAME")).AsString();
 
-    auto relay = std::make_unique<TPseudobserver>();
-    relay->Attach(factory->Self());
-    factory->Attach(relay->Self());
     QTemporaryDir folder;
     const QString exported = folder.filePath(QStringLiteral("vendors-exported.pdf"));
     const QString printed = folder.filePath(QStringLiteral("vendors-printed.pdf"));
-    lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
-        dialog.accept();
-    });
-    relay->Notify(MakeReportMessage(rmExport), nullptr);
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
-        printer->setCurrentIndex(printer->count() - 1);
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(printed);
-        dialog.accept();
-    });
-    relay->Notify(MakeReportMessage(rmPrint), nullptr);
-    lw::report::SetPrintExportService(previous);
+    ExportAndPrint(*form, exported, printed);
     for (const QString& file : {exported, printed}) {
         ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-layout"), file, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        // Compatibility forms: the PDF writes "ffi" and the like as ligatures.
-        const QString page = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString page = PdfText(file, true);
         for (const QString& shown : {QStringLiteral("Vendor List"), QStringLiteral("Harbor Lane Consulting"), first})
             EXPECT_TRUE(page.contains(shown)) << shown.toStdString() << "\n" << page.toStdString();
     }
-    relay->Notify(MakeReportMessage(rmDetach), nullptr);
-    relay.reset();
-    Settle();
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -513,6 +514,19 @@ TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf
         {"print_date", QStringLiteral("01/15/2027")}, {"first_check_count", 2}, {"print_company", 1},
         {"printed_check_id", Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_PRINTED_CHECKS WHERE CHECK_ID = :C"), {check1003})},
         {"print_check_number", QStringLiteral("1003")}};
+    const QString document = QStringLiteral("SELECT MIN(ID) FROM DE_DOCUMENTS WHERE CLASS_NAME = '%1'");
+    const QMap<QString, QString> objects = {
+        {"de_receipt_payment", "SELECT ID FROM V_RECEIPT_PAYMENTS WHERE NUMBER = '5140'"},
+        {"de_purchase_order", document.arg("CDEPO")},
+        {"de_sales_order", document.arg("CDESO")},
+        {"de_invoice", document.arg("CDEInvoice")},
+        {"de_delivery_slip", document.arg("CDEInvoice")},
+        {"de_receipt", document.arg("CDEPOReceipt")},
+        {"de_return_po", document.arg("CDEReturnPO")},
+        {"de_return_so", document.arg("CDEReturnSO")},
+        {"de_credit_memo", document.arg("CDECreditMemo")},
+        {"de_return_po_receipt", document.arg("CDEReturnPOReceipt")},
+    };
     TFixedPanel panel;
     panel.Values.SetDateFrom(lw::ParseMDY(QStringLiteral("01/01/2000")));
     panel.Values.SetDateTo(lw::ParseMDY(QStringLiteral("12/31/2099")));
@@ -551,6 +565,8 @@ TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf
                 };
             } else {
                 ASSERT_TRUE(entry) << "the catalogue offers it";
+                // A filler that passes the panel's object unchanged gets a demo object of its lookup.
+                panel.Values.SetObjectID(objects.contains(d.Name) ? Scalar(objects.value(d.Name)) : Variant::Null());
                 filler = [&](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, entry->PanelClass.isEmpty() ? nullptr : &panel); };
             }
             auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());

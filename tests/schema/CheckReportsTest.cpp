@@ -1,11 +1,8 @@
 // The check report sources through the real call path on the demo database: their
 // places, stub lines and amounts in words, and the lists they refuse.
-#include "schema/LedgerCodes.h"
+#include "ReportSourceTest.h"
 
-#include "platform/core/DateTime.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
-#include "support/db/TestDatabase.h"
+#include "schema/LedgerCodes.h"
 
 #include <QMap>
 #include <cmath>
@@ -14,41 +11,18 @@
 namespace lw::schema {
 namespace {
 
-using Row = QMap<QString, Variant>;
-using Args = QVector<std::pair<const char*, Variant>>;
+using Row = ReportRow;
+using Args = ReportArgs;
+using Answer = ReportAnswer;
 
-struct Answer {
-    int Return = 0;
-    bool HasSet = false;
-    QVector<Row> Rows;
-};
-
-class CheckReportsTest : public test::DatabaseTest {
+class CheckReportsTest : public ReportSourceTest {
 protected:
-    void SetUp() override { OpenDatabase({.Demo = true}); }
-
+    // A call for the demo company.
     Answer Run(const char* proc, const Args& args)
     {
-        db::StoredProc call(Connection());
-        call.SetProcedureName(QString::fromLatin1(proc));
-        call.Refresh();
-        call.ParamByName(QStringLiteral("@company_id")).Value = QStringLiteral("1");
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        Answer answer;
-        try {
-            db::RecordSetPtr set = call.Open();
-            answer.HasSet = true;
-            for (set->First(); !set->Eof(); set->Next()) {
-                Row row;
-                for (int i = 0; i < set->FieldCount(); ++i)
-                    row.insert(set->Fields(i).Name(), set->Fields(i).Value());
-                answer.Rows.append(row);
-            }
-        } catch (const db::DatabaseError&) {
-        }
-        answer.Return = call.ReturnValue().IsEmptyOrNull() ? 0 : call.ReturnValue().ToInt();
-        return answer;
+        Args all = {{"company_id", QStringLiteral("1")}};
+        all += args;
+        return ReportSourceTest::Run(QString::fromLatin1(proc), all);
     }
     QString Id(const char* number)
     {

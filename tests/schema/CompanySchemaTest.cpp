@@ -65,8 +65,9 @@ TEST_F(CompanySchemaTest, TheDemoHasABranchBelowTheMainCompanyWithAddressesRootI
                       .ToString(),
                   QStringLiteral("BI:%1/1/CDEBranchItem;AI:%1/0/CDEBranchItem")
                       .arg(Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = :C"), {company}).ToString()));
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_COMPANY_LOGOS WHERE COMPANY_ID = :C AND IS_SHOWED = 1"), {company}),
-                  Scalar(QStringLiteral("SELECT COUNT(*) FROM RPT_DEFINITIONS WHERE IS_LOGOTYPE = 1")));
+        // The main company leaves its logo off the sales order.
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_COMPANY_LOGOS WHERE COMPANY_ID = :C AND IS_SHOWED = 1"), {company}).ToInt(),
+                  Scalar(QStringLiteral("SELECT COUNT(*) FROM RPT_DEFINITIONS WHERE IS_LOGOTYPE = 1")).ToInt() - (company == main ? 1 : 0));
     }
     // The logo is a bitmap of the logo area's size, stored byte for byte.
     const QString stored = Scalar(QStringLiteral("SELECT LOGOTYPE FROM COMPANY WHERE ID = :C"), {main}).ToString();

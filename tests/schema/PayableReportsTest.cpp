@@ -1,11 +1,8 @@
 // The payable and payee report sources through the real call path, checked against
 // SQL written here over the journal, the adjustments and the bills.
-#include "schema/LedgerCodes.h"
+#include "ReportSourceTest.h"
 
-#include "platform/core/DateTime.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
-#include "support/db/TestDatabase.h"
+#include "schema/LedgerCodes.h"
 
 #include <QMap>
 #include <QSet>
@@ -16,52 +13,14 @@
 namespace lw::schema {
 namespace {
 
-using Row = QMap<QString, Variant>;
-using Args = QVector<std::pair<const char*, Variant>>;
-
-struct Answer {
-    int Return = 0;
-    QVector<Row> Rows;
-};
+using Row = ReportRow;
+using Args = ReportArgs;
+using Answer = ReportAnswer;
 
 const char* const Buckets[] = {"P0_30_ARREARS", "P31_60_ARREARS", "P61_90_ARREARS", "PGREATER_90_ARREARS"};
 
-class PayableReportsTest : public test::DatabaseTest {
+class PayableReportsTest : public ReportSourceTest {
 protected:
-    void SetUp() override
-    {
-        OpenDatabase({.Demo = true});
-        FToday = std::floor(Today());
-    }
-
-    Answer Run(const QString& proc, const Args& args)
-    {
-        db::StoredProc call(Connection());
-        call.SetProcedureName(proc);
-        call.Refresh();
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        Answer answer;
-        try {
-            db::RecordSetPtr set = call.Open();
-            for (set->First(); !set->Eof(); set->Next()) {
-                Row row;
-                for (int i = 0; i < set->FieldCount(); ++i)
-                    row.insert(set->Fields(i).Name(), set->Fields(i).Value());
-                answer.Rows.append(row);
-            }
-        } catch (const db::DatabaseError&) {
-        }
-        answer.Return = call.ReturnValue().IsEmptyOrNull() ? 0 : call.ReturnValue().ToInt();
-        return answer;
-    }
-    QVector<Row> Rows(const QString& proc, const Args& args)
-    {
-        const Answer answer = Run(proc, args);
-        EXPECT_EQ(answer.Return, 0) << proc.toStdString();
-        return answer.Rows;
-    }
-    static QString Mdy(double day) { return FormatMDY(day); }
     // The engine's summary as the catalogue fillers call it: "0" vendors, "1" payees.
     QVector<Row> Summary(double asOf, const char* type)
     {
@@ -124,7 +83,6 @@ protected:
         return ids;
     }
 
-    double FToday = 0;
 };
 
 TEST_F(PayableReportsTest, TheDemoBillsLandInTheBucketOfTheirAgeInTheDetailAndTheSummary)

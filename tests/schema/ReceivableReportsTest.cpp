@@ -1,11 +1,8 @@
 // The receivable and sales report sources through the real call path, checked
 // against SQL written here over the journal, the adjustments and the documents.
-#include "schema/LedgerCodes.h"
+#include "ReportSourceTest.h"
 
-#include "platform/core/DateTime.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
-#include "support/db/TestDatabase.h"
+#include "schema/LedgerCodes.h"
 
 #include <QMap>
 #include <QSet>
@@ -15,50 +12,12 @@
 namespace lw::schema {
 namespace {
 
-using Row = QMap<QString, Variant>;
-using Args = QVector<std::pair<const char*, Variant>>;
+using Row = ReportRow;
+using Args = ReportArgs;
+using Answer = ReportAnswer;
 
-struct Answer {
-    int Return = 0;
-    QVector<Row> Rows;
-};
-
-class ReceivableReportsTest : public test::DatabaseTest {
+class ReceivableReportsTest : public ReportSourceTest {
 protected:
-    void SetUp() override
-    {
-        OpenDatabase({.Demo = true});
-        FToday = std::floor(Today());
-    }
-
-    Answer Run(const QString& proc, const Args& args)
-    {
-        db::StoredProc call(Connection());
-        call.SetProcedureName(proc);
-        call.Refresh();
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        Answer answer;
-        try {
-            db::RecordSetPtr set = call.Open();
-            for (set->First(); !set->Eof(); set->Next()) {
-                Row row;
-                for (int i = 0; i < set->FieldCount(); ++i)
-                    row.insert(set->Fields(i).Name(), set->Fields(i).Value());
-                answer.Rows.append(row);
-            }
-        } catch (const db::DatabaseError&) {
-        }
-        answer.Return = call.ReturnValue().IsEmptyOrNull() ? 0 : call.ReturnValue().ToInt();
-        return answer;
-    }
-    QVector<Row> Rows(const QString& proc, const Args& args)
-    {
-        const Answer answer = Run(proc, args);
-        EXPECT_EQ(answer.Return, 0) << proc.toStdString();
-        return answer.Rows;
-    }
-    static QString Mdy(double day) { return FormatMDY(day); }
     Args Aging(double asOf, const QString& customers = QStringLiteral("ALL"), const QString& salesPerson = QStringLiteral("ALL"))
     {
         return {{"company_id", 1}, {"current_date", Mdy(asOf)}, {"sales_person", salesPerson}, {"customers", customers}};
@@ -135,7 +94,6 @@ protected:
         return nullptr;
     }
 
-    double FToday = 0;
 };
 
 const char* const Buckets[] = {"P0_30_ARREARS", "P31_60_ARREARS", "P61_90_ARREARS", "PGREATER_90_ARREARS"};
@@ -433,7 +391,10 @@ TEST_F(ReceivableReportsTest, SalesReportsFollowTheApprovedDocumentsAndTheJourna
             texts << r["OPERATION_TYPE"].ToString() + QLatin1Char(':') + r["DESCRIPTION"].ToString();
         return texts;
     };
-    EXPECT_EQ(descriptions("de_report_non_receivable_report"), QStringList{QStringLiteral("JR:Cash sale, bookkeeping workshop")});
+    // The prior year's retainer, and the two workshop fees paid at once by check.
+    EXPECT_EQ(descriptions("de_report_non_receivable_report"),
+              (QStringList{QStringLiteral("JR:Advisory retainer, prior year"), QStringLiteral("JR:Cash sale, bookkeeping workshop"),
+                           QStringLiteral("PR:Inventory workshop"), QStringLiteral("PR:Payroll clinic")}));
     const QStringList nonSales = descriptions("de_report_non_sales_report");
     EXPECT_TRUE(nonSales.contains(QStringLiteral("JR:Owner's opening capital"))) << nonSales.join(QLatin1Char('|')).toStdString();
     // A customer's payment settles a sale; an employee repaying an advance is money in from elsewhere.

@@ -6,7 +6,6 @@ const QList<TPendingWindow>& PendingWindowList()
 {
     static const QList<TPendingWindow> list = {
         {"the item editor", {"TfrmItem"}, {"aNew_CDEItem"}},
-        {"deleting an object from a list", {"TObjectDestroyer", "TfrmObjectDelete"}, {"aDelete"}},
         {"Items List", {}, {"aItemsList", "BranchInventory.lst"}},
         {"Physical Adjustment", {"TfrmPhysicalAdjustment"}, {"aPhysicalAdjustment", "PhysicalAdjustment.frm"}},
     };

@@ -94,7 +94,7 @@ TEST_F(DocumentWindowTest, AStoredAndANewInvoiceAreNamedAndFilledForTheirWindow)
     TfrmDocumentForm* edit = OpenStored(QStringLiteral("CDEInvoice"), stored);
     EXPECT_EQ(edit->objectName(), QStringLiteral("frmDocumentFormCDEInvoice42"));
     EXPECT_EQ(edit->windowTitle(), QStringLiteral("Edit Invoice"));
-    EXPECT_EQ(edit->StatusText(), QStringLiteral("Open"));
+    EXPECT_EQ(edit->StatusText(), QStringLiteral("Current"));
     EXPECT_TRUE(edit->isVisible());
     EXPECT_TRUE(edit->isWindow());
     EXPECT_GE(edit->minimumWidth(), 640);
@@ -262,7 +262,7 @@ TEST_F(DocumentWindowTest, ApprovingPostsTheInvoiceOnceAndReOpeningVoidsItsEntry
 
     Trigger(window, "aReOpen");
     EXPECT_EQ(Boxes().Last().Text, ReOpened);
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Open"));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Current"));
     EXPECT_FALSE(window->Decorator()->ReadOnly());
     EXPECT_EQ(liveEntries(), 0);
     EXPECT_EQ(aging(), Currency());
@@ -333,7 +333,7 @@ TEST_F(DocumentWindowTest, ARefusedApproveIsReportedReloadsAndASaveAfterItAdvanc
     EXPECT_EQ(Boxes().Last().Text, NotApproved);
     EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Execution Error"));
     ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Open"));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Current"));
     EXPECT_FALSE(Common(window)->GetObjectID().IsEmptyOrNull());   // reloaded from its stored row
     EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 8);
 
@@ -403,7 +403,7 @@ TEST_F(DocumentWindowTest, ARefusedApproveShowsItsReason)
     EXPECT_EQ(Boxes().Last().Text, QStringLiteral("The document's company has no account of type \"Sales income\"."));
     EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Execution Error"));
     ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Open"));
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Current"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE SOURCE_TYPE = 'IN' AND SOURCE_ID = :D"),
                      {Common(window)->GetObjectID()})
                   .ToInt(),

@@ -459,3 +459,61 @@ TEST(DemoStart, TheVendorsHistoryPrintsTheStatementOfItsVendorAsAChildWindow)
     for (const QString& other : others)
         EXPECT_FALSE(shown.contains(other)) << other.toStdString();
 }
+
+// A payables report as the user reaches it: its item under the Reports menu opens it as a
+// child window with the demo's open bills, and it prints on the print dialog's PDF printer.
+TEST(DemoStart, TheUnpaidBillsDetailOpensFromTheReportsMenuAndPrintsOnThePdfPrinter)
+{
+    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickUnpaidBills"));
+    lw::report::PrintExportService* previousService = lw::report::InstallDialogPrintExportService();
+    QTemporaryDir folder;
+    const QString printed = folder.filePath(QStringLiteral("unpaid-bills.pdf"));
+    bool found = false;
+    QString caption;
+    int rows = -1;
+    const int code = StartDemoAnd([&](TfrmMain& main, TManage&) {
+        main.MdiArea()->closeAllSubWindows();
+        lw::ui::Action* command = nullptr;
+        if (lw::ui::ActionBarItem* reports = main.TopMenu(QStringLiteral("mnuReports")))
+            for (const auto& package : reports->Items())
+                if (package->DisplayCaption() == QStringLiteral("Vendors and Payables"))
+                    for (const auto& item : package->Items())
+                        if (item->GetAction() && item->GetAction()->Caption() == QStringLiteral("Unpaid Bills Detail"))
+                            command = item->GetAction();
+        found = command != nullptr;
+        if (command)
+            command->Execute();
+        QTimer::singleShot(500, &main, [&] {
+            for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+                if (auto* form = sub->findChild<TReportForm*>()) {
+                    caption = sub->windowTitle();
+                    if (const auto factory = form->GetFactory())
+                        if (const auto recordset = static_cast<TRDCReportSource*>(factory->GetSource(0))->Recordset)
+                            rows = recordset->RecordCount();
+                    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+                        auto* printer = dialog.findChild<QComboBox*>(QStringLiteral("printer"));
+                        printer->setCurrentIndex(printer->count() - 1);
+                        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(printed);
+                        dialog.accept();
+                    });
+                    form->CRViewer->PrintReport();
+                    break;
+                }
+            main.close();
+        });
+    });
+    lw::report::SetPrintExportService(previousService);
+    lw::SetProgramDir(previousProgramDir);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(caption, QStringLiteral("Unpaid Bills Detail"));
+    EXPECT_GT(rows, 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Unpaid Bills Detail"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Riverside Properties"))) << shown.toStdString();
+}

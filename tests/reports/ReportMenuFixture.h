@@ -1,0 +1,53 @@
+#pragma once
+
+// The reports as the user reaches them: a copy of the demo database, the real manager
+// logged in as the demo user and the main window with its Reports menu.
+
+#include "shell/main/frmMain.h"
+#include "shell/manage/Manage.h"
+
+#include "platform/db/Connection.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/ActionBar.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TReportForm;
+
+class ReportMenuTest : public ::testing::Test {
+protected:
+    // `server` names the fixture's own embedded server, so parallel runs never share a template.
+    explicit ReportMenuTest(QString server) : FServer(std::move(server)) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    static void Settle();
+
+    // The items under the Reports menu's package item; empty when there is none.
+    std::vector<lw::ui::Action*> PackageActions(const QString& package) const;
+    // Runs a menu action and answers the report form of the child window it opened (or null).
+    TReportForm* OpenFromMenu(lw::ui::Action& action);
+    void CloseLastWindow();
+    // Opens every item of the packages from the menu: each report is titled by its item and
+    // shows some text of its first row on page 1. Answers how many were opened.
+    int OpenEveryItemWithItsFirstRowOnPageOne(const QStringList& packages);
+    // Exports the report through its file dialog and prints it on the print dialog's PDF
+    // printer, driven as the navigator's toolbar drives it: through a relay.
+    void ExportAndPrint(TReportForm& form, const QString& exported, const QString& printed);
+
+    std::unique_ptr<lw::db::Connection> FOwner;
+    std::unique_ptr<TManage> FManage;
+    std::unique_ptr<TfrmMain> FMain;
+
+private:
+    QString FServer;
+    QString FPreviousProgramDir;
+};
+
+// The texts of the report's first page.
+QStringList FirstPage(TReportForm& form);
+// The text of a PDF, ligatures back to their letters.
+QString PdfText(const QString& file, bool firstPageOnly = false);

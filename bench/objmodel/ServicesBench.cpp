@@ -172,6 +172,8 @@ void BM_AggregateLinks(benchmark::State& state)
         state.PauseTiming();
         auto invoices = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CTestInvoice"));
         invoices->Load();
+        for (int i = 0; i < invoices->ItemCount(); ++i)
+            invoices->Item(i);   // loaded rows become objects on use: the loading is not the aggregation
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         {

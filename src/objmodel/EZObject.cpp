@@ -205,6 +205,14 @@ void TEZObject::ReadFromDataSet(lw::db::RecordSet* dataSet)
     ReadRow(dataSet, false);
 }
 
+void TEZObject::TakeRecord(const Variant& objectID, const Variant* values)
+{
+    FObjectID = objectID;
+    for (int i = 0; i < FFields.Count(); ++i)
+        FFields.Field(i)->SetValue(values[i]);
+    FLoaded = true;
+}
+
 // A row of the owning set. Once the columns are mapped, only the fields no column
 // holds are cleared: the others are overwritten by the read anyway.
 void TEZObject::ReadOwnerSetRow(lw::db::RecordSet* dataSet)

@@ -36,6 +36,9 @@ public:
     void ResetClass();
     void Load();
     void ReadFromDataSet(lw::db::RecordSet* dataSet);
+    // Takes a kept record as this row's loaded state: its key and one value per
+    // field, in field order.
+    void TakeRecord(const Variant& objectID, const Variant* values);
     void Unload();
 
     const Variant& ObjectID() const { return FObjectID; }

@@ -71,6 +71,28 @@ std::unique_ptr<TEzAggregableObject> TEzAggregableObject::CreateFromRow(const TE
     return object;
 }
 
+std::unique_ptr<TEzAggregableObject> TEzAggregableObject::CreateWithRow(std::unique_ptr<TEZObject> row)
+{
+    std::unique_ptr<TEzAggregableObject> object(new TEzAggregableObject(nullptr));
+    object->FProvider = row->Provider();
+    object->FRow = std::move(row);
+    return object;
+}
+
+void TEzAggregableObject::SetComputed(const QString& name, const Variant& value)
+{
+    GetPropertyByName(QStringLiteral("ObjectID"));
+    if (IndexOfProperty(name) >= 0 || (FRow && FRow->Fields().FindField(name))) {
+        GetPropertyByName(name)->SetValue(value);
+        return;
+    }
+    auto computed = TEzPropertyValue::CreateOwned(nullptr);
+    computed->SetName(name);
+    computed->SetValue(value);
+    computed->SetOwner(this);
+    AddProperty(std::move(computed));
+}
+
 TEzAggregableObject::~TEzAggregableObject()
 {
     if (FJournal)

@@ -29,6 +29,8 @@ public:
     static std::unique_ptr<TEzAggregableObject> Create(TEZDataProvider* provider, const QString& className);
     static std::unique_ptr<TEzAggregableObject> CreateOwned(TEzAggregableObject* owner);
     static std::unique_ptr<TEzAggregableObject> CreateFromRow(const TEZObject& row);
+    // An object over a row made for it (a kept record's), taking the row.
+    static std::unique_ptr<TEzAggregableObject> CreateWithRow(std::unique_ptr<TEZObject> row);
     ~TEzAggregableObject() override;
 
     TKind Kind() const override { return TKind::Object; }
@@ -41,6 +43,9 @@ public:
     const Variant* PeekFieldValue(const QString& name);
     int IndexOfProperty(const QString& name) const;
     void PropertyChanged(const QString& name, TEzPropertyValue& newValue);
+    // Sets a value a collection computes (a balance): a field where the class has
+    // one, else a value of the object alone (shown and read, never saved).
+    void SetComputed(const QString& name, const Variant& value);
 
     Variant GetObjectID() const;
     void SetObjectID(const Variant& value);

@@ -3,6 +3,7 @@
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EZObject.h"
 #include "objmodel/EZObjectSet.h"
+#include "objmodel/EZRecordStore.h"
 #include "objmodel/EZTransactionJournal.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectReference.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Strings.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -56,7 +58,81 @@ TEzAggregableObjectCollection::~TEzAggregableObjectCollection()
 TEzAggregableObject* TEzAggregableObjectCollection::Append(std::unique_ptr<TEzAggregableObject> item)
 {
     FItems.push_back(std::move(item));
+    FRecordOf.push_back(-1);
     return FItems.back().get();
+}
+
+TEzAggregableObject* TEzAggregableObjectCollection::Made(size_t position) const
+{
+    std::unique_ptr<TEzAggregableObject>& slot = FItems[position];
+    if (!slot) {
+        const int record = FRecordOf[position];
+        std::unique_ptr<TEzAggregableObject> item = TEzAggregableObject::CreateWithRow(FRecords->MakeRow(record));
+        const QStringList& computed = FRecords->ComputedNames();
+        for (int c = 0; c < computed.size(); ++c)
+            if (const Variant& value = FRecords->Computed(record, c); !value.IsUnassigned())
+                item->SetComputed(computed[c], value);
+        slot = std::move(item);
+        ++FMadeCount;
+    }
+    return slot.get();
+}
+
+size_t TEzAggregableObjectCollection::PositionOf(int index) const
+{
+    if (FFilterActive) {
+        CheckIndex(index, FFilteredItems.size());
+        return size_t(FFilteredItems[size_t(index)]);
+    }
+    CheckIndex(index, FItems.size());
+    return size_t(index);
+}
+
+TEzAggregableObject* TEzAggregableObjectCollection::Item(int index) const
+{
+    if (index < 0 || size_t(index) >= FItems.size())
+        throw std::out_of_range("TEzAggregableObjectCollection::Item");
+    return Made(size_t(index));
+}
+
+void TEzAggregableObjectCollection::AddRecord(const TEZObject& row)
+{
+    // A detail item is attached to its owner when added: it stays an object.
+    if (!Owner()) {
+        if (!FRecords)
+            FRecords = TEZRecordStore::CreateFor(row);
+        if (FRecords && FRecords->Fits(row)) {
+            FItems.emplace_back();
+            FRecordOf.push_back(FRecords->Add(row));
+            return;
+        }
+    }
+    AddFromRow(row);
+}
+
+const Variant* TEzAggregableObjectCollection::PeekValue(int index, const QString& name) const
+{
+    const size_t position = PositionOf(index);
+    if (TEzAggregableObject* item = FItems[position].get())
+        return item->PeekFieldValue(name);
+    return FRecords->Peek(FRecordOf[position], name);
+}
+
+Variant TEzAggregableObjectCollection::ItemKey(int index) const
+{
+    const size_t position = PositionOf(index);
+    if (TEzAggregableObject* item = FItems[position].get())
+        return item->GetObjectID();
+    return FRecords->Key(FRecordOf[position]);
+}
+
+void TEzAggregableObjectCollection::SetComputed(int index, const QString& name, const Variant& value)
+{
+    const size_t position = PositionOf(index);
+    if (TEzAggregableObject* item = FItems[position].get())
+        item->SetComputed(name, value);
+    else
+        FRecords->SetComputed(FRecordOf[position], name, value);
 }
 
 void TEzAggregableObjectCollection::Load()
@@ -74,8 +150,12 @@ void TEzAggregableObjectCollection::Load()
     }
     if (!set->Row())
         return;
-    for (set->First(); !set->Eof(); set->Next())
-        Append(TEzAggregableObject::CreateFromRow(*set->Row()));
+    for (set->First(); !set->Eof(); set->Next()) {
+        if (Owner())
+            Append(TEzAggregableObject::CreateFromRow(*set->Row()));
+        else
+            AddRecord(*set->Row());
+    }
 }
 
 void TEzAggregableObjectCollection::Save(int mode)
@@ -93,12 +173,7 @@ int TEzAggregableObjectCollection::GetCount() const
 
 TEzAggregableObject* TEzAggregableObjectCollection::GetItem(int index) const
 {
-    if (FFilterActive) {
-        CheckIndex(index, FFilteredItems.size());
-        return FFilteredItems[size_t(index)];
-    }
-    CheckIndex(index, FItems.size());
-    return FItems[size_t(index)].get();
+    return Made(PositionOf(index));
 }
 
 TEzAggregableObject* TEzAggregableObjectCollection::GetAsObject()
@@ -139,9 +214,14 @@ TEzAggregableObject* TEzAggregableObjectCollection::AddFromRow(const TEZObject& 
 void TEzAggregableObjectCollection::Delete(int index)
 {
     CheckIndex(index, FItems.size());
+    Made(size_t(index));   // a stored row is deleted through its object
     std::unique_ptr<TEzAggregableObject> item = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
-    FFilteredItems.erase(std::remove(FFilteredItems.begin(), FFilteredItems.end(), item.get()), FFilteredItems.end());
+    FRecordOf.erase(FRecordOf.begin() + index);
+    FFilteredItems.erase(std::remove(FFilteredItems.begin(), FFilteredItems.end(), index), FFilteredItems.end());
+    for (int& position : FFilteredItems)
+        if (position > index)
+            --position;
     // A stored item waits for the next save to be deleted; a new one just goes.
     if (HasValue(item->GetObjectID()))
         FRemovedItems.push_back(std::move(item));
@@ -178,6 +258,8 @@ void TEzAggregableObjectCollection::ClearItems()
     };
     drop(FRemovedItems);
     drop(FItems);
+    FRecordOf.clear();
+    FRecords.reset();
 }
 
 void TEzAggregableObjectCollection::SetFilter(const QString& filterText)
@@ -194,9 +276,20 @@ void TEzAggregableObjectCollection::ApplyFilter()
     parser.Parse(FFilterText);
     // All or nothing: a condition that raises on some object leaves no item passed.
     decltype(FFilteredItems) passed;
-    for (const auto& item : FItems)
-        if (parser.Condition()->Evaluate(item.get()))
-            passed.push_back(item.get());
+    const TSearchCondition* condition = parser.Condition();
+    int record = -1;
+    const TFilterValueLookup lookup = [&](const QString& name) { return FRecords->Peek(record, name); };
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        int answer = -1;
+        if (!FItems[i]) {
+            record = FRecordOf[i];
+            answer = condition->EvaluateValues(lookup);
+        }
+        if (answer < 0)
+            answer = condition->Evaluate(Made(i)) ? 1 : 0;
+        if (answer > 0)
+            passed.push_back(int(i));
+    }
     FFilteredItems = std::move(passed);
 }
 
@@ -248,9 +341,9 @@ struct TSortKey {
     bool Ordered;
     qsizetype TextStart = 0;
     qsizetype TextLength = 0;
-    TEzAggregableObject* Item;
+    int Item;   // position in the collection's items
 
-    TSortKey(Variant key, TEzAggregableObject* item, QString& texts)
+    TSortKey(Variant key, int item, QString& texts)
         : Key(std::move(key)), Empty(Key.IsUnassigned() || Key.IsNull()), Ordered(IsOrderedType(Key.Type())),
           Item(item)
     {
@@ -304,12 +397,12 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
     FSortPath = propertyPath;
     SplitPropertyPath(propertyPath, FSortNames);
 
-    std::vector<TEzAggregableObject*> active;
+    std::vector<int> active;
     if (FFilterActive)
         active = FFilteredItems;
     else
-        for (const auto& item : FItems)
-            active.push_back(item.get());
+        for (size_t i = 0; i < FItems.size(); ++i)
+            active.push_back(int(i));
     if (active.empty())
         return;
 
@@ -319,8 +412,13 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
     std::vector<TSortKey> keys;
     keys.reserve(active.size());
     QString texts;
-    for (TEzAggregableObject* item : active)
-        keys.emplace_back(SortKeyOf(item, FSortNames), item, texts);
+    for (int position : active) {
+        // A record answers a plain value itself; a path through a link needs the object.
+        const Variant* value = nullptr;
+        if (!FItems[size_t(position)] && FSortNames.size() == 1)
+            value = FRecords->Peek(FRecordOf[size_t(position)], FSortNames.first());
+        keys.emplace_back(value ? *value : SortKeyOf(Made(size_t(position)), FSortNames), position, texts);
+    }
     // The positions of the keys are sorted, not the keys themselves.
     std::vector<int> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -349,12 +447,16 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
             FFilteredItems[i] = keys[size_t(order[i])].Item;
     } else {
         std::vector<std::unique_ptr<TEzAggregableObject>> sorted;
+        std::vector<int> records;
         sorted.reserve(FItems.size());
-        for (auto& item : FItems)
-            item.release();
-        for (int position : order)
-            sorted.emplace_back(keys[size_t(position)].Item);
+        records.reserve(FItems.size());
+        for (int k : order) {
+            const size_t position = size_t(keys[size_t(k)].Item);
+            sorted.push_back(std::move(FItems[position]));
+            records.push_back(FRecordOf[position]);
+        }
         FItems = std::move(sorted);
+        FRecordOf = std::move(records);
     }
 }
 
@@ -409,10 +511,12 @@ void TEzAggregableObjectCollection::DoSave()
     if (TEzAggregableObject* owner = Owner()) {
         if (TEZLink* link = owner->Row()->FindDetailLink(FDetailLinkName)) {
             const Variant key = owner->Row()->GetFieldValue(link->MasterFieldName());
-            for (auto& item : FItems)
-                item->Row()->SetFieldValue(link->DetailFieldName(), key);
+            for (size_t i = 0; i < FItems.size(); ++i)
+                Made(i)->Row()->SetFieldValue(link->DetailFieldName(), key);
         }
     }
+    // An item still a record was never changed: it has nothing to save.
     for (size_t i = 0; i < FItems.size(); ++i)
-        FItems[i]->Save(0);
+        if (FItems[i])
+            FItems[i]->Save(0);
 }

@@ -9,6 +9,7 @@
 
 class TEZDataProvider;
 class TEZObject;
+class TEZRecordStore;
 class TEZTransactionJournal;
 
 // Business objects of one class: every row of the class (top-level) or the
@@ -16,6 +17,9 @@ class TEZTransactionJournal;
 // filtered view, sorts by a property path, and saves its items (and deletes
 // the stored ones removed from it) in the master's save. A removed item is
 // forgotten once its delete is committed.
+// The rows a top-level collection reads are kept as records: an item's object is
+// made when it is first asked for (GetItem, Item) and kept until the collection
+// goes; filtering, sorting and PeekValue read records without making objects.
 class TEzAggregableObjectCollection : public TEzPropertyValue {
 public:
     static std::unique_ptr<TEzAggregableObjectCollection> Create(TEZDataProvider* provider, const QString& className);
@@ -31,6 +35,19 @@ public:
     TEzAggregableObject* GetItem(int index) const;
     TEzAggregableObject* AddNew();
     TEzAggregableObject* AddFromRow(const TEZObject& row);
+    // AddFromRow, with the object made only when the item is asked for.
+    void AddRecord(const TEZObject& row);
+    // The plain value the item at index (as GetItem counts) answers for the name
+    // (PeekFieldValue), read from its record while it has no object; nullptr when
+    // the name is no plain value (a link).
+    const Variant* PeekValue(int index, const QString& name) const;
+    // SetComputed of the item at index (as GetItem counts), kept with its record
+    // until its object is made.
+    void SetComputed(int index, const QString& name, const Variant& value);
+    // GetObjectID of the item at index (as GetItem counts), without making its object.
+    Variant ItemKey(int index) const;
+    // Objects made from records so far.
+    int MadeCount() const { return FMadeCount; }
     // Removes the item at that position of all items (whatever the filter); a
     // stored item is kept to be deleted on the next save, a new one is freed.
     void Delete(int index);
@@ -60,7 +77,7 @@ public:
     int RemovedCount() const { return int(FRemovedItems.size()); }
     TEzAggregableObject* RemovedItem(int index) const { return FRemovedItems.at(size_t(index)).get(); }
     int ItemCount() const { return int(FItems.size()); }
-    TEzAggregableObject* Item(int index) const { return FItems.at(size_t(index)).get(); }
+    TEzAggregableObject* Item(int index) const;
     const Variant& PreloadMark() const { return FPreloadMark; }
     void SetPreloadMark(const Variant& mark) { FPreloadMark = mark; }
     // False for a collection its maker put together (copies, computed values, a
@@ -75,6 +92,9 @@ private:
     void AttachToOwner(TEzAggregableObject* item);
     explicit TEzAggregableObjectCollection(TEzAggregableObject* owner);
     TEzAggregableObject* Append(std::unique_ptr<TEzAggregableObject> item);
+    // The object of the item at that position of all items, made from its record on first use.
+    TEzAggregableObject* Made(size_t position) const;
+    size_t PositionOf(int index) const;
     // Frees the removed items whose delete was sent, now or when the open transaction commits.
     void DropDeletedOnCommit();
     void DropRemoved(const std::vector<const TEzAggregableObject*>& deleted);
@@ -89,8 +109,12 @@ private:
     QString FClassName;
     TEZDataProvider* FProvider = nullptr;
     std::vector<std::unique_ptr<TEzAggregableObject>> FRemovedItems;
-    std::vector<TEzAggregableObject*> FFilteredItems;
-    std::vector<std::unique_ptr<TEzAggregableObject>> FItems;
+    std::vector<int> FFilteredItems;   // positions in FItems
+    // Null for an item whose object is not made yet.
+    mutable std::vector<std::unique_ptr<TEzAggregableObject>> FItems;
+    std::vector<int> FRecordOf;   // per item: its record, -1 for an item that came as an object
+    std::unique_ptr<TEZRecordStore> FRecords;
+    mutable int FMadeCount = 0;
     Variant FPreloadMark;
     bool FReloadable = true;
     TEZTransactionJournal* FJournal = nullptr;

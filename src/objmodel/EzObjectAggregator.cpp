@@ -82,15 +82,25 @@ TEzObjectAggregator::TEzObjectAggregator(TEzAggregableObjectCollection* collecti
     : FCollection(collection), FProvider(provider)
 {
     FRoot = std::make_unique<TEzObjectAggregationInfo>(collection->ClassName(), this, nullptr, QStringLiteral("$none"));
-    const int count = collection->GetCount();
+}
+
+// The collection's objects are taken on the first path: an aggregator given no path
+// (a list without linked columns) makes none of them.
+void TEzObjectAggregator::RegisterItems()
+{
+    if (FRegistered)
+        return;
+    FRegistered = true;
+    const int count = FCollection->GetCount();
     for (int i = 0; i < count; ++i)
-        FRoot->Register(collection->GetItem(i));
+        FRoot->Register(FCollection->GetItem(i));
 }
 
 TEzObjectAggregator::~TEzObjectAggregator() = default;
 
 void TEzObjectAggregator::Aggregate(const QString& linkPath, bool recursive)
 {
+    RegisterItems();
     QStringList names;
     SplitPropertyPath(linkPath, names);
     TEzObjectAggregationInfo* node = FRoot.get();

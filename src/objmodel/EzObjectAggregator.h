@@ -34,6 +34,7 @@ public:
     using TParents = QHash<TEzAggregableObject*, TEzAggregableObject*>;
 
 private:
+    void RegisterItems();
     TEzObjectAggregationInfo* MasterStep(TEzObjectAggregationInfo* node, const QString& name);
     TEzObjectAggregationInfo* DetailStep(TEzObjectAggregationInfo* node, const QString& name, int& attached,
                                          TParents* parents);
@@ -41,4 +42,5 @@ private:
     TEzAggregableObjectCollection* FCollection;
     std::unique_ptr<TEzObjectAggregationInfo> FRoot;
     TEZDataProvider* FProvider;
+    bool FRegistered = false;
 };

@@ -205,6 +205,27 @@ bool TSearchCondition::Evaluate(TEzAggregableObject* object) const
     return result;
 }
 
+int TSearchCondition::EvaluateValues(const TFilterValueLookup& lookup) const
+{
+    // Every element is evaluated, as Evaluate does: one that cannot be decided on
+    // values leaves the whole condition undecided.
+    bool result = true;
+    for (const auto& element : FElements) {
+        const int answer = element->EvaluateValues(lookup);
+        if (answer < 0)
+            return -1;
+        bool r = answer > 0;
+        if (element->Negated())
+            r = !r;
+        switch (element->Connector()) {
+        case ConnectorFirst: result = r; break;
+        case ConnectorAnd: result = result && r; break;
+        default: result = result || r; break;
+        }
+    }
+    return result ? 1 : 0;
+}
+
 bool IsLinkEmpty(TEzAggregableObject* object, const QString& name)
 {
     if (!object)
@@ -251,7 +272,21 @@ bool TPredicate::Evaluate(TEzAggregableObject* object) const
     if (FValue.Kind == KindWord)
         return IsLinkEmpty(o, last);
 
-    const Variant left = LeftValue(o->GetPropertyByName(last));
+    return Compare(LeftValue(o->GetPropertyByName(last)));
+}
+
+int TPredicate::EvaluateValues(const TFilterValueLookup& lookup) const
+{
+    if (FPath.Names.size() != 1 || FValue.Kind == KindWord)
+        return -1;
+    const Variant* left = lookup(FPath.Names.first());
+    if (!left)
+        return -1;
+    return Compare(*left) ? 1 : 0;
+}
+
+bool TPredicate::Compare(const Variant& left) const
+{
     const Variant right = FValue.Kind == KindInteger ? Variant(int(FValue.IntValue))
                           : FValue.Kind == KindNumber ? FValue.NumValue
                                                       : Variant(FValue.StrValue);

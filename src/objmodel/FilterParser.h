@@ -5,11 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TEzAggregableObject;
 class TFilterTokenizer;
+
+// The plain value of a property by name, nullptr when the name is not one (a link).
+using TFilterValueLookup = std::function<const Variant*(const QString& name)>;
 
 // An element of a parsed filter: a predicate or a parenthesised condition.
 class TSearchConditionElement {
@@ -18,6 +22,9 @@ public:
 
     virtual ~TSearchConditionElement() = default;
     virtual bool Evaluate(TEzAggregableObject* object) const = 0;
+    // The same test over values alone (a kept record): 1 passed, 0 not, -1 when it
+    // needs more than plain values by name (a link step or a link test).
+    virtual int EvaluateValues(const TFilterValueLookup& lookup) const = 0;
 
     bool Negated() const { return FNegated; }
     void SetNegated(bool negated) { FNegated = negated; }
@@ -50,6 +57,7 @@ public:
 
     ~TPredicate() override;
     bool Evaluate(TEzAggregableObject* object) const override;
+    int EvaluateValues(const TFilterValueLookup& lookup) const override;
 
     TField& Path() { return FPath; }
     const TField& Path() const { return FPath; }
@@ -59,6 +67,8 @@ public:
     const TValue& Value() const { return FValue; }
 
 private:
+    bool Compare(const Variant& left) const;
+
     TField FPath;
     uint8_t FOperator = OpEqual;
     TValue FValue;
@@ -69,6 +79,7 @@ private:
 class TSearchCondition : public TSearchConditionElement {
 public:
     bool Evaluate(TEzAggregableObject* object) const override;
+    int EvaluateValues(const TFilterValueLookup& lookup) const override;
     std::vector<std::unique_ptr<TSearchConditionElement>>& Elements() { return FElements; }
     const std::vector<std::unique_ptr<TSearchConditionElement>>& Elements() const { return FElements; }
 

@@ -223,6 +223,14 @@ TEzAggregableObject* TObjectListProvider::RowObject(int index) const
     return FCollection->GetItem(index);
 }
 
+const Variant* TObjectListProvider::PeekRowValue(int index, const QString& name) const
+{
+    if (!FListDef || !FCollection || (!FListDef->SelfLinkFieldName().isEmpty() && FIterator) || index < 0
+        || index >= FCollection->GetCount())
+        return nullptr;
+    return FCollection->PeekValue(index, name);
+}
+
 QString TObjectListProvider::CellText(TEzAggregableObject* object, const TObjectListColumn& column, bool evaluate)
 {
     QString text;
@@ -241,20 +249,44 @@ QString TObjectListProvider::CellText(TEzAggregableObject* object, const TObject
     return text;
 }
 
+bool TObjectListProvider::RecordCellText(int index, const TObjectListColumn& column, QString& text) const
+{
+    if (column.IsExpression() || column.ObjectProperty().contains(QLatin1Char('.')))
+        return false;
+    const Variant* value = PeekRowValue(index, column.ObjectProperty());
+    if (!value)
+        return false;
+    text = TEzPropertyValue::ValueText(*value);
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return true;
+}
+
 void TObjectListProvider::ListData(TListItemData& item, int index)
 {
     if (!FListDef)
         return;
-    TEzAggregableObject* object = RowObject(index);
-    if (!object)
+    const bool viaRecords = FCollection && !(!FListDef->SelfLinkFieldName().isEmpty() && FIterator) && index >= 0
+                            && index < FCollection->GetCount();
+    if (!viaRecords && !RowObject(index))
         return;
+    // A plain value is read from the row's record; the row's object is made only
+    // for a column that needs it (a link path, an expression) or when asked for.
+    TEzAggregableObject* object = nullptr;
+    auto cell = [&](const TObjectListColumn& column) {
+        QString text;
+        if (viaRecords && RecordCellText(index, column, text))
+            return text;
+        if (!object)
+            object = RowObject(index);
+        return object ? CellText(object, column, true) : QString();
+    };
     const int n = FListDef->ColumnCount();
-    item.Data = object;
     item.Indent = -1;
-    item.Caption = n > 0 ? CellText(object, *FListDef->GetColumn(0), true) : QString();
+    item.Caption = n > 0 ? cell(*FListDef->GetColumn(0)) : QString();
     item.SubItems.clear();
     for (int i = 1; i < n; ++i)
-        item.SubItems << CellText(object, *FListDef->GetColumn(i), true);
+        item.SubItems << cell(*FListDef->GetColumn(i));
+    item.Data = object;
     item.Filled = true;
 }
 
@@ -317,9 +349,17 @@ void TObjectListProvider::Locate_ID(const Variant& id)
         return;
     }
     int found = -1;
-    for (int r = 0; r < FItemCount; ++r)
-        if (TEzAggregableObject* object = RowObject(r); object && object->GetObjectID().Equals(id))
+    const bool flat = FCollection && !(FListDef && !FListDef->SelfLinkFieldName().isEmpty() && FIterator)
+                      && FItemCount <= FCollection->GetCount();
+    for (int r = 0; r < FItemCount; ++r) {
+        // A flat list's keys are read from its records: no row object is made.
+        if (flat) {
+            if (FCollection->ItemKey(r).Equals(id))
+                found = r;
+        } else if (TEzAggregableObject* object = RowObject(r); object && object->GetObjectID().Equals(id)) {
             found = r;
+        }
+    }
     if (found >= 0)
         SelectRow(found);
 }
@@ -369,11 +409,13 @@ void TObjectListProvider::Locate(TObjectListColumn* column, const QString& text,
     FLocateText = text;
     const QString pattern = prefixOnly ? text + QLatin1Char('%') : QLatin1Char('%') + text + QLatin1Char('%');
     for (int r = FLocatePosition; r < FItemCount; ++r) {
-        TEzAggregableObject* object = RowObject(r);
-        if (!object)
-            continue;
         QString cell;
-        GetPropertyTextByPath(object, column->ObjectProperty(), cell);
+        if (!RecordCellText(r, *column, cell)) {
+            TEzAggregableObject* object = RowObject(r);
+            if (!object)
+                continue;
+            GetPropertyTextByPath(object, column->ObjectProperty(), cell);
+        }
         if (!LikeMatch(cell, pattern))
             continue;
         FLocatePosition = r + 1;
@@ -448,6 +490,8 @@ QVariant TObjectListProvider::data(const QModelIndex& index, int role) const
         return index.column() - 1 < item->SubItems.size() ? item->SubItems.at(index.column() - 1) : QString();
     case ObjectRole:
         item = CachedItem(index.row());
+        if (item && !item->Data)
+            FCachedItem.Data = RowObject(index.row());   // made on the first ask
         return item ? QVariant::fromValue(static_cast<void*>(item->Data)) : QVariant();
     case ImageIndexRole:
         item = CachedItem(index.row());

@@ -19,7 +19,7 @@ class TObjectListColumn;
 struct TListItemData {
     QString Caption;
     QStringList SubItems;
-    TEzAggregableObject* Data = nullptr;
+    TEzAggregableObject* Data = nullptr;   // flat lists: made on the first ObjectRole ask
     int Indent = -1;
     int ImageIndex = -1;
     bool Filled = false;
@@ -76,6 +76,9 @@ public:
 
     // The object shown in row index (nil outside the rows).
     TEzAggregableObject* RowObject(int index) const;
+    // The plain value of a flat list's row by name, read without making the row's
+    // object; nullptr when the row needs its object for it (RowObject then).
+    const Variant* PeekRowValue(int index, const QString& name) const;
     int ItemCount() const { return FItemCount; }
     // Rows the data-request handlers filled so far: what painting asked of the list.
     int DataRequests() const { return FDataRequests; }
@@ -108,6 +111,8 @@ private:
     void ApplyColumnSorts();
     void BuildIterator();
     QString CellText(TEzAggregableObject* object, const TObjectListColumn& column, bool evaluate);
+    // The text of a plain-value column read without the row's object; false when it needs one.
+    bool RecordCellText(int index, const TObjectListColumn& column, QString& text) const;
     const TListItemData* CachedItem(int row) const;
     void SelectRow(int row);
 

@@ -1,7 +1,7 @@
 // Opening the customer list page over 100,000 customers: an offscreen navigator opens
 // the page and paints its first screen, against SQLite reading the same rows and
 // columns into strings. BM_OpenObjectList reports its time as a ratio to
-// BM_OpenObjectListRaw.
+// BM_OpenObjectListRaw, and the peak memory it adds over the raw read per listed row.
 #include "../../BenchApplication.h"
 #include "../../BenchDatabase.h"
 
@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -122,6 +123,19 @@ ListFixture& FixtureOf(int rows)
 }
 
 double RawSecondsPerIteration = 0;
+double RawPeakBytes = 0;
+
+// The process's peak resident memory so far, in bytes (0 where the system does not say).
+double PeakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
 
 void BM_OpenObjectListRaw(benchmark::State& state)
 {
@@ -146,6 +160,7 @@ void BM_OpenObjectListRaw(benchmark::State& state)
     }
     RawSecondsPerIteration =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    RawPeakBytes = PeakResidentBytes();
     sqlite3_finalize(rows);
     sqlite3_close(db);
 }
@@ -165,6 +180,8 @@ void BM_OpenObjectList(benchmark::State& state)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (RawSecondsPerIteration > 0)
         state.counters["ratio_to_raw"] = seconds / double(state.iterations()) / RawSecondsPerIteration;
+    if (RawPeakBytes > 0)
+        state.counters["bytes_per_row"] = (PeakResidentBytes() - RawPeakBytes) / double(state.range(0));
 }
 BENCHMARK(BM_OpenObjectList)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -57,11 +57,18 @@ void TObjectListRowDelegate::initStyleOption(QStyleOptionViewItem* option, const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->backgroundBrush = index.row() % 2 == 0 ? FColor1 : FColor2;
-    auto* object = FProvider ? FProvider->RowObject(index.row()) : nullptr;
-    if (!object)
-        return;
-    TEzPropertyValue* status = object->GetPropertyByName(QStringLiteral("Status"));
-    const bool active = status && status->GetValue().Equals(Variant(1));
+    const QString statusName = QStringLiteral("Status");
+    bool active = false;
+    // The row's record answers when it can: painting makes no object.
+    if (const Variant* peeked = FProvider ? FProvider->PeekRowValue(index.row(), statusName) : nullptr) {
+        active = peeked->Equals(Variant(1));
+    } else {
+        auto* object = FProvider ? FProvider->RowObject(index.row()) : nullptr;
+        if (!object)
+            return;
+        TEzPropertyValue* status = object->GetPropertyByName(statusName);
+        active = status && status->GetValue().Equals(Variant(1));
+    }
     const QPalette& palette = option->palette;
     if (active) {
         option->palette.setColor(QPalette::Text, palette.color(QPalette::Active, QPalette::WindowText));

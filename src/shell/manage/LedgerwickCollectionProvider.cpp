@@ -58,23 +58,7 @@ void AddRows(TEzAggregableObjectCollection& result, TEZObjectSet& set, const Row
         return;
     for (set.First(); !set.Eof(); set.Next())
         if (!keep || keep(*set.Row()))
-            result.AddFromRow(*set.Row());
-}
-
-// Sets a value the collection computes: a field where the class has one, else a value of
-// the object alone (it is shown and read, never saved).
-void SetComputed(TEzAggregableObject& object, const QString& name, const Variant& value)
-{
-    object.GetPropertyByName(QStringLiteral("ObjectID"));
-    if (object.IndexOfProperty(name) >= 0 || (object.Row() && object.Row()->Fields().FindField(name))) {
-        object.GetPropertyByName(name)->SetValue(value);
-        return;
-    }
-    auto computed = TEzPropertyValue::CreateOwned(nullptr);
-    computed->SetName(name);
-    computed->SetValue(value);
-    computed->SetOwner(&object);
-    object.AddProperty(std::move(computed));
+            result.AddRecord(*set.Row());
 }
 
 }  // namespace
@@ -250,10 +234,8 @@ void TLedgerwickCollectionProvider::SetBalances(TEzAggregableObjectCollection& r
     for (set.First(); !set.Eof(); set.Next())
         if (!balances.contains(id.AsString()))
             balances.insert(id.AsString(), balance.IsNull() ? Currency() : balance.AsCurrency());
-    for (int i = 0; i < result.GetCount(); ++i) {
-        TEzAggregableObject* item = result.GetItem(i);
-        SetComputed(*item, QStringLiteral("Balance"), balances.value(IdText(item->GetObjectID()), Currency()));
-    }
+    for (int i = 0; i < result.GetCount(); ++i)
+        result.SetComputed(i, QStringLiteral("Balance"), balances.value(IdText(result.ItemKey(i)), Currency()));
 }
 
 std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetCustomers(bool active)
@@ -316,7 +298,7 @@ void TLedgerwickCollectionProvider::SetClassDescriptions(TEzAggregableObjectColl
         const QString className = item->GetPropertyByName(QStringLiteral("$ClassName"))->GetAsString();
         const auto found = descriptions.constFind(className);
         if (found != descriptions.constEnd())
-            SetComputed(*item, property, *found);
+            item->SetComputed(property, *found);
     }
 }
 
@@ -362,10 +344,9 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
         if (!status.contains(id.AsString()))
             status.insert(id.AsString(), statusField.Value());
     for (int i = 0; i < result->GetCount(); ++i) {
-        TEzAggregableObject* item = result->GetItem(i);
-        const auto found = status.constFind(IdText(item->GetObjectID()));
+        const auto found = status.constFind(IdText(result->ItemKey(i)));
         if (found != status.constEnd())
-            SetComputed(*item, QStringLiteral("Status"), *found);
+            result->SetComputed(i, QStringLiteral("Status"), *found);
     }
     return result;
 }

@@ -13,6 +13,9 @@
 
 #include "controls/ManagedWindows.h"
 #include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/EzPropertyPath.h"
+#include "objmodel/ObjectListColumn.h"
 #include "objmodel/ObjListDefRes.h"
 #include "objmodel/ObjectListProvider.h"
 #include "objmodel/SettingKey.h"
@@ -43,6 +46,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <algorithm>
 #include <pugixml.hpp>
 
 namespace {
@@ -605,4 +609,73 @@ TEST_F(ObjectListTest, APageOfAHundredThousandCustomersAsksOnlyForTheRowsItPaint
         ++visible;
     ASSERT_GT(visible, 0);
     EXPECT_LE(list->Provider()->DataRequests(), visible * list->Provider()->columnCount());
+    // Painting reads the rows' records: objects are made for the rows shown at most.
+    EXPECT_LE(list->Provider()->Collection()->MadeCount(), visible);
+}
+
+TEST_F(ObjectListTest, EveryDemoListPaintsFromRecordsWhatItsObjectsSay)
+{
+    // Every list the demo's sections open.
+    QStringList urls;
+    const QDir sections(QStringLiteral(LW_DATA_DIR "/NavigatorFiles"));
+    for (const QString& file : sections.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile section(sections.filePath(file));
+        ASSERT_TRUE(section.open(QIODevice::ReadOnly));
+        static const QRegularExpression resource(QStringLiteral("Name=\"Resource\" Value=\"([^\"]*\\.lst[^\"#]*)"));
+        for (auto m = resource.globalMatch(QString::fromUtf8(section.readAll())); m.hasNext();)
+            urls << QStringLiteral("acc://ledgerwick/company/") + m.next().captured(1);
+    }
+    urls << Customers << Employees << QStringLiteral("acc://ledgerwick/company/companies_list/CDECompany.lst");
+    urls.removeDuplicates();
+    const QStringList waiting = kWaitingForPersonsAndItems + QStringList{QStringLiteral("CDEInventoryControlJournal")};
+    int compared = 0;
+    for (const QString& url : urls) {
+        const QString name = url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+        if (waiting.contains(name))
+            continue;
+        TfrmObjectListsContent* list = Open(url);
+        if (!list || list->Provider()->ItemCount() == 0 || list->Provider()->DataHandler() != TObjectListProvider::TDataHandler::List)
+            continue;
+        TObjectListProvider* provider = list->Provider();
+        for (int c = 0; c < provider->columnCount(); ++c) {
+            const QString label = name + QLatin1Char('/') + QString::number(c);
+            provider->Bind();
+            provider->ColumnClick(c);
+            const int rows = std::min(provider->ItemCount(), 20);
+            QList<QStringList> painted;
+            for (int r = 0; r < rows; ++r) {
+                QStringList cells;
+                for (int k = 0; k < provider->columnCount(); ++k)
+                    cells << Cell(*list, r, k);
+                painted << cells;
+            }
+            // The old path: every object made, the filter and the sort over objects (an
+            // order the objects disagree with would change), texts through the objects.
+            TEzAggregableObjectCollection* collection = provider->Collection();
+            const int count = collection->GetCount();
+            for (int i = 0; i < collection->ItemCount(); ++i)
+                collection->Item(i);
+            if (collection->FilterActive())
+                collection->ApplyFilter();
+            ASSERT_EQ(collection->GetCount(), count) << label.toStdString();
+            const TObjectListColumn* sorted = provider->ListDef()->GetColumn(c);
+            collection->Sort(sorted->ObjectProperty(), sorted->Descending());
+            provider->Repaint();
+            for (int r = 0; r < rows; ++r) {
+                QStringList cells;
+                for (int k = 0; k < provider->columnCount(); ++k) {
+                    const TObjectListColumn* column = provider->ListDef()->GetColumn(k);
+                    QString text;
+                    if (column->IsExpression())
+                        text = Cell(*list, r, k);
+                    else
+                        GetPropertyTextByPath(provider->RowObject(r), column->ObjectProperty(), text);
+                    cells << text;
+                }
+                EXPECT_EQ(painted.value(r), cells) << label.toStdString() << " row " << r;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 15);
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TEZObject;
+
+// The rows of one class as read for a list, kept as their values (one slot per
+// field, every record in one block) with one row object as the class binding: a
+// list reads values from here and a row object is made only for a record used.
+class TEZRecordStore {
+public:
+    // The binding is taken from the first row; nullptr when rows of that kind cannot
+    // be kept as records (a row whose binding depends on its values).
+    static std::unique_ptr<TEZRecordStore> CreateFor(const TEZObject& first);
+    ~TEZRecordStore();
+
+    // Whether a row has this store's binding (same class, same fields).
+    bool Fits(const TEZObject& row) const;
+    // Appends the row's key and values; answers the record number.
+    int Add(const TEZObject& row);
+    int Count() const { return int(FKeys.size()); }
+
+    // The column of a field or of a computed value by name, -1 when neither.
+    int FieldColumn(const QString& name) const;
+    int ComputedColumn(const QString& name) const;
+    // The value a made object would answer for the name as a plain value, nullptr
+    // when the name is no field (a link, say): computed values win over fields.
+    const Variant* Peek(int record, const QString& name) const;
+    const Variant& Key(int record) const { return FKeys[size_t(record)]; }
+
+    // A value the collection computes for one record (a balance): its column is made
+    // on first use; records never given one hold Unassigned.
+    void SetComputed(int record, const QString& name, const Variant& value);
+    const QStringList& ComputedNames() const { return FComputedNames; }
+    const Variant& Computed(int record, int column) const { return FComputed[size_t(column)][size_t(record)]; }
+
+    // A loaded row object of the record, as the row it was read from.
+    std::unique_ptr<TEZObject> MakeRow(int record) const;
+
+private:
+    TEZRecordStore() = default;
+
+    std::unique_ptr<TEZObject> FBinding;
+    int FWidth = 0;
+    std::vector<Variant> FValues;   // record r's fields at r * FWidth
+    std::vector<Variant> FKeys;
+    QStringList FComputedNames;
+    std::vector<std::vector<Variant>> FComputed;   // per computed name, per record
+};

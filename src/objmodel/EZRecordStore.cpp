@@ -2,6 +2,8 @@
 
 #include "objmodel/EZObject.h"
 
+#include <algorithm>
+
 std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFor(const TEZObject& first)
 {
     // A row without a table takes its code name from its values, and one with an
@@ -12,6 +14,7 @@ std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFor(const TEZObject& first
     store->FBinding = TEZObject::CreateCopy(first);
     store->FBinding->Fields().ClearValues();
     store->FWidth = first.Fields().Count();
+    store->FColumns.resize(size_t(store->FWidth));
     return store;
 }
 
@@ -24,11 +27,39 @@ bool TEZRecordStore::Fits(const TEZObject& row) const
            && row.CodeName() == FBinding->CodeName();
 }
 
+namespace {
+
+// Whether b may stand for a: the same type and value (a string compared as text).
+bool SameValue(const Variant& a, const Variant& b)
+{
+    if (a.Type() != b.Type())
+        return false;
+    if (a.IsUnassigned() || a.IsNull())
+        return true;
+    if (const QString* text = a.StringPtr())
+        return *text == *b.StringPtr();
+    return a.Equals(b);
+}
+
+}  // namespace
+
 int TEZRecordStore::Add(const TEZObject& row)
 {
     const TEZFieldList& fields = row.Fields();
-    for (int i = 0; i < FWidth; ++i)
-        FValues.push_back(fields.Field(i)->Value());
+    const size_t record = FKeys.size();
+    for (int i = 0; i < FWidth; ++i) {
+        const Variant& value = fields.Field(i)->Value();
+        TColumn& column = FColumns[size_t(i)];
+        if (!column.Values.empty()) {
+            column.Values.push_back(value);
+        } else if (record == 0) {
+            column.Same = value;
+        } else if (!SameValue(value, column.Same)) {
+            column.Values.reserve(std::max<size_t>(record * 2, 64));
+            column.Values.assign(record, column.Same);
+            column.Values.push_back(value);
+        }
+    }
     FKeys.push_back(row.ObjectID());
     for (auto& column : FComputed)
         column.emplace_back();
@@ -60,7 +91,7 @@ const Variant* TEZRecordStore::Peek(int record, const QString& name) const
     if (computed >= 0 && !FComputed[size_t(computed)][size_t(record)].IsUnassigned())
         return &FComputed[size_t(computed)][size_t(record)];
     const int column = FieldColumn(name);
-    return column < 0 ? nullptr : &FValues[size_t(record) * size_t(FWidth) + size_t(column)];
+    return column < 0 ? nullptr : &Value(record, column);
 }
 
 void TEZRecordStore::SetComputed(int record, const QString& name, const Variant& value)
@@ -77,6 +108,10 @@ void TEZRecordStore::SetComputed(int record, const QString& name, const Variant&
 std::unique_ptr<TEZObject> TEZRecordStore::MakeRow(int record) const
 {
     std::unique_ptr<TEZObject> row = TEZObject::CreateCopy(*FBinding);
-    row->TakeRecord(FKeys[size_t(record)], &FValues[size_t(record) * size_t(FWidth)]);
+    std::vector<Variant> values;
+    values.reserve(size_t(FWidth));
+    for (int i = 0; i < FWidth; ++i)
+        values.push_back(Value(record, i));
+    row->TakeRecord(FKeys[size_t(record)], values.data());
     return row;
 }

@@ -9,9 +9,10 @@
 
 class TEZObject;
 
-// The rows of one class as read for a list, kept as their values (one slot per
-// field, every record in one block) with one row object as the class binding: a
-// list reads values from here and a row object is made only for a record used.
+// The rows of one class as read for a list, kept as their values column by column
+// with one row object as the class binding: a list reads values from here and a row
+// object is made only for a record used. A column holding one value in every record
+// so far (a Null extra field, the company) keeps that value once.
 class TEZRecordStore {
 public:
     // The binding is taken from the first row; nullptr when rows of that kind cannot
@@ -45,9 +46,20 @@ public:
 private:
     TEZRecordStore() = default;
 
+    // One field's values: Values is empty while every record holds Same.
+    struct TColumn {
+        Variant Same;
+        std::vector<Variant> Values;
+    };
+    const Variant& Value(int record, int column) const
+    {
+        const TColumn& c = FColumns[size_t(column)];
+        return c.Values.empty() ? c.Same : c.Values[size_t(record)];
+    }
+
     std::unique_ptr<TEZObject> FBinding;
     int FWidth = 0;
-    std::vector<Variant> FValues;   // record r's fields at r * FWidth
+    std::vector<TColumn> FColumns;
     std::vector<Variant> FKeys;
     QStringList FComputedNames;
     std::vector<std::vector<Variant>> FComputed;   // per computed name, per record

@@ -3,9 +3,13 @@
 #include "shell/manage/Manage.h"
 #include "shell/start/StartUp.h"
 #include "shell/main/frmMain.h"
+#include "shell/lists/frmObjectListsContent.h"
 
+#include "controls/EZComboBoxEx.h"
 #include "controls/WindowFactoryRegistry.h"
 #include "objmodel/EzAggregableObject.h"
+#include "objmodel/ObjectListProvider.h"
+#include "platform/ui/OwnerDataView.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
@@ -155,4 +159,31 @@ QString MasterDataTest::Focused(QDialog& dialog)
 {
     QWidget* focus = dialog.focusWidget();
     return focus ? focus->objectName() : QString();
+}
+
+void MasterDataTest::ChooseJurisdiction(QDialog& customer)
+{
+    auto* jurisdiction = Control<TEZComboBoxEx>(customer, "cbUrisdiction");
+    if (jurisdiction && jurisdiction->isEnabled() && GetComboValue(jurisdiction).IsEmptyOrNull())
+        SetComboValue(jurisdiction, 1);
+}
+
+TfrmObjectListsContent* MasterDataTest::OpenList(const QString& url, const QString& row)
+{
+    Manage().OpenPage(url, false);
+    TfrmObjectListsContent* list = nullptr;
+    for (TfrmObjectListsContent* page : Main()->findChildren<TfrmObjectListsContent*>())
+        if (page->isVisibleTo(Main()) || !list)
+            list = page;
+    EXPECT_NE(list, nullptr) << url.toStdString();
+    if (!list)
+        return nullptr;
+    list->Provider()->Bind();   // the rows as they are now
+    for (int r = 0; r < list->Provider()->ItemCount(); ++r)
+        if (list->Provider()->index(r, 0).data().toString() == row) {
+            list->lvList->SelectRow(r);
+            return list;
+        }
+    ADD_FAILURE() << "no row " << row.toStdString();
+    return list;
 }

@@ -10,6 +10,7 @@
 
 class TManage;
 class TfrmMain;
+class TfrmObjectListsContent;
 namespace lw::db {
 class Connection;
 namespace embedded {
@@ -70,6 +71,10 @@ protected:
     static void Click(QDialog& dialog, const char* button);
     // The name of the control holding the focus.
     static QString Focused(QDialog& dialog);
+    // A demo customer keeps no tax jurisdiction: the first is chosen so the editor saves.
+    static void ChooseJurisdiction(QDialog& customer);
+    // The list page of the address with the row showing that text selected.
+    TfrmObjectListsContent* OpenList(const QString& url, const QString& row);
 
 private:
     QString FDatabase;

@@ -28,26 +28,6 @@ const QString Customers = QStringLiteral("acc://ledgerwick/company/contacts/cust
 
 class ObjectDeleteTest : public MasterDataTest {
 protected:
-    // The list page of the address with the row showing that text selected.
-    TfrmObjectListsContent* OpenList(const QString& url, const QString& row)
-    {
-        Manage().OpenPage(url, false);
-        TfrmObjectListsContent* list = nullptr;
-        for (TfrmObjectListsContent* page : Main()->findChildren<TfrmObjectListsContent*>())
-            if (page->isVisibleTo(Main()) || !list)
-                list = page;
-        EXPECT_NE(list, nullptr) << url.toStdString();
-        if (!list)
-            return nullptr;
-        list->Provider()->Bind();   // the rows as they are now
-        for (int r = 0; r < list->Provider()->ItemCount(); ++r)
-            if (list->Provider()->index(r, 0).data().toString() == row) {
-                list->lvList->SelectRow(r);
-                return list;
-            }
-        ADD_FAILURE() << "no row " << row.toStdString();
-        return list;
-    }
     static TfrmObjectDelete& Window(QDialog& dialog) { return dynamic_cast<TfrmObjectDelete&>(dialog); }
     static QStringList Rows(lw::ui::OwnerDataView* view, int column = 0)
     {

@@ -94,12 +94,6 @@ protected:
         QApplication::sendEvent(list->viewport(), &release);
     }
     // The demo's customers have a taxable code and no jurisdiction: Oregon's, to be saved.
-    static void Ready(QDialog& customer)
-    {
-        auto* jurisdiction = Control<TEZComboBoxEx>(customer, "cbUrisdiction");
-        if (jurisdiction->isEnabled() && GetComboValue(jurisdiction).IsEmptyOrNull())
-            SetComboValue(jurisdiction, 1);
-    }
     static void Run(QDialog& dialog, const char* action) { Control<QAction>(dialog, action)->trigger(); }
     Variant GeneratorValue()
     {
@@ -131,7 +125,7 @@ TEST_F(ShipToTest, TheListShowsTheShipTosAndAPressInTheMarkerColumnMovesTheDefau
     const Variant alder = Person("C-ALDER");
     EXPECT_EQ(DefaultOf(alder).ToString(), "S-0001");
     EditCustomer(alder, [&](QDialog& dialog) {
-        Ready(dialog);
+        ChooseJurisdiction(dialog);
         ASSERT_EQ(List(dialog)->model()->rowCount(), 2);
         EXPECT_EQ(Cell(dialog, 0, 1) + "|" + Cell(dialog, 0, 2) + "|" + Cell(dialog, 0, 3) + "|" + Cell(dialog, 0, 4) + "|" + Cell(dialog, 0, 5),
                   "S-0001|Alder Street Bakery - Pearl|Oregon|Portland|97209");
@@ -208,7 +202,7 @@ TEST_F(ShipToTest, AFailedEditThenCancelLeavesTheStoredShipToUnchanged)
     const Variant alder = Person("C-ALDER");
     const QString before = ShipTos(alder);
     EditCustomer(alder, [&](QDialog& customer) {
-        Ready(customer);
+        ChooseJurisdiction(customer);
         List(customer)->SelectRow(0);
         Dialogs().Queue([&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Edit Ship To");
@@ -230,7 +224,7 @@ TEST_F(ShipToTest, AFailedEditThenCancelLeavesTheStoredShipToUnchanged)
     EXPECT_EQ(ShipTos(alder), before);
     // A successful edit goes into the record and is saved with the customer.
     EditCustomer(alder, [&](QDialog& customer) {
-        Ready(customer);
+        ChooseJurisdiction(customer);
         List(customer)->SelectRow(1);
         Dialogs().Queue([&](QDialog& dialog) {
             Type(dialog, "CityEdit", QStringLiteral(" Gresham "));
@@ -249,7 +243,7 @@ TEST_F(ShipToTest, DeletingTheDefaultMakesTheFirstTheDefaultAndNoShipTosClearIt)
     const Variant alder = Person("C-ALDER");
     const Variant pearl = Person("S-0001");
     EditCustomer(alder, [&](QDialog& customer) {
-        Ready(customer);
+        ChooseJurisdiction(customer);
         List(customer)->SelectRow(0);
         Boxes().QueueAnswer(mrNo);
         Run(customer, "Delete");
@@ -333,7 +327,7 @@ TEST_F(FailingShipToSaveTest, AFailedCustomerSaveLeavesEveryTableAsItWasAndTheRe
 {
     const Variant alder = Person("C-ALDER");
     EditCustomer(alder, [&](QDialog& customer) {
-        Ready(customer);
+        ChooseJurisdiction(customer);
         Dialogs().Queue([&](QDialog& dialog) {
             Type(dialog, "NameEdit", QStringLiteral("Alder Street Bakery - Annex"));
             Click(dialog, "btnOK");

@@ -625,21 +625,49 @@ TEST_F(ObjectListTest, EveryDemoListPaintsFromRecordsWhatItsObjectsSay)
         for (auto m = resource.globalMatch(QString::fromUtf8(section.readAll())); m.hasNext();)
             urls << QStringLiteral("acc://ledgerwick/company/") + m.next().captured(1);
     }
-    urls << Customers << Employees << QStringLiteral("acc://ledgerwick/company/companies_list/CDECompany.lst");
+    // And every list definition as a flat list.
+    pugi::xml_document definitions;
+    QStringList definitionUrls;
+    QStringList unopened;
+    ASSERT_TRUE(definitions.load_file(LW_DATA_DIR "/ListDefinition.xml"));
+    for (const pugi::xpath_node& node : definitions.select_nodes("//ENTITY[@ClassName='COLProviderData']")) {
+        const QString name = QString::fromUtf8(node.node().attribute("Name").value());
+        // A document's lines are listed in its window, never as a page; a list the
+        // sections open is compared as they open it.
+        const bool opened = std::any_of(urls.begin(), urls.end(), [&](const QString& url) {
+            return url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0) == name;
+        });
+        if (!name.endsWith(QLatin1String("Detail")) && !opened)
+            definitionUrls << QStringLiteral("acc://ledgerwick/company/%1.lst?needinactive=false").arg(name);
+    }
+    urls << definitionUrls;
     urls.removeDuplicates();
-    const QStringList waiting = kWaitingForPersonsAndItems + QStringList{QStringLiteral("CDEInventoryControlJournal")};
     int compared = 0;
+    QStringList lists;
     for (const QString& url : urls) {
         const QString name = url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
-        if (waiting.contains(name))
+        TfrmObjectListsContent* list = nullptr;
+        try {
+            list = Open(url);
+        } catch (const std::exception&) {
+            if (!definitionUrls.contains(url))
+                throw;
+            unopened << name;   // no section opens it: it need not open as a page
             continue;
-        TfrmObjectListsContent* list = Open(url);
+        }
         if (!list || list->Provider()->ItemCount() == 0 || list->Provider()->DataHandler() != TObjectListProvider::TDataHandler::List)
             continue;
         TObjectListProvider* provider = list->Provider();
         for (int c = 0; c < provider->columnCount(); ++c) {
             const QString label = name + QLatin1Char('/') + QString::number(c);
             provider->Bind();
+            // The sort the list had before the click: ties keep its order.
+            const TObjectListColumn* before = nullptr;
+            for (int k = 0; k < provider->columnCount(); ++k)
+                if (provider->ListDef()->GetColumn(k)->Sorted())
+                    before = provider->ListDef()->GetColumn(k);
+            const QString beforePath = before ? before->ObjectProperty() : QString();
+            const bool beforeDescending = before && before->Descending();
             provider->ColumnClick(c);
             const int rows = std::min(provider->ItemCount(), 20);
             QList<QStringList> painted;
@@ -655,8 +683,11 @@ TEST_F(ObjectListTest, EveryDemoListPaintsFromRecordsWhatItsObjectsSay)
             const int count = collection->GetCount();
             for (int i = 0; i < collection->ItemCount(); ++i)
                 collection->Item(i);
-            if (collection->FilterActive())
-                collection->ApplyFilter();
+            if (collection->FilterActive()) {
+                collection->ApplyFilter();   // from the loaded order, as when the list was bound
+                if (before)
+                    collection->Sort(beforePath, beforeDescending);
+            }
             ASSERT_EQ(collection->GetCount(), count) << label.toStdString();
             const TObjectListColumn* sorted = provider->ListDef()->GetColumn(c);
             collection->Sort(sorted->ObjectProperty(), sorted->Descending());
@@ -676,6 +707,10 @@ TEST_F(ObjectListTest, EveryDemoListPaintsFromRecordsWhatItsObjectsSay)
             }
             ++compared;
         }
+        lists << name;
     }
-    EXPECT_GE(compared, 15);
+    lists.removeDuplicates();
+    EXPECT_EQ(unopened, QStringList{QStringLiteral("CDEDocument")});   // the documents' common base
+    EXPECT_GE(lists.size(), 25) << lists.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(compared, 50);
 }

@@ -257,19 +257,43 @@ void TEZObject::ResetColumnMap()
         FParentPart->ResetColumnMap();
 }
 
+QVector<int> TEZObject::OwnColumnsIn(const lw::db::RecordSet& dataSet) const
+{
+    QVector<int> columns(FFields.Count());
+    for (int i = 0; i < FFields.Count(); ++i) {
+        const TEZField* field = FFields.Field(i);
+        const QString column = FUseNameSpace ? FClassName + QLatin1Char('$') + field->Name() : field->DbName();
+        const lw::db::Field* f = dataSet.FindField(column);
+        columns[i] = f ? f->Index() : -1;
+    }
+    return columns;
+}
+
+QVector<int> TEZObject::ColumnsIn(const lw::db::RecordSet& dataSet) const
+{
+    QVector<int> columns = OwnColumnsIn(dataSet);
+    if (!FParentPart)
+        return columns;
+    // A part reads the fields it shares after this row does: its column wins.
+    QHash<const TEZField*, int> indexOf;
+    for (int i = 0; i < FFields.Count(); ++i)
+        indexOf.insert(FFields.Field(i), i);
+    for (const TEZObject* part = FParentPart.get(); part; part = part->FParentPart.get()) {
+        const QVector<int> own = part->OwnColumnsIn(dataSet);
+        for (int i = 0; i < own.size(); ++i)
+            if (own[i] >= 0)
+                if (const auto found = indexOf.constFind(part->FFields.Field(i)); found != indexOf.constEnd())
+                    columns[*found] = own[i];
+    }
+    return columns;
+}
+
 void TEZObject::ReadRow(lw::db::RecordSet* dataSet, bool fromOwnerSet)
 {
     // An empty result (no such row) reads nothing: the fields stay unassigned.
     if (dataSet && !dataSet->IsEmpty() && !dataSet->Eof()) {
         if (!fromOwnerSet || FColumnMapSet != dataSet) {
-            FColumnMap.resize(FFields.Count());
-            for (int i = 0; i < FFields.Count(); ++i) {
-                const TEZField* field = FFields.Field(i);
-                const QString column = FUseNameSpace ? FClassName + QLatin1Char('$') + field->Name()
-                                                     : field->DbName();
-                const lw::db::Field* f = dataSet->FindField(column);
-                FColumnMap[i] = f ? f->Index() : -1;
-            }
+            FColumnMap = OwnColumnsIn(*dataSet);
             const lw::db::Field* desc = dataSet->FindField(QStringLiteral("DESC_CLASS@"));
             FDescClassColumn = desc ? desc->Index() : -1;
             FColumnMapSet = fromOwnerSet ? dataSet : nullptr;

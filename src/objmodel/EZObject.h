@@ -89,10 +89,13 @@ public:
 
     // The owning row set's data set changed: forget the column map built for it.
     void ResetColumnMap();
+    // Per field, the data set's column a read takes its value from (-1: none).
+    QVector<int> ColumnsIn(const lw::db::RecordSet& dataSet) const;
 
 private:
     TEZObject();
     void ReadRow(lw::db::RecordSet* dataSet, bool fromOwnerSet);
+    QVector<int> OwnColumnsIn(const lw::db::RecordSet& dataSet) const;
     void ReadOwnerSetRow(lw::db::RecordSet* dataSet);
     void CollectUnreadFields(const lw::db::RecordSet* dataSet);
     void RecordInJournal();

@@ -1,6 +1,7 @@
 #include "objmodel/EZRecordStore.h"
 
 #include "objmodel/EZObject.h"
+#include "platform/db/RecordSet.h"
 
 #include <algorithm>
 
@@ -43,27 +44,50 @@ bool SameValue(const Variant& a, const Variant& b)
 
 }  // namespace
 
+void TEZRecordStore::Append(TColumn& column, size_t record, const Variant& value, size_t expected)
+{
+    if (!column.Values.empty()) {
+        column.Values.push_back(value);
+    } else if (record == 0) {
+        column.Same = value;
+    } else if (!SameValue(value, column.Same)) {
+        column.Values.reserve(std::max(expected, record + 1));
+        column.Values.assign(record, column.Same);
+        column.Values.push_back(value);
+    }
+}
+
 int TEZRecordStore::Add(const TEZObject& row)
 {
     const TEZFieldList& fields = row.Fields();
     const size_t record = FKeys.size();
-    for (int i = 0; i < FWidth; ++i) {
-        const Variant& value = fields.Field(i)->Value();
-        TColumn& column = FColumns[size_t(i)];
-        if (!column.Values.empty()) {
-            column.Values.push_back(value);
-        } else if (record == 0) {
-            column.Same = value;
-        } else if (!SameValue(value, column.Same)) {
-            column.Values.reserve(std::max<size_t>(record * 2, 64));
-            column.Values.assign(record, column.Same);
-            column.Values.push_back(value);
-        }
-    }
+    for (int i = 0; i < FWidth; ++i)
+        Append(FColumns[size_t(i)], record, fields.Field(i)->Value(), std::max<size_t>(record * 2, 64));
     FKeys.push_back(row.ObjectID());
     for (auto& column : FComputed)
         column.emplace_back();
     return int(FKeys.size()) - 1;
+}
+
+void TEZRecordStore::AddRows(const lw::db::RecordSet& rows, const QVector<int>& columns, int keyColumn)
+{
+    static const Variant unread;
+    const size_t first = FKeys.size();
+    const int count = rows.RecordCount();
+    // Column by column: a column of one value is seen as such without copying it.
+    for (int i = 0; i < FWidth; ++i) {
+        TColumn& column = FColumns[size_t(i)];
+        const int source = columns.value(i, -1);
+        if (!column.Values.empty())
+            column.Values.reserve(first + size_t(count));
+        for (int p = 0; p < count; ++p)
+            Append(column, first + size_t(p), source < 0 ? unread : rows.VisibleValue(p, source), first + size_t(count));
+    }
+    FKeys.reserve(first + size_t(count));
+    for (int p = 0; p < count; ++p)
+        FKeys.push_back(rows.VisibleValue(p, keyColumn));
+    for (auto& column : FComputed)
+        column.resize(FKeys.size());
 }
 
 int TEZRecordStore::FieldColumn(const QString& name) const

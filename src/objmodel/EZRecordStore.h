@@ -8,6 +8,9 @@
 #include <vector>
 
 class TEZObject;
+namespace lw::db {
+class RecordSet;
+}
 
 // The rows of one class as read for a list, kept as their values column by column
 // with one row object as the class binding: a list reads values from here and a row
@@ -24,6 +27,9 @@ public:
     bool Fits(const TEZObject& row) const;
     // Appends the row's key and values; answers the record number.
     int Add(const TEZObject& row);
+    // Appends every visible row of a data set read for this class: per field the
+    // column it reads (-1: none, the field stays unassigned) and the key's column.
+    void AddRows(const lw::db::RecordSet& rows, const QVector<int>& columns, int keyColumn);
     int Count() const { return int(FKeys.size()); }
 
     // The column of a field or of a computed value by name, -1 when neither.
@@ -51,6 +57,9 @@ private:
         Variant Same;
         std::vector<Variant> Values;
     };
+    // Sets the column's value of a record appended after the others; `expected`
+    // records are room enough once the column holds values of its own.
+    static void Append(TColumn& column, size_t record, const Variant& value, size_t expected);
     const Variant& Value(int record, int column) const
     {
         const TColumn& c = FColumns[size_t(column)];

@@ -4,6 +4,7 @@
 #include "objmodel/EZObject.h"
 #include "objmodel/EZObjectSet.h"
 #include "objmodel/EZRecordStore.h"
+#include "platform/db/RecordSet.h"
 #include "objmodel/EZTransactionJournal.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectReference.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Strings.h"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -150,7 +152,20 @@ void TEzAggregableObjectCollection::Load()
     }
     if (!set->Row())
         return;
-    for (set->First(); !set->Eof(); set->Next()) {
+    set->First();
+    // Every row of a class at once, read from the data set's columns.
+    if (!Owner() && !set->Eof() && set->DataSet()) {
+        FRecords = TEZRecordStore::CreateFor(*set->Row());
+        if (FRecords) {
+            lw::db::RecordSet& rows = *set->DataSet();
+            FRecords->AddRows(rows, set->Row()->ColumnsIn(rows), set->KeyColumn());
+            FItems.resize(size_t(FRecords->Count()));
+            FRecordOf.resize(size_t(FRecords->Count()));
+            std::iota(FRecordOf.begin(), FRecordOf.end(), 0);
+            return;
+        }
+    }
+    for (; !set->Eof(); set->Next()) {
         if (Owner())
             Append(TEzAggregableObject::CreateFromRow(*set->Row()));
         else

@@ -175,7 +175,7 @@ void GetObjectDataSet(ProcContext& ctx)
     QString sql = RowSelect(chain, ns);
     if (!key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + Quote(key);
-    ctx.Select(sql);
+    ctx.SelectRows(sql);
 }
 
 void GetDetailObjectDataSet(ProcContext& ctx)
@@ -202,7 +202,7 @@ void GetDetailObjectDataSet(ProcContext& ctx)
     const QString key = FieldDbName(chain, QStringLiteral("ObjectID"));
     if (!key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + Quote(key);
-    ctx.Select(sql, values);
+    ctx.SelectRows(sql, values);
 }
 
 // Link definitions with the names of both classes and the columns of both key fields.

@@ -115,6 +115,21 @@ void RecordSet::AddField(const FieldDef& field)
         RowsChanged();
 }
 
+void RecordSet::AdoptRows(RowStore rows)
+{
+    if (!FRowIds.empty() || rows.Stride() != FieldCount())
+        throw DataSetError(QStringLiteral("Rows of %1 values cannot be adopted by a set of %2 fields with %3 rows")
+                               .arg(rows.Stride()).arg(FieldCount()).arg(FRowIds.size()));
+    FStore = std::move(rows);
+    FRowIds.resize(FStore.Rows());
+    for (size_t r = 0; r < FRowIds.size(); ++r)
+        FRowIds[r] = r + 1;
+    FNextId = FRowIds.size() + 1;
+    FIdsInOrder = true;
+    if (!FRowIds.empty())
+        RowsChanged();
+}
+
 void RecordSet::AppendRow(QVector<Variant> values)
 {
     if (values.size() != FFieldDefs.size())

@@ -105,6 +105,8 @@ public:
     // Filling (backends, copies, in-memory tables)
     void AddField(const FieldDef& field);
     void AppendRow(QVector<Variant> values);   // one value per field, in field order
+    // Takes rows a backend stored itself (FieldCount() values each) in place of no rows.
+    void AdoptRows(RowStore rows);
 
     // Fields
     int FieldCount() const { return int(FFieldDefs.size()); }

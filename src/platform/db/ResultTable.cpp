@@ -12,6 +12,8 @@ int ResultTable::FieldIndex(const QString& name) const
 
 RecordSetPtr ResultTable::ToRecordSet() &&
 {
+    if (Ready)
+        return std::move(Ready);
     auto set = std::make_shared<RecordSet>(std::move(Fields));
     for (auto& row : Rows)
         set->AppendRow(std::move(row));

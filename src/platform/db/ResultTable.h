@@ -10,6 +10,8 @@ namespace lw::db {
 struct ResultTable {
     QVector<FieldDef> Fields;
     QVector<QVector<Variant>> Rows;
+    // A result read straight into a record set (a backend's bulk read): Rows stay empty.
+    RecordSetPtr Ready;
 
     int FieldIndex(const QString& name) const;          // case-insensitive; -1 when missing
     RecordSetPtr ToRecordSet() &&;                       // moves the rows into a new record set

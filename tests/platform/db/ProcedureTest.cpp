@@ -49,6 +49,47 @@ TEST_F(ProcedureTest, ReturnValueOutputParameterAndTwoResultSets)
     EXPECT_FALSE(proc.NextRecordSet());
 }
 
+TEST_F(ProcedureTest, RowsReadStraightIntoTheRecordSetAreTheRowsOfAPlainSelect)
+{
+    for (const int count : {0, 1, 5000}) {   // 5000 rows fill several blocks
+        RecordSetPtr sets[2];
+        for (const int direct : {0, 1}) {
+            StoredProc& proc = Proc(QStringLiteral("test_rows"));
+            proc.ParamByName("@Count").Value = count;
+            proc.ParamByName("@Direct").Value = direct;
+            sets[direct] = proc.Open();
+            ASSERT_TRUE(sets[direct]) << count;
+        }
+        RecordSet& plain = *sets[0];
+        RecordSet& direct = *sets[1];
+        ASSERT_EQ(direct.FieldCount(), 3);
+        for (int f = 0; f < 3; ++f) {
+            EXPECT_EQ(direct.FieldDefs()[f].Name, plain.FieldDefs()[f].Name);
+            EXPECT_EQ(direct.FieldDefs()[f].Type, plain.FieldDefs()[f].Type) << count << " field " << f;
+        }
+        ASSERT_EQ(direct.RecordCount(), count);
+        ASSERT_EQ(plain.RecordCount(), count);
+        for (int r = 0; r < count; ++r)
+            for (int f = 0; f < 3; ++f)
+                ASSERT_TRUE(direct.VisibleValue(r, f).Equals(plain.VisibleValue(r, f))
+                            && direct.VisibleValue(r, f).Type() == plain.VisibleValue(r, f).Type())
+                    << count << " row " << r << " field " << f;
+        if (count == 0) {
+            EXPECT_TRUE(direct.IsEmpty());
+            continue;
+        }
+        // The adopted rows sort, filter and locate as appended ones do.
+        direct.SetSort(QStringLiteral("N DESC"));
+        direct.First();
+        EXPECT_EQ(direct.FieldByName("N").AsInteger(), count);
+        EXPECT_TRUE(direct.Locate(QStringLiteral("LABEL"), QStringLiteral("row 2")) == (count >= 2));
+        direct.SetFilter(QStringLiteral("N=1"));
+        EXPECT_EQ(direct.RecordCount(), 1);
+        direct.First();
+        EXPECT_TRUE(direct.FieldByName("LABEL").IsNull());
+    }
+}
+
 TEST_F(ProcedureTest, InputOutputMadeOutputByTheCallerSendsNoValue)
 {
     struct Case { ParamDirection direction; int expected; };

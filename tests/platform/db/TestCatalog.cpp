@@ -27,6 +27,19 @@ std::shared_ptr<embedded::ProcCatalog> TestCatalog()
                                      {input});
                       });
 
+    // @Count numbered rows (LABEL Null on the first), plainly or straight into the record set.
+    catalog->Register(QStringLiteral("test_rows"), {InParam("@Count", FieldType::Integer), InParam("@Direct", FieldType::Integer)},
+                      [](ProcContext& ctx) {
+                          const QString sql = QStringLiteral(
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                              " SELECT i AS N, CASE WHEN i > 1 THEN 'row ' || i END AS LABEL, i * 0.5 AS HALF FROM n WHERE ? > 0");
+                          const QVector<Variant> values{ctx.Param("Count"), ctx.Param("Count")};
+                          if (ctx.Param("Direct").ToInt() != 0)
+                              ctx.SelectRows(sql, values);
+                          else
+                              ctx.Select(sql, values);
+                      });
+
     // What an input-output parameter received, times ten; -1 when it received Null.
     catalog->Register(QStringLiteral("test_inout"), {InOutParam("@Value", FieldType::Integer)}, [](ProcContext& ctx) {
         ctx.SetParam("Value", ctx.IsNull("Value") ? -1 : ctx.Param("Value").ToInt() * 10);

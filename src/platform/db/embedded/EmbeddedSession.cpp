@@ -1,5 +1,7 @@
 #include "platform/db/embedded/EmbeddedSession.h"
 
+#include "platform/db/RowStore.h"
+
 #include "platform/core/DateTime.h"
 #include "platform/db/TypeConvert.h"
 #include "platform/db/embedded/ColumnTypes.h"
@@ -463,7 +465,8 @@ EmbeddedSession::Prepared* EmbeddedSession::Prepare(const QString& key, const QS
     return p.release();
 }
 
-void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, int& offset, StatementResult& result)
+void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, int& offset, StatementResult& result,
+                                  bool direct)
 {
     sqlite3_stmt* s = p.Stmt;
     sqlite3_reset(s);
@@ -484,6 +487,10 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
         for (int c = 0; c < columnCount; ++c)
             typeOpen[c] = table.Fields[c].Type == FieldType::Unknown;
     }
+    // A direct read keeps the rows in blocks of values, one row buffer reused.
+    RowStore store(direct ? columnCount : 0);
+    std::vector<Variant> buffer(direct ? size_t(columnCount) : 0);
+    QVector<Variant> row;
     for (;;) {
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE)
@@ -492,10 +499,16 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
             sqlite3_reset(s);
             ThrowSqlite(rc);
         }
-        QVector<Variant> row;
-        row.reserve(columnCount);
+        if (direct) {
+            for (int c = 0; c < columnCount; ++c)
+                buffer[size_t(c)] = ReadValue(s, c, p.Columns[c].Type);
+        } else {
+            row.clear();
+            row.reserve(columnCount);
+            for (int c = 0; c < columnCount; ++c)
+                row.append(ReadValue(s, c, p.Columns[c].Type));
+        }
         for (int c = 0; c < columnCount; ++c) {
-            row.append(ReadValue(s, c, p.Columns[c].Type));
             if (typeOpen[c]) {
                 const int storage = sqlite3_column_type(s, c);
                 if (storage != SQLITE_NULL) {
@@ -504,7 +517,15 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
                 }
             }
         }
-        table.Rows.append(std::move(row));
+        if (direct)
+            store.AppendRow(buffer.data());
+        else
+            table.Rows.append(std::move(row));
+    }
+    if (direct && columnCount > 0) {
+        // The field types are known once every row was seen.
+        table.Ready = std::make_shared<RecordSet>(table.Fields);
+        table.Ready->AdoptRows(std::move(store));
     }
     if (!sqlite3_stmt_readonly(s))
         result.RowsAffected = sqlite3_changes64(FDb);
@@ -513,14 +534,14 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
         result.Sets.push_back(std::move(table));
 }
 
-StatementResult EmbeddedSession::RunSql(const QString& text, const QVector<Variant>& values, bool rewrite)
+StatementResult EmbeddedSession::RunSql(const QString& text, const QVector<Variant>& values, bool rewrite, bool direct)
 {
     StatementResult result;
     const QString key = (rewrite ? QLatin1Char('T') : QLatin1Char('P')) + text;
     int offset = 0;
     bool changesSchema = false;
     if (Prepared* cached = FCache.value(key)) {
-        RunPrepared(*cached, values, offset, result);
+        RunPrepared(*cached, values, offset, result, direct);
     } else {
         RewrittenSql rw;
         if (rewrite)
@@ -532,12 +553,12 @@ StatementResult EmbeddedSession::RunSql(const QString& text, const QVector<Varia
         std::unique_ptr<Prepared> first(Prepare(key, rw.Sql, text, true, &rest));
         const bool single = IsBlank(rest) && !changesSchema;
         if (first->Stmt)
-            RunPrepared(*first, values, offset, result);
+            RunPrepared(*first, values, offset, result, direct);
         while (!IsBlank(rest)) {
             const QString sql = rest;
             std::unique_ptr<Prepared> next(Prepare(QString(), sql, QString(), false, &rest));
             if (next->Stmt)
-                RunPrepared(*next, values, offset, result);
+                RunPrepared(*next, values, offset, result, direct);
         }
         if (rw.SelectIdentity) {
             ResultTable identity;

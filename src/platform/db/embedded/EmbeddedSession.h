@@ -31,7 +31,9 @@ public:
     QVector<ErrorInfo> TakeInfoMessages() override;
 
     // For procedures: SQLite SQL with "?" values; rewrite applies the T-SQL shapes.
-    StatementResult RunSql(const QString& sql, const QVector<Variant>& values, bool rewrite);
+    // direct: each result goes straight into a record set (ResultTable::Ready), for a
+    // result passed on unread.
+    StatementResult RunSql(const QString& sql, const QVector<Variant>& values, bool rewrite, bool direct = false);
     int64_t LastInsertId() const;
     const QString& LoginName() const { return FLoginName; }
     void AddInfo(const QString& message, const QString& source);
@@ -51,7 +53,7 @@ private:
     struct Prepared;
 
     Prepared* Prepare(const QString& key, const QString& sql, const QString& tail, bool cacheIt, QString* rest);
-    void RunPrepared(Prepared& p, const QVector<Variant>& values, int& offset, StatementResult& result);
+    void RunPrepared(Prepared& p, const QVector<Variant>& values, int& offset, StatementResult& result, bool direct);
     void Exec(const char* sql);
     void ClearCaches();
     FieldType ColumnType(const QString& column, const QStringList& tables, int* size);

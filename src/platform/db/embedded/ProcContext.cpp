@@ -45,6 +45,12 @@ ResultTable ProcContext::Query(const QString& sql, const QVector<Variant>& value
     return std::move(result.Sets.front());
 }
 
+void ProcContext::SelectRows(const QString& sql, const QVector<Variant>& values)
+{
+    StatementResult result = FSession.RunSql(sql, values, false, true);
+    AddResultSet(result.Sets.empty() ? ResultTable() : std::move(result.Sets.front()));
+}
+
 Variant ProcContext::Scalar(const QString& sql, const QVector<Variant>& values)
 {
     ResultTable table = Query(sql, values);

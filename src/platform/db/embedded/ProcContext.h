@@ -35,6 +35,9 @@ public:
 
     void AddResultSet(ResultTable table);
     void Select(const QString& sql, const QVector<Variant>& values = {}) { AddResultSet(Query(sql, values)); }
+    // Select for a big result the procedure never reads: its rows go straight into the
+    // caller's record set.
+    void SelectRows(const QString& sql, const QVector<Variant>& values = {});
 
     const QString& LoginName() const;
     // The session's own SQLite handle and file, for procedures that copy the database

@@ -189,19 +189,27 @@ void TFilterParser::ParseValue(TPredicate::TValue& value)
     }
 }
 
+namespace {
+
+// The condition so far joined with the next element's answer.
+bool Join(bool result, bool answer, const TSearchConditionElement& element)
+{
+    if (element.Negated())
+        answer = !answer;
+    switch (element.Connector()) {
+    case TSearchConditionElement::ConnectorFirst: return answer;
+    case TSearchConditionElement::ConnectorAnd: return result && answer;
+    default: return result || answer;
+    }
+}
+
+}  // namespace
+
 bool TSearchCondition::Evaluate(TEzAggregableObject* object) const
 {
     bool result = true;
-    for (const auto& element : FElements) {
-        bool r = element->Evaluate(object);
-        if (element->Negated())
-            r = !r;
-        switch (element->Connector()) {
-        case ConnectorFirst: result = r; break;
-        case ConnectorAnd: result = result && r; break;
-        default: result = result || r; break;
-        }
-    }
+    for (const auto& element : FElements)
+        result = Join(result, element->Evaluate(object), *element);
     return result;
 }
 
@@ -214,14 +222,7 @@ int TSearchCondition::EvaluateValues(const TFilterValueLookup& lookup) const
         const int answer = element->EvaluateValues(lookup);
         if (answer < 0)
             return -1;
-        bool r = answer > 0;
-        if (element->Negated())
-            r = !r;
-        switch (element->Connector()) {
-        case ConnectorFirst: result = r; break;
-        case ConnectorAnd: result = result && r; break;
-        default: result = result || r; break;
-        }
+        result = Join(result, answer > 0, *element);
     }
     return result ? 1 : 0;
 }

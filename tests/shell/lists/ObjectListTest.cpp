@@ -62,6 +62,21 @@ const QStringList kWaitingForPersonsAndItems = {QStringLiteral("CDEVendor"), QSt
 
 int gDatabase = 0;
 
+// The list pages the demo's navigator sections open.
+QStringList SectionListUrls()
+{
+    QStringList urls;
+    const QDir sections(QStringLiteral(LW_DATA_DIR "/NavigatorFiles"));
+    for (const QString& name : sections.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile file(sections.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        static const QRegularExpression resource(QStringLiteral("Name=\"Resource\" Value=\"([^\"]*\\.lst[^\"#]*)"));
+        for (auto m = resource.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+            urls << QStringLiteral("acc://ledgerwick/company/") + m.next().captured(1);
+    }
+    return urls;
+}
+
 // The demo database with its list definitions and section files, logged in as the
 // demo's administrator (or bookkeeper), the real list handler for "lst" pages and
 // recording ones for the others, a shown main window and a clock the test moves.
@@ -561,15 +576,7 @@ TEST_F(ObjectListTest, RowsAlternateTheirColoursAndAUserColourWins)
 
 TEST_F(ObjectListTest, EveryListOfTheDemoOpensAndAMissingDefinitionOpensEmpty)
 {
-    QStringList urls;
-    const QDir sections(QStringLiteral(LW_DATA_DIR "/NavigatorFiles"));
-    for (const QString& name : sections.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-        QFile file(sections.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        static const QRegularExpression resource(QStringLiteral("Name=\"Resource\" Value=\"([^\"]*\\.lst[^\"#]*)"));
-        for (auto m = resource.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
-            urls << QStringLiteral("acc://ledgerwick/company/") + m.next().captured(1);
-    }
+    QStringList urls = SectionListUrls();
     urls << Customers << Accounts << Employees << QStringLiteral("acc://ledgerwick/company/companies_list/CDECompany.lst");
     urls.removeDuplicates();
     const QStringList waiting = kWaitingForPersonsAndItems + QStringList{QStringLiteral("CDEInventoryControlJournal")};
@@ -615,16 +622,7 @@ TEST_F(ObjectListTest, APageOfAHundredThousandCustomersAsksOnlyForTheRowsItPaint
 
 TEST_F(ObjectListTest, EveryDemoListPaintsFromRecordsWhatItsObjectsSay)
 {
-    // Every list the demo's sections open.
-    QStringList urls;
-    const QDir sections(QStringLiteral(LW_DATA_DIR "/NavigatorFiles"));
-    for (const QString& file : sections.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-        QFile section(sections.filePath(file));
-        ASSERT_TRUE(section.open(QIODevice::ReadOnly));
-        static const QRegularExpression resource(QStringLiteral("Name=\"Resource\" Value=\"([^\"]*\\.lst[^\"#]*)"));
-        for (auto m = resource.globalMatch(QString::fromUtf8(section.readAll())); m.hasNext();)
-            urls << QStringLiteral("acc://ledgerwick/company/") + m.next().captured(1);
-    }
+    QStringList urls = SectionListUrls();
     // And every list definition as a flat list.
     pugi::xml_document definitions;
     QStringList definitionUrls;

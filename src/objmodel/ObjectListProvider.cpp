@@ -213,7 +213,7 @@ TEzAggregableObject* TObjectListProvider::RowObject(int index) const
 {
     if (index < 0)
         return nullptr;
-    if (FListDef && !FListDef->SelfLinkFieldName().isEmpty() && FIterator) {
+    if (WalksTree()) {
         if (index >= FIterator->GetCount())
             return nullptr;
         return FIterator->GetItem(index)->Object();
@@ -225,10 +225,17 @@ TEzAggregableObject* TObjectListProvider::RowObject(int index) const
 
 const Variant* TObjectListProvider::PeekRowValue(int index, const QString& name) const
 {
-    if (!FListDef || !FCollection || (!FListDef->SelfLinkFieldName().isEmpty() && FIterator) || index < 0
-        || index >= FCollection->GetCount())
-        return nullptr;
-    return FCollection->PeekValue(index, name);
+    return IsRecordRow(index) ? FCollection->PeekValue(index, name) : nullptr;
+}
+
+bool TObjectListProvider::WalksTree() const
+{
+    return FListDef && !FListDef->SelfLinkFieldName().isEmpty() && FIterator;
+}
+
+bool TObjectListProvider::IsRecordRow(int index) const
+{
+    return FListDef && FCollection && !WalksTree() && index >= 0 && index < FCollection->GetCount();
 }
 
 QString TObjectListProvider::CellText(TEzAggregableObject* object, const TObjectListColumn& column, bool evaluate)
@@ -265,8 +272,7 @@ void TObjectListProvider::ListData(TListItemData& item, int index)
 {
     if (!FListDef)
         return;
-    const bool viaRecords = FCollection && !(!FListDef->SelfLinkFieldName().isEmpty() && FIterator) && index >= 0
-                            && index < FCollection->GetCount();
+    const bool viaRecords = IsRecordRow(index);
     if (!viaRecords && !RowObject(index))
         return;
     // A plain value is read from the row's record; the row's object is made only
@@ -349,8 +355,7 @@ void TObjectListProvider::Locate_ID(const Variant& id)
         return;
     }
     int found = -1;
-    const bool flat = FCollection && !(FListDef && !FListDef->SelfLinkFieldName().isEmpty() && FIterator)
-                      && FItemCount <= FCollection->GetCount();
+    const bool flat = FCollection && !WalksTree() && FItemCount <= FCollection->GetCount();
     for (int r = 0; r < FItemCount; ++r) {
         // A flat list's keys are read from its records: no row object is made.
         if (flat) {

@@ -111,6 +111,10 @@ private:
     void ApplyColumnSorts();
     void BuildIterator();
     QString CellText(TEzAggregableObject* object, const TObjectListColumn& column, bool evaluate);
+    // Whether the rows are a tree's, walked by the iterator (not the collection's order).
+    bool WalksTree() const;
+    // Whether row index is a flat list's row, readable from the collection's records.
+    bool IsRecordRow(int index) const;
     // The text of a plain-value column read without the row's object; false when it needs one.
     bool RecordCellText(int index, const TObjectListColumn& column, QString& text) const;
     const TListItemData* CachedItem(int row) const;

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
-class TEZObject;
-
-// The detail rows that share one key, gathered by the aggregator.
+// The detail rows that share one key, gathered by the aggregator: their record
+// numbers in the step's read, so a row is copied only when it is attached.
 class TEzAggregatedCollection {
 public:
-    TEzAggregatedCollection();
-    ~TEzAggregatedCollection();
-
-    std::vector<std::unique_ptr<TEZObject>> Rows;
+    std::vector<int> Rows;
 };

@@ -8,8 +8,6 @@ TEzObjectAggregationInfo::TEzObjectAggregationInfo(const QString& className, TEz
     : FAggregator(aggregator), FLinkName(linkName),
       FClassRow(TEZObject::Create(aggregator->Provider(), className)), FParent(parent)
 {
-    FRowIndex.SetAutoFreeObjects(true);
-    FBucketIndex.SetAutoFreeObjects(true);
 }
 
 TEzObjectAggregationInfo::~TEzObjectAggregationInfo() = default;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "objmodel/EzAggregatedCollection.h"
-#include "objmodel/StringHashTrie.h"
 
 #include <QString>
 #include <memory>
@@ -12,8 +11,7 @@ class TEzAggregableObject;
 class TEzObjectAggregator;
 
 // One step of the aggregator's link paths: the business objects reached there,
-// and the rows of the step's class indexed by key (a row per ObjectID text for
-// a master link, a bucket of rows per detail-key text for a detail link).
+// and for a detail link the rows of the step's class gathered by detail key.
 class TEzObjectAggregationInfo {
 public:
     enum : uint8_t { KindMaster = 0, KindDetail = 1 };
@@ -29,10 +27,9 @@ public:
     TEzObjectAggregationInfo* FindChild(const QString& linkName) const;
     void Clear();
 
-    // Master-link nodes: row copies by the text of their ObjectID.
-    TStringHashTrie<TEZObject>& RowIndex() { return FRowIndex; }
-    // Detail-link nodes: rows by the text of their detail key ("NULL" for none).
-    TStringHashTrie<TEzAggregatedCollection>& BucketIndex() { return FBucketIndex; }
+    // Detail-link nodes: the rows of each detail key, and those without one.
+    std::vector<TEzAggregatedCollection>& Buckets() { return FBuckets; }
+    TEzAggregatedCollection& Unkeyed() { return FUnkeyed; }
 
     TEzObjectAggregator* Aggregator() const { return FAggregator; }
     const std::vector<TEzAggregableObject*>& Objects() const { return FObjects; }
@@ -45,8 +42,8 @@ public:
     void SetKind(uint8_t kind) { FKind = kind; }
 
 private:
-    TStringHashTrie<TEZObject> FRowIndex;
-    TStringHashTrie<TEzAggregatedCollection> FBucketIndex;
+    std::vector<TEzAggregatedCollection> FBuckets;
+    TEzAggregatedCollection FUnkeyed;
     TEzObjectAggregator* FAggregator;
     std::vector<TEzAggregableObject*> FObjects;
     std::vector<std::unique_ptr<TEzObjectAggregationInfo>> FChildren;

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString NullKey = QStringLiteral("NULL");
-
 // The row stands for the object itself or for one of the objects it was
 // attached below in this run: attaching it again would close a cycle.
 bool IsAncestorRow(TEzAggregableObject* object, const TEZObject& row, const TEzObjectAggregator::TParents& parents)
@@ -23,6 +21,16 @@ bool IsAncestorRow(TEzAggregableObject* object, const TEZObject& row, const TEzO
         if (o->Row()->ClassName() == row.ClassName() && o->GetObjectID().ToString() == key)
             return true;
     return false;
+}
+
+// The data set's column a field of the row is read from; -1 when it has none.
+int FieldColumn(const TEZObject& row, const lw::db::RecordSet& records, const QString& fieldName)
+{
+    const TEZFieldList& fields = row.Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        if (fields.Field(i)->Name() == fieldName)
+            return row.ColumnsIn(records).value(i, -1);
+    return -1;
 }
 
 // Record numbers by key. Keys match as their texts do; a key whose text is a
@@ -75,6 +83,37 @@ private:
     QHash<qint64, int> FNumbers;
     std::unordered_map<QString, int, TEZNamedList::TTextHash> FTexts;
 };
+
+// Each row's record number under its detail key, read from the key's column alone:
+// a row is read and copied only when it is attached. bucketOf answers a key's
+// bucket number, counted from 1.
+void GatherByKey(TEZObjectSet& set, const QString& detailField, TEzObjectAggregationInfo& node,
+                 TRecordsByKey& bucketOf)
+{
+    lw::db::RecordSet* records = set.DataSet();
+    const int keyColumn = FieldColumn(*set.Row(), *records, detailField);
+    std::vector<TEzAggregatedCollection>& buckets = node.Buckets();
+    for (records->First(); !records->Eof(); records->Next()) {
+        Variant key;
+        if (keyColumn >= 0) {
+            key = records->Fields(keyColumn).Value();
+        } else {
+            set.Position();
+            key = set.Row()->GetFieldValue(detailField);
+        }
+        if (!VarHasValue(key)) {
+            node.Unkeyed().Rows.push_back(records->RecNo());
+            continue;
+        }
+        int bucket = bucketOf.Find(key);
+        if (bucket == 0) {
+            buckets.emplace_back();
+            bucket = int(buckets.size());
+            bucketOf.Insert(key, bucket);
+        }
+        buckets[size_t(bucket - 1)].Rows.push_back(records->RecNo());
+    }
+}
 
 }  // namespace
 
@@ -168,17 +207,11 @@ TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationIn
     TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
 
     std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
-    if (set->Row())
-        for (set->First(); !set->Eof(); set->Next()) {
-            const Variant key = set->Row()->GetFieldValue(detailField);
-            const QString text = VarHasValue(key) ? key.ToString() : NullKey;
-            TEzAggregatedCollection* bucket = nullptr;
-            if (!child->BucketIndex().Find(text, bucket)) {
-                bucket = new TEzAggregatedCollection;
-                child->BucketIndex().Add(text, bucket);
-            }
-            bucket->Rows.push_back(TEZObject::CreateCopy(*set->Row()));
-        }
+    lw::db::RecordSet* records = set->Row() ? set->DataSet() : nullptr;
+    TRecordsByKey bucketOf(records ? records->RecordCount() : 0);
+    if (records)
+        GatherByKey(*set, detailField, *child, bucketOf);
+    std::vector<TEzAggregatedCollection>& buckets = child->Buckets();
 
     for (TEzAggregableObject* object : node->Objects()) {
         // A collection that is already there keeps its items: adding the rows
@@ -193,14 +226,15 @@ TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationIn
                 child->Register(collection->Item(i));
             continue;
         }
-        const QString key = object->Row()->GetFieldValue(masterField).ToString();
-        TEzAggregatedCollection* bucket = nullptr;
-        if (key.isEmpty() || !child->BucketIndex().Find(key, bucket))
+        const int bucket = bucketOf.Find(object->Row()->GetFieldValue(masterField));
+        if (bucket == 0)
             continue;
-        for (const auto& row : bucket->Rows) {
-            if (parents && IsAncestorRow(object, *row, *parents))
+        for (const int record : buckets[size_t(bucket - 1)].Rows) {
+            records->SetRecNo(record);
+            set->Position();
+            if (parents && IsAncestorRow(object, *set->Row(), *parents))
                 continue;
-            TEzAggregableObject* item = collection->AddFromRow(*row);
+            TEzAggregableObject* item = collection->AddFromRow(*set->Row());
             if (parents)
                 parents->insert(item, object);
             child->Register(item);

@@ -64,13 +64,11 @@ TEST_F(Aggregator, DetailStepReadsOnceAndFillsEveryCollection)
     EXPECT_EQ(members, QStringList({"A,A1", "A11,B", "B1"}));
     EXPECT_EQ(TracedProcs().size(), calls);
 
-    // Rows with an empty key wait under "NULL" and go to nobody.
+    // Rows with an empty key wait apart and go to nobody.
     TEzObjectAggregationInfo* child = aggregator.Root()->FindChild(QStringLiteral("Members"));
     ASSERT_TRUE(child);
     EXPECT_EQ(child->Kind(), TEzObjectAggregationInfo::KindDetail);
-    TEzAggregatedCollection* unkeyed = nullptr;
-    ASSERT_TRUE(child->BucketIndex().Find(QStringLiteral("NULL"), unkeyed));
-    EXPECT_EQ(unkeyed->Rows.size(), 2u);   // A2 and Stray
+    EXPECT_EQ(child->Unkeyed().Rows.size(), 2u);   // A2 and Stray
     EXPECT_EQ(child->Objects().size(), 5u);
 
     // The items point back at their group.

@@ -1,6 +1,0 @@
-#include "objmodel/EzAggregatedCollection.h"
-
-#include "objmodel/EZObject.h"
-
-TEzAggregatedCollection::TEzAggregatedCollection() = default;
-TEzAggregatedCollection::~TEzAggregatedCollection() = default;

@@ -180,7 +180,7 @@ void BM_AggregateLinks(benchmark::State& state)
             TEzObjectAggregator aggregator(invoices.get(), &provider);
             aggregator.Aggregate(QStringLiteral("Company"), false);
             aggregator.Aggregate(QStringLiteral("Lines"), false);
-            attached = int64_t(aggregator.Root()->Child(0)->Objects().size() + aggregator.Root()->Child(1)->Objects().size());
+            attached = int64_t(aggregator.Root()->Child(0)->Count() + aggregator.Root()->Child(1)->Count());
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();

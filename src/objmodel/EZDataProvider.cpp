@@ -295,13 +295,19 @@ void TEZDataProvider::ExecProc(const QString& procName, const QString& paramName
 }
 
 void TEZDataProvider::OpenProc(lw::db::RecordSetPtr& dataSet, const QString& procName, const QString& paramNames,
-                               const QVector<Variant>& values, Variant& result)
+                               const QVector<Variant>& values, Variant& result, lw::db::RowSink* sink)
 {
     TBusyScope busy(this);
     lw::db::StoredProc proc(FConnection);
     proc.SetCommandTimeout(FConnection.CommandTimeout());
     proc.SetProcedureName(procName);
     BindProcParams(proc, paramNames, values, true);
+    // The sink is only lent for this call, whatever the call ends in.
+    struct TSinkScope {
+        lw::db::Connection& Connection;
+        ~TSinkScope() { Connection.SetRowSink(nullptr); }
+    } scope{FConnection};
+    FConnection.SetRowSink(sink);
     dataSet = proc.Open();
     result = proc.ReturnValue();
 }

@@ -13,6 +13,7 @@
 
 namespace lw::db {
 class Connection;
+class RowSink;
 class StoredProc;
 }  // namespace lw::db
 
@@ -53,9 +54,11 @@ public:
     // Calls a procedure on the shared command; result: "@RETURN_VALUE".
     void ExecProc(const QString& procName, const QString& paramNames, const QVector<Variant>& values,
                   Variant& result);
-    // Opens a procedure's result set for the caller; result: "@RETURN_VALUE".
+    // Opens a procedure's result set for the caller; result: "@RETURN_VALUE". With a
+    // sink, the procedure's bulk read goes to the sink when it takes it, and the set
+    // answered holds only the columns.
     void OpenProc(lw::db::RecordSetPtr& dataSet, const QString& procName, const QString& paramNames,
-                  const QVector<Variant>& values, Variant& result);
+                  const QVector<Variant>& values, Variant& result, lw::db::RowSink* sink = nullptr);
     // Parameter "@"+name of the last ExecProc; Null when there was none.
     Variant GetOutputParam(const QString& name) const;
 

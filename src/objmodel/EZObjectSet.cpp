@@ -8,7 +8,8 @@
 
 Q_LOGGING_CATEGORY(lcObjectSet, "lw.objmodel")
 
-std::unique_ptr<TEZObjectSet> TEZObjectSet::Create(TEZDataProvider* provider, const QString& className)
+std::unique_ptr<TEZObjectSet> TEZObjectSet::Create(TEZDataProvider* provider, const QString& className,
+                                                   lw::db::RowSink* sink)
 {
     std::unique_ptr<TEZObjectSet> set(new TEZObjectSet());
     set->FProvider = provider;
@@ -16,10 +17,10 @@ std::unique_ptr<TEZObjectSet> TEZObjectSet::Create(TEZDataProvider* provider, co
     Variant result;
     if (set->FRow->UseNameSpace())
         provider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetObjectDataSet"),
-                           QStringLiteral("Class_Name;UseNameSpace"), {className, 1}, result);
+                           QStringLiteral("Class_Name;UseNameSpace"), {className, 1}, result, sink);
     else
         provider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetObjectDataSet"), QStringLiteral("Class_Name"),
-                           {className}, result);
+                           {className}, result, sink);
     set->PositionFirst();
     return set;
 }

@@ -8,13 +8,18 @@
 
 class TEZDataProvider;
 class TEZObject;
+namespace lw::db {
+class RowSink;
+}
 
 // Walks all rows of a class, or the detail rows of one master row, with one row
 // object positioned on the current row. Rows are read from the set's own data
 // set, never one call per row.
 class TEZObjectSet {
 public:
-    static std::unique_ptr<TEZObjectSet> Create(TEZDataProvider* provider, const QString& className);
+    // With a sink, the rows go to the sink when it takes them, and the set is empty.
+    static std::unique_ptr<TEZObjectSet> Create(TEZDataProvider* provider, const QString& className,
+                                                lw::db::RowSink* sink = nullptr);
     static std::unique_ptr<TEZObjectSet> CreateDetail(TEZObject* master, const QString& detailLinkName);
     // The rows of a class whose field holds the value (say, one company's customers),
     // in key order, for lists that need them without a master object.

@@ -7,9 +7,16 @@
 
 std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFor(const TEZObject& first)
 {
+    if (!first.Loaded())
+        return nullptr;
+    return CreateForClass(first);
+}
+
+std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateForClass(const TEZObject& first)
+{
     // A row without a table takes its code name from its values, and one with an
     // explicit key is on its way to be written: both stay objects.
-    if (first.TableName().isEmpty() || !first.ExplicitObjectID().IsUnassigned() || !first.Loaded())
+    if (first.TableName().isEmpty() || !first.ExplicitObjectID().IsUnassigned())
         return nullptr;
     std::unique_ptr<TEZRecordStore> store(new TEZRecordStore());
     store->FBinding = TEZObject::CreateCopy(first);
@@ -90,6 +97,19 @@ void TEZRecordStore::AddRows(const lw::db::RecordSet& rows, const QVector<int>& 
         column.resize(FKeys.size());
 }
 
+void TEZRecordStore::AddValues(const Variant* values, const QVector<int>& columns, int keyColumn)
+{
+    static const Variant unread;
+    const size_t record = FKeys.size();
+    for (int i = 0; i < FWidth; ++i) {
+        const int source = columns.value(i, -1);
+        Append(FColumns[size_t(i)], record, source < 0 ? unread : values[source], std::max<size_t>(record * 2, 64));
+    }
+    FKeys.push_back(values[keyColumn]);
+    for (auto& column : FComputed)
+        column.emplace_back();
+}
+
 int TEZRecordStore::FieldColumn(const QString& name) const
 {
     const TEZFieldList& fields = FBinding->Fields();
@@ -138,4 +158,35 @@ std::unique_ptr<TEZObject> TEZRecordStore::MakeRow(int record) const
         values.push_back(Value(record, i));
     row->TakeRecord(FKeys[size_t(record)], values.data());
     return row;
+}
+
+TEZRecordStoreSink::TEZRecordStoreSink(TEZDataProvider* provider, const QString& className)
+    : FProvider(provider), FClassName(className)
+{
+}
+
+TEZRecordStoreSink::~TEZRecordStoreSink() = default;
+
+bool TEZRecordStoreSink::Begin(const QVector<lw::db::FieldDef>& fields)
+{
+    const std::unique_ptr<TEZObject> row = TEZObject::Create(FProvider, FClassName);
+    FStore = TEZRecordStore::CreateForClass(*row);
+    if (!FStore)
+        return false;
+    // The columns as the record set of the read would name them.
+    const lw::db::RecordSet header(fields);
+    FColumns = row->ColumnsIn(header);
+    const QString keyName = row->UseNameSpace() ? row->ClassName() + QStringLiteral("$ObjectID") : row->KeyColumn();
+    const lw::db::Field* key = header.FindField(keyName);
+    if (!key) {
+        FStore.reset();
+        return false;
+    }
+    FKeyColumn = key->Index();
+    return true;
+}
+
+void TEZRecordStoreSink::Row(Variant* values)
+{
+    FStore->AddValues(values, FColumns, FKeyColumn);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/core/Variant.h"
+#include "platform/db/RowSink.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <memory>
 #include <vector>
 
+class TEZDataProvider;
 class TEZObject;
 namespace lw::db {
 class RecordSet;
@@ -21,6 +24,8 @@ public:
     // The binding is taken from the first row; nullptr when rows of that kind cannot
     // be kept as records (a row whose binding depends on its values).
     static std::unique_ptr<TEZRecordStore> CreateFor(const TEZObject& first);
+    // The same from a row of the class not read yet, for rows that come as values.
+    static std::unique_ptr<TEZRecordStore> CreateForClass(const TEZObject& row);
     ~TEZRecordStore();
 
     // Whether a row has this store's binding (same class, same fields).
@@ -30,6 +35,8 @@ public:
     // Appends every visible row of a data set read for this class: per field the
     // column it reads (-1: none, the field stays unassigned) and the key's column.
     void AddRows(const lw::db::RecordSet& rows, const QVector<int>& columns, int keyColumn);
+    // Appends one row of such a read given as its values.
+    void AddValues(const Variant* values, const QVector<int>& columns, int keyColumn);
     int Count() const { return int(FKeys.size()); }
 
     // The column of a field or of a computed value by name, -1 when neither.
@@ -72,4 +79,25 @@ private:
     std::vector<Variant> FKeys;
     QStringList FComputedNames;
     std::vector<std::vector<Variant>> FComputed;   // per computed name, per record
+};
+
+// Takes a class read's rows into a new store as the statement steps: the rows are
+// never held whole in a record set first. A class whose rows cannot be records
+// leaves them to the record set.
+class TEZRecordStoreSink : public lw::db::RowSink {
+public:
+    TEZRecordStoreSink(TEZDataProvider* provider, const QString& className);
+    ~TEZRecordStoreSink() override;
+
+    bool Begin(const QVector<lw::db::FieldDef>& fields) override;
+    void Row(Variant* values) override;
+    // The store the rows went to; nullptr when they did not come here.
+    std::unique_ptr<TEZRecordStore> TakeStore() { return std::move(FStore); }
+
+private:
+    TEZDataProvider* FProvider;
+    QString FClassName;
+    std::unique_ptr<TEZRecordStore> FStore;
+    QVector<int> FColumns;
+    int FKeyColumn = -1;
 };

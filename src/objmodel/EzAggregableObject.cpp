@@ -2,6 +2,7 @@
 
 #include "objmodel/EZDataProvider.h"
 #include "objmodel/EZObject.h"
+#include "objmodel/EZRecordStore.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzAggregableObjectReference.h"
 #include "platform/core/Exception.h"
@@ -109,6 +110,7 @@ void TEzAggregableObject::FreeProperties()
     std::vector<std::unique_ptr<TEzPropertyValue>> properties = std::move(FProperties);
     FProperties.clear();
     properties.clear();
+    FWaitingLinks.reset();
 }
 
 void TEzAggregableObject::Refresh()
@@ -146,6 +148,15 @@ TEzPropertyValue* TEzAggregableObject::GetPropertyByName(const QString& name)
         return AddProperty(std::move(value));
     }
     if (TEZLink* link = FRow->FindMasterLink(name)) {
+        if (FWaitingLinks)
+            for (auto it = FWaitingLinks->begin(); it != FWaitingLinks->end(); ++it)
+                if (it->Name == name) {
+                    std::unique_ptr<TEzAggregableObject> object = CreateWithRow(it->Store->MakeRow(it->Record));
+                    FWaitingLinks->erase(it);
+                    object->SetOwner(this);
+                    object->SetName(name);
+                    return AddProperty(std::move(object));
+                }
         const QString detailClass = link->DetailClassName();
         const QString masterField = link->MasterFieldName();
         const QString reverseName = link->ReverseLinkName();
@@ -528,6 +539,8 @@ void TEzAggregableObject::Assign(const TEzPropertyValue& source)
         FRow = TEZObject::CreateCopy(*other.FRow);
     FreeProperties();
     FState = other.FState;
+    if (other.FWaitingLinks)
+        FWaitingLinks = std::make_unique<std::vector<TWaitingLink>>(*other.FWaitingLinks);
     for (const auto& property : other.FProperties) {
         std::unique_ptr<TEzPropertyValue> copy = CreateByClassName(property->PropertyClassName(), this);
         copy->SetName(property->Name());
@@ -589,6 +602,25 @@ TEzAggregableObject* TEzAggregableObject::AttachRow(const QString& masterLinkNam
     auto* object = static_cast<TEzAggregableObject*>(property);
     object->FRow->CopyFrom(row);
     return object;
+}
+
+bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std::shared_ptr<TEZRecordStore>& store,
+                                       int record)
+{
+    if (IndexOfProperty(masterLinkName) >= 0)
+        return AttachRow(masterLinkName, *store->MakeRow(record)) != nullptr;
+    if (!FRow->FindMasterLink(masterLinkName))
+        return false;
+    if (!FWaitingLinks)
+        FWaitingLinks = std::make_unique<std::vector<TWaitingLink>>();
+    for (TWaitingLink& waiting : *FWaitingLinks)
+        if (waiting.Name == masterLinkName) {
+            waiting.Store = store;
+            waiting.Record = record;
+            return true;
+        }
+    FWaitingLinks->push_back({masterLinkName, store, record});
+    return true;
 }
 
 TEzPropertyValue* TEzAggregableObject::GetDetailCollectionNoLoad(const QString& detailLinkName)

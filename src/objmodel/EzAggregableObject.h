@@ -9,6 +9,7 @@
 class TEZDataProvider;
 class TEZObject;
 class TEZLink;
+class TEZRecordStore;
 class TEZTransactionJournal;
 class TEzAggregableObjectReference;
 
@@ -66,6 +67,10 @@ public:
     void CopyFrom(const TEzPropertyValue& source) override;
 
     TEzAggregableObject* AttachRow(const QString& masterLinkName, const TEZObject& row);
+    // AttachRow of a kept record: the linked object is made from it when the link is
+    // first used. Where the link is there already, it takes the record's values now.
+    // Answers whether the link is attached.
+    bool AttachRecord(const QString& masterLinkName, const std::shared_ptr<TEZRecordStore>& store, int record);
     TEzPropertyValue* GetDetailCollectionNoLoad(const QString& detailLinkName);
 
     TEzAggregableObject* GetAsObject() override { return this; }
@@ -113,4 +118,11 @@ private:
     std::vector<std::unique_ptr<TEzPropertyValue>> FProperties;
     mutable std::shared_ptr<int> FAlive;
     TEZTransactionJournal* FJournal = nullptr;
+    // Master links attached as records and not used yet (see AttachRecord).
+    struct TWaitingLink {
+        QString Name;
+        std::shared_ptr<TEZRecordStore> Store;
+        int Record;
+    };
+    std::unique_ptr<std::vector<TWaitingLink>> FWaitingLinks;
 };

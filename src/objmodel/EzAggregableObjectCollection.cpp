@@ -74,6 +74,10 @@ TEzAggregableObject* TEzAggregableObjectCollection::Made(size_t position) const
         for (int c = 0; c < computed.size(); ++c)
             if (const Variant& value = FRecords->Computed(record, c); !value.IsUnassigned())
                 item->SetComputed(computed[c], value);
+        if (Owner()) {
+            AttachToOwner(item.get());
+            item->RestoreJournalState(TEzAggregableObject::StateCreated);
+        }
         slot = std::move(item);
         ++FMadeCount;
     }
@@ -112,6 +116,17 @@ void TEzAggregableObjectCollection::AddRecord(const TEZObject& row)
     AddFromRow(row);
 }
 
+void TEzAggregableObjectCollection::AddSharedRecord(const std::shared_ptr<TEZRecordStore>& store, int record)
+{
+    if (FRecords && FRecords != store) {
+        AddFromRow(*store->MakeRow(record));
+        return;
+    }
+    FRecords = store;
+    FItems.emplace_back();
+    FRecordOf.push_back(record);
+}
+
 const Variant* TEzAggregableObjectCollection::PeekValue(int index, const QString& name) const
 {
     const size_t position = PositionOf(index);
@@ -148,7 +163,18 @@ void TEzAggregableObjectCollection::Load()
             return;
         set = owner->Row()->CreateDetailSet(FDetailLinkName);
     } else {
-        set = TEZObjectSet::Create(FProvider, FClassName);
+        // Every row of a class goes into the records as it is read.
+        TEZRecordStoreSink sink(FProvider, FClassName);
+        set = TEZObjectSet::Create(FProvider, FClassName, &sink);
+        if (std::unique_ptr<TEZRecordStore> store = sink.TakeStore()) {
+            if (store->Count() == 0)
+                return;
+            FRecords = std::move(store);
+            FItems.resize(size_t(FRecords->Count()));
+            FRecordOf.resize(size_t(FRecords->Count()));
+            std::iota(FRecordOf.begin(), FRecordOf.end(), 0);
+            return;
+        }
     }
     if (!set->Row())
         return;
@@ -197,7 +223,7 @@ TEzAggregableObject* TEzAggregableObjectCollection::GetAsObject()
 }
 
 // Points a new item at the owner through the reverse link and gives it the owner's key.
-void TEzAggregableObjectCollection::AttachToOwner(TEzAggregableObject* item)
+void TEzAggregableObjectCollection::AttachToOwner(TEzAggregableObject* item) const
 {
     TEzAggregableObject* owner = Owner();
     if (!owner)

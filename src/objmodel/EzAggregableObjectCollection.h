@@ -17,9 +17,10 @@ class TEZTransactionJournal;
 // filtered view, sorts by a property path, and saves its items (and deletes
 // the stored ones removed from it) in the master's save. A removed item is
 // forgotten once its delete is committed.
-// The rows a top-level collection reads are kept as records: an item's object is
-// made when it is first asked for (GetItem, Item) and kept until the collection
-// goes; filtering, sorting and PeekValue read records without making objects.
+// The rows a top-level collection reads, and the detail rows the aggregator gives a
+// collection, are kept as records: an item's object is made when it is first asked
+// for (GetItem, Item) and kept until the collection goes; filtering, sorting and
+// PeekValue read records without making objects.
 class TEzAggregableObjectCollection : public TEzPropertyValue {
 public:
     static std::unique_ptr<TEzAggregableObjectCollection> Create(TEZDataProvider* provider, const QString& className);
@@ -37,6 +38,9 @@ public:
     TEzAggregableObject* AddFromRow(const TEZObject& row);
     // AddFromRow, with the object made only when the item is asked for.
     void AddRecord(const TEZObject& row);
+    // The same for a record of a store the collection shares with others (the detail
+    // collections one read filled); a detail item is attached to its owner when made.
+    void AddSharedRecord(const std::shared_ptr<TEZRecordStore>& store, int record);
     // The plain value the item at index (as GetItem counts) answers for the name
     // (PeekFieldValue), read from its record while it has no object; nullptr when
     // the name is no plain value (a link).
@@ -89,7 +93,7 @@ public:
     void SetJournal(TEZTransactionJournal* journal) { FJournal = journal; }
 
 private:
-    void AttachToOwner(TEzAggregableObject* item);
+    void AttachToOwner(TEzAggregableObject* item) const;
     explicit TEzAggregableObjectCollection(TEzAggregableObject* owner);
     TEzAggregableObject* Append(std::unique_ptr<TEzAggregableObject> item);
     // The object of the item at that position of all items, made from its record on first use.
@@ -113,7 +117,7 @@ private:
     // Null for an item whose object is not made yet.
     mutable std::vector<std::unique_ptr<TEzAggregableObject>> FItems;
     std::vector<int> FRecordOf;   // per item: its record, -1 for an item that came as an object
-    std::unique_ptr<TEZRecordStore> FRecords;
+    std::shared_ptr<TEZRecordStore> FRecords;
     mutable int FMadeCount = 0;
     Variant FPreloadMark;
     bool FReloadable = true;

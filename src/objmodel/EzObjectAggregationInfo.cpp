@@ -1,6 +1,8 @@
 #include "objmodel/EzObjectAggregationInfo.h"
 
 #include "objmodel/EZObject.h"
+#include "objmodel/EzAggregableObject.h"
+#include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzObjectAggregator.h"
 
 TEzObjectAggregationInfo::TEzObjectAggregationInfo(const QString& className, TEzObjectAggregator* aggregator,
@@ -26,8 +28,22 @@ TEzObjectAggregationInfo* TEzObjectAggregationInfo::FindChild(const QString& lin
     return nullptr;
 }
 
+const std::vector<TEzAggregableObject*>& TEzObjectAggregationInfo::Objects() const
+{
+    FObjects.reserve(FEntries.size());
+    for (size_t i = FObjects.size(); i < FEntries.size(); ++i) {
+        const TEntry& entry = FEntries[i];
+        if (entry.Link)
+            FObjects.push_back(entry.Object->GetPropertyByName(FLinkName)->GetAsObject());
+        else
+            FObjects.push_back(entry.Object ? entry.Object : entry.Collection->Item(entry.Position));
+    }
+    return FObjects;
+}
+
 void TEzObjectAggregationInfo::Clear()
 {
     FChildren.clear();
+    FEntries.clear();
     FObjects.clear();
 }

@@ -8,6 +8,7 @@
 
 class TEZObject;
 class TEzAggregableObject;
+class TEzAggregableObjectCollection;
 class TEzObjectAggregator;
 
 // One step of the aggregator's link paths: the business objects reached there,
@@ -22,7 +23,16 @@ public:
     TEzObjectAggregationInfo(const TEzObjectAggregationInfo&) = delete;
     TEzObjectAggregationInfo& operator=(const TEzObjectAggregationInfo&) = delete;
 
-    void Register(TEzAggregableObject* object) { FObjects.push_back(object); }
+    void Register(TEzAggregableObject* object) { FEntries.push_back({object, nullptr, 0, false}); }
+    // The object the owner's link of this step leads to, made only when Objects()
+    // is asked for.
+    void RegisterLink(TEzAggregableObject* owner) { FEntries.push_back({owner, nullptr, 0, true}); }
+    // An item of a collection (by position among all its items), whose object is
+    // made only when Objects() is asked for.
+    void RegisterItem(TEzAggregableObjectCollection* collection, int position)
+    {
+        FEntries.push_back({nullptr, collection, position, false});
+    }
     TEzObjectAggregationInfo* AddChild(std::unique_ptr<TEzObjectAggregationInfo> node);
     TEzObjectAggregationInfo* FindChild(const QString& linkName) const;
     void Clear();
@@ -32,7 +42,10 @@ public:
     TEzAggregatedCollection& Unkeyed() { return FUnkeyed; }
 
     TEzObjectAggregator* Aggregator() const { return FAggregator; }
-    const std::vector<TEzAggregableObject*>& Objects() const { return FObjects; }
+    // The objects reached here, made now for items registered as records.
+    const std::vector<TEzAggregableObject*>& Objects() const;
+    // How many objects Objects() answers, without making them.
+    size_t Count() const { return FEntries.size(); }
     int ChildCount() const { return int(FChildren.size()); }
     TEzObjectAggregationInfo* Child(int index) const { return FChildren.at(size_t(index)).get(); }
     const QString& LinkName() const { return FLinkName; }
@@ -45,7 +58,14 @@ private:
     std::vector<TEzAggregatedCollection> FBuckets;
     TEzAggregatedCollection FUnkeyed;
     TEzObjectAggregator* FAggregator;
-    std::vector<TEzAggregableObject*> FObjects;
+    struct TEntry {
+        TEzAggregableObject* Object;   // the object, or the owner of a link
+        TEzAggregableObjectCollection* Collection;
+        int Position;
+        bool Link;
+    };
+    std::vector<TEntry> FEntries;
+    mutable std::vector<TEzAggregableObject*> FObjects;   // the first entries' objects
     std::vector<std::unique_ptr<TEzObjectAggregationInfo>> FChildren;
     QString FLinkName;
     std::unique_ptr<TEZObject> FClassRow;

@@ -2,6 +2,7 @@
 
 #include "objmodel/EZObject.h"
 #include "objmodel/EZObjectSet.h"
+#include "objmodel/EZRecordStore.h"
 #include "objmodel/EzAggregableObject.h"
 #include "objmodel/EzAggregableObjectCollection.h"
 #include "objmodel/EzPropertyPath.h"
@@ -177,10 +178,21 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
     TRecordsByKey recordOf(records->RecordCount());
     for (records->First(); !records->Eof(); records->Next())
         recordOf.Insert(keyField.Value(), records->RecNo());
+    // The linked objects are made from kept records when first used.
+    records->First();
+    set->Position();
+    std::shared_ptr<TEZRecordStore> store = TEZRecordStore::CreateFor(*set->Row());
+    if (store)
+        store->AddRows(*records, set->Row()->ColumnsIn(*records), set->KeyColumn());
     for (TEzAggregableObject* object : node->Objects()) {
         const int record = recordOf.Find(object->Row()->GetFieldValue(masterField));
         if (record == 0)
             continue;
+        if (store) {
+            if (object->AttachRecord(linkName, store, record - 1))   // record numbers count from 1
+                child->RegisterLink(object);
+            continue;
+        }
         records->SetRecNo(record);
         set->Position();
         if (TEzAggregableObject* attached = object->AttachRow(linkName, *set->Row()))
@@ -212,6 +224,16 @@ TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationIn
     if (records)
         GatherByKey(*set, detailField, *child, bucketOf);
     std::vector<TEzAggregatedCollection>& buckets = child->Buckets();
+    // Outside a recursive run the items stay records of one store, made into objects
+    // on use; a recursive run needs each row's object to keep it from its ancestors.
+    std::shared_ptr<TEZRecordStore> store;
+    if (records && !parents && !buckets.empty()) {
+        records->First();
+        set->Position();
+        store = TEZRecordStore::CreateFor(*set->Row());
+        if (store)
+            store->AddRows(*records, set->Row()->ColumnsIn(*records), set->KeyColumn());
+    }
 
     for (TEzAggregableObject* object : node->Objects()) {
         // A collection that is already there keeps its items: adding the rows
@@ -223,12 +245,19 @@ TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationIn
             continue;
         if (present) {
             for (int i = 0; i < collection->ItemCount(); ++i)
-                child->Register(collection->Item(i));
+                child->RegisterItem(collection, i);
             continue;
         }
         const int bucket = bucketOf.Find(object->Row()->GetFieldValue(masterField));
         if (bucket == 0)
             continue;
+        if (store) {
+            for (const int record : buckets[size_t(bucket - 1)].Rows) {
+                child->RegisterItem(collection, collection->ItemCount());
+                collection->AddSharedRecord(store, record - 1);   // record numbers count from 1
+            }
+            continue;
+        }
         for (const int record : buckets[size_t(bucket - 1)].Rows) {
             records->SetRecNo(record);
             set->Position();

@@ -12,7 +12,8 @@ class TEzAggregableObjectCollection;
 // Loads the linked objects of a whole collection at once: for each step of a
 // dotted link path it reads every row of the linked class in one call, indexes
 // the rows by key and attaches them to the objects as materialised link
-// properties. Steps shared by several paths are read once per aggregator.
+// properties; detail rows wait in their collections as records until used.
+// Steps shared by several paths are read once per aggregator.
 // Attached objects are loaded objects: a later save writes nothing for them.
 class TEzObjectAggregator {
 public:

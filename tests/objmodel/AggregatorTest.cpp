@@ -58,6 +58,17 @@ TEST_F(Aggregator, DetailStepReadsOnceAndFillsEveryCollection)
     EXPECT_EQ(ClassReads(QStringLiteral("CTestNode")), 1);
     const int calls = TracedProcs().size();
 
+    // The members wait as records until something asks for them, then each is made once.
+    const auto membersOf = [&](int i) {
+        return groups->GetItem(i)->GetPropertyByName(QStringLiteral("Members"))->GetAsCollection();
+    };
+    EXPECT_EQ(aggregator.Root()->FindChild(QStringLiteral("Members"))->Count(), 5u);
+    for (int i = 0; i < groups->GetCount(); ++i)
+        EXPECT_EQ(membersOf(i)->MadeCount(), 0);
+    TEzAggregableObject* first = membersOf(0)->GetItem(0);
+    EXPECT_EQ(membersOf(0)->GetItem(0), first);
+    EXPECT_EQ(membersOf(0)->MadeCount(), 1);
+
     QStringList members;
     for (int i = 0; i < groups->GetCount(); ++i)
         members << Names(groups->GetItem(i)->GetPropertyByName(QStringLiteral("Members"))->GetAsCollection()).join(QLatin1Char(','));
@@ -70,6 +81,7 @@ TEST_F(Aggregator, DetailStepReadsOnceAndFillsEveryCollection)
     EXPECT_EQ(child->Kind(), TEzObjectAggregationInfo::KindDetail);
     EXPECT_EQ(child->Unkeyed().Rows.size(), 2u);   // A2 and Stray
     EXPECT_EQ(child->Objects().size(), 5u);
+    EXPECT_EQ(child->Objects().front(), first);
 
     // The items point back at their group.
     TEzAggregableObject* a = groups->GetItem(0)->GetPropertyByName(QStringLiteral("Members"))->GetAsCollection()->GetItem(0);
@@ -158,6 +170,16 @@ TEST_F(Aggregator, AnObjectWhoseKeyFindsNoRowLoadsItsLinkLater)
     TEzObjectAggregator aggregator(nodes.get(), Provider());
     aggregator.Aggregate(QStringLiteral("Group"), false);
     Exec(QStringLiteral("INSERT INTO TEST_GROUPS (ID, NAME) VALUES (99, 'Late')"));
+
+    // A found group is made from what the aggregator read when the link is first used, once.
+    TEzAggregableObject* a = nodes->GetItem(0);
+    EXPECT_LT(a->IndexOfProperty(QStringLiteral("Group")), 0);
+    StartTrace();
+    TEzAggregableObject* group = a->GetPropertyByName(QStringLiteral("Group"))->GetAsObject();
+    EXPECT_EQ(group->GetPropertyByName(QStringLiteral("Name"))->GetAsString(), QStringLiteral("G1"));
+    EXPECT_EQ(a->GetPropertyByName(QStringLiteral("Group"))->GetAsObject(), group);
+    EXPECT_TRUE(TracedProcs().isEmpty());
+
     TEzAggregableObject* b = nodes->GetItem(4);
     EXPECT_EQ(b->GetPropertyByName(QStringLiteral("Group"))->GetAsObject()->GetPropertyByName(QStringLiteral("Name"))->GetAsString(),
               QStringLiteral("Late"));

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Parameter.h"
 #include "platform/db/ResultTable.h"
+#include "platform/db/RowSink.h"
 
 #include <QString>
 #include <QVector>
@@ -41,6 +42,10 @@ public:
 
     // Informational messages the server sent during the last execution.
     virtual QVector<ErrorInfo> TakeInfoMessages() = 0;
+
+    // The next bulk read a procedure makes hands its rows to the sink (see RowSink);
+    // nullptr takes it back. A backend that cannot stream keeps answering record sets.
+    virtual void SetRowSink(RowSink* sink) { (void)sink; }
 };
 
 // Opens sessions; one per backend kind, shared by its connections.

@@ -103,6 +103,12 @@ void Connection::RollbackTrans()
     TransNotify(TransAction::Rollback, level);
 }
 
+void Connection::SetRowSink(RowSink* sink)
+{
+    if (FSession)
+        FSession->SetRowSink(sink);
+}
+
 void Connection::AddListener(ConnectionListener* listener)
 {
     if (listener && !FListeners.contains(listener))

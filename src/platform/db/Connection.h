@@ -46,6 +46,9 @@ public:
     const QVector<TraceEntry>& Trace() const { return FTrace; }
     void ClearTrace() { FTrace.clear(); }
 
+    // The next procedure's bulk read goes to the sink; nullptr takes it back (see RowSink).
+    void SetRowSink(RowSink* sink);
+
     // Used by Command and StoredProc.
     StatementResult ExecuteText(const TraceEntry& entry, const QString& backendText, int timeoutSeconds);
     QVector<ParamDef> DescribeProc(const QString& name);

@@ -90,6 +90,69 @@ TEST_F(ProcedureTest, RowsReadStraightIntoTheRecordSetAreTheRowsOfAPlainSelect)
     }
 }
 
+// Keeps what a read hands it, or declines the read.
+class CollectingSink : public RowSink {
+public:
+    explicit CollectingSink(bool takes) : FTakes(takes) {}
+    bool Begin(const QVector<FieldDef>& fields) override
+    {
+        ++Begun;
+        Width = fields.size();
+        return FTakes;
+    }
+    void Row(Variant* values) override { Rows.push_back(std::vector<Variant>(values, values + Width)); }
+
+    int Begun = 0;
+    int Width = 0;
+    std::vector<std::vector<Variant>> Rows;
+
+private:
+    bool FTakes;
+};
+
+TEST_F(ProcedureTest, ASinkTakesTheNextBulkReadRowByRowAndOnlyThatOne)
+{
+    const auto open = [this](int count, int direct) {
+        StoredProc& proc = Proc(QStringLiteral("test_rows"));
+        proc.ParamByName("@Count").Value = count;
+        proc.ParamByName("@Direct").Value = direct;
+        return proc.Open();
+    };
+    const RecordSetPtr plain = open(5000, 0);
+
+    // A plain read leaves the sink waiting; the next bulk read hands it every row.
+    CollectingSink sink(true);
+    FConnection->SetRowSink(&sink);
+    EXPECT_EQ(open(3, 0)->RecordCount(), 3);
+    EXPECT_EQ(sink.Begun, 0);
+    const RecordSetPtr streamed = open(5000, 1);
+    EXPECT_EQ(streamed->FieldCount(), 3);
+    EXPECT_EQ(streamed->RecordCount(), 0);
+    ASSERT_EQ(sink.Rows.size(), 5000u);
+    for (int r = 0; r < 5000; ++r)
+        for (int f = 0; f < 3; ++f)
+            ASSERT_TRUE(sink.Rows[size_t(r)][size_t(f)].Equals(plain->VisibleValue(r, f))
+                        && sink.Rows[size_t(r)][size_t(f)].Type() == plain->VisibleValue(r, f).Type())
+                << "row " << r << " field " << f;
+    // The read after it answers its rows as usual.
+    EXPECT_EQ(open(10, 1)->RecordCount(), 10);
+    EXPECT_EQ(sink.Rows.size(), 5000u);
+
+    // A sink that declines leaves the rows to the record set.
+    CollectingSink declining(false);
+    FConnection->SetRowSink(&declining);
+    EXPECT_EQ(open(10, 1)->RecordCount(), 10);
+    EXPECT_EQ(declining.Begun, 1);
+    EXPECT_TRUE(declining.Rows.empty());
+
+    // One taken back is never called.
+    CollectingSink late(true);
+    FConnection->SetRowSink(&late);
+    FConnection->SetRowSink(nullptr);
+    EXPECT_EQ(open(10, 1)->RecordCount(), 10);
+    EXPECT_EQ(late.Begun, 0);
+}
+
 TEST_F(ProcedureTest, InputOutputMadeOutputByTheCallerSendsNoValue)
 {
     struct Case { ParamDirection direction; int expected; };

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace lw::db::embedded {
 
@@ -487,8 +488,15 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
         for (int c = 0; c < columnCount; ++c)
             typeOpen[c] = table.Fields[c].Type == FieldType::Unknown;
     }
-    // A direct read keeps the rows in blocks of values, one row buffer reused.
-    RowStore store(direct ? columnCount : 0);
+    // A direct read keeps the rows in blocks of values, one row buffer reused, or hands
+    // them to the sink waiting for it.
+    RowSink* sink = nullptr;
+    if (direct && columnCount > 0 && FRowSink) {
+        sink = std::exchange(FRowSink, nullptr);
+        if (!sink->Begin(p.Columns))
+            sink = nullptr;
+    }
+    RowStore store(direct && !sink ? columnCount : 0);
     std::vector<Variant> buffer(direct ? size_t(columnCount) : 0);
     QVector<Variant> row;
     for (;;) {
@@ -517,7 +525,9 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
                 }
             }
         }
-        if (direct)
+        if (sink)
+            sink->Row(buffer.data());
+        else if (direct)
             store.AppendRow(buffer.data());
         else
             table.Rows.append(std::move(row));
@@ -525,7 +535,8 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
     if (direct && columnCount > 0) {
         // The field types are known once every row was seen.
         table.Ready = std::make_shared<RecordSet>(table.Fields);
-        table.Ready->AdoptRows(std::move(store));
+        if (!sink)
+            table.Ready->AdoptRows(std::move(store));
     }
     if (!sqlite3_stmt_readonly(s))
         result.RowsAffected = sqlite3_changes64(FDb);

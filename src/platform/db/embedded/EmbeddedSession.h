@@ -29,6 +29,7 @@ public:
     QVector<ParamDef> DescribeProc(const QString& name) override;
     StatementResult ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds) override;
     QVector<ErrorInfo> TakeInfoMessages() override;
+    void SetRowSink(RowSink* sink) override { FRowSink = sink; }
 
     // For procedures: SQLite SQL with "?" values; rewrite applies the T-SQL shapes.
     // direct: each result goes straight into a record set (ResultTable::Ready), for a
@@ -77,6 +78,7 @@ private:
     std::chrono::steady_clock::time_point FDeadline;
     bool FHasDeadline = false;
     bool FTimedOut = false;
+    RowSink* FRowSink = nullptr;   // taken by the next direct read
 };
 
 }  // namespace lw::db::embedded

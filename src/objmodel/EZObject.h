@@ -78,6 +78,11 @@ public:
     TEZLinkList& DetailLinks() { return FDetailLinks; }
     const TEZLinkList& DetailLinks() const { return FDetailLinks; }
     const QString& KeyColumn() const { return FKeyColumn; }
+    // The column a data set read for this row holds its key in.
+    QString KeyColumnInDataSet() const
+    {
+        return FUseNameSpace ? FClassName + QStringLiteral("$ObjectID") : FKeyColumn;
+    }
     TEZObjectSet* OwnerSet() const { return FOwnerSet; }
     TEZDataProvider* Provider() const { return FProvider; }
     bool UseNameSpace() const { return FUseNameSpace; }

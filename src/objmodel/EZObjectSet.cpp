@@ -150,8 +150,7 @@ void TEZObjectSet::Position()
 int TEZObjectSet::KeyColumn()
 {
     if (FKeyColumn == -2) {
-        const QString keyName = FRow->UseNameSpace() ? FRow->ClassName() + QStringLiteral("$ObjectID")
-                                                     : FRow->KeyColumn();
+        const QString keyName = FRow->KeyColumnInDataSet();
         lw::db::Field* key = FDataSet->FindField(keyName);
         if (!key)
             key = &FDataSet->FieldByName(keyName);   // raises the layer's missing-field error

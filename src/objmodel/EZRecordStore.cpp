@@ -1,6 +1,7 @@
 #include "objmodel/EZRecordStore.h"
 
 #include "objmodel/EZObject.h"
+#include "objmodel/EZObjectSet.h"
 #include "platform/db/RecordSet.h"
 
 #include <algorithm>
@@ -10,6 +11,18 @@ std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFor(const TEZObject& first
     if (!first.Loaded())
         return nullptr;
     return CreateForClass(first);
+}
+
+std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFromSet(TEZObjectSet& set)
+{
+    lw::db::RecordSet* rows = set.Row() ? set.DataSet() : nullptr;
+    if (!rows || rows->IsEmpty())
+        return nullptr;
+    set.First();
+    std::unique_ptr<TEZRecordStore> store = CreateFor(*set.Row());
+    if (store)
+        store->AddRows(*rows, set.Row()->ColumnsIn(*rows), set.KeyColumn());
+    return store;
 }
 
 std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateForClass(const TEZObject& first)
@@ -176,8 +189,7 @@ bool TEZRecordStoreSink::Begin(const QVector<lw::db::FieldDef>& fields)
     // The columns as the record set of the read would name them.
     const lw::db::RecordSet header(fields);
     FColumns = row->ColumnsIn(header);
-    const QString keyName = row->UseNameSpace() ? row->ClassName() + QStringLiteral("$ObjectID") : row->KeyColumn();
-    const lw::db::Field* key = header.FindField(keyName);
+    const lw::db::Field* key = header.FindField(row->KeyColumnInDataSet());
     if (!key) {
         FStore.reset();
         return false;

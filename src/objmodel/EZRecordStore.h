@@ -11,6 +11,7 @@
 
 class TEZDataProvider;
 class TEZObject;
+class TEZObjectSet;
 namespace lw::db {
 class RecordSet;
 }
@@ -24,6 +25,9 @@ public:
     // The binding is taken from the first row; nullptr when rows of that kind cannot
     // be kept as records (a row whose binding depends on its values).
     static std::unique_ptr<TEZRecordStore> CreateFor(const TEZObject& first);
+    // Every row of an object set's data set, the set left on its first row; nullptr
+    // when it has none or they cannot be records.
+    static std::unique_ptr<TEZRecordStore> CreateFromSet(TEZObjectSet& set);
     // The same from a row of the class not read yet, for rows that come as values.
     static std::unique_ptr<TEZRecordStore> CreateForClass(const TEZObject& row);
     ~TEZRecordStore();

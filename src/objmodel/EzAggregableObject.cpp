@@ -148,19 +148,15 @@ TEzPropertyValue* TEzAggregableObject::GetPropertyByName(const QString& name)
         return AddProperty(std::move(value));
     }
     if (TEZLink* link = FRow->FindMasterLink(name)) {
-        if (FWaitingLinks)
-            for (auto it = FWaitingLinks->begin(); it != FWaitingLinks->end(); ++it)
-                if (it->Name == name) {
-                    std::unique_ptr<TEzAggregableObject> object = CreateWithRow(it->Store->MakeRow(it->Record));
-                    FWaitingLinks->erase(it);
-                    object->SetOwner(this);
-                    object->SetName(name);
-                    return AddProperty(std::move(object));
-                }
         const QString detailClass = link->DetailClassName();
         const QString masterField = link->MasterFieldName();
         const QString reverseName = link->ReverseLinkName();
         const Variant key = GetPropertyByName(masterField)->GetValue();
+        if (std::unique_ptr<TEzAggregableObject> object = TakeWaitingLink(name, key)) {
+            object->SetOwner(this);
+            object->SetName(name);
+            return AddProperty(std::move(object));
+        }
         std::unique_ptr<TEzAggregableObject> object = Create(FProvider, detailClass);
         object->SetOwner(this);
         object->SetObjectID(key);
@@ -621,6 +617,23 @@ bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std:
         }
     FWaitingLinks->push_back({masterLinkName, store, record});
     return true;
+}
+
+std::unique_ptr<TEzAggregableObject> TEzAggregableObject::TakeWaitingLink(const QString& name, const Variant& key)
+{
+    if (!FWaitingLinks)
+        return nullptr;
+    for (auto it = FWaitingLinks->begin(); it != FWaitingLinks->end(); ++it) {
+        if (it->Name != name)
+            continue;
+        const TWaitingLink waiting = std::move(*it);
+        FWaitingLinks->erase(it);
+        // A key changed since the aggregation leads to another row: that one is read.
+        if (waiting.Store->Key(waiting.Record).ToString() != key.ToString())
+            return nullptr;
+        return CreateWithRow(waiting.Store->MakeRow(waiting.Record));
+    }
+    return nullptr;
 }
 
 TEzPropertyValue* TEzAggregableObject::GetDetailCollectionNoLoad(const QString& detailLinkName)

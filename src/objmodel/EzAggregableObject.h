@@ -107,6 +107,8 @@ private:
     // Writes a key into the property named by the master link's MasterFieldName.
     void WriteLinkKey(const QString& linkName, const Variant& key);
     std::unique_ptr<TEzAggregableObject> NewClassDispatch();
+    // The object of a link attached as a record, while the owner's key still leads to it.
+    std::unique_ptr<TEzAggregableObject> TakeWaitingLink(const QString& name, const Variant& key);
 
     // The result value, the self reference (with its generated key) and the liveness
     // token are made on first use: a loaded list has many objects that never need them.

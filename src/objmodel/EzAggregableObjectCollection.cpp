@@ -167,12 +167,8 @@ void TEzAggregableObjectCollection::Load()
         TEZRecordStoreSink sink(FProvider, FClassName);
         set = TEZObjectSet::Create(FProvider, FClassName, &sink);
         if (std::unique_ptr<TEZRecordStore> store = sink.TakeStore()) {
-            if (store->Count() == 0)
-                return;
-            FRecords = std::move(store);
-            FItems.resize(size_t(FRecords->Count()));
-            FRecordOf.resize(size_t(FRecords->Count()));
-            std::iota(FRecordOf.begin(), FRecordOf.end(), 0);
+            if (store->Count() > 0)
+                TakeRecords(std::move(store));
             return;
         }
     }
@@ -180,23 +176,25 @@ void TEzAggregableObjectCollection::Load()
         return;
     set->First();
     // Every row of a class at once, read from the data set's columns.
-    if (!Owner() && !set->Eof() && set->DataSet()) {
-        FRecords = TEZRecordStore::CreateFor(*set->Row());
-        if (FRecords) {
-            lw::db::RecordSet& rows = *set->DataSet();
-            FRecords->AddRows(rows, set->Row()->ColumnsIn(rows), set->KeyColumn());
-            FItems.resize(size_t(FRecords->Count()));
-            FRecordOf.resize(size_t(FRecords->Count()));
-            std::iota(FRecordOf.begin(), FRecordOf.end(), 0);
+    if (!Owner())
+        if (std::unique_ptr<TEZRecordStore> store = TEZRecordStore::CreateFromSet(*set)) {
+            TakeRecords(std::move(store));
             return;
         }
-    }
     for (; !set->Eof(); set->Next()) {
         if (Owner())
             Append(TEzAggregableObject::CreateFromRow(*set->Row()));
         else
             AddRecord(*set->Row());
     }
+}
+
+void TEzAggregableObjectCollection::TakeRecords(std::unique_ptr<TEZRecordStore> store)
+{
+    FRecords = std::move(store);
+    FItems.resize(size_t(FRecords->Count()));
+    FRecordOf.resize(size_t(FRecords->Count()));
+    std::iota(FRecordOf.begin(), FRecordOf.end(), 0);
 }
 
 void TEzAggregableObjectCollection::Save(int mode)

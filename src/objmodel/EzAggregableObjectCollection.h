@@ -96,6 +96,8 @@ private:
     void AttachToOwner(TEzAggregableObject* item) const;
     explicit TEzAggregableObjectCollection(TEzAggregableObject* owner);
     TEzAggregableObject* Append(std::unique_ptr<TEzAggregableObject> item);
+    // Every record of the store becomes an item, in its order (the collection is empty).
+    void TakeRecords(std::unique_ptr<TEZRecordStore> store);
     // The object of the item at that position of all items, made from its record on first use.
     TEzAggregableObject* Made(size_t position) const;
     size_t PositionOf(int index) const;

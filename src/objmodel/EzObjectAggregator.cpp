@@ -179,11 +179,7 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
     for (records->First(); !records->Eof(); records->Next())
         recordOf.Insert(keyField.Value(), records->RecNo());
     // The linked objects are made from kept records when first used.
-    records->First();
-    set->Position();
-    std::shared_ptr<TEZRecordStore> store = TEZRecordStore::CreateFor(*set->Row());
-    if (store)
-        store->AddRows(*records, set->Row()->ColumnsIn(*records), set->KeyColumn());
+    const std::shared_ptr<TEZRecordStore> store = TEZRecordStore::CreateFromSet(*set);
     for (TEzAggregableObject* object : node->Objects()) {
         const int record = recordOf.Find(object->Row()->GetFieldValue(masterField));
         if (record == 0)
@@ -227,13 +223,8 @@ TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationIn
     // Outside a recursive run the items stay records of one store, made into objects
     // on use; a recursive run needs each row's object to keep it from its ancestors.
     std::shared_ptr<TEZRecordStore> store;
-    if (records && !parents && !buckets.empty()) {
-        records->First();
-        set->Position();
-        store = TEZRecordStore::CreateFor(*set->Row());
-        if (store)
-            store->AddRows(*records, set->Row()->ColumnsIn(*records), set->KeyColumn());
-    }
+    if (!parents && !buckets.empty())
+        store = TEZRecordStore::CreateFromSet(*set);
 
     for (TEzAggregableObject* object : node->Objects()) {
         // A collection that is already there keeps its items: adding the rows

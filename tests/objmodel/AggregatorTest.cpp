@@ -180,6 +180,12 @@ TEST_F(Aggregator, AnObjectWhoseKeyFindsNoRowLoadsItsLinkLater)
     EXPECT_EQ(a->GetPropertyByName(QStringLiteral("Group"))->GetAsObject(), group);
     EXPECT_TRUE(TracedProcs().isEmpty());
 
+    // A node whose key changed before its link was used gets the group the key names now.
+    TEzAggregableObject* a1 = nodes->GetItem(1);
+    a1->GetPropertyByName(QStringLiteral("GroupID"))->SetValue(Variant(2));
+    EXPECT_EQ(a1->GetPropertyByName(QStringLiteral("Group"))->GetAsObject()->GetPropertyByName(QStringLiteral("Name"))->GetAsString(),
+              QStringLiteral("G2"));
+
     TEzAggregableObject* b = nodes->GetItem(4);
     EXPECT_EQ(b->GetPropertyByName(QStringLiteral("Group"))->GetAsObject()->GetPropertyByName(QStringLiteral("Name"))->GetAsString(),
               QStringLiteral("Late"));

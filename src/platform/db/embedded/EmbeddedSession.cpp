@@ -1,8 +1,7 @@
 #include "platform/db/embedded/EmbeddedSession.h"
 
-#include "platform/db/RowStore.h"
-
 #include "platform/core/DateTime.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/TypeConvert.h"
 #include "platform/db/embedded/ColumnTypes.h"
 #include "platform/db/embedded/ConnectionRegistry.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

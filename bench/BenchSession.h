@@ -1,11 +1,11 @@
 #pragma once
 
 #include "BenchDatabase.h"
-#include "engine/AEDataProvider.h"
-#include "objmodel/EZDataProvider.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QTemporaryDir>
 #include <memory>

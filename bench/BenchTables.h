@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QTemporaryDir>
 #include <memory>

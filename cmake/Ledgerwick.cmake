@@ -61,6 +61,9 @@ function(lw_test name dir)
     set(test_main lw_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LINK} ${test_main} GTest::gtest GTest::gmock)
+  if(ARG_ROOMS)   # the fixtures the rooms share stay at the top of the folder
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/${dir})
+  endif()
   lw_precompile(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)

@@ -1,10 +1,10 @@
-#include "schema/AdminClasses.h"
-#include "schema/ClassMetadata.h"
-#include "schema/Documents.h"
-#include "schema/EventLog.h"
-#include "schema/Items.h"
-#include "schema/Ledger.h"
-#include "schema/ReportDefinitions.h"
+#include "schema/tables/AdminClasses.h"
+#include "schema/tables/ClassMetadata.h"
+#include "schema/ledger/Documents.h"
+#include "schema/admin/EventLog.h"
+#include "schema/ledger/Items.h"
+#include "schema/ledger/Ledger.h"
+#include "schema/reports/ReportDefinitions.h"
 
 // The class metadata of the object model. Each class names its table (or, for a
 // class whose parent class has a table, the view over both), its fields with

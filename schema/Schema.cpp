@@ -1,4 +1,4 @@
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/DatabaseError.h"

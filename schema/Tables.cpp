@@ -1,19 +1,19 @@
 // The accounting schema's tables. Keys are INTEGER PRIMARY KEY AUTOINCREMENT, so a
 // deleted key is never handed out again; money is MONEY (exact ten-thousandths), flags
 // BIT, dates DATETIME (day serials); text columns compare without regard to case.
-#include "schema/ClassMetadata.h"
-#include "schema/Company.h"
-#include "schema/DocumentActions.h"
-#include "schema/Documents.h"
-#include "schema/DocumentValidatorMethods.h"
-#include "schema/EventLog.h"
-#include "schema/Items.h"
-#include "schema/Ledger.h"
-#include "schema/MasterData.h"
-#include "schema/Registers.h"
-#include "schema/ReportDefinitions.h"
-#include "schema/Backup.h"
-#include "schema/Schema.h"
+#include "schema/tables/ClassMetadata.h"
+#include "schema/ledger/Company.h"
+#include "schema/ledger/DocumentActions.h"
+#include "schema/ledger/Documents.h"
+#include "schema/ledger/DocumentValidatorMethods.h"
+#include "schema/admin/EventLog.h"
+#include "schema/ledger/Items.h"
+#include "schema/ledger/Ledger.h"
+#include "schema/ledger/MasterData.h"
+#include "schema/ledger/Registers.h"
+#include "schema/reports/ReportDefinitions.h"
+#include "schema/admin/Backup.h"
+#include "schema/tables/Schema.h"
 
 #include "platform/db/Command.h"
 

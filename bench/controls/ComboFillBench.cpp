@@ -2,13 +2,13 @@
 // the number and name of its linked person (preloaded by the aggregation path
 // "Person"), sorted by the person's name. BM_ComboFillRaw is the same two texts
 // per row from one SQLite join, sorted, into a QStringList; report the ratio.
-#include "controls/EZComboBoxEx.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "controls/combos/EZComboBoxEx.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "schema/ClassMetadata.h"
-#include "schema/Schema.h"
+#include "schema/tables/ClassMetadata.h"
+#include "schema/tables/Schema.h"
 
 #include "../BenchApplication.h"
 

@@ -4,14 +4,14 @@
 // per screen should not grow with the list (100,000 rows against 1,000), and
 // scrolling after Bind should make no database call. The 100,000-row run reports its
 // time per screen as a ratio to the 1,000-row run's.
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/ObjListDefRes.h"
-#include "objmodel/ObjectListProvider.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/lists/ObjListDefRes.h"
+#include "objmodel/lists/ObjectListProvider.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

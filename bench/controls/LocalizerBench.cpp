@@ -2,7 +2,7 @@
 // records, to language L and back. Compared with the same setText calls from a
 // prebuilt hash; the target is within 3x. "index_builds" counts the source indexes
 // built over the whole run: one per direction.
-#include "controls/LocalizerManager.h"
+#include "controls/localizer/LocalizerManager.h"
 
 #include "../BenchApplication.h"
 

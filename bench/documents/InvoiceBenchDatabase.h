@@ -2,16 +2,16 @@
 
 // A demo database in memory with the document classes and stored invoices,
 // shared by the document benchmarks.
-#include "objmodel/CollectionProvider.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzPropertyPath.h"
+#include "objmodel/collections/CollectionProvider.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/core/EzPropertyPath.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Documents.h"
-#include "schema/Schema.h"
+#include "schema/ledger/Documents.h"
+#include "schema/tables/Schema.h"
 
 #include <map>
 #include <memory>

@@ -3,16 +3,16 @@
 // views and no widgets.
 #include "../documents/InvoiceBenchDatabase.h"
 #include "../BenchApplication.h"
-#include "documents/DecorativeElement.h"
-#include "documents/Document.h"
-#include "documents/DocumentDecorator.h"
-#include "documents/DocumentDetail.h"
-#include "documents/DocumentDetailsDecorativeElement.h"
-#include "documents/DocumentElementClasses.h"
-#include "documents/DocumentFooter.h"
-#include "documents/DocumentHeader.h"
-#include "documents/DocumentView.h"
-#include "platform/ui/OwnerDataView.h"
+#include "documents/elements/DecorativeElement.h"
+#include "documents/model/Document.h"
+#include "documents/elements/DocumentDecorator.h"
+#include "documents/model/DocumentDetail.h"
+#include "documents/elements/DocumentDetailsDecorativeElement.h"
+#include "documents/elements/DocumentElementClasses.h"
+#include "documents/elements/DocumentFooter.h"
+#include "documents/elements/DocumentHeader.h"
+#include "documents/model/DocumentView.h"
+#include "platform/ui/grids/OwnerDataView.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,13 +2,13 @@
 // the same rows: the customer's row, then each table its links reach, one statement each.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
-#include "masterdata/ObjectDestroyer.h"
+#include "masterdata/lists/ObjectDestroyer.h"
 
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObject.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObject.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -5,14 +5,14 @@
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
 #include "../../tests/support/ui/StubManage.h"
-#include "masterdata/frmPhysicalAdjustment.h"
+#include "masterdata/items/frmPhysicalAdjustment.h"
 
-#include "controls/EZComboBoxEx.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObject.h"
+#include "controls/combos/EZComboBoxEx.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObject.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

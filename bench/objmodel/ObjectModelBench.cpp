@@ -1,14 +1,14 @@
 // The object model's hot paths against the raw SQLite work of the same job:
 // walking every row of a class reading every field, loading the class
 // metadata, and binding row objects to their class.
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EZObject.h"
-#include "objmodel/EZObjectSet.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/core/EZObject.h"
+#include "objmodel/collections/EZObjectSet.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "schema/ClassMetadata.h"
-#include "schema/Schema.h"
-#include "schema/SampleClasses.h"
+#include "schema/tables/ClassMetadata.h"
+#include "schema/tables/Schema.h"
+#include "schema/demo/SampleClasses.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -2,15 +2,15 @@
 // evaluated against every object, and link aggregation (one read per linked
 // class, joined in memory) against the same join done with one SQLite query
 // per link. BM_AggregateLinks reports its time as a ratio to BM_AggregateRaw.
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzObjectAggregator.h"
-#include "objmodel/FilterParser.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/collections/EzObjectAggregator.h"
+#include "objmodel/collections/FilterParser.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "schema/Schema.h"
-#include "schema/SampleClasses.h"
+#include "schema/tables/Schema.h"
+#include "schema/demo/SampleClasses.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -4,7 +4,7 @@
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
 #include "../LedgerLines.h"
-#include "engine/AEDataProvider.h"
+#include "engine/operations/AEDataProvider.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"

@@ -1,13 +1,13 @@
 // Re-sorting an open register client-side and walking its rows through the row
 // record, against SQLite sorting and stepping the same rows itself.
 #include "../BenchDatabase.h"
-#include "engine/AEDataProvider.h"
-#include "engine/AEPersonBalanceRegistry.h"
+#include "engine/operations/AEDataProvider.h"
+#include "engine/registers/AEPersonBalanceRegistry.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/ProcContext.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

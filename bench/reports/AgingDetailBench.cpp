@@ -9,7 +9,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

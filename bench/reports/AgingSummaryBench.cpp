@@ -9,8 +9,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "reports/frmAgingSummary.h"
-#include "schema/Schema.h"
+#include "reports/windows/frmAgingSummary.h"
+#include "schema/tables/Schema.h"
 
 #include <QAbstractTableModel>
 #include <QPushButton>

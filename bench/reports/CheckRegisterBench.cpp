@@ -5,15 +5,15 @@
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
 #include "ReportBenchManage.h"
-#include "engine/AEApplicationSecurity.h"
-#include "engine/AEDataProvider.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "engine/security/AEApplicationSecurity.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "reports/frmCheckRegister.h"
-#include "schema/Schema.h"
+#include "reports/windows/frmCheckRegister.h"
+#include "schema/tables/Schema.h"
 
 #include <QAbstractTableModel>
 #include <QPushButton>

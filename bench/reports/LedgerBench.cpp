@@ -6,13 +6,13 @@
 #include "../BenchSession.h"
 #include "../LedgerLines.h"
 #include "../../tests/support/ui/StubManage.h"
-#include "engine/AEApplicationSecurity.h"
-#include "engine/AEDataProvider.h"
-#include "objmodel/EZDataProvider.h"
+#include "engine/security/AEApplicationSecurity.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
-#include "reports/frmMTLedger.h"
-#include "schema/Schema.h"
+#include "reports/windows/frmMTLedger.h"
+#include "schema/tables/Schema.h"
 
 #include <QAbstractTableModel>
 #include <QPushButton>

@@ -3,10 +3,10 @@
 // The manager as far as the report windows ask it: the gateway, the object model's
 // collections, an open year.
 #include "../../tests/support/ui/StubManage.h"
-#include "engine/AEApplicationSecurity.h"
-#include "engine/AEDataProvider.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "engine/security/AEApplicationSecurity.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 
 class TBenchManage : public lw::test::StubManage {
 public:

@@ -2,17 +2,17 @@
 // (the procedure through the object-model provider, bind, ReadRecords of a layout
 // that reads every column) against the same SELECT on the same file prepared and
 // stepped with the SQLite C API. Both run in the same program; the target is within 5x.
-#include "controls/ObserverList.h"
-#include "objmodel/EZDataProvider.h"
+#include "controls/manager/ObserverList.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcContext.h"
-#include "reports/EzRDCReportFactory.h"
-#include "schema/ReportDefinitions.h"
-#include "schema/Schema.h"
+#include "reports/builders/EzRDCReportFactory.h"
+#include "schema/reports/ReportDefinitions.h"
+#include "schema/tables/Schema.h"
 
 #include <QDir>
 #include <QFile>

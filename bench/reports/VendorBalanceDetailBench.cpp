@@ -9,8 +9,8 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Ledger.h"
-#include "schema/Schema.h"
+#include "schema/ledger/Ledger.h"
+#include "schema/tables/Schema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

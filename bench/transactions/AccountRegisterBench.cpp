@@ -4,13 +4,13 @@
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
 #include "../../tests/support/ui/StubManage.h"
-#include "engine/AEDataProvider.h"
+#include "engine/operations/AEDataProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/RecordSet.h"
-#include "schema/Schema.h"
-#include "transactions/frmAccountInformation.h"
+#include "schema/tables/Schema.h"
+#include "transactions/banking/frmAccountInformation.h"
 
 #include <QStandardItemModel>
 #include <QTableView>

@@ -4,16 +4,16 @@
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
 #include "../../tests/support/ui/StubManage.h"
-#include "engine/AEApplicationSecurity.h"
-#include "engine/AEDataProvider.h"
-#include "engine/AEOperationRegistry.h"
+#include "engine/security/AEApplicationSecurity.h"
+#include "engine/operations/AEDataProvider.h"
+#include "engine/registers/AEOperationRegistry.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Schema.h"
-#include "transactions/frmPaymentChargesAdjustments.h"
-#include "platform/ui/DateEdit.h"
+#include "schema/tables/Schema.h"
+#include "transactions/payments/frmPaymentChargesAdjustments.h"
+#include "platform/ui/widgets/DateEdit.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -4,14 +4,14 @@
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
 #include "../../tests/support/ui/StubManage.h"
-#include "engine/AEApplicationSecurity.h"
-#include "engine/AEDataProvider.h"
+#include "engine/security/AEApplicationSecurity.h"
+#include "engine/operations/AEDataProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/Schema.h"
-#include "transactions/frmBankReconcilation.h"
-#include "engine/AECheckRegistry.h"
+#include "schema/tables/Schema.h"
+#include "transactions/banking/frmBankReconcilation.h"
+#include "engine/registers/AECheckRegistry.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

@@ -11,7 +11,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

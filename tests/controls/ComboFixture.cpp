@@ -1,10 +1,10 @@
 #include "ComboFixture.h"
 
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzPropertyPath.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/core/EzPropertyPath.h"
 #include "platform/db/Command.h"
-#include "schema/ClassMetadata.h"
+#include "schema/tables/ClassMetadata.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

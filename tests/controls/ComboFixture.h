@@ -2,7 +2,7 @@
 
 #include "ControlsFixture.h"
 
-#include "controls/EZComboBoxEx.h"
+#include "controls/combos/EZComboBoxEx.h"
 
 #include <QWidget>
 #include <memory>

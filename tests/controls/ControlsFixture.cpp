@@ -1,8 +1,8 @@
 #include "ControlsFixture.h"
 
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "schema/ClassMetadata.h"
-#include "schema/Schema.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "schema/tables/ClassMetadata.h"
+#include "schema/tables/Schema.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objmodel/EZDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "support/core/Assertions.h"
 #include "support/core/TempProgramDir.h"

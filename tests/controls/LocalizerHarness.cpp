@@ -1,8 +1,8 @@
 #include "LocalizerHarness.h"
 
-#include "controls/ComponentLocalizerSet.h"
-#include "controls/ImageLists.h"
-#include "platform/ui/ActionManager.h"
+#include "controls/localizer/ComponentLocalizerSet.h"
+#include "controls/bars/ImageLists.h"
+#include "platform/ui/actions/ActionManager.h"
 
 #include <QMenuBar>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ControlsFixture.h"   // the QString printer
-#include "controls/LocalizerManager.h"
+#include "controls/localizer/LocalizerManager.h"
 #include "support/core/TempProgramDir.h"
 
 #include <QPair>

@@ -1,9 +1,9 @@
 #include "DocumentsFixture.h"
 
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzPropertyPath.h"
-#include "schema/Documents.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/core/EzPropertyPath.h"
+#include "schema/ledger/Documents.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DocumentsFixture.h"
 
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/Exception.h"
 
 void DocumentsTest::SetUp()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "objmodel/CollectionProvider.h"
-#include "objmodel/EZDataProvider.h"
+#include "objmodel/collections/CollectionProvider.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "support/core/Assertions.h"
 #include "support/db/TestDatabase.h"

@@ -1,8 +1,8 @@
 #include "ValidatorFixture.h"
 
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzAggregableObjectReference.h"
-#include "objmodel/EzPropertyPath.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/collections/EzAggregableObjectReference.h"
+#include "objmodel/core/EzPropertyPath.h"
 #include "platform/core/DateTime.h"
 
 #include <QDate>

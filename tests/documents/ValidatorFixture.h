@@ -2,8 +2,8 @@
 
 #include "DocumentsFixture.h"
 
-#include "documents/DocumentValidator.h"
-#include "objmodel/EzAggregableObject.h"
+#include "documents/validators/DocumentValidator.h"
+#include "objmodel/collections/EzAggregableObject.h"
 
 #include <QMap>
 #include <QString>

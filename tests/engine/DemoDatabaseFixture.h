@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AEDataProvider.h"
+#include "engine/operations/AEDataProvider.h"
 #include "platform/db/Connection.h"
 #include "support/core/Assertions.h"
 #include "support/core/TestScreenServices.h"

@@ -6,7 +6,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
-#include "schema/LedgerCodes.h"
+#include "schema/ledger/LedgerCodes.h"
 
 #include <QMap>
 #include <QStringList>

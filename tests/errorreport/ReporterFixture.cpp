@@ -3,7 +3,7 @@
 #include "platform/core/AnsiText.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "errorreport/EZERRegistryStorage.h"
-#include "errorreport/EZOstrelErrorReporter.h"
-#include "errorreport/FEZERReportUserView.h"
-#include "errorreport/LinkLabel.h"
-#include "errorreport/fConfirmation.h"
-#include "platform/ui/IDBInfo.h"
+#include "errorreport/settings/EZERRegistryStorage.h"
+#include "errorreport/reporter/EZOstrelErrorReporter.h"
+#include "errorreport/dialogs/FEZERReportUserView.h"
+#include "errorreport/dialogs/LinkLabel.h"
+#include "errorreport/dialogs/fConfirmation.h"
+#include "platform/ui/app/IDBInfo.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QCheckBox>

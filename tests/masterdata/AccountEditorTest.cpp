@@ -2,8 +2,8 @@
 // once in the save's transaction, and the undeposited-funds marker.
 #include "MasterDataFixture.h"
 
-#include "controls/EZComboBoxEx.h"
-#include "objmodel/EZDataProvider.h"
+#include "controls/combos/EZComboBoxEx.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Format.h"
 #include "platform/db/StoredProc.h"

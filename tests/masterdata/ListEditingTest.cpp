@@ -4,9 +4,9 @@
 
 #include "shell/lists/frmObjectListsContent.h"
 
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/ObjectListProvider.h"
-#include "platform/ui/OwnerDataView.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/lists/ObjectListProvider.h"
+#include "platform/ui/grids/OwnerDataView.h"
 #include "support/core/Assertions.h"
 #include "support/core/ScriptedBoxes.h"
 #include "support/ui/WidgetTestDoubles.h"

@@ -1,8 +1,8 @@
 // The six list editors driven by their buttons against the demo database.
 #include "MasterDataFixture.h"
 
-#include "controls/EZComboBoxEx.h"
-#include "objmodel/EZDataProvider.h"
+#include "controls/combos/EZComboBoxEx.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "shell/manage/Manage.h"
 #include "support/core/TestDoubles.h"
 #include "support/ui/WidgetTestDoubles.h"

@@ -1,8 +1,8 @@
 #include "NotificatorFixture.h"
 
 #include "notificator/NotificatorEngine.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzRegistry.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/settings/EzRegistry.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
 

@@ -1,5 +1,5 @@
 #include "ObjectModelFixture.h"
-#include "schema/SampleClasses.h"
+#include "schema/demo/SampleClasses.h"
 
 using lw::db::FieldType;
 using lw::db::embedded::InOutParam;

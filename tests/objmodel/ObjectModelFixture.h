@@ -1,7 +1,7 @@
 #pragma once
 
-#include "schema/Schema.h"
-#include "objmodel/EZDataProvider.h"
+#include "schema/tables/Schema.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "support/core/Assertions.h"

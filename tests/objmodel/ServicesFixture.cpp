@@ -1,7 +1,7 @@
 #include "ServicesFixture.h"
 
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 
 using lw::schema::ClassSpec;
 

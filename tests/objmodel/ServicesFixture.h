@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ObjectModelFixture.h"
-#include "schema/ClassMetadata.h"
+#include "schema/tables/ClassMetadata.h"
 
 #include <QStringList>
 

@@ -7,8 +7,8 @@
 #include "shell/manage/Manage.h"
 
 #include "platform/db/Connection.h"
-#include "platform/ui/Action.h"
-#include "platform/ui/ActionBar.h"
+#include "platform/ui/actions/Action.h"
+#include "platform/ui/actions/ActionBar.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

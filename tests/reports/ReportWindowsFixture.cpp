@@ -1,9 +1,9 @@
 #include "ReportWindowsFixture.h"
 
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "platform/ui/WidgetScreenServices.h"
-#include "reports/ReportContainer.h"
-#include "reports/ReportFrame.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "platform/ui/app/WidgetScreenServices.h"
+#include "reports/builders/ReportContainer.h"
+#include "reports/windows/ReportFrame.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -5,9 +5,9 @@
 // with the real runtime, and the wiring the report manager does.
 
 #include "support/ui/StubManage.h"
-#include "objmodel/EZDataProvider.h"
-#include "reports/EzRDCReportFactory.h"
-#include "reports/ReportBuildingDirector.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "reports/builders/EzRDCReportFactory.h"
+#include "reports/builders/ReportBuildingDirector.h"
 #include "support/core/TempProgramDir.h"
 #include "support/db/TestDatabase.h"
 

@@ -3,8 +3,8 @@
 #include "platform/core/Exception.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/report/Report.h"
-#include "schema/ClassMetadata.h"
-#include "schema/Schema.h"
+#include "schema/tables/ClassMetadata.h"
+#include "schema/tables/Schema.h"
 
 using lw::db::FieldType;
 using lw::db::embedded::InParam;

@@ -3,11 +3,11 @@
 // The report engine's tests: a private database with the report classes, test
 // procedures and definitions, and a report runtime that records every call.
 
-#include "objmodel/EZDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Application.h"
-#include "reports/EzRDCReportFactory.h"
-#include "schema/ReportDefinitions.h"
+#include "reports/builders/EzRDCReportFactory.h"
+#include "schema/reports/ReportDefinitions.h"
 #include "support/core/Assertions.h"
 #include "support/core/TempProgramDir.h"
 #include "support/db/TestDatabase.h"

@@ -3,7 +3,7 @@
 #include "shell/navigator/ContentNode.h"
 
 #include "platform/core/Exception.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QCoreApplication>
 #include <QDir>

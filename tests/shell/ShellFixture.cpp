@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
@@ -8,7 +8,7 @@
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/app/MainWindowRegistry.h"
 
 using lw::db::FieldType;
 using lw::db::embedded::EmbeddedServer;

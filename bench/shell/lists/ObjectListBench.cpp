@@ -14,15 +14,15 @@
 #include "shell/navigator/frmNavigator.h"
 #include "shell/lists/frmObjectListsContent.h"
 
-#include "objmodel/ObjectListProvider.h"
+#include "objmodel/lists/ObjectListProvider.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "platform/ui/OwnerDataView.h"
-#include "schema/Schema.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "platform/ui/grids/OwnerDataView.h"
+#include "schema/tables/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

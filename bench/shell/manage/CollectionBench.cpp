@@ -4,12 +4,12 @@
 #include "../../BenchDatabase.h"
 #include "shell/manage/LedgerwickCollectionProvider.h"
 
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "schema/Ledger.h"
-#include "schema/Schema.h"
+#include "schema/ledger/Ledger.h"
+#include "schema/tables/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

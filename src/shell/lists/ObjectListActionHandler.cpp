@@ -3,8 +3,8 @@
 #include "shell/main/ClientActionManager.h"
 #include "shell/lists/frmObjectListsContent.h"
 
-#include "controls/IManage.h"
-#include "platform/ui/Action.h"
+#include "controls/manager/IManage.h"
+#include "platform/ui/actions/Action.h"
 
 #include <QAction>
 #include <QCheckBox>

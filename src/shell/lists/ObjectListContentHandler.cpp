@@ -12,7 +12,7 @@
 #include "platform/core/ScreenServices.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Url.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QApplication>
 #include <QLayout>

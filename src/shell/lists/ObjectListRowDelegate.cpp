@@ -1,11 +1,11 @@
 #include "shell/lists/ObjectListRowDelegate.h"
 
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzPropertyValue.h"
-#include "objmodel/ObjectListProvider.h"
-#include "objmodel/SettingKey.h"
-#include "objmodel/SettingValue.h"
-#include "platform/ui/TemplateColor.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/core/EzPropertyValue.h"
+#include "objmodel/lists/ObjectListProvider.h"
+#include "objmodel/settings/SettingKey.h"
+#include "objmodel/settings/SettingValue.h"
+#include "platform/ui/widgets/TemplateColor.h"
 
 #include <QApplication>
 #include <QPalette>

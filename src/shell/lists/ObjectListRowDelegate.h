@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include "platform/ui/OwnerDataView.h"
+#include "platform/ui/grids/OwnerDataView.h"
 
 class TObjectListProvider;
 class TSettingKey;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/IDBInfo.h"
+#include "platform/ui/app/IDBInfo.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/NotifyEvent.h"
+#include "platform/ui/actions/NotifyEvent.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "shell/main/ClientActionManager.h"
 
 #include "platform/core/ScreenServices.h"
-#include "platform/ui/Action.h"
+#include "platform/ui/actions/Action.h"
 
 TClientActionHandler::TClientActionHandler(TClientActionManager* manager, const QString& handlerName)
     : FManager(manager), FHandlerName(handlerName)

@@ -2,9 +2,9 @@
 
 #include "shell/main/ClientActionHandler.h"
 
-#include "controls/ActionBarEx.h"
+#include "controls/bars/ActionBarEx.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/ActionManager.h"
+#include "platform/ui/actions/ActionManager.h"
 
 #include <QPointer>
 #include <cxxabi.h>

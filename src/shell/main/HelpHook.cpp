@@ -2,14 +2,14 @@
 
 #include "shell/navigator/CHMRootNode.h"
 
-#include "controls/ImageLists.h"
+#include "controls/bars/ImageLists.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/help/ChmFile.h"
 #include "platform/help/Sitemap.h"
 #include "platform/help/viewer/HelpViewer.h"
-#include "platform/ui/HelpHook.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/HelpHook.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QLabel>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 
 #include "shell/manage/Manage.h"
 
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzObjectAggregator.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/collections/EzObjectAggregator.h"
 
 namespace {
 

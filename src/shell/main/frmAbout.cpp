@@ -2,7 +2,7 @@
 
 #include "shell/manage/Manage.h"
 
-#include "platform/ui/ShellOpen.h"
+#include "platform/ui/app/ShellOpen.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -2,10 +2,10 @@
 
 #include "shell/manage/Manage.h"
 
-#include "engine/AEDataProvider.h"
-#include "objmodel/uConsts.h"
-#include "platform/ui/CreationStep.h"
-#include "platform/ui/TemplateColor.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/uConsts.h"
+#include "platform/ui/app/CreationStep.h"
+#include "platform/ui/widgets/TemplateColor.h"
 
 #include <QGroupBox>
 #include <QLabel>

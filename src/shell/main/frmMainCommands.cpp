@@ -6,16 +6,16 @@
 #include "shell/manage/Manage.h"
 #include "shell/main/ReportCatalogue.h"
 
-#include "controls/ActionBarEx.h"
-#include "controls/WindowFactoryRegistry.h"
-#include "objmodel/EzAggregableObject.h"
+#include "controls/bars/ActionBarEx.h"
+#include "controls/manager/WindowFactoryRegistry.h"
+#include "objmodel/collections/EzAggregableObject.h"
 #include "platform/core/Url.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/ActionManager.h"
-#include "platform/ui/HelpHook.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ShellOpen.h"
-#include "platform/ui/WindowMessageEvent.h"
+#include "platform/ui/actions/ActionManager.h"
+#include "platform/ui/app/HelpHook.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/ShellOpen.h"
+#include "platform/ui/app/WindowMessageEvent.h"
 
 #include <QLayout>
 #include <QLoggingCategory>

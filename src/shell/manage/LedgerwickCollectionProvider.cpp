@@ -2,13 +2,13 @@
 
 #include "shell/manage/Manage.h"
 
-#include "engine/AEDataProvider.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EZField.h"
-#include "objmodel/EZObject.h"
-#include "objmodel/EZObjectSet.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/core/EZField.h"
+#include "objmodel/core/EZObject.h"
+#include "objmodel/collections/EZObjectSet.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Exception.h"
 

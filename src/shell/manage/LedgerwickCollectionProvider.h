@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objmodel/CollectionProvider.h"
+#include "objmodel/collections/CollectionProvider.h"
 #include "platform/db/RecordSet.h"
 
 #include <QString>

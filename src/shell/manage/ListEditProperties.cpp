@@ -1,10 +1,10 @@
 #include "shell/manage/ListEditProperties.h"
 
-#include "controls/IManage.h"
-#include "objmodel/EZObject.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzPropertyPath.h"
-#include "objmodel/EzPropertyValue.h"
+#include "controls/manager/IManage.h"
+#include "objmodel/core/EZObject.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/core/EzPropertyPath.h"
+#include "objmodel/core/EzPropertyValue.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/IManage.h"
+#include "controls/manager/IManage.h"
 #include "shell/manage/LedgerwickCollectionProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"

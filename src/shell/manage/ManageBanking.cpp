@@ -3,16 +3,16 @@
 #include "shell/manage/ManageWindows.h"
 #include "shell/main/frmMain.h"
 
-#include "controls/ManagedWindows.h"
-#include "controls/WindowFactoryRegistry.h"
-#include "engine/AECheck.h"
-#include "engine/AEDataProvider.h"
-#include "engine/AEOperation.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "controls/manager/ManagedWindows.h"
+#include "controls/manager/WindowFactoryRegistry.h"
+#include "engine/operations/AECheck.h"
+#include "engine/operations/AEDataProvider.h"
+#include "engine/operations/AEOperation.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QDialog>
 #include <QMdiArea>

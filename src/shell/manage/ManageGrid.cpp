@@ -1,11 +1,11 @@
 // The manager's grid title sorting and small lookups windows share.
 #include "shell/manage/Manage.h"
 
-#include "controls/GridTitleSort.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
-#include "objmodel/EzPropertyPath.h"
-#include "objmodel/EzPropertyValue.h"
+#include "controls/grids/GridTitleSort.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/core/EzPropertyPath.h"
+#include "objmodel/core/EzPropertyValue.h"
 
 void TManage::SetupGrid(ISortGrid* grid)
 {

@@ -2,17 +2,17 @@
 #include "shell/manage/Manage.h"
 #include "shell/manage/GeneratorReload.h"
 
-#include "controls/IStateControls.h"
-#include "controls/ManageUtils.h"
-#include "engine/AEDataProvider.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzRegistry.h"
-#include "objmodel/SettingKey.h"
-#include "objmodel/SettingValue.h"
+#include "controls/manager/IStateControls.h"
+#include "controls/manager/ManageUtils.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/settings/EzRegistry.h"
+#include "objmodel/settings/SettingKey.h"
+#include "objmodel/settings/SettingValue.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QDate>
 #include <QMainWindow>

@@ -4,7 +4,7 @@
 
 #include "platform/core/DelimitedText.h"
 #include "platform/core/Url.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
 TActionContentHandler::TActionContentHandler(TContentPane* pane) : TContentHandler(pane)
 {

@@ -1,6 +1,6 @@
 #include "shell/navigator/CHMRootNode.h"
 
-#include "objmodel/DOMEntity.h"
+#include "objmodel/dom/DOMEntity.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/Url.h"
 #include "platform/help/ChmFile.h"

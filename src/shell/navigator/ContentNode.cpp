@@ -4,9 +4,9 @@
 #include "shell/navigator/ContentTree.h"
 #include "shell/navigator/ReportRootNode.h"
 
-#include "controls/ImageFactory.h"
-#include "objmodel/DOMEntity.h"
-#include "objmodel/DOMEntitySet.h"
+#include "controls/bars/ImageFactory.h"
+#include "objmodel/dom/DOMEntity.h"
+#include "objmodel/dom/DOMEntitySet.h"
 #include "platform/core/Exception.h"
 
 #include <QHash>

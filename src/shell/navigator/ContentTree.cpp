@@ -6,15 +6,15 @@
 #include "shell/navigator/Navigator.h"
 #include "shell/navigator/TreeActionHandler.h"
 
-#include "controls/ActionBarEx.h"
-#include "objmodel/DOMEntity.h"
-#include "objmodel/DOMObject.h"
+#include "controls/bars/ActionBarEx.h"
+#include "objmodel/dom/DOMEntity.h"
+#include "objmodel/dom/DOMObject.h"
 #include "platform/core/DelimitedText.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/Url.h"
-#include "platform/ui/ActionManager.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/actions/ActionManager.h"
+#include "platform/ui/app/Application.h"
 
 #include <QFile>
 #include <QLabel>

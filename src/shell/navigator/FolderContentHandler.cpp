@@ -6,7 +6,7 @@
 #include "shell/navigator/ContentTree.h"
 #include "shell/navigator/Navigator.h"
 
-#include "platform/ui/Action.h"
+#include "platform/ui/actions/Action.h"
 
 #include <QIcon>
 #include <QLayout>

@@ -2,7 +2,7 @@
 
 #include "shell/navigator/ContentPane.h"
 
-#include "controls/WindowFactoryRegistry.h"
+#include "controls/manager/WindowFactoryRegistry.h"
 #include "platform/core/DelimitedText.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Url.h"

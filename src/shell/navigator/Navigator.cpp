@@ -7,12 +7,12 @@
 #include "shell/navigator/ContentPane.h"
 #include "shell/navigator/ContentTree.h"
 
-#include "controls/LocalizerManager.h"
+#include "controls/localizer/LocalizerManager.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ScreenServices.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "platform/ui/WindowMessageEvent.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "platform/ui/app/WindowMessageEvent.h"
 
 #include <QLineEdit>
 #include <QSplitter>

@@ -3,10 +3,10 @@
 #include "shell/main/ClientActionManager.h"
 #include "shell/navigator/ReportContentHandler.h"
 
-#include "controls/Pseudobserver.h"
-#include "platform/ui/Action.h"
-#include "platform/ui/ActionManager.h"
-#include "reports/ReportField.h"
+#include "controls/manager/Pseudobserver.h"
+#include "platform/ui/actions/Action.h"
+#include "platform/ui/actions/ActionManager.h"
+#include "reports/builders/ReportField.h"
 
 #include <QComboBox>
 #include <QDialog>

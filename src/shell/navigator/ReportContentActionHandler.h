@@ -2,7 +2,7 @@
 
 #include "shell/main/ClientActionHandler.h"
 
-#include "controls/Observer.h"
+#include "controls/manager/Observer.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -7,11 +7,11 @@
 #include "shell/navigator/ReportContentActionHandler.h"
 #include "shell/manage/Manage.h"
 
-#include "controls/IReportManager.h"
-#include "controls/Pseudobserver.h"
+#include "controls/manager/IReportManager.h"
+#include "controls/manager/Pseudobserver.h"
 #include "platform/core/DelimitedText.h"
 #include "platform/core/Url.h"
-#include "reports/PrintContextManager.h"
+#include "reports/builders/PrintContextManager.h"
 
 TReportContentHandler::TReportContentHandler(TContentPane* pane) : TContentHandler(pane)
 {

@@ -2,11 +2,11 @@
 
 #include "shell/navigator/ContentHandler.h"
 
-#include "controls/Observer.h"
+#include "controls/manager/Observer.h"
 
 #include <memory>
 
-#include "controls/Pseudobserver.h"
+#include "controls/manager/Pseudobserver.h"
 
 class TReportContentActionHandler;
 

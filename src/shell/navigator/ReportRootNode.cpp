@@ -4,7 +4,7 @@
 
 #include "shell/main/ReportCatalogue.h"
 
-#include "objmodel/DOMEntity.h"
+#include "objmodel/dom/DOMEntity.h"
 #include "platform/core/Url.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "shell/navigator/ContentTree.h"
 #include "shell/navigator/Navigator.h"
 
-#include "platform/ui/Action.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/actions/Action.h"
+#include "platform/ui/app/Application.h"
 
 #include <QWidget>
 

@@ -6,12 +6,12 @@
 #include "shell/navigator/Navigator.h"
 #include "shell/navigator/NavigatorHost.h"
 
-#include "controls/XPMenuItemEx.h"
+#include "controls/bars/XPMenuItemEx.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/ActionBarStyles.h"
-#include "platform/ui/ActionManager.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/WindowMessageEvent.h"
+#include "platform/ui/actions/ActionBarStyles.h"
+#include "platform/ui/actions/ActionManager.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/WindowMessageEvent.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "shell/start/IPCConnector.h"
 
 #include "platform/core/Url.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,11 +3,11 @@
 #include "shell/manage/Manage.h"
 #include "shell/manage/ManageWindows.h"
 
-#include "controls/ManagedWindows.h"
+#include "controls/manager/ManagedWindows.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Url.h"
 #include "platform/core/Variant.h"
-#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/app/MainWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -6,7 +6,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QComboBox>
 #include <QDir>

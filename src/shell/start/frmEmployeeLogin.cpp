@@ -2,7 +2,7 @@
 
 #include "shell/start/ServerDiscovery.h"
 
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

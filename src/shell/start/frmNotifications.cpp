@@ -3,20 +3,20 @@
 #include "shell/manage/Manage.h"
 #include "shell/start/frmNewsMSG.h"
 
-#include "engine/AEDataProvider.h"
+#include "engine/operations/AEDataProvider.h"
 #include "news/NewsKeys.h"
 #include "news/NewsText.h"
 #include "news/TextMessage.h"
 #include "news/WebMessage.h"
-#include "objmodel/SettingKey.h"
-#include "objmodel/SettingValue.h"
+#include "objmodel/settings/SettingKey.h"
+#include "objmodel/settings/SettingValue.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/db/RecordSet.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalRunner.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/ModalRunner.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "documents/DecorativeElement.h"
-#include "documents/Document.h"
-#include "documents/DocumentDecorator.h"
-#include "objmodel/CollectionProvider.h"
-#include "objmodel/EZDataProvider.h"
-#include "objmodel/EzAggregableObject.h"
+#include "documents/elements/DecorativeElement.h"
+#include "documents/model/Document.h"
+#include "documents/elements/DocumentDecorator.h"
+#include "objmodel/collections/CollectionProvider.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/collections/EzAggregableObject.h"
 #include "platform/db/Connection.h"
 #include "support/core/Assertions.h"
 #include "support/db/TestDatabase.h"

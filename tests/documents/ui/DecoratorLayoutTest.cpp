@@ -1,12 +1,12 @@
 #include "DecoratorFixture.h"
 
-#include "documents/DecorativeElements.h"
-#include "documents/DocumentDetailsDecorativeElement.h"
-#include "documents/DocumentProperty.h"
-#include "documents/DocumentValidatorElement.h"
-#include "documents/ElementFrame.h"
+#include "documents/elements/DecorativeElements.h"
+#include "documents/elements/DocumentDetailsDecorativeElement.h"
+#include "documents/model/DocumentProperty.h"
+#include "documents/elements/DocumentValidatorElement.h"
+#include "documents/elements/ElementFrame.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/TemplateColor.h"
+#include "platform/ui/widgets/TemplateColor.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

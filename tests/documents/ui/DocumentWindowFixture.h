@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/frmDocumentForm.h"
+#include "documents/window/frmDocumentForm.h"
 
 #include "platform/core/Variant.h"
 

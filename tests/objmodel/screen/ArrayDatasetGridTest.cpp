@@ -1,5 +1,5 @@
-#include "objmodel/EzArrayDataset.h"
-#include "platform/ui/DataGridModel.h"
+#include "objmodel/collections/EzArrayDataset.h"
+#include "platform/ui/grids/DataGridModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "objmodel/ScreenStateManager.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "platform/ui/WindowMessageEvent.h"
+#include "objmodel/core/ScreenStateManager.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "platform/ui/app/WindowMessageEvent.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

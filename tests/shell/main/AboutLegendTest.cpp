@@ -7,16 +7,16 @@
 #include "shell/main/frmMain.h"
 #include "shell/navigator/ContentNode.h"
 
-#include "controls/LocalizerManager.h"
-#include "objmodel/uConsts.h"
+#include "controls/localizer/LocalizerManager.h"
+#include "objmodel/core/uConsts.h"
 #include "platform/core/Exception.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/ActionManager.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "platform/ui/ShellOpen.h"
-#include "platform/ui/TemplateColor.h"
+#include "platform/ui/actions/ActionManager.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "platform/ui/app/ShellOpen.h"
+#include "platform/ui/widgets/TemplateColor.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

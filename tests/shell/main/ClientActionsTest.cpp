@@ -2,9 +2,9 @@
 #include "shell/main/ClientActionManager.h"
 #include "ShellFixture.h"
 
-#include "controls/ActionBarEx.h"
+#include "controls/bars/ActionBarEx.h"
 #include "platform/core/Exception.h"
-#include "platform/ui/ActionManager.h"
+#include "platform/ui/actions/ActionManager.h"
 
 #include <QMainWindow>
 #include <QProxyStyle>

@@ -1,12 +1,12 @@
 #include "ShellFixture.h"   // the QString printer
 #include "shell/main/frmMain.h"
 
-#include "controls/LocalizerManager.h"
-#include "controls/LocalizerSelector.h"
+#include "controls/localizer/LocalizerManager.h"
+#include "controls/localizer/LocalizerSelector.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/Action.h"
-#include "platform/ui/ActionBar.h"
-#include "platform/ui/ActionManager.h"
+#include "platform/ui/actions/Action.h"
+#include "platform/ui/actions/ActionBar.h"
+#include "platform/ui/actions/ActionManager.h"
 #include "support/core/TempProgramDir.h"
 
 #include <QAction>

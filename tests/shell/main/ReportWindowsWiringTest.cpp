@@ -7,14 +7,14 @@
 #include "shell/start/StartUp.h"
 #include "shell/main/frmMain.h"
 
-#include "controls/EZComboBoxEx.h"
-#include "controls/WindowFactoryRegistry.h"
-#include "documents/DocumentValidator.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "objmodel/EzAggregableObject.h"
-#include "reports/ReportBuilderRegistry.h"
-#include "reports/ReportBuildingDirector.h"
-#include "reports/ReportFrame.h"
+#include "controls/combos/EZComboBoxEx.h"
+#include "controls/manager/WindowFactoryRegistry.h"
+#include "documents/validators/DocumentValidator.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "reports/builders/ReportBuilderRegistry.h"
+#include "reports/builders/ReportBuildingDirector.h"
+#include "reports/windows/ReportFrame.h"
 
 #include <QMdiArea>
 

@@ -2,14 +2,14 @@
 
 #include "shell/manage/LedgerwickCollectionProvider.h"
 
-#include "controls/EZComboBoxEx.h"
+#include "controls/combos/EZComboBoxEx.h"
 
-#include "engine/AEDataProvider.h"
-#include "objmodel/EzAggregableObject.h"
-#include "objmodel/EzAggregableObjectCollection.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Exception.h"
-#include "schema/ClassMetadata.h"
+#include "schema/tables/ClassMetadata.h"
 
 class CollectionProviderTest : public ShellTest {
 public:

@@ -2,8 +2,8 @@
 // with scripted windows over the demo ledger.
 #include "ManageFixture.h"
 
-#include "engine/AECheck.h"
-#include "platform/ui/Action.h"
+#include "engine/operations/AECheck.h"
+#include "platform/ui/actions/Action.h"
 #include "support/core/Assertions.h"
 #include "support/ui/WidgetTestDoubles.h"
 

@@ -1,13 +1,13 @@
 #include "ManageFixture.h"
 
-#include "engine/AECheck.h"
-#include "objmodel/EzAggregableObject.h"
+#include "engine/operations/AECheck.h"
+#include "objmodel/collections/EzAggregableObject.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "schema/Schema.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "schema/tables/Schema.h"
 
 #include <QApplication>
 #include <QCoreApplication>

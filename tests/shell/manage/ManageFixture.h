@@ -3,11 +3,11 @@
 #include "shell/manage/Manage.h"
 #include "shell/main/frmMain.h"
 
-#include "controls/ManagedWindows.h"
-#include "objmodel/EzAggregableObject.h"
-#include "controls/WindowFactoryRegistry.h"
+#include "controls/manager/ManagedWindows.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "controls/manager/WindowFactoryRegistry.h"
 #include "platform/core/DateTime.h"
-#include "platform/ui/ShellOpen.h"
+#include "platform/ui/app/ShellOpen.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/ScopedWindowFactory.h"
 

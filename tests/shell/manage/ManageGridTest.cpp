@@ -2,11 +2,11 @@
 // property path.
 #include "ShellFixture.h"
 
-#include "controls/GridTitleSort.h"
-#include "objmodel/EzAggregableObject.h"
+#include "controls/grids/GridTitleSort.h"
+#include "objmodel/collections/EzAggregableObject.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/TitleHeader.h"
+#include "platform/ui/grids/DataGrid.h"
+#include "platform/ui/widgets/TitleHeader.h"
 
 #include <QHeaderView>
 #include <QImage>

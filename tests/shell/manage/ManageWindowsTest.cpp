@@ -2,10 +2,10 @@
 // under the names the manager opens.
 #include "ManageFixture.h"
 
-#include "objmodel/EZObject.h"
-#include "objmodel/EzAggregableObject.h"
-#include "platform/ui/Action.h"
-#include "platform/ui/ModalRunner.h"
+#include "objmodel/core/EZObject.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "platform/ui/actions/Action.h"
+#include "platform/ui/app/ModalRunner.h"
 #include "support/core/Assertions.h"
 #include "support/ui/WidgetTestDoubles.h"
 

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
-#include "objmodel/EzRegistry.h"
-#include "objmodel/SettingKey.h"
-#include "objmodel/SettingValue.h"
+#include "objmodel/settings/EzRegistry.h"
+#include "objmodel/settings/SettingKey.h"
+#include "objmodel/settings/SettingValue.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 

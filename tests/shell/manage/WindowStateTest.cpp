@@ -2,10 +2,10 @@
 
 #include "shell/main/frmMain.h"
 
-#include "controls/CBUniversal.h"
-#include "controls/IStateControls.h"
-#include "objmodel/EzRegistry.h"
-#include "platform/ui/MainWindowRegistry.h"
+#include "controls/combos/CBUniversal.h"
+#include "controls/manager/IStateControls.h"
+#include "objmodel/settings/EzRegistry.h"
+#include "platform/ui/app/MainWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

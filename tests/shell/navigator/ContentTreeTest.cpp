@@ -7,7 +7,7 @@
 #include "shell/navigator/Navigator.h"
 
 #include "platform/core/Url.h"
-#include "platform/ui/ActionManager.h"
+#include "platform/ui/actions/ActionManager.h"
 
 #include <QFile>
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "platform/help/ChmFile.h"
 #include "platform/help/Sitemap.h"
 #include "platform/help/viewer/HelpViewer.h"
-#include "platform/ui/HelpHook.h"
+#include "platform/ui/app/HelpHook.h"
 #include "support/core/TestDoubles.h"
 
 #include <QDir>

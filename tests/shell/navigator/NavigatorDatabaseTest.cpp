@@ -6,8 +6,8 @@
 #include "shell/navigator/Navigator.h"
 
 #include "platform/db/Connection.h"
-#include "platform/ui/ActionManager.h"
-#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/actions/ActionManager.h"
+#include "platform/ui/app/MainWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>

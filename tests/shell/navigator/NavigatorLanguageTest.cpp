@@ -1,6 +1,6 @@
 #include "NavigatorFixture.h"
 
-#include "controls/LocalizerManager.h"
+#include "controls/localizer/LocalizerManager.h"
 #include "shell/navigator/ContentPane.h"
 #include "shell/navigator/Navigator.h"
 

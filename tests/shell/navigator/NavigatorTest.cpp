@@ -7,7 +7,7 @@
 #include "shell/navigator/Navigator.h"
 
 #include "platform/core/Exception.h"
-#include "platform/ui/ActionManager.h"
+#include "platform/ui/actions/ActionManager.h"
 
 #include <QEventLoop>
 #include <QTimer>

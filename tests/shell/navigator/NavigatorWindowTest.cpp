@@ -8,9 +8,9 @@
 #include "shell/navigator/ContentTree.h"
 #include "shell/navigator/Navigator.h"
 
-#include "platform/ui/ActionManager.h"
-#include "platform/ui/MainWindowRegistry.h"
-#include "platform/ui/WindowMessageEvent.h"
+#include "platform/ui/actions/ActionManager.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "platform/ui/app/WindowMessageEvent.h"
 
 #include <QCoreApplication>
 #include <QDialog>

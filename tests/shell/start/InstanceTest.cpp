@@ -5,7 +5,7 @@
 #include "shell/navigator/frmNavigator.h"
 
 #include "platform/core/Url.h"
-#include "platform/ui/MainWindowRegistry.h"
+#include "platform/ui/app/MainWindowRegistry.h"
 #include "support/core/CapturedLog.h"
 
 #include <QCoreApplication>

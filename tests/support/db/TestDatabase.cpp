@@ -6,7 +6,7 @@
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/registry/Registry.h"
-#include "schema/Schema.h"
+#include "schema/tables/Schema.h"
 
 #include <QCryptographicHash>
 #include <QFile>

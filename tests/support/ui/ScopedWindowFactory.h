@@ -1,7 +1,7 @@
 #pragma once
 
 // Header only: usable by the tests that link the window registry (lw_controls).
-#include "controls/WindowFactoryRegistry.h"
+#include "controls/manager/WindowFactoryRegistry.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "support/ui/WidgetTestDoubles.h"
 
-#include "platform/ui/WidgetScreenServices.h"
+#include "platform/ui/app/WidgetScreenServices.h"
 
 #include <QCoreApplication>
 #include <QEvent>

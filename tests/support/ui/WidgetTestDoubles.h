@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalRunner.h"
-#include "platform/ui/Terminate.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/ModalRunner.h"
+#include "platform/ui/app/Terminate.h"
 #include "support/core/TestDoubles.h"
 #include "support/ui/ScriptedDialogs.h"
 

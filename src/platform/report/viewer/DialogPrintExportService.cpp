@@ -3,8 +3,8 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/viewer/ExportDialog.h"
 #include "platform/report/viewer/PrintDialog.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalRunner.h"
+#include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/ModalRunner.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #include "platform/report/viewer/ExportDialog.h"
 
-#include "platform/ui/ModalRunner.h"
+#include "platform/ui/app/ModalRunner.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "platform/report/viewer/DialogPrintExportService.h"
 #include "platform/report/viewer/PageView.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/app/MessageBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The main of every widget test program: our application class, offscreen.
-#include "platform/ui/Application.h"
+#include "platform/ui/app/Application.h"
 #include "support/core/TestEnvironment.h"
 #include "support/ui/WidgetTestDoubles.h"
 

@@ -1,0 +1,252 @@
+// The logins of the employees: adding a login before its employee exists, changing
+// another user's password and administrator flag, dropping an unused login, releasing
+// a failed employee's key, and the user's own log-in change. Only administrators
+// manage logins; a login's name reaches the database and the server's login store
+// only as a value.
+#include "schema/ledger/DocumentValidatorMethods.h"
+#include "schema/tables/Schema.h"
+
+#include "platform/db/Command.h"
+#include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/embedded/ProcContext.h"
+
+#include <QFileInfo>
+
+namespace lw::schema {
+
+using db::FieldType;
+using db::embedded::EmbeddedServer;
+using db::embedded::InParam;
+using db::embedded::ProcContext;
+
+namespace {
+
+const QString AdminGroup = QStringLiteral("Accounting Admins");
+
+// The employee that a login maps to (reserved or stored); Null when none.
+Variant EmployeeOfLogin(ProcContext& ctx, const QString& login)
+{
+    return ctx.Scalar(QStringLiteral("SELECT EMPLOYEE_ID FROM AE_SE_LOGINS WHERE LOGIN_NAME = ? COLLATE NOCASE"), {login});
+}
+
+bool InAdminGroup(ProcContext& ctx, const Variant& employee)
+{
+    return ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_SE_EMPLOYEE_GROUPS eg JOIN AE_SE_GROUPS g ON g.ID = eg.GROUP_ID"
+                                     " WHERE eg.EMPLOYEE_ID = ? AND g.NAME = ?"),
+                      {employee, AdminGroup})
+               .ToInt() > 0;
+}
+
+// The connected login is an administrator: employee 1, or a member of the administrators' group.
+bool ConnectedIsAdmin(ProcContext& ctx)
+{
+    const Variant employee = EmployeeOfLogin(ctx, ctx.LoginName());
+    return !employee.IsEmptyOrNull() && (employee.ToInt() == 1 || InAdminGroup(ctx, employee));
+}
+
+void RequireAdmin(ProcContext& ctx)
+{
+    if (!ConnectedIsAdmin(ctx))
+        ctx.Raise(QStringLiteral("Only an administrator can manage logins."));
+}
+
+void SetAdmin(ProcContext& ctx, const Variant& employee, bool admin)
+{
+    if (admin)
+        ctx.Execute(QStringLiteral("INSERT OR IGNORE INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID)"
+                                   " SELECT ?, ID FROM AE_SE_GROUPS WHERE NAME = ?"),
+                    {employee, AdminGroup});
+    else
+        ctx.Execute(QStringLiteral("DELETE FROM AE_SE_EMPLOYEE_GROUPS WHERE EMPLOYEE_ID = ?"
+                                   " AND GROUP_ID = (SELECT ID FROM AE_SE_GROUPS WHERE NAME = ?)"),
+                    {employee, AdminGroup});
+}
+
+// The embedded server's folder of the connected database (empty for a private one).
+QString ServerFolder(ProcContext& ctx)
+{
+    const db::ResultTable list = ctx.Query(QStringLiteral("PRAGMA database_list"));
+    for (const auto& row : list.Rows)
+        if (row.value(1).ToString() == QLatin1String("main"))
+            return row.value(2).ToString().isEmpty() ? QString() : QFileInfo(row.value(2).ToString()).absolutePath();
+    return QString();
+}
+
+QString LoginOf(ProcContext& ctx, const Variant& userId)
+{
+    const Variant login = ctx.Scalar(QStringLiteral("SELECT LOGIN_NAME FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?"), {userId});
+    if (login.IsEmptyOrNull())
+        ctx.Raise(QStringLiteral("The login does not exist."));
+    return login.ToString();
+}
+
+// The next key of AE_PERSONS, taken from its sequence so that no person ever gets it.
+Variant ReserveEmployeeKey(ProcContext& ctx)
+{
+    ctx.Execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'AE_PERSONS', 0"
+                               " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'AE_PERSONS')"));
+    ctx.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(ID), 0) FROM AE_PERSONS)) + 1"
+                               " WHERE name = 'AE_PERSONS'"));
+    return ctx.Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'AE_PERSONS'"));
+}
+
+// name, procedure parameter, the object's field that gives it (or none)
+const QVector<ClassMethodSpec> Methods = {
+    {"CDEEmployee", "LoginIsUnique", "ae_se_login_is_unique", {{"LoginID", "LoginID", nullptr}}},
+    // The key is given: after a failed save the employee object has none.
+    {"CDEEmployee", "Release", "ae_se_employee_release", {{"employee_id", "employee_id", nullptr}}},
+    {"CDEUser", "AddLogin", "ae_se_user_add_login",
+     {{"LoginName", "LoginName", "LoginName"}, {"IsLoginNTUser", "IsLoginNTUser", "IsLoginNTUser"}}},
+    {"CDEUser", "UpdateUser", "ae_se_user_update",
+     {{"UserID", "UserID", "ObjectID"}, {"Password", "Password", nullptr}, {"OldPassword", "OldPassword", nullptr},
+      {"IsAdmin", "IsAdmin", nullptr}}},
+    {"CDEUser", "DropLogin", "ae_se_user_drop_login", {{"UserID", "UserID", "ObjectID"}}},
+};
+
+}  // namespace
+
+void AddUserMethods(db::Connection& connection)
+{
+    AddClassMethods(connection, Methods);
+}
+
+// Last of the demo, so that no demo person's key moves: a login no employee uses yet.
+void AddUserDemoData(db::Connection& connection)
+{
+    db::Command command(connection);
+    command.SetCommandText(QStringLiteral("UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = 'AE_PERSONS'"));
+    command.Execute();
+    command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, USER_NAME, EMPLOYEE_ID)"
+                                          " SELECT :Login, :User, seq FROM sqlite_sequence WHERE name = 'AE_PERSONS'"));
+    command.Params(0).Value = QString::fromLatin1(DemoNewLogin);
+    command.Params(1).Value = QString::fromLatin1(DemoNewLogin);
+    command.Execute();
+}
+
+void RegisterUserProcedures(db::embedded::ProcCatalog& catalog)
+{
+    // 0 when an employee is stored under the login's user id, else 1.
+    catalog.Register(QStringLiteral("ae_se_login_is_unique"), {InParam("@LoginID", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         const int used = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"),
+                                                     {ctx.Param("LoginID")}).ToInt();
+                         ctx.SetReturnValue(used > 0 ? 0 : 1);
+                     });
+
+    // A new login (trimmed name) with the employee key it reserves, answered; the
+    // server's login has no password yet. Refuses an empty or existing name.
+    catalog.Register(QStringLiteral("ae_se_user_add_login"),
+                     {InParam("@LoginName", FieldType::String, Variant::Null()),
+                      InParam("@IsLoginNTUser", FieldType::Integer, 0)},
+                     [](ProcContext& ctx) {
+                         RequireAdmin(ctx);
+                         const QString login = ctx.Param("LoginName").ToString().trimmed();
+                         if (login.isEmpty())
+                             ctx.Raise(QStringLiteral("A login needs a name."));
+                         const QString folder = ServerFolder(ctx);
+                         if (!EmployeeOfLogin(ctx, login).IsEmptyOrNull()
+                             || (!folder.isEmpty() && EmbeddedServer::LoginState(folder, login) != EmbeddedServer::TLoginState::Missing))
+                             ctx.Raise(QStringLiteral("The login '%1' already exists.").arg(login));
+                         const Variant key = ReserveEmployeeKey(ctx);
+                         const bool nt = !ctx.IsNull("IsLoginNTUser") && ctx.Param("IsLoginNTUser").ToInt() != 0;
+                         ctx.Execute(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, USER_NAME, IS_NT_USER, EMPLOYEE_ID)"
+                                                    " VALUES (?, ?, ?, ?)"),
+                                     {login, login, nt ? 1 : 0, key});
+                         // Last: a failure above leaves the server as it was.
+                         if (!folder.isEmpty())
+                             EmbeddedServer::AddLogin(folder, login);
+                         ctx.SetReturnValue(key);
+                     });
+
+    // Another user's login: an empty password changes only the administrator flag;
+    // a new one replaces the password, and an old one given must match.
+    catalog.Register(QStringLiteral("ae_se_user_update"),
+                     {InParam("@UserID", FieldType::Integer, Variant::Null()), InParam("@Password", FieldType::String, Variant::Null()),
+                      InParam("@OldPassword", FieldType::String, Variant::Null()), InParam("@IsAdmin", FieldType::Integer, 0)},
+                     [](ProcContext& ctx) {
+                         RequireAdmin(ctx);
+                         const Variant user = ctx.Param("UserID");
+                         const QString login = LoginOf(ctx, user);
+                         const QString password = ctx.Param("Password").ToString();
+                         const QString old = ctx.Param("OldPassword").ToString();
+                         const QString folder = ServerFolder(ctx);
+                         if (!password.isEmpty()) {
+                             if (folder.isEmpty())
+                                 ctx.Raise(QStringLiteral("This database has no server logins."));
+                             if (!old.isEmpty()
+                                 && EmbeddedServer::LoginState(folder, login) == EmbeddedServer::TLoginState::WithPassword
+                                 && !EmbeddedServer::VerifyLogin(folder, login, old))
+                                 ctx.Raise(QStringLiteral("The old password is not correct."));
+                         }
+                         SetAdmin(ctx, user, !ctx.IsNull("IsAdmin") && ctx.Param("IsAdmin").ToInt() != 0);
+                         if (!password.isEmpty())
+                             EmbeddedServer::SetLogin(folder, login, password);
+                         ctx.SetReturnValue(0);
+                     });
+
+    // Removes a login no employee uses, with its groups and its server login.
+    catalog.Register(QStringLiteral("ae_se_user_drop_login"), {InParam("@UserID", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         RequireAdmin(ctx);
+                         const Variant user = ctx.Param("UserID");
+                         const QString login = LoginOf(ctx, user);
+                         if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"), {user}).ToInt() > 0)
+                             ctx.Raise(QStringLiteral("The login '%1' is used by an employee.").arg(login));
+                         ctx.Execute(QStringLiteral("DELETE FROM AE_SE_EMPLOYEE_GROUPS WHERE EMPLOYEE_ID = ?"), {user});
+                         ctx.Execute(QStringLiteral("DELETE FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?"), {user});
+                         const QString folder = ServerFolder(ctx);
+                         if (!folder.isEmpty())
+                             EmbeddedServer::DropLogin(folder, login);
+                         ctx.SetReturnValue(0);
+                     });
+
+    // After an employee's failed save: whatever of the employee outside the rolled-back
+    // transaction (a person row of its key without the employee) goes, so that its
+    // login's reserved key is free again. -1 when the employee is stored.
+    catalog.Register(QStringLiteral("ae_se_employee_release"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         const Variant employee = ctx.Param("employee_id");
+                         if (employee.IsEmptyOrNull()
+                             || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"), {employee}).ToInt() > 0) {
+                             ctx.SetReturnValue(-1);
+                             return;
+                         }
+                         ctx.Execute(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = ?"
+                                                    " AND EXISTS (SELECT 1 FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?)"),
+                                     {employee, employee});
+                         ctx.SetReturnValue(0);
+                     });
+
+    // The user's own log-in, stored at log off: a new password replaces the old one,
+    // which must match; an empty one keeps the password. The administrator flag changes
+    // only when the connected login is an administrator. Refusals change nothing.
+    catalog.Register(QStringLiteral("de_employee_update"),
+                     {InParam("@login_name", FieldType::String), InParam("@user_name", FieldType::String, Variant::Null()),
+                      InParam("@password", FieldType::String, Variant::Null()),
+                      InParam("@old_password", FieldType::String, Variant::Null()),
+                      InParam("@is_admin", FieldType::Integer, 0)},
+                     [](ProcContext& ctx) {
+                         const QString login = ctx.Param("login_name").ToString();
+                         if (login.compare(ctx.LoginName(), Qt::CaseInsensitive) != 0)
+                             ctx.Raise(QStringLiteral("Only the connected login can change its own log-in."));
+                         const Variant employee = EmployeeOfLogin(ctx, login);
+                         const bool admin = !ctx.IsNull("is_admin") && ctx.Param("is_admin").ToInt() != 0;
+                         const bool flagChanges = !employee.IsEmptyOrNull() && admin != InAdminGroup(ctx, employee);
+                         if (flagChanges && !ConnectedIsAdmin(ctx))
+                             ctx.Raise(QStringLiteral("Only an administrator can change the administrator flag."));
+                         const QString password = ctx.Param("password").ToString();
+                         const QString folder = ServerFolder(ctx);
+                         if (!password.isEmpty()) {
+                             if (folder.isEmpty())
+                                 ctx.Raise(QStringLiteral("This database has no server logins."));
+                             if (!EmbeddedServer::VerifyLogin(folder, login, ctx.Param("old_password").ToString()))
+                                 ctx.Raise(QStringLiteral("The old password is not correct."));
+                         }
+                         if (flagChanges)
+                             SetAdmin(ctx, employee, admin);
+                         if (!password.isEmpty())
+                             EmbeddedServer::SetLogin(folder, login, password);
+                     });
+}
+
+}  // namespace lw::schema

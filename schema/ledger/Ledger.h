@@ -1,0 +1,49 @@
+#pragma once
+
+#include "schema/tables/ClassMetadata.h"
+
+namespace lw::db {
+class Connection;
+}
+namespace lw::db::embedded {
+class ProcCatalog;
+}
+
+namespace lw::schema {
+
+// The ledger's tables, person views and account types (LedgerTables.cpp).
+void CreateLedgerTables(lw::db::Connection& connection);
+// The object model's classes of accounts and persons (LedgerClasses.cpp).
+QVector<ClassSpec> LedgerClasses();
+// The classes of the report panels' lookups and their views (ReportLookupClasses.cpp).
+QVector<ClassSpec> ReportLookupClasses();
+void CreateReportLookupViews(lw::db::Connection& connection);
+// The demo company's chart of accounts and persons (LedgerDemoData.cpp); the
+// administrator's employee is the first person, id 1.
+void AddLedgerDemoData(lw::db::Connection& connection);
+// The demo company's journal, written through the ledger's procedures: posted and
+// unposted entries, a payment received and deposited, a vendor and an employee
+// check, bills with a schedule.
+void AddLedgerDemoJournal(lw::db::Connection& connection);
+// Payments, charges and their adjustments for the payment-review windows (after the documents).
+void AddPaymentReviewDemoData(lw::db::Connection& connection);
+// What the banking windows show: more receipts waiting in undeposited funds, an earlier
+// reconciliation of the operating account, and split payments switched on for the demo user.
+void AddBankingDemoData(lw::db::Connection& connection);
+// What check printing shows: a landlord's check to print paying two bills of its own, and
+// check 1003 as printed, with its stub lines (after the payment-review data).
+void AddCheckPrintDemoData(lw::db::Connection& connection);
+// A person's balance from the ledger, one rule for every reader: a line belongs to its
+// own person, else to its entry's; a customer's balance is debit minus credit of their
+// live lines on receivable ("R") accounts, a vendor's or payee's credit minus debit on
+// payable ("P") accounts; employees carry none. A SELECT of PERSON_ID and BALANCE (as
+// stored ten-thousandths) for the persons of type ?1, of company ?2 (all when Null),
+// the person ?3 only unless it is Null, of entries dated up to the day ?4 (all when Null).
+QString PersonBalanceSql();
+// The lines that rule counts, "FROM … WHERE …" over l (line), h (header), p (person)
+// and a (account), with the same four parameters; a caller may add conditions.
+QString PersonLinesSql();
+// The ledger's stored procedures (LedgerProcedures.cpp and its companions).
+void RegisterLedgerProcedures(lw::db::embedded::ProcCatalog& catalog);
+
+}  // namespace lw::schema

@@ -1,0 +1,47 @@
+// The sources of the report layouts in data/Reports.
+#include "schema/ledger/Ledger.h"
+#include "schema/ledger/LedgerCodes.h"
+#include "schema/ledger/ReportArguments.h"
+#include "schema/tables/Schema.h"
+
+#include "platform/db/embedded/ProcContext.h"
+
+namespace lw::schema {
+
+using db::FieldType;
+using db::embedded::InParam;
+using db::embedded::ProcContext;
+
+void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterFinancialReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterBankingReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterDocumentReportProcedures(db::embedded::ProcCatalog& catalog);
+
+void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
+{
+    // The active customers of a company (of every company without one), by name, with
+    // their balance: the columns of the customer list's layout.
+    catalog.Register(QStringLiteral("ae_rpt_CustomersList"), {InParam("@CompanyID", FieldType::Integer, Variant::Null())},
+                     [](ProcContext& ctx) {
+                         ctx.Select(QStringLiteral(
+                                        "SELECT C.ID, C.ACCOUNT, C.NAME, C.ADDRESS, C.CITY, C.POSTAL_CODE, C.PHONE, C.CREDIT_LIMIT,"
+                                        " CAST(COALESCE(B.BALANCE, 0) AS MONEY) AS BALANCE, CO.NAME AS COMPANY_NAME FROM CUSTOMER C"
+                                        " JOIN COMPANY CO ON CO.ID = C.COMPANY_ID LEFT JOIN (%1) B ON B.PERSON_ID = C.ID"
+                                        " WHERE C.ACTIVE = 1 AND (?5 IS NULL OR C.COMPANY_ID = ?5) ORDER BY C.NAME, C.ID")
+                                        .arg(PersonBalanceSql()),
+                                    {QString::fromLatin1(codes::Customer), Variant::Null(), Variant::Null(), Variant::Null(), ctx.Param("CompanyID")});
+                     });
+
+    RegisterListReportProcedures(catalog);
+    RegisterReceivableReportProcedures(catalog);
+    RegisterCheckReportProcedures(catalog);
+    RegisterPayableReportProcedures(catalog);
+    RegisterFinancialReportProcedures(catalog);
+    RegisterBankingReportProcedures(catalog);
+    RegisterDocumentReportProcedures(catalog);
+}
+
+}  // namespace lw::schema

@@ -1,8 +1,0 @@
-#include "controls/Observer.h"
-
-TReportMessage MakeReportMessage(int32_t code)
-{
-    TReportMessage message;
-    message.Code = code;
-    return message;
-}

@@ -1,7 +1,0 @@
-#include "controls/Pseudobserver.h"
-
-void TPseudobserver::Update(const TReportMessage& message)
-{
-    if (message.Code == rmDetach)
-        Detach(message.Sender.Get());
-}

@@ -1,9 +1,0 @@
-#include "engine/Test.h"
-
-TTest::TTest(TAEDataProvider& gateway)
-    : FProvider(gateway), FPassedMessage(std::make_unique<TTestMessage>(this)),
-      FFailedMessage(std::make_unique<TTestMessage>(this))
-{
-}
-
-TTest::~TTest() = default;

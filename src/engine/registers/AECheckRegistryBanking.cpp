@@ -1,0 +1,199 @@
+// The check register's two postings: a deposit of the selected checks and a bank
+// reconciliation of the selected rows, each one transaction.
+#include "engine/operations/AEAccount.h"
+#include "engine/operations/AEAdjustment.h"
+#include "engine/operations/AECheck.h"
+#include "engine/registers/AECheckRegistry.h"
+#include "engine/operations/AEDataProvider.h"
+#include "engine/operations/AEOperation.h"
+#include "objmodel/core/ScopedTransaction.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Puts the gateway's company back when a deposit ends, also after a failure.
+class BranchRestorer {
+public:
+    explicit BranchRestorer(TAEDataProvider& gateway) : FGateway(gateway), FBranch(gateway.BranchID()) {}
+    ~BranchRestorer()
+    {
+        if (!FBranch.isEmpty())
+            FGateway.SetBranchID(FBranch);
+    }
+
+private:
+    TAEDataProvider& FGateway;
+    QString FBranch;
+};
+
+// The account a selected row's money is held on: a check's own (the account it was
+// received into), else the row's BANK_ACCOUNT.
+std::unique_ptr<TAEAccount> CheckAccount(TAEDataProvider* gateway, const TAECheckRegistryRecord& row, std::unique_ptr<TAECheck>& check)
+{
+    auto account = std::make_unique<TAEAccount>(gateway);
+    check.reset();
+    if (!row.ObjectID().isEmpty()) {
+        check = std::make_unique<TAECheck>(gateway);
+        check->SetObjectID(row.ObjectID());
+        check->Load();
+        if (!check->BankAccount() || check->BankAccount()->ObjectID().isEmpty())
+            throw lw::Exception(QStringLiteral("Deposit: check '%1' has no account to deposit from.").arg(check->Number()));
+        account->SetObjectID(check->BankAccount()->ObjectID());
+    } else {
+        account->SetObjectID(QString::number(row.BANK_ACCOUNT));
+    }
+    return account;
+}
+
+struct DepositGroup {
+    QString Branch;
+    std::unique_ptr<TAEAccount> CheckAccount;
+    std::unique_ptr<TAEOperation> Entry;
+};
+
+}  // namespace
+
+void TAECheckRegistry::Deposit(TAEAccount* depositAccount, TAECheckRegistry& registry, lw::TDateTime depositDate, const QString& memo)
+{
+    TAEDataProvider& gateway = *registry.Provider();
+    if (!depositAccount || depositAccount->ObjectID().isEmpty())
+        throw lw::Exception(QStringLiteral("Deposit: the deposit account is not properly initialized."));
+    const BranchRestorer restore(gateway);
+    // A failed rollback is not reported: the error that stopped the deposit is.
+    ScopedTransaction transaction(gateway);
+    std::vector<DepositGroup> groups;
+    std::unique_ptr<TAECheck> check;
+    auto groupOf = [&](const QString& branch, const QString& account) -> DepositGroup* {
+        for (DepositGroup& g : groups)
+            if (g.Branch == branch && g.CheckAccount->ObjectID() == account)
+                return &g;
+        return nullptr;
+    };
+    const int count = registry.GetRecordCount();
+    for (int i = 0; i < count; ++i) {
+        registry.GoTo(i);
+        TAECheckRegistryRecord* row = registry.GetCurrentRecord();
+        if (!row->IsSelected())
+            continue;
+        std::unique_ptr<TAEAccount> account = CheckAccount(&gateway, *row, check);
+        const Currency amount = row->DEPOSITS.IsEmptyOrNull() ? Currency() : row->DEPOSITS.ToCurrency();
+        if (DepositGroup* group = groupOf(row->BranchID(), account->ObjectID())) {
+            TAETransaction* credit = group->Entry->Transactions().Items(0);
+            TAETransaction* debit = group->Entry->Transactions().Items(1);
+            credit->SetCredit(credit->Credit().ToCurrency() + amount);
+            debit->SetDebit(debit->Debit().ToCurrency() + amount);
+            continue;
+        }
+        DepositGroup group{row->BranchID(), std::move(account), std::make_unique<TAEOperation>(&gateway)};
+        TAEOperation& entry = *group.Entry;
+        entry.SetEntryDate(depositDate);
+        entry.SetDescription(memo);
+        entry.SetOperationType(QStringLiteral("DT"));
+        entry.SetBranchID(row->BranchID());
+        TAETransaction* credit = entry.Transactions().Add();
+        credit->SetAccount(group.CheckAccount.get());
+        credit->SetEffectingAccount(depositAccount);
+        credit->SetCredit(amount);
+        credit->SetDebit(Variant::Null());
+        credit->SetDescription(QStringLiteral("Check deposit"));
+        TAETransaction* debit = entry.Transactions().Add();
+        debit->SetAccount(depositAccount);
+        debit->SetEffectingAccount(group.CheckAccount.get());
+        debit->SetDebit(amount);
+        debit->SetCredit(Variant::Null());
+        debit->SetDescription(QStringLiteral("Check deposit"));
+        groups.push_back(std::move(group));
+    }
+    for (DepositGroup& group : groups) {
+        gateway.SetBranchID(group.Branch);
+        group.Entry->WriteOperation();
+        for (int i = 0; i < count; ++i) {
+            registry.GoTo(i);
+            TAECheckRegistryRecord* row = registry.GetCurrentRecord();
+            if (!row->IsSelected() || row->BranchID() != group.Branch)
+                continue;
+            const QString rowBranch = row->BranchID();
+            const QString operation = row->OPERATION_ID;
+            const Variant deposits = row->DEPOSITS;
+            const std::unique_ptr<TAEAccount> account = CheckAccount(&gateway, *row, check);
+            if (account->ObjectID() != group.CheckAccount->ObjectID())
+                continue;
+            if (check)
+                check->Deposit(depositDate);
+            gateway.SetBranchID(rowBranch);
+            TAEOperation source(&gateway);
+            source.SetObjectID(operation);
+            TAEAdjustment::Adjust(&source, group.Entry.get(), deposits.IsEmptyOrNull() ? Currency() : deposits.ToCurrency(), 3, 0);
+        }
+    }
+    transaction.Commit();
+}
+
+void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccount, Currency difference, const TAECheckRegistries& registries,
+                                 lw::TDateTime entryDate)
+{
+    if (registries.empty() || !registries.front())
+        throw lw::Exception(QStringLiteral("Reconcile: registers are not properly initialized."));
+    TAEDataProvider& gateway = *registries.front()->Provider();
+    ScopedTransaction transaction(gateway);
+    try {
+        TAEOperation entry(&gateway);
+        entry.SetEntryDate(entryDate);
+        entry.SetDescription(QStringLiteral("Bank reconciliation"));
+        entry.SetOperationType(QStringLiteral("RA"));
+        TAETransaction* bankLine = entry.Transactions().Add();
+        TAETransaction* otherLine = entry.Transactions().Add();
+        bankLine->SetAccount(bankAccount);
+        bankLine->SetEffectingAccount(otherAccount);
+        otherLine->SetAccount(otherAccount);
+        otherLine->SetEffectingAccount(bankAccount);
+        for (TAETransaction* line : {bankLine, otherLine})
+            line->SetDescription(QStringLiteral("Bank reconciliation"));
+        if (difference >= Currency()) {
+            bankLine->SetDebit(difference);
+            bankLine->SetCredit(Variant::Null());
+            otherLine->SetCredit(difference);
+            otherLine->SetDebit(Variant::Null());
+        } else {
+            bankLine->SetCredit(-difference);
+            bankLine->SetDebit(Variant::Null());
+            otherLine->SetDebit(-difference);
+            otherLine->SetCredit(Variant::Null());
+        }
+        entry.WriteOperation();
+        for (TAECheckRegistry* registry : registries) {
+            for (int i = 0, count = registry->GetRecordCount(); i < count; ++i) {
+                registry->GoTo(i);
+                TAECheckRegistryRecord* row = registry->GetCurrentRecord();
+                if (row->IsSelected())
+                    row->ReconcileCheck(entry);
+            }
+        }
+        // The reconciliation's own entry is cleared by itself.
+        TAECheckRegistryRecord self(registries.front());
+        self.OPERATION_ID = entry.ObjectID();
+        self.ReconcileCheck(entry);
+        transaction.Commit();
+    } catch (...) {
+        transaction.Rollback();   // a failed rollback is reported instead
+        throw;
+    }
+}
+
+void TAECheckRegistryFilter::SetAccount(const TAEAccount* account)
+{
+    SetAccount(account ? account->ObjectID() : QString());
+}
+
+void TAECheckRegistryRecord::ReconcileCheck(const TAEOperation& entry) const
+{
+    if (OPERATION_ID.isEmpty())
+        throw lw::Exception(QStringLiteral("Reconcile: record is not filled."));
+    Variant result;
+    Provider()->ExecProc(QStringLiteral("ae_br_clear_check"), QStringLiteral("operation_id; reconciliation_operation_id;"),
+                         {OPERATION_ID, entry.ObjectID()}, result);
+    if (result.IsEmptyOrNull() || result.ToInt() == 0)
+        throw lw::Exception(QStringLiteral("ReconcileCheck: stored procedure 'ae_br_clear_check' error."));
+}

@@ -1,0 +1,204 @@
+#include "objmodel/collections/EZRecordStore.h"
+
+#include "objmodel/core/EZObject.h"
+#include "objmodel/collections/EZObjectSet.h"
+#include "platform/db/RecordSet.h"
+
+#include <algorithm>
+
+std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFor(const TEZObject& first)
+{
+    if (!first.Loaded())
+        return nullptr;
+    return CreateForClass(first);
+}
+
+std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFromSet(TEZObjectSet& set)
+{
+    lw::db::RecordSet* rows = set.Row() ? set.DataSet() : nullptr;
+    if (!rows || rows->IsEmpty())
+        return nullptr;
+    set.First();
+    std::unique_ptr<TEZRecordStore> store = CreateFor(*set.Row());
+    if (store)
+        store->AddRows(*rows, set.Row()->ColumnsIn(*rows), set.KeyColumn());
+    return store;
+}
+
+std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateForClass(const TEZObject& first)
+{
+    // A row without a table takes its code name from its values, and one with an
+    // explicit key is on its way to be written: both stay objects.
+    if (first.TableName().isEmpty() || !first.ExplicitObjectID().IsUnassigned())
+        return nullptr;
+    std::unique_ptr<TEZRecordStore> store(new TEZRecordStore());
+    store->FBinding = TEZObject::CreateCopy(first);
+    store->FBinding->Fields().ClearValues();
+    store->FWidth = first.Fields().Count();
+    store->FColumns.resize(size_t(store->FWidth));
+    return store;
+}
+
+TEZRecordStore::~TEZRecordStore() = default;
+
+bool TEZRecordStore::Fits(const TEZObject& row) const
+{
+    return row.Loaded() && row.ExplicitObjectID().IsUnassigned() && row.Fields().Count() == FWidth
+           && row.ClassName() == FBinding->ClassName() && row.TableName() == FBinding->TableName()
+           && row.CodeName() == FBinding->CodeName();
+}
+
+namespace {
+
+// Whether b may stand for a: the same type and value (a string compared as text).
+bool SameValue(const Variant& a, const Variant& b)
+{
+    if (a.Type() != b.Type())
+        return false;
+    if (a.IsUnassigned() || a.IsNull())
+        return true;
+    if (const QString* text = a.StringPtr())
+        return *text == *b.StringPtr();
+    return a.Equals(b);
+}
+
+}  // namespace
+
+void TEZRecordStore::Append(TColumn& column, size_t record, const Variant& value, size_t expected)
+{
+    if (!column.Values.empty()) {
+        column.Values.push_back(value);
+    } else if (record == 0) {
+        column.Same = value;
+    } else if (!SameValue(value, column.Same)) {
+        column.Values.reserve(std::max(expected, record + 1));
+        column.Values.assign(record, column.Same);
+        column.Values.push_back(value);
+    }
+}
+
+int TEZRecordStore::Add(const TEZObject& row)
+{
+    const TEZFieldList& fields = row.Fields();
+    const size_t record = FKeys.size();
+    for (int i = 0; i < FWidth; ++i)
+        Append(FColumns[size_t(i)], record, fields.Field(i)->Value(), std::max<size_t>(record * 2, 64));
+    FKeys.push_back(row.ObjectID());
+    for (auto& column : FComputed)
+        column.emplace_back();
+    return int(FKeys.size()) - 1;
+}
+
+void TEZRecordStore::AddRows(const lw::db::RecordSet& rows, const QVector<int>& columns, int keyColumn)
+{
+    static const Variant unread;
+    const size_t first = FKeys.size();
+    const int count = rows.RecordCount();
+    // Column by column: a column of one value is seen as such without copying it.
+    for (int i = 0; i < FWidth; ++i) {
+        TColumn& column = FColumns[size_t(i)];
+        const int source = columns.value(i, -1);
+        if (!column.Values.empty())
+            column.Values.reserve(first + size_t(count));
+        for (int p = 0; p < count; ++p)
+            Append(column, first + size_t(p), source < 0 ? unread : rows.VisibleValue(p, source), first + size_t(count));
+    }
+    FKeys.reserve(first + size_t(count));
+    for (int p = 0; p < count; ++p)
+        FKeys.push_back(rows.VisibleValue(p, keyColumn));
+    for (auto& column : FComputed)
+        column.resize(FKeys.size());
+}
+
+void TEZRecordStore::AddValues(const Variant* values, const QVector<int>& columns, int keyColumn)
+{
+    static const Variant unread;
+    const size_t record = FKeys.size();
+    for (int i = 0; i < FWidth; ++i) {
+        const int source = columns.value(i, -1);
+        Append(FColumns[size_t(i)], record, source < 0 ? unread : values[source], std::max<size_t>(record * 2, 64));
+    }
+    FKeys.push_back(values[keyColumn]);
+    for (auto& column : FComputed)
+        column.emplace_back();
+}
+
+int TEZRecordStore::FieldColumn(const QString& name) const
+{
+    const TEZFieldList& fields = FBinding->Fields();
+    if (const TEZNamedList::TNameIndex* index = fields.NameIndex()) {
+        const auto found = index->find(name);
+        return found == index->end() ? -1 : found->second;
+    }
+    const TEZField* field = fields.FindField(name);
+    for (int i = FWidth - 1; field && i >= 0; --i)
+        if (fields.Field(i) == field)
+            return i;
+    return -1;
+}
+
+int TEZRecordStore::ComputedColumn(const QString& name) const
+{
+    return int(FComputedNames.indexOf(name));
+}
+
+const Variant* TEZRecordStore::Peek(int record, const QString& name) const
+{
+    const int computed = ComputedColumn(name);
+    if (computed >= 0 && !FComputed[size_t(computed)][size_t(record)].IsUnassigned())
+        return &FComputed[size_t(computed)][size_t(record)];
+    const int column = FieldColumn(name);
+    return column < 0 ? nullptr : &Value(record, column);
+}
+
+void TEZRecordStore::SetComputed(int record, const QString& name, const Variant& value)
+{
+    int column = ComputedColumn(name);
+    if (column < 0) {
+        FComputedNames << name;
+        FComputed.emplace_back(FKeys.size());
+        column = int(FComputed.size()) - 1;
+    }
+    FComputed[size_t(column)][size_t(record)] = value;
+}
+
+std::unique_ptr<TEZObject> TEZRecordStore::MakeRow(int record) const
+{
+    std::unique_ptr<TEZObject> row = TEZObject::CreateCopy(*FBinding);
+    std::vector<Variant> values;
+    values.reserve(size_t(FWidth));
+    for (int i = 0; i < FWidth; ++i)
+        values.push_back(Value(record, i));
+    row->TakeRecord(FKeys[size_t(record)], values.data());
+    return row;
+}
+
+TEZRecordStoreSink::TEZRecordStoreSink(TEZDataProvider* provider, const QString& className)
+    : FProvider(provider), FClassName(className)
+{
+}
+
+TEZRecordStoreSink::~TEZRecordStoreSink() = default;
+
+bool TEZRecordStoreSink::Begin(const QVector<lw::db::FieldDef>& fields)
+{
+    const std::unique_ptr<TEZObject> row = TEZObject::Create(FProvider, FClassName);
+    FStore = TEZRecordStore::CreateForClass(*row);
+    if (!FStore)
+        return false;
+    // The columns as the record set of the read would name them.
+    const lw::db::RecordSet header(fields);
+    FColumns = row->ColumnsIn(header);
+    const lw::db::Field* key = header.FindField(row->KeyColumnInDataSet());
+    if (!key) {
+        FStore.reset();
+        return false;
+    }
+    FKeyColumn = key->Index();
+    return true;
+}
+
+void TEZRecordStoreSink::Row(Variant* values)
+{
+    FStore->AddValues(values, FColumns, FKeyColumn);
+}

@@ -1,0 +1,63 @@
+#include "objmodel/core/EZField.h"
+
+#include "objmodel/core/EZObject.h"
+#include "platform/core/Exception.h"
+
+void TEZField::ShareDefinition(const TEZFieldDefinition* definition)
+{
+    FDef.Share(definition);
+    ShareName(&definition->Name);
+}
+
+void TEZField::CopyFrom(const TEZNamedListItem& other)
+{
+    if (auto* field = dynamic_cast<const TEZField*>(&other))
+        CopyField(*field);
+    else
+        TEZNamedListItem::CopyFrom(other);
+}
+
+void TEZField::CopyField(const TEZField& field)
+{
+    TEZNamedListItem::CopyFrom(field);
+    FDef.CopyFrom(field.FDef);
+    FValue = field.FValue;
+}
+
+TEZField* TEZFieldList::AddNew()
+{
+    auto field = std::make_unique<TEZField>();
+    field->SetOwnerFieldList(this);
+    return static_cast<TEZField*>(Add(std::move(field)));
+}
+
+TEZField* TEZFieldList::FieldByName(const QString& name) const
+{
+    if (TEZField* field = FindField(name))
+        return field;
+    throw lw::Exception(QStringLiteral("Object property '%1' not found in Class '%2' ")
+                            .arg(name, FOwnerObject ? FOwnerObject->ClassName() : QString()));
+}
+
+void TEZFieldList::ClearValues()
+{
+    for (TEZNamedListItem* item : FItems) {
+        auto* field = static_cast<TEZField*>(item);
+        if (!field->Value().IsUnassigned())
+            field->SetValue(Variant());
+    }
+}
+
+void TEZFieldList::Assign(const TEZFieldList& other)
+{
+    Clear();
+    const int count = other.Count();
+    FItems.reserve(count);
+    TEZField* items = AllocateBlock<TEZField>(count);
+    for (int i = 0; i < count; ++i) {
+        items[i].SetOwnerFieldList(this);
+        items[i].CopyField(*other.Field(i));
+        Append(&items[i]);
+    }
+    FNameIndex = other.FNameIndex;   // the same items in the same order
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "objmodel/core/EZClassDefinition.h"
+#include "objmodel/core/EZNamedList.h"
+#include "objmodel/core/EZSharedDefinition.h"
+#include "platform/core/Variant.h"
+
+class TEZObject;
+class TEZFieldList;
+
+// One field of a row object: its value (Unassigned = never set) and its metadata,
+// which is the class's definition shared by every row of the class; a setter gives
+// the field its own copy first.
+class TEZField : public TEZNamedListItem {
+public:
+    const Variant& Value() const { return FValue; }
+    void SetValue(const Variant& value) { FValue = value; }
+    TEZFieldList* OwnerFieldList() const { return FOwnerFieldList; }
+    void SetOwnerFieldList(TEZFieldList* list) { FOwnerFieldList = list; }
+    const QString& FieldType() const { return FDef.Get().FieldType; }
+    void SetFieldType(const QString& type) { FDef.Own().FieldType = type; }
+    const QString& DbName() const { return FDef.Get().DbName; }
+    void SetDbName(const QString& name) { FDef.Own().DbName = name; }
+    const QString& Description() const { return FDef.Get().Description; }
+    void SetDescription(const QString& text) { FDef.Own().Description = text; }
+    bool System() const { return FDef.Get().System; }
+    void SetSystem(bool system) { FDef.Own().System = system; }
+
+    // Takes its name and metadata from a class's definition (kept by the provider).
+    void ShareDefinition(const TEZFieldDefinition* definition);
+    void CopyFrom(const TEZNamedListItem& other) override;
+    // CopyFrom for a field known to be one (a whole list copied at once).
+    void CopyField(const TEZField& field);
+
+private:
+    Variant FValue;
+    TEZFieldList* FOwnerFieldList = nullptr;
+    TEZSharedDefinition<TEZFieldDefinition> FDef;
+};
+
+// The fields of one row object.
+class TEZFieldList : public TEZNamedList {
+public:
+    explicit TEZFieldList(TEZObject* owner) : FOwnerObject(owner) {}
+
+    TEZObject* OwnerObject() const { return FOwnerObject; }
+    TEZField* AddNew();
+    TEZField* Field(int index) const { return static_cast<TEZField*>(Item(index)); }
+    TEZField* FindField(const QString& name) const { return static_cast<TEZField*>(FindByName(name)); }
+    // Raises "Object property '%s' not found in Class '%s' " when missing.
+    TEZField* FieldByName(const QString& name) const;
+    void ClearValues();
+    void Assign(const TEZFieldList& other);
+
+private:
+    TEZObject* FOwnerObject;
+};

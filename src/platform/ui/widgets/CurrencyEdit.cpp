@@ -1,0 +1,62 @@
+#include "platform/ui/widgets/CurrencyEdit.h"
+
+#include "platform/core/Exception.h"
+
+#include <QRegularExpressionValidator>
+
+namespace lw::ui {
+
+CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]{0,4})?")), this));
+    connect(this, &QLineEdit::editingFinished, this, &CurrencyEdit::TakeText);
+    ShowValue();
+}
+
+void CurrencyEdit::SetValue(Currency value)
+{
+    const bool changed = value != FValue;
+    FValue = value;
+    ShowValue();
+    if (changed)
+        emit ValueChanged(value);
+}
+
+void CurrencyEdit::TakeText()
+{
+    const QString text = this->text().trimmed();
+    if (text == FShownText)
+        return;   // what we show (maybe rounded to cents) is no new value
+    Currency value;
+    if (!text.isEmpty() && text != QLatin1String("-")) {
+        try {
+            value = Currency::FromString(text);
+        } catch (const lw::Exception&) {
+            ShowValue();   // not a number: the previous value stays
+            return;
+        }
+    }
+    SetValue(value);
+}
+
+void CurrencyEdit::ShowValue()
+{
+    FShownText = hasFocus() ? FValue.ToString() : FValue.ToFixed(2);
+    setText(FShownText);
+}
+
+void CurrencyEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    ShowValue();
+}
+
+void CurrencyEdit::focusOutEvent(QFocusEvent* event)
+{
+    TakeText();
+    QLineEdit::focusOutEvent(event);
+    ShowValue();
+}
+
+}  // namespace lw::ui

@@ -1,0 +1,127 @@
+#include "transactions/banking/BankingSupport.h"
+
+#include "controls/combos/EZComboBoxEx.h"
+#include "controls/manager/IManage.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/core/uConsts.h"
+
+void SetupAccountCombo(TEZComboBoxEx* combo, const QString& filter, bool tree)
+{
+    TEZCollectionSettings& settings = combo->EZCollectionSettings();
+    settings.SetDisplayProperties({QStringLiteral("AccountNumber"), QStringLiteral("Description")});
+    settings.SetSearchProperty(QStringLiteral("ObjectID"));
+    settings.SetSortProperty(QStringLiteral("AccountNumber"));
+    settings.SetSorted(true);
+    if (!filter.isEmpty()) {
+        settings.SetFilterStr(filter);
+        settings.SetFiltered(true);
+    }
+    if (tree) {
+        settings.SetTreeSelfRefLink(QStringLiteral("ParentAccount"));
+        settings.SetTreeChildLink(QStringLiteral("SubAccounts"));
+        settings.SetShowAsTree(true);
+    }
+    settings.SetCanSelectGroup(true);
+    settings.SetDestroyCollection(true);
+    combo->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
+    combo->SetDelimiter(QStringLiteral(" - "));
+    ColorByAccountType(combo);
+    if (Manage())
+        combo->SetCollection(Manage()->GetCollection(QStringLiteral("collections.ChartOfAccounts")).release());
+}
+
+void ColorByAccountType(TEZComboBoxEx* combo)
+{
+    if (uConsts::AccountTypeColors.empty())
+        InitAccountTypeColors();
+    combo->ColorMap().clear();
+    for (const TAccColor& row : uConsts::AccountTypeColors)
+        combo->ColorMap().append({QString(row.Code), quint32(row.Color)});
+    combo->EZCollectionSettings().SetColorProperty(QStringLiteral("AccountType"));
+    combo->SetUseCustomColors(true);
+}
+
+void ColorByPersonClass(TEZComboBoxEx* combo)
+{
+    if (uConsts::PersonKindClassColors.empty())
+        InitPersonKindColors();
+    combo->ColorMap().clear();
+    for (const TObjectColor& row : uConsts::PersonKindClassColors)
+        combo->ColorMap().append({row.ClassName, quint32(row.Color)});
+    combo->EZCollectionSettings().SetColorProperty(QStringLiteral("$ClassName"));
+    combo->SetUseCustomColors(true);
+}
+
+bool SelectComboID(TEZComboBoxEx* combo, const QString& id)
+{
+    for (int i = 0; i < combo->ItemRecordCount(); ++i) {
+        TEzAggregableObject* item = combo->GetItemRecord(i).Item;
+        if (item && item->GetObjectID().ToString() == id) {
+            if (combo->currentIndex() != i) {
+                combo->setCurrentIndex(i);
+                combo->SelectionChanged();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ComboID(const TEZComboBoxEx* combo)
+{
+    TEzAggregableObject* item = combo->GetSelectedObject();
+    return item ? item->GetObjectID().ToString() : QString();
+}
+
+Variant ComboProperty(const TEZComboBoxEx* combo, const QString& name)
+{
+    TEzAggregableObject* item = combo->GetSelectedObject();
+    if (!item)
+        return Variant::Null();
+    return item->GetPropertyByName(name)->GetValue();
+}
+
+QString PlainAmountText(Currency amount)
+{
+    QString text = amount.RoundToCents().ToString();
+    const int dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return text + QStringLiteral(".00");
+    if (text.size() - dot - 1 == 1)
+        return text + QLatin1Char('0');
+    return text;
+}
+
+QString CurrencyAmountText(Currency amount)
+{
+    return QStringLiteral("$") + PlainAmountText(amount);
+}
+
+std::optional<QString> CheckReceivePayment(const TReceivePaymentInput& in)
+{
+    const auto inactive = [](const QString& id, const Variant& status) {
+        return !id.isEmpty() && (status.IsEmptyOrNull() || status.ToInt() != 1);
+    };
+    if (!in.Split && !in.HasPayer)
+        return QStringLiteral("Please choose from whom you are receiving payment");
+    if (!in.Split && in.AccountID.isEmpty())
+        return QStringLiteral("Please choose bank/cash account.");
+    if (inactive(in.AccountID, in.AccountStatus))
+        return QStringLiteral("Cannot save changes.\r\nYou can not choose inactive account in 'Cash/Bank'.");
+    if (inactive(in.GetFromID, in.GetFromStatus))
+        return QStringLiteral("Cannot save changes.\r\nYou can not choose inactive account in 'Get From Account'.");
+    if (in.CheckNumber.trimmed().isEmpty())
+        return QStringLiteral("Please enter check number.");
+    if (in.Amount < Currency::FromString(QStringLiteral("0.01")))
+        return QStringLiteral("Please enter check amount.");
+    if (in.Date == 0)
+        return QStringLiteral("Cannot save changes.\r\nYou should select correct date.");
+    if (in.GetFromVisible && in.GetFromID == in.AccountID)
+        return QStringLiteral("Cannot save changes.\r\nYou cannot choose the same account in 'Get from Account'.");
+    if (in.Split && in.RowWithoutCustomer)
+        return QStringLiteral("Cannot save changes.\r\nYou should fill 'Receive From' column.");
+    if (in.Split && in.RowWithoutAmount)
+        return QStringLiteral("Cannot save changes.\r\nYou should fill 'Amount' column correctly.");
+    return std::nullopt;
+}

@@ -1,6 +1,0 @@
-#include "transactions/frmCustomerPaymentsAdjustments.h"
-
-TfrmCustomerPaymentsAdjustments::TfrmCustomerPaymentsAdjustments(QWidget* parent)
-    : TfrmPaymentChargesAdjustments(CustomerHistorySetup(), parent)
-{
-}

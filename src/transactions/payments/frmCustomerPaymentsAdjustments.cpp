@@ -1,0 +1,6 @@
+#include "transactions/payments/frmCustomerPaymentsAdjustments.h"
+
+TfrmCustomerPaymentsAdjustments::TfrmCustomerPaymentsAdjustments(QWidget* parent)
+    : TfrmPaymentChargesAdjustments(CustomerHistorySetup(), parent)
+{
+}

@@ -1,0 +1,497 @@
+#include "transactions/payments/frmInvRecAll.h"
+
+#include "transactions/payments/PaymentGrids.h"
+#include "transactions/common/TransactionCombos.h"
+
+#include "controls/combos/CurrencyText.h"
+#include "controls/grids/DBCheckBoxedGrid.h"
+#include "controls/combos/EZComboBoxEx.h"
+#include "controls/manager/IManage.h"
+#include "controls/manager/ManageUtils.h"
+#include "engine/operations/AEAccount.h"
+#include "engine/operations/AEAdjustment.h"
+#include "engine/operations/AEBusinessRule.h"
+#include "engine/operations/AEDataProvider.h"
+#include "engine/operations/AEOperation.h"
+#include "engine/operations/AEPerson.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/core/ScopedTransaction.h"
+#include "platform/core/Exception.h"
+#include "platform/core/ScreenServices.h"
+#include "platform/ui/widgets/DateEdit.h"
+#include "platform/ui/app/MessageBox.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cmath>
+#include <map>
+
+namespace {
+
+TAEDataProvider* Gateway()
+{
+    TAEDataProvider* gateway = Manage() ? Manage()->Gateway() : nullptr;
+    if (!gateway)
+        throw lw::Exception(QStringLiteral("Payments and Charges Reconciliation: no database connection."));
+    return gateway;
+}
+
+
+// A DISCOUNT or INTEREST as the row holds it (the currency text written back), 0 when it reads as none.
+Currency TextAmount(const lw::db::RecordSet& set, const char* field)
+{
+    return PercentEntry(set.FieldByName(QLatin1String(field)).AsString(), FieldMoney(set, "CHARGES")).value_or(Currency());
+}
+
+
+}  // namespace
+
+TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("frmInvRecAll"));
+    setWindowTitle(QStringLiteral("Payments and Charges Reconciliation"));
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QGridLayout;
+    auto* customerLabel = new QLabel(QStringLiteral("&Customer:"), this);
+    cbCustomers = new TEZComboBoxEx(this);
+    cbCustomers->setObjectName(QStringLiteral("cbCustomers"));
+    cbCustomers->setMinimumWidth(280);
+    customerLabel->setBuddy(cbCustomers);
+    auto* dateLabel = new QLabel(QStringLiteral("&Transaction Date:"), this);
+    dtpEntryDate = new lw::ui::DateEdit(this);
+    dtpEntryDate->setObjectName(QStringLiteral("dtpEntryDate"));
+    dateLabel->setBuddy(dtpEntryDate);
+    auto* accountLabel = new QLabel(QStringLiteral("&Discount Given Account:"), this);
+    cbBankAccount = new TEZComboBoxEx(this);
+    cbBankAccount->setObjectName(QStringLiteral("cbBankAccount"));
+    cbBankAccount->setMinimumWidth(260);
+    accountLabel->setBuddy(cbBankAccount);
+    btnRefresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    header->addWidget(customerLabel, 0, 0);
+    header->addWidget(cbCustomers, 0, 1);
+    header->addWidget(dateLabel, 0, 2);
+    header->addWidget(dtpEntryDate, 0, 3);
+    header->addWidget(accountLabel, 1, 0);
+    header->addWidget(cbBankAccount, 1, 1);
+    header->addWidget(btnRefresh, 1, 3);
+    header->setColumnStretch(1, 1);
+    layout->addLayout(header);
+
+    auto* tabs = new QTabWidget(this);
+    auto* page = new QWidget(tabs);
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* chargesTitle = new QHBoxLayout;
+    chargesTitle->addWidget(new QLabel(QStringLiteral("List of Existing Charges for the Customer:"), page));
+    chargesTitle->addStretch();
+    cbxSpreadPayment = new QCheckBox(QStringLiteral("&Spread Selected Payment"), page);
+    cbxSpreadPayment->setObjectName(QStringLiteral("cbxSpreadPayment"));
+    chargesTitle->addWidget(cbxSpreadPayment);
+    pageLayout->addLayout(chargesTitle);
+    grdBills = new TDBCheckBoxedGrid(page);
+    grdBills->setObjectName(QStringLiteral("grdBills"));
+    grdBills->SetCheckFieldname(QStringLiteral("Pay"));
+    pageLayout->addWidget(grdBills, 3);
+    pageLayout->addWidget(new QLabel(QStringLiteral("List of Existing Payments from Customer:"), page));
+    grdCredits = new TDBCheckBoxedGrid(page);
+    grdCredits->setObjectName(QStringLiteral("grdCredits"));
+    grdCredits->SetCheckFieldname(QStringLiteral("Select"));
+    pageLayout->addWidget(grdCredits, 2);
+    for (TDBCheckBoxedGrid* grid : {grdBills, grdCredits})
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grdBills->installEventFilter(this);
+    tabs->addTab(page, QStringLiteral("Payments and Charges Reconciliation"));
+    layout->addWidget(tabs, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* balance = new QGroupBox(QStringLiteral("Balance:"), this);
+    auto* grid = new QGridLayout(balance);
+    lbCAdj = TotalLabel(balance, "lbCAdj");
+    lbCIntr = TotalLabel(balance, "lbCIntr");
+    lbCDisc = TotalLabel(balance, "lbCDisc");
+    lbPAdj = TotalLabel(balance, "lbPAdj");
+    lbDiff = TotalLabel(balance, "lbDiff");
+    const std::pair<const char*, QLabel*> rows[] = {{"(-) Selected Charges:", lbCAdj}, {"(-) Fin Charges:", lbCIntr},
+                                                    {"(+) Discount Allowed:", lbCDisc}, {"Selected Payments:", lbPAdj},
+                                                    {"Balance:", lbDiff}};
+    int r = 0;
+    for (const auto& [caption, value] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), balance), r, 0);
+        grid->addWidget(value, r++, 1);
+    }
+    bottom->addStretch();
+    bottom->addWidget(balance);
+    layout->addLayout(bottom);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnAdjust = new QPushButton(QStringLiteral("&Reconcile"), this);
+    btnAdjust->setObjectName(QStringLiteral("btnAdjust"));
+    buttons->addWidget(btnAdjust);
+    layout->addLayout(buttons);
+
+    dtpEntryDate->SetValue(std::floor(lw::Today()));
+    if (Manage())
+        Manage()->RestoreFormState(this);
+    SetupPersonCombo(cbCustomers, QStringLiteral("collections.ActivCustomers"));
+    SetupAccountCombo(cbBankAccount, QStringLiteral("Status=1"));
+    connect(cbCustomers, &TEZCustomComboBoxEx::Changed, this, [this] {
+        Reload();
+        Recalculate();
+    });
+    connect(cbxSpreadPayment, &QCheckBox::toggled, this, [this] {
+        ReloadCharges();
+        Recalculate();
+    });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] {
+        Reload();
+        Recalculate();
+    });
+    connect(btnAdjust, &QPushButton::clicked, this, [this] { btnAdjustClick(); });
+    grdBills->SetOnSelect([this](int) { MarkCharge(grdBills->GetCheckState()); });
+    grdCredits->SetOnSelect([this](int) { Recalculate(); });
+    Reload();
+    Recalculate();
+}
+
+TfrmInvRecAll::~TfrmInvRecAll()
+{
+    if (Manage())
+        Manage()->SaveFormState(this);
+    grdBills->SetTable(nullptr);
+    grdCredits->SetTable(nullptr);
+}
+
+void TfrmInvRecAll::Reload()
+{
+    ReloadCharges();
+    TAEDataProvider* gateway = Gateway();
+    lw::db::RecordSetPtr credits;
+    Variant result;
+    gateway->OpenProc(credits, QStringLiteral("ae_br_customer_inv_credits"), QStringLiteral("subaccount_id"), {FCustomerID}, result);
+    FMostCredit.clear();
+    for (credits->First(); !credits->Eof(); credits->Next())
+        FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*credits, "USABLE_AMOUNT"));
+    FillPaymentGrid(FCredits, grdCredits, *credits, {QStringLiteral("USABLE_AMOUNT")});
+    FCredits->SetBeforePost([this](lw::db::MemTable& table) { CreditBeforePost(table); });
+    FCredits->SetAfterPost([this](lw::db::MemTable&) { Recalculate(); });
+    grdCredits->SetColumns(PaymentColumns(QStringLiteral("Select"), 40,
+                                          {{"ENTRY_DATE", "Date", 80, false},
+                                           {"SOURCE_NUMBER", "Source Number", 100, false},
+                                           {"TR_NAME", "Transaction", 190, false},
+                                           {"AMOUNT", "Payment %s", 80, false},
+                                           {"USABLE_AMOUNT", "Adjust Now", 80, true},
+                                           {"ADJUSTED", "Open Amount %s", 100, false}},
+                                          palette()));
+}
+
+void TfrmInvRecAll::ReloadCharges()
+{
+    TAEDataProvider* gateway = Gateway();
+    FCustomerID = GetComboValue(cbCustomers);
+    lw::db::RecordSetPtr bills;
+    Variant result;
+    gateway->OpenProc(bills, QStringLiteral("ae_br_customer_inv_unpayed"), QStringLiteral("subaccount_id;show_subcharges"),
+                      {FCustomerID, cbxSpreadPayment->isChecked() ? 1 : 0}, result);
+    FOpenCharge.clear();
+    for (bills->First(); !bills->Eof(); bills->Next())
+        FOpenCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*bills, "ADJUSTED"));
+    const QStringList editable = {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("DISCOUNT_MEMO"),
+                                  QStringLiteral("INTEREST"), QStringLiteral("TOTAL")};
+    const QStringList asText = {QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")};
+    FillPaymentGrid(FBills, grdBills, *bills, editable, asText);
+    // The copy "Undo Changes" takes the loaded values from.
+    RxMemoryDataBillUndo = std::make_unique<lw::db::MemTable>(FBills->FieldDefs());
+    for (FBills->First(); !FBills->Eof(); FBills->Next()) {
+        QVector<Variant> values;
+        for (int i = 0; i < FBills->FieldCount(); ++i)
+            values << FBills->Fields(i).Value();
+        RxMemoryDataBillUndo->AppendRow(values);
+    }
+    FBills->First();
+    FBills->SetBeforePost([this](lw::db::MemTable& table) { BillBeforePost(table); });
+    FBills->SetAfterPost([this](lw::db::MemTable&) { Recalculate(); });
+    grdBills->SetColumns(PaymentColumns(QStringLiteral("Pay"), 30,
+                                        {{"SUBACCOUNT_ID", "Customer", 55, false},
+                                         {"INVOICE_NUMBER", "Invoice #", 55, false},
+                                         {"SO_NUMBER", "SO #", 55, false},
+                                         {"BILL_DATE", "Date", 80, false},
+                                         {"TR_NAME", "Transaction", 110, false},
+                                         {"CHARGES", "Charges %s", 80, false},
+                                         {"ADJUST", "Adjust %s", 80, true},
+                                         {"BILL_TERM", "Term", 60, false},
+                                         {"DISCOUNT", "Discount", 70, true},
+                                         {"DISCOUNT_MEMO", "Discount Reason", 100, true},
+                                         {"INTEREST", "Fin Chrg", 70, true},
+                                         {"TOTAL", "Total %s", 80, false},
+                                         {"ADJUSTED", "Open Amount %s", 100, false}},
+                                        palette()));
+}
+
+void TfrmInvRecAll::MarkCharge(bool marked)
+{
+    if (!FBills || FBills->IsEmpty())
+        return;
+    const int operation = FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
+    FBills->Edit();
+    FBills->FieldByName(QStringLiteral("ADJUST")).SetValue(marked ? FOpenCharge.value(operation) : Currency());
+    if (!marked) {
+        FBills->FieldByName(QStringLiteral("DISCOUNT")).SetValue(FormatCurrencyText(Currency()));
+        FBills->FieldByName(QStringLiteral("INTEREST")).SetValue(FormatCurrencyText(Currency()));
+    }
+    FBills->Post();
+}
+
+Currency TfrmInvRecAll::Entered(lw::db::MemTable& table, const char* field, const char* error)
+{
+    const std::optional<Currency> amount = PercentEntry(table.FieldByName(QLatin1String(field)).AsString(), FieldMoney(table, "CHARGES"));
+    if (!amount) {
+        lw::ui::MessageBox::Show(QStringLiteral("Error"), QString::fromLatin1(error), mtError, mbOK, std::nullopt, this);
+        return Currency();
+    }
+    return amount->RoundToCents();
+}
+
+void TfrmInvRecAll::BillBeforePost(lw::db::MemTable& table)
+{
+    const int operation = table.FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
+    const Currency discount = Entered(table, "DISCOUNT", "Invalid Discount Value");
+    const Currency interest = Entered(table, "INTEREST", "Invalid Interest Value");
+    const TChargeCheck row = CheckChargeRow(table.FieldByName(QStringLiteral("ADJUST")).Value(), Variant(discount), Variant(interest),
+                                            FOpenCharge.value(operation));
+    if (!row.Warning.isEmpty())
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), row.Warning, mtWarning, mbOK, std::nullopt, this);
+    table.FieldByName(QStringLiteral("ADJUST")).SetValue(row.Adjust);
+    table.FieldByName(QStringLiteral("DISCOUNT")).SetValue(FormatCurrencyText(row.Discount));
+    table.FieldByName(QStringLiteral("INTEREST")).SetValue(FormatCurrencyText(row.Interest));
+    table.FieldByName(QStringLiteral("TOTAL")).SetValue(row.Adjust - row.Discount + row.Interest);
+}
+
+void TfrmInvRecAll::CreditBeforePost(lw::db::MemTable& table)
+{
+    const int operation = table.FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
+    const TCreditCheck row = CheckCreditRow(table.FieldByName(QStringLiteral("USABLE_AMOUNT")).Value(), FMostCredit.value(operation));
+    if (!row.Warning.isEmpty())
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), row.Warning, mtWarning, mbOK, std::nullopt, this);
+    table.FieldByName(QStringLiteral("USABLE_AMOUNT")).SetValue(row.Usable);
+}
+
+void TfrmInvRecAll::CommitChanges1Click()
+{
+    if (!FBills || FBills->IsEmpty() || !RxMemoryDataBillUndo)
+        return;
+    const int operation = FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
+    for (RxMemoryDataBillUndo->First(); !RxMemoryDataBillUndo->Eof(); RxMemoryDataBillUndo->Next()) {
+        if (RxMemoryDataBillUndo->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger() != operation)
+            continue;
+        FBills->Edit();
+        for (const char* field : {"ADJUST", "DISCOUNT", "DISCOUNT_MEMO", "INTEREST", "TOTAL"})
+            FBills->FieldByName(QLatin1String(field)).SetValue(RxMemoryDataBillUndo->FieldByName(QLatin1String(field)).Value());
+        FBills->Post();
+        return;
+    }
+}
+
+bool TfrmInvRecAll::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdBills && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F11 && key->modifiers() == Qt::ControlModifier) {
+            CommitChanges1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::vector<TPayCharge> TfrmInvRecAll::ChargeRows(std::vector<int>* operations, std::vector<int>* persons, QStringList* memos) const
+{
+    std::vector<TPayCharge> rows;
+    if (!FBills)
+        return rows;
+    const int current = FBills->RecNo();
+    for (FBills->First(); !FBills->Eof(); FBills->Next()) {
+        rows.push_back({grdBills->GetCheckState(), FieldMoney(*FBills, "ADJUST"), TextAmount(*FBills, "DISCOUNT"), TextAmount(*FBills, "INTEREST")});
+        if (operations)
+            operations->push_back(FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
+        if (persons)
+            persons->push_back(FBills->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger());
+        if (memos)
+            *memos << FBills->FieldByName(QStringLiteral("DISCOUNT_MEMO")).AsString();
+    }
+    if (current > 0)
+        FBills->SetRecNo(current);
+    return rows;
+}
+
+std::vector<TPayCredit> TfrmInvRecAll::CreditRows(std::vector<int>* operations) const
+{
+    return MarkedCredits(FCredits.get(), grdCredits, operations);
+}
+
+void TfrmInvRecAll::Recalculate()
+{
+    FTotals = SumMarked(ChargeRows(), CreditRows(), Currency());
+    const Currency balance = FTotals.Credits + FTotals.Discount - FTotals.Adjust - FTotals.Interest;
+    const std::pair<QLabel*, Currency> shown[] = {{lbCAdj, FTotals.Adjust},
+                                                  {lbCIntr, FTotals.Interest},
+                                                  {lbCDisc, FTotals.Discount},
+                                                  {lbPAdj, FTotals.Credits},
+                                                  {lbDiff, balance}};
+    for (const auto& [label, value] : shown)
+        label->setText(FormatCurrencyText(value.RoundToCents()));
+}
+
+void TfrmInvRecAll::btnAdjustClick()
+{
+    grdBills->PostEdits();
+    grdCredits->PostEdits();
+    if (dtpEntryDate->Value() == 0) {
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You should select correct date."), mtInformation, mbOK,
+                                 std::nullopt, this);
+        return;
+    }
+    if (!Manage() || !Manage()->IsValidDate(dtpEntryDate->Value()))
+        return;
+    if (!ApplyInOneTransaction(*Gateway(), this, [this] { Reconcile(); }))
+        return;
+    Reload();
+    Recalculate();
+}
+
+std::pair<int, int> TfrmInvRecAll::TransferFunds(Currency amount, const Variant& child)
+{
+    TEZDataProvider* provider = Manage()->DataProvider();
+    TEzAggregableObject* employee = Manage()->CurrentEmployee();
+    TAEBusinessRule rule(provider);
+    auto person = TEzAggregableObject::Create(provider, QStringLiteral("CDEPerson"));
+    const auto post = [&](const QString& name, const Variant& personId, const Variant& other) {
+        person->SetObjectID(personId);
+        rule.AddOperation(name, amount, Variant::Null(), FReceivables, FEquity, person.get(), Variant::Null(), other.ToString(),
+                          QStringLiteral("C"));
+        const int entry = rule.PostOperation(employee, dtpEntryDate->Value());
+        if (entry <= 0)
+            throw lw::Exception(QStringLiteral("Cannot post '%1'.").arg(name));
+        return entry;
+    };
+    const int toChild = post(QStringLiteral("Transfer_Funds_To_Child_Customer"), FCustomerID, child);
+    const int fromMaster = post(QStringLiteral("Transfer_Funds_From_Master_Customer"), child, FCustomerID);
+    return {toChild, fromMaster};
+}
+
+void TfrmInvRecAll::Reconcile()
+{
+    TAEDataProvider* gateway = Gateway();
+    std::vector<int> chargeEntries, chargePersons, creditEntries;
+    QStringList memos;
+    std::vector<TPayCharge> charges = ChargeRows(&chargeEntries, &chargePersons, &memos);
+    const std::vector<TPayCredit> credits = CreditRows(&creditEntries);
+    const TPayTotals sums = SumMarked(charges, credits, Currency());
+    const lw::TDateTime date = dtpEntryDate->Value();
+    const int customerId = FCustomerID.IsEmptyOrNull() ? 0 : FCustomerID.ToInt();
+    bool anyMarked = false, childMarked = false;
+    for (size_t i = 0; i < charges.size(); ++i) {
+        anyMarked = anyMarked || charges[i].Marked;
+        childMarked = childMarked || (charges[i].Marked && chargePersons[i] != customerId);
+    }
+    if (!anyMarked)
+        return;
+
+    // Every default account the apply needs is known before anything is written.
+    Variant income;
+    if (sums.Interest != Currency()) {
+        gateway->ExecProc(QStringLiteral("ae_chart_of_accounts_get_from_registry_setting"), QStringLiteral("account_name"),
+                          {QStringLiteral("Sales Income")}, income);
+        if (income.IsEmptyOrNull() || income.ToInt() <= 0)
+            RefuseMissingDefaultAccount(QStringLiteral("Sales Income"));
+    }
+    if (childMarked) {
+        FReceivables = CompanyDefaultAccount(QStringLiteral("Accounts Receivable"));
+        if (FReceivables.IsEmptyOrNull())
+            RefuseMissingDefaultAccount(QStringLiteral("Accounts Receivable"));
+        FEquity = CompanyDefaultAccount(QStringLiteral("Net Equity"));
+        if (FEquity.IsEmptyOrNull())
+            RefuseMissingDefaultAccount(QStringLiteral("Net Equity"));
+    }
+
+    TAECustomer customer(gateway);
+    customer.SetObjectID(FCustomerID.ToString());
+    customer.Load();
+    const QString customerAccount = customer.Account() ? customer.Account()->ObjectID() : QString();
+    const Variant discountAccount = GetComboValue(cbBankAccount);
+    // An entry of two lines between the customer's account and another; the other's line first.
+    const auto entry = [&](const QString& description, const QString& lineDescription, const char* type, const Variant& other,
+                           Currency amount, bool customerDebited) {
+        auto operation = std::make_unique<TAEOperation>(gateway);
+        operation->SetEntryDate(date);
+        operation->SetDescription(description);
+        operation->SetSubaccount(&customer);
+        operation->SetOperationType(QString::fromLatin1(type));
+        const auto line = [&](bool ofCustomer, bool debit) {
+            TAETransaction* t = operation->Transactions().Add();
+            if (ofCustomer)
+                t->SetSubaccount(&customer);
+            t->Account()->SetObjectID(ofCustomer ? customerAccount : other.ToString());
+            auto effecting = std::make_unique<TAEAccount>(gateway);
+            effecting->SetObjectID(ofCustomer ? other.ToString() : customerAccount);
+            t->SetEffectingAccount(std::move(effecting));
+            t->SetDebit(debit ? Variant(amount) : Variant::Null());
+            t->SetCredit(debit ? Variant::Null() : Variant(amount));
+            t->SetDescription(lineDescription);
+        };
+        line(false, !customerDebited);
+        line(true, customerDebited);
+        operation->WriteOperation();
+        return operation;
+    };
+    std::map<int, std::unique_ptr<TAEOperation>> entries;
+    const auto entryOf = [&](int id) {
+        std::unique_ptr<TAEOperation>& found = entries[id];
+        if (!found) {
+            found = std::make_unique<TAEOperation>(gateway);
+            found->SetObjectID(QString::number(id));
+        }
+        return found.get();
+    };
+    // An amount of a charge settled by an entry of the customer's: directly, or for a
+    // child's charge through the transfer pair.
+    const auto settle = [&](size_t charge, TAEOperation* payment, Currency amount) {
+        if (chargePersons[charge] == customerId) {
+            TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), payment, amount, 1, date);
+            return;
+        }
+        const auto [toChild, fromMaster] = TransferFunds(amount, chargePersons[charge]);
+        TAEAdjustment::Adjust(entryOf(toChild), payment, amount, 1, date);
+        TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), entryOf(fromMaster), amount, 1, date);
+    };
+
+    std::unique_ptr<TAEOperation> interestEntry;
+    if (sums.Interest != Currency())
+        interestEntry = entry(QStringLiteral("Agging on AR"), QStringLiteral("Agging on AR"), "AI", income, sums.Interest, true);
+    std::vector<std::unique_ptr<TAEOperation>> discounts;
+    for (size_t i = 0; i < charges.size(); ++i) {
+        TPayCharge& charge = charges[i];
+        if (!charge.Marked)
+            continue;
+        if (charge.Discount != Currency()) {
+            const QString description = memos[int(i)].trimmed().isEmpty() ? QStringLiteral("Dsicount given") : memos[int(i)];
+            discounts.push_back(entry(description, QStringLiteral("Dsicount given"), "DG", discountAccount, charge.Discount, false));
+            charge.Adjust = charge.Adjust - charge.Discount;
+            settle(i, discounts.back().get(), charge.Discount);
+        }
+        if (charge.Interest != Currency())
+            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), interestEntry.get(), charge.Interest, 5, date);
+    }
+    for (const TPayLink& link : SettleCharges(charges, credits, Currency(), sums.Interest, false)) {
+        TAEOperation* payment = entryOf(creditEntries[size_t(link.Credit)]);
+        if (link.What == TPayLink::ChargeFromCredit)
+            settle(size_t(link.Charge), payment, link.Amount);
+        else
+            TAEAdjustment::Adjust(interestEntry.get(), payment, link.Amount, 1, date);
+    }
+}

@@ -1,0 +1,592 @@
+#include "transactions/payments/frmReceivePaymentsFromCustomer.h"
+
+#include "transactions/banking/BankingSupport.h"
+
+#include "controls/combos/EZComboBoxEx.h"
+#include "controls/combos/ILookupKeysDialog.h"
+#include "controls/manager/IManage.h"
+#include "engine/operations/AEAccount.h"
+#include "engine/operations/AECheck.h"
+#include "engine/operations/AEDataProvider.h"
+#include "engine/operations/AEPerson.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/settings/EzRegistry.h"
+#include "objmodel/core/ScopedTransaction.h"
+#include "platform/core/Exception.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/widgets/CurrencyEdit.h"
+#include "platform/ui/grids/DataGrid.h"
+#include "platform/ui/grids/DataGridModel.h"
+#include "platform/ui/widgets/DateEdit.h"
+#include "platform/ui/app/MessageBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+const QString WindowName = QStringLiteral("frmReceivePaymentsFromCustomer");
+const QString Caption = QStringLiteral("frmReceivePaymentsFromCustomer: ");
+
+void Warn(QWidget* parent, const QString& text)
+{
+    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, lw::mtWarning, lw::mbOK, std::nullopt, parent);
+}
+
+TAEDataProvider* Gateway()
+{
+    return Manage() ? Manage()->Gateway() : nullptr;
+}
+
+// Puts the gateway's company back when a write under another company ends, failed or not.
+class BranchRestorer {
+public:
+    explicit BranchRestorer(TAEDataProvider& gateway) : FGateway(gateway), FBranch(gateway.BranchID()) {}
+    ~BranchRestorer() { FGateway.SetBranchID(FBranch); }
+
+private:
+    TAEDataProvider& FGateway;
+    QString FBranch;
+};
+
+}  // namespace
+
+TfrmReceivePaymentsFromCustomer* TfrmReceivePaymentsFromCustomer::CreateByID(QWidget* owner, int id)
+{
+    if (id == -1)
+        return new TfrmReceivePaymentsFromCustomer(owner, nullptr, nullptr);
+    auto check = std::make_unique<TAECheck>(Gateway());
+    check->SetObjectID(QString::number(id));
+    TAECheck* payment = check.get();
+    return new TfrmReceivePaymentsFromCustomer(owner, payment, std::move(check));
+}
+
+TfrmReceivePaymentsFromCustomer* TfrmReceivePaymentsFromCustomer::CreateWithPayment(QWidget* owner, TAECheck* check)
+{
+    return new TfrmReceivePaymentsFromCustomer(owner, check, nullptr);
+}
+
+TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner, TAECheck* payment, std::unique_ptr<TAECheck> owned)
+    : QDialog(owner), FPayment(payment), FOwnedPayment(std::move(owned))
+{
+    setObjectName(WindowName);
+    setWindowTitle(QStringLiteral("Receive Payments"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(520, 244);
+    setMinimumWidth(480);
+
+    // The fixed heights of both states leave little room: tight margins.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
+    auto* group = new QGroupBox(QStringLiteral("Payment Information"), this);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
+    const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
+        auto* l = new QLabel(text, group);
+        l->setBuddy(buddy);
+        grid->addWidget(l, row, column);
+        return l;
+    };
+    cbAccount = new TEZComboBoxEx(group);
+    cbAccount->setObjectName(QStringLiteral("cbAccount"));
+    label(QStringLiteral("&Cash/Bank:"), cbAccount, 0, 0);
+    grid->addWidget(cbAccount, 0, 1, 1, 3);
+    cbPayer = new TEZComboBoxEx(group);
+    cbPayer->setObjectName(QStringLiteral("cbPayer"));
+    lblReceiveFrom = label(QStringLiteral("Receive &From:"), cbPayer, 1, 0);
+    grid->addWidget(cbPayer, 1, 1, 1, 3);
+    cbAccountEP = new TEZComboBoxEx(group);
+    cbAccountEP->setObjectName(QStringLiteral("cbAccountEP"));
+    lblAccountEP = label(QStringLiteral("&Get From Account:"), cbAccountEP, 2, 0);
+    grid->addWidget(cbAccountEP, 2, 1, 1, 3);
+    edtDate = new lw::ui::DateEdit(group);
+    edtDate->setObjectName(QStringLiteral("edtDate"));
+    label(QStringLiteral("&Date:"), edtDate, 3, 0);
+    grid->addWidget(edtDate, 3, 1);
+    edtCheckNumber = new QLineEdit(group);
+    edtCheckNumber->setObjectName(QStringLiteral("edtCheckNumber"));
+    label(QStringLiteral("&Check No.:"), edtCheckNumber, 3, 2);
+    grid->addWidget(edtCheckNumber, 3, 3);
+    edtReferenceNo = new QLineEdit(group);
+    edtReferenceNo->setObjectName(QStringLiteral("edtReferenceNo"));
+    label(QStringLiteral("&Reference No.:"), edtReferenceNo, 4, 2);
+    grid->addWidget(edtReferenceNo, 4, 3);
+    edtAmount = new lw::ui::CurrencyEdit(group);
+    edtAmount->setObjectName(QStringLiteral("edtAmount"));
+    edtAmount->setMaxLength(18);
+    lblAmount = label(QStringLiteral("&Amount:"), edtAmount, 4, 0);
+    grid->addWidget(edtAmount, 4, 1);
+    mmDescription = new QPlainTextEdit(group);
+    mmDescription->setObjectName(QStringLiteral("mmDescription"));
+    mmDescription->setFixedHeight(38);
+    label(QStringLiteral("&Memo:"), mmDescription, 5, 0);
+    grid->addWidget(mmDescription, 5, 1, 1, 3);
+    cbxToDefaultBranch = new QCheckBox(QStringLiteral("To Default Branch"), group);
+    cbxToDefaultBranch->setObjectName(QStringLiteral("cbxToDefaultBranch"));
+    cbxToDefaultBranch->setChecked(true);
+    grid->addWidget(cbxToDefaultBranch, 6, 1);
+    cbxSplit = new QCheckBox(QStringLiteral("&Split"), group);
+    cbxSplit->setObjectName(QStringLiteral("cbxSplit"));
+    grid->addWidget(cbxSplit, 6, 3);
+    layout->addWidget(group);
+
+    grdMultiple = new lw::ui::DataGrid(this);
+    grdMultiple->setObjectName(QStringLiteral("grdMultiple"));
+    lblSplit = new QLabel(QStringLiteral("&Select Customers and Amounts:"), this);
+    lblSplit->setBuddy(grdMultiple);
+    layout->addWidget(lblSplit);
+    layout->addWidget(grdMultiple, 1);
+
+    auto* bottom = new QHBoxLayout;
+    cbxStayOpen = new QCheckBox(QStringLiteral("&Stay open"), this);
+    cbxStayOpen->setObjectName(QStringLiteral("cbxStayOpen"));
+    bottom->addWidget(cbxStayOpen);
+    bottom->addStretch();
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    bottom->addWidget(btnOK);
+    bottom->addWidget(btnCancel);
+    layout->addLayout(bottom);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    lblAccountEP->hide();
+    cbAccountEP->hide();
+    cbxToDefaultBranch->hide();
+    cbxSplit->hide();
+
+    FRows = std::make_unique<lw::db::MemTable>(QVector<lw::db::FieldDef>{
+        {QStringLiteral("CUSTOMER"), lw::db::FieldType::String, 255},
+        {QStringLiteral("CUSTOMER_ID"), lw::db::FieldType::String, 50},
+        {QStringLiteral("VALUE"), lw::db::FieldType::Currency},
+        {QStringLiteral("BRANCH_ID"), lw::db::FieldType::String, 50}});
+    FRows->SetBeforePost([this](lw::db::MemTable&) { BeforeRowPost(); });
+    FRows->SetAfterPost([this](lw::db::MemTable&) { SumRows(); });
+    grdMultiple->SetTable(FRows.get());
+    grdMultiple->installEventFilter(this);
+    connect(cbxSplit, &QCheckBox::clicked, this, &TfrmReceivePaymentsFromCustomer::ApplySplit);
+
+    Open();
+}
+
+TfrmReceivePaymentsFromCustomer::~TfrmReceivePaymentsFromCustomer()
+{
+    if (Manage())
+        Manage()->SetStayOpen(WindowName, cbxStayOpen->isChecked());
+    grdMultiple->SetTable(nullptr);
+    cbAccount->SetCollection(nullptr);
+    cbAccountEP->SetCollection(nullptr);
+    cbPayer->SetCollection(nullptr);
+}
+
+void TfrmReceivePaymentsFromCustomer::Open()
+{
+    if (ViewMode())
+        setWindowTitle(QStringLiteral("Receive Payments Details"));
+    IManage* manage = Manage();
+    if (manage)
+        cbxStayOpen->setChecked(manage->GetStayOpen(WindowName));
+    lblAmount->setText(lblAmount->text() + QStringLiteral("($):"));
+
+    SetupAccountCombo(cbAccount, QStringLiteral("(AccountType='B' or (AccountType='C' and SystemAccount='U')) and Status=1"), false);
+    SetupAccountCombo(cbAccountEP, QStringLiteral("Status=1"), true);
+    TEZCollectionSettings& payer = cbPayer->EZCollectionSettings();
+    payer.SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
+    payer.SetSearchProperty(QStringLiteral("ObjectID"));
+    payer.SetSortProperty(QStringLiteral("Name"));
+    payer.SetSorted(true);
+    payer.SetFilterStr(QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
+    payer.SetFiltered(true);
+    payer.SetDestroyCollection(true);
+    cbPayer->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
+    cbPayer->SetDelimiter(QStringLiteral(" - "));
+    ColorByPersonClass(cbPayer);
+    if (manage)
+        cbPayer->SetCollection(manage->GetCollection(QStringLiteral("ActivPersons")).release());
+    cbPayer->setCurrentIndex(-1);
+    if (cbAccount->count() > 0)
+        cbAccount->setCurrentIndex(0);
+    if (cbAccountEP->count() > 0)
+        cbAccountEP->setCurrentIndex(0);
+
+    if (ViewMode()) {
+        ShowPayment();
+    } else {
+        edtDate->SetValue(lw::Today());
+    }
+
+    TAEDataProvider* gateway = Gateway();
+    if (gateway) {
+        Variant result;
+        gateway->OpenProc(FCustomers, QStringLiteral("ae_person_getall"), QStringLiteral("person_type"), {QStringLiteral("C")}, result);
+    }
+    lw::ui::DataGridColumn customer;
+    customer.FieldName = QStringLiteral("CUSTOMER_ID");
+    customer.Title = QStringLiteral("Receive From");
+    customer.Width = 41 * fontMetrics().averageCharWidth();
+    customer.ColumnKind = lw::ui::DataGridColumn::Kind::Lookup;
+    if (FCustomers)
+        for (FCustomers->First(); !FCustomers->Eof(); FCustomers->Next()) {
+            const QString id = FCustomers->FieldByName(QStringLiteral("ID")).AsString();
+            customer.LookupItems.append({Variant(id), id + QStringLiteral(" - ") + FCustomers->FieldByName(QStringLiteral("NAME")).AsString()});
+        }
+    lw::ui::DataGridColumn amount;
+    amount.FieldName = QStringLiteral("VALUE");
+    amount.Title = QStringLiteral("Amount");
+    amount.Width = 18 * fontMetrics().averageCharWidth();
+    grdMultiple->SetColumns({customer, amount});
+
+    connect(cbPayer, &TEZComboBoxEx::Changed, this, &TfrmReceivePaymentsFromCustomer::PayerChanged);
+
+    if (!ViewMode() && gateway) {
+        TEzRegistry registry(manage->DataProvider());
+        registry.SetRootKey(QStringLiteral("HKEY_CURRENT_USER"));
+        if (registry.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings"), false)
+            && registry.ValueExists(QStringLiteral("EnableSplit"))) {
+            Variant enabled;
+            registry.ReadValue(QStringLiteral("EnableSplit"), enabled);
+            cbxSplit->setVisible(!enabled.IsEmptyOrNull() && enabled.ToBool());
+        }
+    }
+    ApplySplit();
+}
+
+void TfrmReceivePaymentsFromCustomer::ShowPayment()
+{
+    btnOK->hide();
+    for (TEZComboBoxEx* combo : {cbAccount, cbAccountEP, cbPayer}) {
+        combo->SetReadOnly(true);
+        combo->setEnabled(false);
+    }
+    edtDate->setEnabled(false);
+    for (QLineEdit* edit : {edtCheckNumber, edtReferenceNo, static_cast<QLineEdit*>(edtAmount)})
+        edit->setReadOnly(true);
+    mmDescription->setReadOnly(true);
+    cbxSplit->setEnabled(false);
+    try {
+        if (FOwnedPayment)
+            FOwnedPayment->Load();
+        edtDate->SetValue(FPayment->EntryDate());
+        edtCheckNumber->setText(FPayment->Number());
+        edtReferenceNo->setText(FPayment->ReferenceNo());
+        // The account the payment was received into.
+        if (TAEAccount* into = FPayment->BankAccount())
+            SelectComboID(cbAccount, into->ObjectID());
+        edtAmount->SetValue(FPayment->Amount());
+        if (TAEPerson* payer = FPayment->Origin())
+            SelectComboID(cbPayer, payer->ObjectID());
+        mmDescription->setPlainText(FPayment->Description());
+    } catch (const lw::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), Caption + QStringLiteral("ShowReceivePayments: ") + lw::ExceptionMessage(e),
+                                 lw::mtWarning, lw::mbOK, std::nullopt, this);
+    }
+}
+
+void TfrmReceivePaymentsFromCustomer::PayerChanged()
+{
+    if (ViewMode() || !cbPayer->GetSelectedObject())
+        return;
+    const QString className = ComboProperty(cbPayer, QStringLiteral("$ClassName")).ToString();
+    const bool fromAccount = className == QLatin1String("CDEEmployee") || className == QLatin1String("CDEPayee");
+    cbxToDefaultBranch->setVisible(fromAccount);
+    cbAccountEP->setVisible(fromAccount);
+    lblAccountEP->setVisible(fromAccount);
+}
+
+void TfrmReceivePaymentsFromCustomer::ApplySplit()
+{
+    const bool split = cbxSplit->isChecked();
+    lblReceiveFrom->setVisible(!split);
+    cbPayer->setVisible(!split);
+    edtAmount->setEnabled(!split);
+    lblSplit->setVisible(split);
+    grdMultiple->setVisible(split);
+    setFixedHeight(split ? 370 : 244);
+    if (!ViewMode())
+        ClearForNext();
+    if (QScreen* screen = this->screen())
+        move(x(), (screen->geometry().height() - height()) / 2);
+}
+
+void TfrmReceivePaymentsFromCustomer::ClearForNext()
+{
+    edtReferenceNo->clear();
+    edtCheckNumber->clear();
+    mmDescription->clear();
+    edtAmount->SetValue(Currency());
+    cbPayer->setCurrentIndex(-1);
+    lblAccountEP->hide();
+    cbAccountEP->hide();
+    cbxToDefaultBranch->hide();
+    edtDate->SetValue(lw::Today());
+    FRows->Cancel();
+    FSumming = true;
+    while (!FRows->IsEmpty()) {
+        FRows->First();
+        FRows->Delete();
+    }
+    FSumming = false;
+}
+
+void TfrmReceivePaymentsFromCustomer::FillRow(const QString& id)
+{
+    if (!FCustomers)
+        return;
+    for (FCustomers->First(); !FCustomers->Eof(); FCustomers->Next())
+        if (FCustomers->FieldByName(QStringLiteral("ID")).AsString() == id) {
+            FRows->FieldByName(QStringLiteral("CUSTOMER")).SetValue(id + QStringLiteral(" - ") +
+                                                                    FCustomers->FieldByName(QStringLiteral("NAME")).AsString());
+            FRows->FieldByName(QStringLiteral("CUSTOMER_ID")).SetValue(id);
+            FRows->FieldByName(QStringLiteral("BRANCH_ID")).SetValue(FCustomers->FieldByName(QStringLiteral("DEFAULT_BRANCH")).Value());
+            return;
+        }
+}
+
+void TfrmReceivePaymentsFromCustomer::ChooseCustomer(const QString& id)
+{
+    if (FRows->State() == lw::db::DataSetState::Browse) {
+        if (FRows->IsEmpty() || FRows->Eof())
+            FRows->Append();
+        else
+            FRows->Edit();
+    }
+    FillRow(id);
+}
+
+void TfrmReceivePaymentsFromCustomer::BeforeRowPost()
+{
+    lw::db::Field& value = FRows->FieldByName(QStringLiteral("VALUE"));
+    if (!value.Value().IsEmptyOrNull() && !(value.Value().ToCurrency() > Currency()))
+        value.SetValue(Variant::Null());
+    // The lookup column writes the key only: the text and default company follow it.
+    const QString id = FRows->FieldByName(QStringLiteral("CUSTOMER_ID")).AsString();
+    if (!id.isEmpty())
+        FillRow(id);
+}
+
+void TfrmReceivePaymentsFromCustomer::SumRows()
+{
+    if (FSumming)
+        return;
+    FSumming = true;
+    if (FRows->State() == lw::db::DataSetState::Browse && !FRows->IsEmpty() &&
+        FRows->FieldByName(QStringLiteral("CUSTOMER_ID")).Value().IsEmptyOrNull() &&
+        FRows->FieldByName(QStringLiteral("VALUE")).Value().IsEmptyOrNull())
+        FRows->Delete();
+    Currency sum;
+    const int current = FRows->RecNo();
+    for (FRows->First(); !FRows->Eof(); FRows->Next()) {
+        const Variant value = FRows->FieldByName(QStringLiteral("VALUE")).Value();
+        if (!value.IsEmptyOrNull())
+            sum = sum + value.ToCurrency();
+    }
+    if (current > 0 && !FRows->IsEmpty())
+        FRows->SetRecNo(std::min(current, FRows->RecordCount()));
+    edtAmount->SetValue(sum);
+    FSumming = false;
+}
+
+void TfrmReceivePaymentsFromCustomer::LookupCustomer()
+{
+    if (!FCustomers || FCustomers->IsEmpty())
+        return;
+    Variant key = FRows->IsEmpty() ? Variant::Null() : FRows->FieldByName(QStringLiteral("CUSTOMER_ID")).Value();
+    if (key.IsEmptyOrNull()) {
+        FCustomers->First();
+        key = FCustomers->FieldByName(QStringLiteral("ID")).Value();
+    }
+    TLookupKeysSettings settings;
+    settings.KeyField = QStringLiteral("ID");
+    settings.DisplayFields = {QStringLiteral("ID"), QStringLiteral("NAME")};
+    TLookupKeyRecord record;
+    std::unique_ptr<QStringList> fields;
+    SelectLookupKeys(this, FCustomers.get(), key, record, Gateway(), settings, fields);
+    if (record.Key.IsEmptyOrNull())
+        return;
+    ChooseCustomer(record.Key.ToString());
+    grdMultiple->GridModel()->layoutChanged();
+}
+
+bool TfrmReceivePaymentsFromCustomer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdMultiple && event->type() == QEvent::KeyPress && !ViewMode()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F3) {
+            LookupCustomer();
+            return true;
+        }
+        // A new row below the last one, as the grid's arrow keys add it.
+        const bool last = FRows->IsEmpty() || grdMultiple->currentIndex().row() >= FRows->RecordCount() - 1;
+        if ((key->key() == Qt::Key_Down && last) || key->key() == Qt::Key_Insert) {
+            grdMultiple->PostEdits();
+            FRows->Append();
+            return true;
+        }
+    }
+    if (watched == grdMultiple && event->type() == QEvent::FocusOut && !FRows->IsEmpty())
+        SumRows();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmReceivePaymentsFromCustomer::Validate()
+{
+    if (Manage() && !Manage()->IsValidDate(edtDate->Value()))
+        return false;
+    TReceivePaymentInput input;
+    input.Split = cbxSplit->isChecked();
+    input.HasPayer = cbPayer->GetSelectedObject() != nullptr;
+    input.AccountID = ComboID(cbAccount);
+    input.AccountStatus = ComboProperty(cbAccount, QStringLiteral("Status"));
+    input.GetFromID = ComboID(cbAccountEP);
+    input.GetFromStatus = ComboProperty(cbAccountEP, QStringLiteral("Status"));
+    input.GetFromVisible = !cbAccountEP->isHidden();
+    input.CheckNumber = edtCheckNumber->text();
+    input.Amount = edtAmount->Value();
+    input.Date = edtDate->Value();
+    if (input.Split) {
+        grdMultiple->setEnabled(false);
+        for (FRows->First(); !FRows->Eof(); FRows->Next()) {
+            if (FRows->FieldByName(QStringLiteral("CUSTOMER")).AsString().isEmpty())
+                input.RowWithoutCustomer = true;
+            const Variant value = FRows->FieldByName(QStringLiteral("VALUE")).Value();
+            if (value.IsEmptyOrNull() || value.ToCurrency() < Currency::FromString(QStringLiteral("0.01")))
+                input.RowWithoutAmount = true;
+        }
+        FRows->First();
+        grdMultiple->setEnabled(true);
+    }
+    if (const std::optional<QString> refusal = CheckReceivePayment(input)) {
+        Warn(this, *refusal);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A received check of the form's common values; the person and branch come from the caller.
+std::unique_ptr<TAECheck> NewCheck(TAEDataProvider* gateway, const QString& accountID, const TfrmReceivePaymentsFromCustomer& form)
+{
+    auto check = std::make_unique<TAECheck>(gateway);
+    auto account = std::make_unique<TAEAccount>(gateway);
+    account->SetObjectID(accountID);
+    check->SetBankAccount(std::move(account));
+    check->SetNumber(form.edtCheckNumber->text().trimmed());
+    check->SetReferenceNo(form.edtReferenceNo->text().trimmed());
+    check->SetEntryDate(form.edtDate->Value());
+    check->SetDescription(form.mmDescription->toPlainText());
+    check->SetToPrint(0);
+    return check;
+}
+
+}  // namespace
+
+bool TfrmReceivePaymentsFromCustomer::WriteSingle()
+{
+    TAEDataProvider* gateway = Gateway();
+    try {
+        const QString className = ComboProperty(cbPayer, QStringLiteral("$ClassName")).ToString();
+        std::unique_ptr<TAEPerson> person;
+        if (className == QLatin1String("CDEVendor"))
+            person = std::make_unique<TAEVendor>(gateway);
+        else if (className == QLatin1String("CDECustomer"))
+            person = std::make_unique<TAECustomer>(gateway);
+        else if (className == QLatin1String("CDEEmployee"))
+            person = std::make_unique<TAEEmployee>(gateway);
+        else if (className == QLatin1String("CDEPayee"))
+            person = std::make_unique<TAEPayee>(gateway);
+        else
+            throw lw::Exception(Caption + QStringLiteral("FormClose: Unknown person type."));
+        person->SetObjectID(ComboID(cbPayer));
+        if (className == QLatin1String("CDEEmployee") || className == QLatin1String("CDEPayee")) {
+            auto from = std::make_unique<TAEAccount>(gateway);
+            from->SetObjectID(ComboID(cbAccountEP));
+            person->SetAccount(std::move(from));
+        }
+        std::unique_ptr<TAECheck> check = NewCheck(gateway, ComboID(cbAccount), *this);
+        check->SetAmount(edtAmount->Value());
+        check->SetOrigin(std::move(person));
+        check->SetBranchID(gateway->BranchID());
+        ScopedTransaction transaction(*gateway);
+        check->ReceiveCheck();
+        transaction.Commit();
+        return true;
+    } catch (const lw::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Nothing was written: the window keeps what was typed for another try.
+        QString text = lw::ExceptionMessage(e);
+        if (!text.startsWith(Caption))
+            text = Caption + QStringLiteral("FormClose: ") + text;
+        Warn(this, text);
+        return false;
+    }
+}
+
+bool TfrmReceivePaymentsFromCustomer::WriteSplit()
+{
+    TAEDataProvider* gateway = Gateway();
+    grdMultiple->PostEdits();
+    try {
+        const BranchRestorer restore(*gateway);
+        const QString ownBranch = gateway->BranchID();
+        ScopedTransaction transaction(*gateway);
+        for (FRows->First(); !FRows->Eof(); FRows->Next()) {
+            std::unique_ptr<TAECheck> check = NewCheck(gateway, ComboID(cbAccount), *this);
+            check->SetAmount(FRows->FieldByName(QStringLiteral("VALUE")).Value().ToCurrency());
+            auto customer = std::make_unique<TAECustomer>(gateway);
+            customer->SetObjectID(FRows->FieldByName(QStringLiteral("CUSTOMER_ID")).AsString());
+            check->SetOrigin(std::move(customer));
+            const QString rowBranch = FRows->FieldByName(QStringLiteral("BRANCH_ID")).AsString();
+            const QString branch = cbxToDefaultBranch->isChecked() && !rowBranch.isEmpty() ? rowBranch : ownBranch;
+            check->SetBranchID(branch);
+            // The gateway sends its own company with every call: the row's goes through it.
+            gateway->SetBranchID(branch);
+            check->ReceiveCheck();
+            gateway->SetBranchID(ownBranch);
+        }
+        transaction.Commit();
+        FRows->First();
+        return true;
+    } catch (const lw::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Warn(this, Caption + QStringLiteral("FormClose: ") + lw::ExceptionMessage(e));
+        FRows->First();
+        return false;
+    }
+}
+
+void TfrmReceivePaymentsFromCustomer::done(int result)
+{
+    if (result != QDialog::Accepted || ViewMode()) {
+        QDialog::done(result);
+        return;
+    }
+    if (!Validate())
+        return;
+    const bool written = cbxSplit->isChecked() ? WriteSplit() : WriteSingle();
+    if (!written)
+        return;
+    if (cbxStayOpen->isChecked()) {
+        ClearForNext();
+        return;
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,267 @@
+// The payable and payee reports through the catalogue's fillers, the real runtime and
+// their layouts, on the demo database: the aging summary in both packages, the vendor
+// statement's pages, the balance reports' dates, and a payee picked in the panel.
+#include "ReportWindowsFixture.h"
+
+#include "controls/combos/EZComboBoxEx.h"
+#include "controls/manager/IReportControl.h"
+#include "controls/manager/Pseudobserver.h"
+#include "controls/manager/ReportParameters.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "platform/core/DateTime.h"
+#include "platform/report/PdfExport.h"
+#include "platform/report/viewer/DialogPrintExportService.h"
+#include "reports/builders/ReportBuilderRegistry.h"
+#include "reports/windows/ReportFrame.h"
+#include "reports/builders/ReportManager.h"
+#include "reports/builders/ReportSource.h"
+#include "support/ui/WidgetTestDoubles.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+// The demo company and no group, as the catalogue fillers read them.
+class TCompanyManage : public TTestManage {
+public:
+    using TTestManage::TTestManage;
+    Variant CurrentCompanyID() const override { return 1; }
+};
+
+// A panel that answers fixed values.
+class TFixedPanel : public IReportControl {
+public:
+    TReportParameters Values;
+    void SetSortFields(const TSortFieldList&) override {}
+    IReportWindow* GetWindow() override { return nullptr; }
+    void Dispose() override {}
+    void Refresh() override {}
+    IReportParameters* GetParameters() override { return &Values; }
+    std::weak_ptr<const void> LivenessToken() const override { return FAlive; }
+
+private:
+    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
+};
+
+// The text of a PDF's page (all pages when page is 0), as letters.
+QString PdfText(const QString& file, int page = 0)
+{
+    QStringList args;
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), args << QStringLiteral("-layout") << file << QStringLiteral("-"));
+    text.waitForFinished(30000);
+    // Ligatures ("ﬃ") back to their letters.
+    return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+}  // namespace
+
+class PayableReportsTest : public ReportWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ReportWindowsTest::SetUp();
+        RegisterReportWindows();
+        FCompany = std::make_unique<TCompanyManage>(Provider());
+        SetManage(FCompany.get());
+        FToday = std::floor(lw::Today());
+    }
+    void TearDown() override
+    {
+        Settle();
+        SetManage(FManage.get());
+        ReportWindowsTest::TearDown();
+    }
+
+    // A catalogue entry's report built with its own filler over a fixed panel.
+    std::shared_ptr<TEzRDCReportFactory> Render(TReportManager& manager, const QString& package, const QString& report,
+                                                const std::shared_ptr<TFixedPanel>& panel)
+    {
+        const TReportPersistentInfo* entry = manager.FindReport(package, report);
+        EXPECT_TRUE(entry);
+        auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());
+        factory->LoadDefinition(package, report);
+        factory->SetApplication(TRDCReportFactory::CreateApplication());
+        factory->SetReportFolder(QStringLiteral(LW_DATA_DIR "/Reports/"));
+        EXPECT_TRUE(factory->OpenReport());
+        factory->SetParameterFiller([entry, panel](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, panel.get()); });
+        factory->Update(MakeReportMessage(rmPreviewReport));
+        factory->Update(MakeReportMessage(rmDownloadFinished));
+        return factory;
+    }
+    std::shared_ptr<TFixedPanel> Panel(double to, double from = 0)
+    {
+        auto panel = std::make_shared<TFixedPanel>();
+        panel->Values.SetDateFrom(from > 0 ? from : FToday);
+        panel->Values.SetDateTo(to);
+        return panel;
+    }
+    static lw::db::RecordSetPtr Rows(TEzRDCReportFactory& factory)
+    {
+        return static_cast<TRDCReportSource*>(factory.GetSource(0))->Recordset;
+    }
+    static QSet<int> People(TEzRDCReportFactory& factory)
+    {
+        QSet<int> ids;
+        const auto rows = Rows(factory);
+        if (!rows)
+            return ids;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            ids.insert(rows->FieldByName(QStringLiteral("PERSON_ID")).AsInteger());
+        return ids;
+    }
+    // The persons of a kind with an open charge or an unapplied payment on payable accounts.
+    QSet<int> OpenPersons(const char* kind)
+    {
+        const auto rows = lw::test::Open(
+            Connection(),
+            QStringLiteral("WITH NET AS (SELECT COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID) AS P, h.ID AS E,"
+                           "  SUM(COALESCE(l.CREDIT, 0) - COALESCE(l.DEBIT, 0)) AS N FROM AE_GJ_LINES l"
+                           "  JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
+                           "  WHERE h.STATUS = 1 AND a.TYPE = 'P' GROUP BY 1, 2),"
+                           " S AS (SELECT SOURCE_ENTRY_ID AS E, SUM(AMOUNT) AS A FROM AE_ADJUSTMENTS"
+                           "  WHERE STATUS = 1 AND ADJUSTMENT_TYPE IN (1, 4) GROUP BY 1),"
+                           " D AS (SELECT DEST_ENTRY_ID AS E, SUM(AMOUNT) AS A FROM AE_ADJUSTMENTS"
+                           "  WHERE STATUS = 1 AND ADJUSTMENT_TYPE IN (1, 4) GROUP BY 1)"
+                           " SELECT DISTINCT n.P FROM NET n JOIN AE_PERSONS p ON p.ID = n.P LEFT JOIN S ON S.E = n.E"
+                           " LEFT JOIN D ON D.E = n.E WHERE p.PERSON_TYPE = '%1'"
+                           " AND ((n.N > 0 AND n.N > COALESCE(S.A, 0)) OR (n.N < 0 AND -n.N > COALESCE(D.A, 0)))")
+                .arg(QLatin1String(kind)));
+        QSet<int> ids;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            ids.insert(rows->Fields(0).Value().ToInt());
+        return ids;
+    }
+    QString Name(const char* code)
+    {
+        return Scalar(QStringLiteral("SELECT NAME FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToString();
+    }
+
+    std::unique_ptr<TCompanyManage> FCompany;
+    double FToday = 0;
+};
+
+TEST_F(PayableReportsTest, TheOneAgingDefinitionListsThePersonsWithSomethingOpenOfEachPackagesKind)
+{
+    TReportManager manager(nullptr, Provider());
+    const auto payees = Render(manager, QStringLiteral("Payees"), QStringLiteral("de_ap_aging_summary"), Panel(FToday));
+    const auto vendors = Render(manager, QStringLiteral("Vendors and Payables"), QStringLiteral("de_ap_aging_summary"), Panel(FToday));
+    EXPECT_EQ(payees->Caption(), QStringLiteral("A/P Aging Summary"));
+    EXPECT_EQ(People(*payees), OpenPersons("O"));
+    EXPECT_EQ(People(*vendors), OpenPersons("V"));
+    EXPECT_EQ(OpenPersons("O").size(), 1);
+    EXPECT_GE(OpenPersons("V").size(), 3);
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());
+}
+
+// The vendor's statement goes to the vendor: each vendor on pages of their own.
+TEST_F(PayableReportsTest, TheVendorStatementGivesEachVendorAPage)
+{
+    TReportManager manager(nullptr, Provider());
+    const auto statement =
+        Render(manager, QStringLiteral("Vendors and Payables"), QStringLiteral("de_statement_of_account_for_vendor"), Panel(FToday));
+    const auto rows = Rows(*statement);
+    ASSERT_TRUE(rows);
+    QStringList names;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        if (!names.contains(rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString()))
+            names << rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString();
+    ASSERT_GE(names.size(), 3);
+    const QString pdf = FProgramDir->Path() + QStringLiteral("/vendor-statement.pdf");
+    lw::report::WritePdf(*statement->GetReport()->Pages(), pdf);
+    ASSERT_EQ(int(statement->GetReport()->Pages()->Pages.size()), names.size());
+    for (int page = 1; page <= names.size(); ++page) {
+        const QString text = PdfText(pdf, page);
+        for (int i = 0; i < names.size(); ++i)
+            EXPECT_EQ(text.contains(names[i]), i == page - 1) << page << " " << names[i].toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Vendor Statement"))) << page;
+    }
+}
+
+// The balance reports' as-of panel keeps a from-date of today out of sight: the
+// reports run to their date from the first line.
+TEST_F(PayableReportsTest, TheBalanceReportsRunToTheirDateWhateverTheHiddenFromDate)
+{
+    TReportManager manager(nullptr, Provider());
+    for (const auto& [package, report] : {std::pair{"Vendors and Payables", "de_vendor_balance_detail"},
+                                          std::pair{"Payees", "de_payee_balance_detail"}}) {
+        SCOPED_TRACE(report);
+        const auto factory = Render(manager, QString::fromLatin1(package), QString::fromLatin1(report), Panel(FToday, FToday));
+        EXPECT_FALSE(factory->FindParamByName(QStringLiteral("dt_from")));
+        const auto rows = Rows(*factory);
+        ASSERT_TRUE(rows);
+        int older = 0;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            older += rows->FieldByName(QStringLiteral("DATE")).Value().ToDate() < FToday ? 1 : 0;
+        EXPECT_GT(older, 0);
+    }
+}
+
+// As a user runs it: the payees' aging, one payee picked in the panel, refreshed and
+// exported; the file holds that payee and no other person.
+TEST_F(PayableReportsTest, ThePayeesAgingExportsOnlyThePayeePickedInItsPanel)
+{
+    // Jordan Ellis's payment taken back: both payees have something open.
+    const int ellis = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = 'O-ELLIS'")).ToInt();
+    const Variant adjustment = Scalar(QStringLiteral("SELECT a.ID FROM AE_ADJUSTMENTS a JOIN AE_GJ_HEADERS h ON h.ID = a.SOURCE_ENTRY_ID"
+                                                     " WHERE h.SOURCE_NUMBER = 'JE-0412' AND a.STATUS = 1"));
+    ASSERT_FALSE(adjustment.IsEmptyOrNull());
+    Db().Call(QStringLiteral("ae_adjustment_unapply"), {{"@adjustment_id", adjustment}});
+    ASSERT_EQ(OpenPersons("O").size(), 2);
+
+    QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_ap_aging_summary.rpt"));
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    FProgramDir->WriteFile(QStringLiteral("Reports/de_ap_aging_summary.rpt"), layout.readAll());
+    TReportManager manager(nullptr, Provider());
+    QWidget pane;
+    pane.resize(900, 600);
+    pane.show();
+    TObserverPtr report;
+    manager.ShowReport(QStringLiteral("Payees"), QStringLiteral("de_ap_aging_summary"), report, nullptr, true, &pane);
+    ASSERT_TRUE(report);
+    Settle();
+    auto* panel = pane.findChild<TReportFrame*>();
+    ASSERT_TRUE(panel);
+    int index = -1;
+    for (int i = 0; i < panel->cbPerson->ItemRecordCount(); ++i) {
+        const TEZItemEx& item = panel->cbPerson->GetItemRecord(i);
+        if (item.Item && item.Item->GetObjectID().ToInt() == ellis)
+            index = i;
+    }
+    ASSERT_GE(index, 0);
+    panel->cbPerson->setCurrentIndex(index);
+    panel->btnRefresh->click();
+    Settle();
+
+    auto relay = std::make_unique<TPseudobserver>();
+    relay->Attach(report);
+    report->Attach(relay->Self());
+    const QString exported = FProgramDir->Path() + QStringLiteral("/aging-one-payee.pdf");
+    lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
+        dialog.accept();
+    });
+    relay->Notify(MakeReportMessage(rmExport), nullptr);
+    lw::report::SetPrintExportService(previous);
+
+    ASSERT_TRUE(QFile::exists(exported));
+    const QString shown = PdfText(exported);
+    EXPECT_TRUE(shown.contains(Name("O-ELLIS"))) << shown.toStdString();
+    for (const char* other : {"O-POST", "V-OFFICE", "V-PACPWR", "V-LANDLD"})
+        EXPECT_FALSE(shown.contains(Name(other))) << other;
+    report = TObserverPtr();
+    relay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
+    relay->Notify(MakeReportMessage(rmDetach), nullptr);
+    relay.reset();
+    Settle();
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());
+}

@@ -1,0 +1,151 @@
+// An entry's adjustments, the aging interest of late invoices and its application,
+// through the real procedure calls on the demo database.
+#include "schema/ledger/LedgerCodes.h"
+#include "schema/tables/Schema.h"
+
+#include "platform/core/DateTime.h"
+#include "platform/db/StoredProc.h"
+#include "support/db/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace lw::schema {
+namespace {
+
+using Args = QVector<std::pair<const char*, Variant>>;
+
+class TransactionProceduresTest : public test::DatabaseTest {
+protected:
+    void SetUp() override { OpenDatabase({.Demo = true}); }
+
+    Variant Call(const QString& proc, const Args& args)
+    {
+        db::StoredProc call(Connection());
+        call.SetProcedureName(proc);
+        call.Refresh();
+        for (const auto& [name, value] : args)
+            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
+        call.ExecProc();
+        return call.ReturnValue();
+    }
+    db::RecordSetPtr Open(const QString& proc, const Args& args)
+    {
+        db::StoredProc call(Connection());
+        call.SetProcedureName(proc);
+        call.Refresh();
+        for (const auto& [name, value] : args)
+            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
+        return call.Open();
+    }
+    int Person(const char* code)
+    {
+        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
+    }
+    int InvoiceEntry()
+    {
+        return Scalar(QStringLiteral("SELECT H.ID FROM AE_GJ_HEADERS H JOIN DE_DOCUMENTS D ON D.ID = H.SOURCE_ID"
+                                     " WHERE H.SOURCE_TYPE = 'IN' AND D.NUMBER = 'IN-1001'"))
+            .ToInt();
+    }
+    // Pays the demo invoice down to 200.00 open.
+    void LeaveTwoHundredOpen()
+    {
+        Call(QStringLiteral("ae_br_receive_payments"),
+                                 {{"CHECK_NUMBER", "77"}, {"LOGIN_ID", 1}, {"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(Today())},
+                                  {"PAYER_ID", Person("C-ALDER")}, {"PAYER_TYPE", "C"}, {"AMOUNT", Currency::FromString("305.63")},
+                                  {"PAYER_ACCOUNT_ID", Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"))},
+                                  {"EFFECTING_ACCOUNT", Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1050'"))}});
+        const Variant entry = Scalar(QStringLiteral("SELECT MAX(OPERATION_ID) FROM AE_CHECK_REGISTER"));
+        ASSERT_GT(Call(QStringLiteral("ae_adjustment_add"),
+                       {{"BRANCH_ID", "1"}, {"ADJUSTMENT_TYPE", codes::CustomerPaymentAdjustment}, {"AMOUNT", Currency::FromString("305.63")},
+                        {"SOURCE_ENTRY_ID", InvoiceEntry()}, {"DEST_ENTRY_ID", entry}, {"ENTRY_DATE", Variant::FromDate(Today())},
+                        {"LOGIN_ID", 1}})
+                      .ToInt(),
+                  0);
+    }
+    // TOTAL_INTEREST of the demo invoice's row; Null when it is not listed.
+    Variant Interest()
+    {
+        db::RecordSetPtr rows = Open(QStringLiteral("ae_ar_aging_interests"),
+                                     {{"current_date", Variant::FromDate(Today())}, {"customers", "ALL"}, {"invoices", "ALL"}});
+        for (rows->First(); !rows->Eof(); rows->Next())
+            if (rows->FieldByName(QStringLiteral("INVOICE_NUMBER")).AsString() == QLatin1String("IN-1001"))
+                return rows->FieldByName(QStringLiteral("TOTAL_INTEREST")).Value();
+        return Variant::Null();
+    }
+    int Apply(Currency amount, const Variant& customer = Variant::Null())
+    {
+        const Variant invoice = Scalar(QStringLiteral("SELECT ID FROM DE_DOCUMENTS WHERE NUMBER = 'IN-1001'"));
+        return Call(QStringLiteral("ae_br_apply_AR_aging_simplified"),
+                    {{"ENTRY_DATE", Variant::FromDate(Today())}, {"BRANCH_ID", 1}, {"INVOICE_ID", invoice}, {"INVOICE_NUMBER", "IN-1001"},
+                     {"CUSTOMER_ID", customer.IsNull() ? Variant(Person("C-ALDER")) : customer}, {"AMOUNT", amount}, {"LOGIN_ID", 1}})
+            .ToInt();
+    }
+};
+
+TEST_F(TransactionProceduresTest, LateTermsGiveTheirPercentOrTheirFeeOnWhatIsOpen)
+{
+    LeaveTwoHundredOpen();
+    EXPECT_EQ(Interest().ToCurrency(), Currency::FromInt(3));   // 1.5 % of 200.00
+    Exec(QStringLiteral("UPDATE DE_TERMS SET LATE_PAY_TYPE = 1, LATE_CHARGE = :C WHERE ID = 3"), {Currency::FromInt(10)});
+    EXPECT_EQ(Interest().ToCurrency(), Currency::FromInt(10));
+    Exec(QStringLiteral("UPDATE DE_TERMS SET LATE_CHARGE = NULL WHERE ID = 3"));
+    EXPECT_TRUE(Interest().IsNull());
+}
+
+TEST_F(TransactionProceduresTest, AnAppliedInterestIsOneBalancedEntryAndOneInterestAdjustment)
+{
+    LeaveTwoHundredOpen();
+    const QString before = Db().Digest();
+    // Refusals write nothing.
+    EXPECT_EQ(Apply(Currency()), -1);
+    EXPECT_EQ(Apply(Currency::FromString("3.01")), -1);
+    EXPECT_EQ(Apply(Currency::FromInt(1), Person("C-BIRCH")), -1);
+    EXPECT_EQ(Db().Digest(), before);
+
+    const int entry = Apply(Currency::FromString("2.50"));
+    ASSERT_GT(entry, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT OPERATION_TYPE FROM AE_GJ_HEADERS WHERE ID = :E"), {entry}).ToString(), QStringLiteral("AI"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DESCRIPTION FROM AE_GJ_HEADERS WHERE ID = :E"), {entry}).ToString(),
+              QStringLiteral("Agging on AR"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(COALESCE(DEBIT, 0)) - SUM(COALESCE(CREDIT, 0)) FROM AE_GJ_LINES WHERE OPERATION_ID = :E"),
+                     {entry})
+                  .ToInt(),
+              0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 5 AND STATUS = 1 AND DEST_ENTRY_ID = :E"
+                                    " AND SOURCE_ENTRY_ID = :S"),
+                     {entry, InvoiceEntry()})
+                  .ToInt(),
+              1);
+    // What is left: 0.50.
+    EXPECT_EQ(Apply(Currency::FromString("0.51")), -1);
+    EXPECT_GT(Apply(Currency::FromString("0.50")), 0);
+}
+
+TEST_F(TransactionProceduresTest, AnEntrysAdjustmentsListBothSidesWithTheirState)
+{
+    const int power = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1005'")).ToInt();
+    db::RecordSetPtr rows = Open(QStringLiteral("ae_operation_adjustments_list"),
+                                 {{"operation_id", power}, {"show_source", 1}, {"show_dest", 1}, {"show_voided", 1}});
+    rows->First();
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("LINK_DIRECTION")).AsString(), QStringLiteral("Dest"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("Unapplied"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("ADJUSTMENT_TYPE_NAME")).AsString(), QStringLiteral("Vendor payment"));
+    // Without the voided ones the unapplied adjustment is gone.
+    rows = Open(QStringLiteral("ae_operation_adjustments_list"), {{"operation_id", power}, {"show_voided", 0}});
+    EXPECT_EQ(rows->RecordCount(), 0);
+
+    const int supplies = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1003'")).ToInt();
+    rows = Open(QStringLiteral("ae_operation_adjustments_list"),
+                {{"operation_id", supplies}, {"show_source", 1}, {"show_dest", 1}, {"show_voided", 1}});
+    EXPECT_EQ(rows->RecordCount(), 2);
+    ASSERT_GT(Call(QStringLiteral("ae_br_void_entry"), {{"operation_id", supplies}, {"login_id", 1}}).ToInt(), -1);
+    rows = Open(QStringLiteral("ae_operation_adjustments_list"),
+                {{"operation_id", supplies}, {"show_source", 1}, {"show_dest", 1}, {"show_voided", 1}});
+    for (rows->First(); !rows->Eof(); rows->Next())
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("Deleted"));
+}
+
+}  // namespace
+}  // namespace lw::schema

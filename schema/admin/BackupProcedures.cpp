@@ -2,7 +2,7 @@
 // copies are made with SQLite's online backup API, so they are consistent while
 // others keep working; only the server administrator ("sa") may use them.
 #include "schema/admin/Backup.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"

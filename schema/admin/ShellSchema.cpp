@@ -3,7 +3,7 @@
 // date checks, the one-statement generator step,
 // and the lists behind the program's named collections.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
 

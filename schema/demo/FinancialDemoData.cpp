@@ -1,7 +1,7 @@
 // The demo entries the financial statements need beside the landed journal: earnings of
 // the prior fiscal year, and this year's transfer between the bank accounts, equipment
 // bought from the bank and an owner's contribution, so every cash-flow section has a line.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"

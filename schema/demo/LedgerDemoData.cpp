@@ -1,6 +1,6 @@
 // The demo company's chart of accounts and persons.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/tables/Schema.h"
 
 #include "platform/core/DateTime.h"

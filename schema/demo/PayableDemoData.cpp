@@ -1,7 +1,7 @@
 // What the payable and payee reports show in the demo: vendor bills aged about 75 days
 // (on Net 15 terms) and 120 days, a vendor check charged straight to an expense, and a
 // bill and a check for each payee, one of those bills left partly open.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"

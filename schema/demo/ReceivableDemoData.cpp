@@ -2,7 +2,7 @@
 // limits on the customers, open invoices of a customer aged about 10, 45 and 120
 // days (one of them in Washington), and a cash sale that never reached receivables.
 #include "schema/ledger/DocumentActions.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"

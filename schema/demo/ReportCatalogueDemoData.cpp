@@ -1,6 +1,6 @@
 // Demo rows the banking and document reports show: a deposit holding two received
 // checks, and the demo company's logo choice per printed document.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"

@@ -4,7 +4,7 @@
 // one of them passes its document checks: quantities stay within their sources
 // and the stock on hand, costs and prices follow the source lines.
 #include "schema/ledger/Documents.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"

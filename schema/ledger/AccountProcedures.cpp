@@ -1,5 +1,5 @@
 // Accounts and persons: details, balances computed from the journal, person lists.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"

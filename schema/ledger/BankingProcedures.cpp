@@ -1,6 +1,6 @@
 // Read-only look-ups of the banking windows: a company's persons of one kind, and what
 // one deposit took.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"

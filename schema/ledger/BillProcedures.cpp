@@ -1,5 +1,5 @@
 // Bills with their expense items and journal entry, and the scheduled tasks that repeat them.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 
 namespace lw::schema::ledger {

@@ -1,6 +1,6 @@
 // The check register: written checks and received payments with their journal
 // entries, multi-line checks, editing, deposit marks, voiding, undepositing, numbers.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"

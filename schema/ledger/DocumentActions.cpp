@@ -5,7 +5,7 @@
 #include "schema/ledger/DocumentActions.h"
 
 #include "schema/ledger/DocumentValidatorMethods.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/tables/Schema.h"
 

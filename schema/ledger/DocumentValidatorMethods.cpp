@@ -3,7 +3,7 @@
 // as nothing (no number taken, no balance, nothing on hand, nothing left).
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"

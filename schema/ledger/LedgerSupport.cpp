@@ -1,4 +1,4 @@
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"

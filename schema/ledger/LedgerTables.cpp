@@ -3,7 +3,7 @@
 // scheduled tasks and the change log. Balances, statuses and aging are computed from
 // the journal when read; nothing here stores a total twice.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/db/Command.h"
 

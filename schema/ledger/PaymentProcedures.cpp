@@ -1,6 +1,6 @@
 // A person's open charges and unapplied credits, as the pay-bills and reconciliation
 // windows settle them, and the company's default accounts those windows read.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"

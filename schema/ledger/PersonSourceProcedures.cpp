@@ -1,6 +1,6 @@
 // The documents of a company's persons by their ledger source type: the advanced
 // search of the lookup dialog finds a person by the number of one of them.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"

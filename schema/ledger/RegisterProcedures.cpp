@@ -1,7 +1,7 @@
 // The registers' procedures: the "*_filter" result sets over the ledger and the
 // actions the registers run (adjustments, clearing marks, printed checks). See the
 // "Registers" section of README.md for what each flag and selector means.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"

@@ -1,5 +1,5 @@
 // Statements of account and person balances, computed from the journal when read.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"

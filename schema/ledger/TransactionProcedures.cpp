@@ -1,6 +1,6 @@
 // The procedures of the payment-review windows: an entry's adjustments, the aging
 // interest of customers' charges and its application.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"

@@ -2,7 +2,7 @@
 // the open part of each charge (less what adjustments applied to it) by age, and the
 // payments not yet applied. The summaries, the statements and the receivable reports
 // all read AgingLines, so their figures agree.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"

@@ -1,7 +1,7 @@
 // The sources of the banking reports: check detail, deposits, a received payment and
 // the check register. Each reads live entries (STATUS 1) of the company set only, and
 // every figure is a stored amount: a line, an adjustment, a register row.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/ReportArguments.h"

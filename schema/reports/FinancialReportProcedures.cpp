@@ -4,7 +4,7 @@
 // set, dated up to dt_to's whole day); nothing is stored twice and no entry closes a
 // year, so the statements compute the earnings into equity themselves.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/ReportArguments.h"
 

@@ -3,7 +3,7 @@
 // company's name in COMPANY_NAME.
 #include "schema/ledger/Documents.h"
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/ReportArguments.h"
 
 #include "platform/db/embedded/ProcContext.h"

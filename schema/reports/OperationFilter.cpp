@@ -1,6 +1,6 @@
 // "ae_operation_filter": journal entries with the documents behind them and what of
 // each is applied (adjusted) as a source and as a destination.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
 

@@ -3,7 +3,7 @@
 // rule's lines (PersonLinesSql), so every figure agrees with the aging windows and
 // with a person's balance.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/ReportArguments.h"

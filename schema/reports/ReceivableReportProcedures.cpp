@@ -1,7 +1,7 @@
 // The sources of the receivable and sales reports. The aging, balance, open-invoice,
 // credit and statement reports read the ledger's aging lines, so their figures agree
 // with each other and with the aging windows.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/ReportArguments.h"

@@ -2,7 +2,7 @@
 // register's checks, deposits and received payments. The last two are read-only
 // views over the journal.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include "platform/db/Command.h"
 

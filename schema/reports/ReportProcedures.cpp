@@ -1,6 +1,6 @@
 // The sources of the report layouts in data/Reports.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/ledger/ReportArguments.h"
 #include "schema/tables/Schema.h"
 

@@ -1,9 +1,9 @@
 // The tables of the ledger's codes.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include <QStringList>
 
-namespace lw::schema::codes {
+namespace lw::codes {
 
 namespace {
 
@@ -121,4 +121,4 @@ QString AdjustmentTypesSql()
     return ConsumingAdjustmentsSql() + QStringLiteral(", %1").arg(InterestAdjustment);
 }
 
-}  // namespace lw::schema::codes
+}  // namespace lw::codes

@@ -1,14 +1,14 @@
 // Every code the ledger stores, named once with its meaning: account types, the
 // system-account mark, operation and source types, person kinds, adjustment types,
-// statuses and the company's default-account labels. Tables, demo rows and
-// procedures take their codes from here; README.md ("Codes") lists the same tables.
+// statuses and the company's default-account labels. The schema, the engine and the
+// windows take their codes from here; schema/README.md ("Codes") lists the same tables.
 #pragma once
 
 #include <QString>
 
 #include <span>
 
-namespace lw::schema::codes {
+namespace lw::codes {
 
 // ---- account types (ACCOUNT_TYPE.TYPE, CHART_OF_ACCOUNTS.TYPE) ----
 inline constexpr char Bank[] = "B";
@@ -157,4 +157,4 @@ inline constexpr int BackupMonthly = 16;
 inline constexpr int BackupRunSucceeded = 0;                    // LAST_OUTCOME
 inline constexpr int BackupRunFailed = 1;
 
-}  // namespace lw::schema::codes
+}  // namespace lw::codes

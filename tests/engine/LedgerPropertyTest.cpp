@@ -6,7 +6,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include <QMap>
 #include <QStringList>
@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace codes = lw::schema::codes;
+namespace codes = lw::codes;
 using Args = QVector<std::pair<const char*, Variant>>;
 
 class LedgerPropertyTest : public EngineTest {

@@ -2,7 +2,7 @@
 // places, stub lines and amounts in words, and the lists they refuse.
 #include "ReportSourceTest.h"
 
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include <QMap>
 #include <cmath>

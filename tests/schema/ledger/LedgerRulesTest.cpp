@@ -1,7 +1,7 @@
 // The ledger's state rules through the real procedure calls on the demo database:
 // each refused call answers its code and leaves every table as it was.
 #include "schema/ledger/Ledger.h"
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/tables/Schema.h"
 
 #include "platform/core/DateTime.h"

@@ -2,7 +2,7 @@
 // against SQL written here over the journal, the adjustments and the documents.
 #include "ReportSourceTest.h"
 
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 
 #include <QMap>
 #include <QSet>

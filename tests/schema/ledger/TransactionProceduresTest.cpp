@@ -1,6 +1,6 @@
 // An entry's adjustments, the aging interest of late invoices and its application,
 // through the real procedure calls on the demo database.
-#include "schema/ledger/LedgerCodes.h"
+#include "codes/LedgerCodes.h"
 #include "schema/tables/Schema.h"
 
 #include "platform/core/DateTime.h"

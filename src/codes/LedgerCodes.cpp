@@ -67,10 +67,10 @@ const CodeRow SourceTypeRows[] = {
     {ReturnReceiptSource, "Return PO Receipt"},
     {BillDocumentSource, "Bill Document"},
     // These open the ledger at their entry.
-    {"CC", "CC"},
-    {"CS", "CS"},
-    {"IC", "IC"},
-    {"PR", "PR"},
+    {LedgerSourceCC, "CC"},
+    {LedgerSourceCS, "CS"},
+    {LedgerSourceIC, "IC"},
+    {LedgerSourcePR, "PR"},
 };
 
 const DefaultAccountRow DefaultAccountRows[] = {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 #include <span>
 
@@ -87,7 +90,23 @@ inline constexpr char PurchaseOrderSource[] = "PO";
 inline constexpr char CreditMemoSource[] = "CM";
 inline constexpr char ReturnReceiptSource[] = "RR";
 inline constexpr char BillDocumentSource[] = "BL";
+// Source types with no window of their own: their entries open in the ledger.
+inline constexpr char LedgerSourceCC[] = "CC";
+inline constexpr char LedgerSourceCS[] = "CS";
+inline constexpr char LedgerSourceIC[] = "IC";
+inline constexpr char LedgerSourcePR[] = "PR";
+// The type code of a journal line as a source item of its own.
+inline constexpr char TransactionLineSource[] = "TR";
 std::span<const CodeRow> SourceTypes();
+
+// Codes as texts, for a row's code tested against several.
+inline QStringList CodeList(std::initializer_list<const char*> list)
+{
+    QStringList texts;
+    for (const char* code : list)
+        texts << QString::fromLatin1(code);
+    return texts;
+}
 
 // A SQL CASE naming the code held by `column` after a table above (the code
 // itself when it is none of them). The texts are fixed; only the column is spliced.

@@ -1,5 +1,6 @@
 #include "controls/combos/fCBUniversalLookup.h"
 
+#include "codes/LedgerCodes.h"
 #include "controls/manager/WindowFactoryRegistry.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "engine/operations/AEDataProvider.h"
@@ -481,7 +482,7 @@ void TfrmCBUniversalLookup::LoadSourceItemTypes()
     int row = 0;
     for (FSourceItemTypes->First(); !FSourceItemTypes->Eof(); FSourceItemTypes->Next(), ++row) {
         cbSourceItemType->addItem(document.AsString());
-        if (type.AsString() == QLatin1String("IN"))
+        if (type.AsString() == QLatin1String(lw::codes::InvoiceSource))
             chosen = row;
     }
     cbSourceItemType->setCurrentIndex(cbSourceItemType->count() > 0 ? chosen : -1);

@@ -1,10 +1,11 @@
 #include "engine/operations/AEBill.h"
 
+#include "codes/LedgerCodes.h"
 #include "engine/operations/AEDataProvider.h"
 
 TAEBill::TAEBill(TAEDataProvider* provider) : TAESourceItem(provider), FPersonAccount(std::make_unique<TAEAccount>(provider))
 {
-    SetKind(QStringLiteral("BE"), QStringLiteral("Bill"), QStringLiteral("ae_bill_header_get_by_id"));
+    SetKind(QString::fromLatin1(lw::codes::BillSource), QStringLiteral("Bill"), QStringLiteral("ae_bill_header_get_by_id"));
 }
 
 TAEBill::~TAEBill() = default;

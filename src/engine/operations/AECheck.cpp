@@ -1,5 +1,6 @@
 #include "engine/operations/AECheck.h"
 
+#include "codes/LedgerCodes.h"
 #include "engine/operations/AEDataProvider.h"
 
 namespace {
@@ -18,7 +19,7 @@ lw::TDateTime DateOf(const Variant& v)
 
 TAECheck::TAECheck(TAEDataProvider* provider) : TAESourceItem(provider)
 {
-    SetKind(QStringLiteral("CR"), QStringLiteral("Check"), QStringLiteral("ae_check_register_detail"));
+    SetKind(QString::fromLatin1(lw::codes::CheckRegisterSource), QStringLiteral("Check"), QStringLiteral("ae_check_register_detail"));
 }
 
 TAECheck::~TAECheck() = default;
@@ -210,7 +211,7 @@ void TAECheck::GetNewNumberWithSupposition(const QString& supposedNumbers, QStri
 
 TAEInvoice::TAEInvoice(TAEDataProvider* provider) : TAESourceItem(provider)
 {
-    SetKind(QStringLiteral("IN"), QStringLiteral("Invoice"), QString());
+    SetKind(QString::fromLatin1(lw::codes::InvoiceSource), QStringLiteral("Invoice"), QString());
 }
 
 void TAEInvoice::Assign(const TAEObject& other)
@@ -228,5 +229,5 @@ std::unique_ptr<TAEObject> TAEInvoice::Clone() const
 
 TAEReceipt::TAEReceipt(TAEDataProvider* provider) : TAESourceItem(provider)
 {
-    SetKind(QStringLiteral("RC"), QStringLiteral("Receipt"), QString());
+    SetKind(QString::fromLatin1(lw::codes::ReceiptSource), QStringLiteral("Receipt"), QString());
 }

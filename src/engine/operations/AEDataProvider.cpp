@@ -1,5 +1,6 @@
 #include "engine/operations/AEDataProvider.h"
 
+#include "codes/LedgerCodes.h"
 #include "engine/operations/AEBill.h"
 #include "engine/operations/AECheck.h"
 #include "engine/operations/AEDPErrorControl.h"
@@ -205,13 +206,13 @@ std::unique_ptr<TAEPerson> TAEDataProvider::CreatePerson(const QString& typeCode
 std::unique_ptr<TAESourceItem> TAEDataProvider::CreateSourceItem(const QString& typeCode)
 {
     const QString code = typeCode.trimmed();
-    if (code == QLatin1String("CR"))
+    if (code == QLatin1String(lw::codes::CheckRegisterSource))
         return std::make_unique<TAECheck>(this);
-    if (code == QLatin1String("IN"))
+    if (code == QLatin1String(lw::codes::InvoiceSource))
         return std::make_unique<TAEInvoice>(this);
-    if (code == QLatin1String("RC"))
+    if (code == QLatin1String(lw::codes::ReceiptSource))
         return std::make_unique<TAEReceipt>(this);
-    if (code == QLatin1String("BE"))
+    if (code == QLatin1String(lw::codes::BillSource))
         return std::make_unique<TAEBill>(this);
     return nullptr;
 }

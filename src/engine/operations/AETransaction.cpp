@@ -1,10 +1,11 @@
 #include "engine/operations/AETransaction.h"
 
+#include "codes/LedgerCodes.h"
 #include "engine/operations/AEDataProvider.h"
 
 TAETransaction::TAETransaction(TAEDataProvider* provider) : TAESourceItem(provider)
 {
-    SetKind(QStringLiteral("TR"), QStringLiteral("Transaction"), QStringLiteral("ae_gjd_record"));
+    SetKind(QString::fromLatin1(lw::codes::TransactionLineSource), QStringLiteral("Transaction"), QStringLiteral("ae_gjd_record"));
     FAccount.SetOwned(std::make_unique<TAEAccount>(provider));
     FEffectingAccount.SetOwned(std::make_unique<TAEAccount>(provider));
 }

@@ -1,6 +1,7 @@
 // The check register's two postings: a deposit of the selected checks and a bank
 // reconciliation of the selected rows, each one transaction.
 #include "engine/operations/AEAccount.h"
+#include "codes/LedgerCodes.h"
 #include "engine/operations/AEAdjustment.h"
 #include "engine/operations/AECheck.h"
 #include "engine/registers/AECheckRegistry.h"
@@ -90,7 +91,7 @@ void TAECheckRegistry::Deposit(TAEAccount* depositAccount, TAECheckRegistry& reg
         TAEOperation& entry = *group.Entry;
         entry.SetEntryDate(depositDate);
         entry.SetDescription(memo);
-        entry.SetOperationType(QStringLiteral("DT"));
+        entry.SetOperationType(QString::fromLatin1(lw::codes::Deposit));
         entry.SetBranchID(row->BranchID());
         TAETransaction* credit = entry.Transactions().Add();
         credit->SetAccount(group.CheckAccount.get());
@@ -125,7 +126,7 @@ void TAECheckRegistry::Deposit(TAEAccount* depositAccount, TAECheckRegistry& reg
             gateway.SetBranchID(rowBranch);
             TAEOperation source(&gateway);
             source.SetObjectID(operation);
-            TAEAdjustment::Adjust(&source, group.Entry.get(), deposits.IsEmptyOrNull() ? Currency() : deposits.ToCurrency(), 3, 0);
+            TAEAdjustment::Adjust(&source, group.Entry.get(), deposits.IsEmptyOrNull() ? Currency() : deposits.ToCurrency(), lw::codes::DepositAdjustment, 0);
         }
     }
     transaction.Commit();
@@ -142,7 +143,7 @@ void TAECheckRegistry::Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccou
         TAEOperation entry(&gateway);
         entry.SetEntryDate(entryDate);
         entry.SetDescription(QStringLiteral("Bank reconciliation"));
-        entry.SetOperationType(QStringLiteral("RA"));
+        entry.SetOperationType(QString::fromLatin1(lw::codes::BankReconciliation));
         TAETransaction* bankLine = entry.Transactions().Add();
         TAETransaction* otherLine = entry.Transactions().Add();
         bankLine->SetAccount(bankAccount);

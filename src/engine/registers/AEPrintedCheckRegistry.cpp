@@ -1,5 +1,6 @@
 #include "engine/registers/AEPrintedCheckRegistry.h"
 
+#include "codes/LedgerCodes.h"
 #include "engine/operations/AEDataProvider.h"
 #include "platform/core/Exception.h"
 
@@ -212,7 +213,7 @@ void TAEPrintedCheckRegistryRecord::LoadFromDataSet(lw::db::RecordSet& set)
     PRINTED_NUMBER = Text(set, "PRINTED_NUMBER");
     PRINTED_DATE = Date(set, "PRINTED_DATE");
     PRINTED_STATUS = Int(set, "PRINTED_STATUS");
-    if (PRINTED_STATUS == 1) {
+    if (PRINTED_STATUS == lw::codes::ComingPrint) {
         if (Checks() && Checks()->CurrentPrintingID() == 0)
             Checks()->SetCurrentPrintingID(ID);
         NotStatusOne = false;
@@ -220,7 +221,7 @@ void TAEPrintedCheckRegistryRecord::LoadFromDataSet(lw::db::RecordSet& set)
         NotStatusOne = true;
     }
     FItems->Filter()->SetPrintMode(PRINTED_STATUS);
-    FItems->Filter()->printed_check_id = PRINTED_STATUS == 1 ? Int(set, "CHECK_ID") : ID;
+    FItems->Filter()->printed_check_id = PRINTED_STATUS == lw::codes::ComingPrint ? Int(set, "CHECK_ID") : ID;
     FItems->Refresh();
 }
 

@@ -1,5 +1,7 @@
 #include "reports/filters/CheckRegisterRules.h"
 
+#include "codes/LedgerCodes.h"
+
 #include <QDate>
 #include <iterator>
 
@@ -49,8 +51,8 @@ TCheckRegisterMenu CheckRegisterMenu(const TCheckRegisterRow& row, int selection
     menu.Undeposit = deposit && row.Posted >= 1 && undepositAllowed && undepositAllowed();
     menu.Edit = paymentMade && row.Posted != 0;
     menu.Refresh = true;
-    static const QStringList viewable = {QStringLiteral("JR"), QStringLiteral("PY"), QStringLiteral("PR"),
-                                         QStringLiteral("DT"), QStringLiteral("OV"), QStringLiteral("EC")};
+    static const QStringList viewable = lw::codes::CodeList({lw::codes::JournalEntry, lw::codes::PaymentMade, lw::codes::PaymentReceived, lw::codes::Deposit,
+                                                  lw::codes::OverpaymentRefund, lw::codes::ExpenseCheck});
     menu.View = viewable.contains(row.OperationType.trimmed());
     return menu;
 }

@@ -1,5 +1,7 @@
 #include "reports/filters/MTLedgerRules.h"
 
+#include "codes/LedgerCodes.h"
+
 const char* const GeneralViewParams = "dt_from; dt_to; show_posted; account_id;check_number; ref_number; person_id; person_type;"
                                       " entry_no; show_grouped;debit; credit; operation_type; custom_filter; show_void";
 const char* const AccountViewParams = "dt_from; dt_to; show_posted; account_id;check_number; ref_number; person_id; person_type;"
@@ -37,7 +39,8 @@ TLedgerMenu LedgerMenu(bool hasRows, const Variant& postedDate, const QString& o
     menu.Print = true;
     menu.Void = postedDate.IsEmptyOrNull() && !voidOnly;
     menu.Reverse = !voidOnly;
-    static const QStringList fixed = {"IN", "TX", "DY", "RE", "TR", "DR", "RC", "VR"};
+    static const QStringList fixed = lw::codes::CodeList({lw::codes::InvoiceOperation, lw::codes::SalesTax, lw::codes::InventoryAdjustment, lw::codes::SalesReturn, lw::codes::Transfer,
+                                                lw::codes::VendorReturnReceipt, lw::codes::ReceiptOperation, lw::codes::VendorReturn});
     if (fixed.contains(operType.trimmed()))
         menu.Void = menu.Reverse = false;
     menu.GoToSource = menu.Grouped = true;

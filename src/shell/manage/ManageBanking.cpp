@@ -1,5 +1,6 @@
 // The manager's transaction windows, registers and the way from a journal entry to its source.
 #include "shell/manage/Manage.h"
+#include "codes/LedgerCodes.h"
 #include "shell/manage/ManageWindows.h"
 #include "shell/main/frmMain.h"
 
@@ -93,11 +94,11 @@ bool TManage::ShowCheckDetail(int checkId)
         TAECheck check(FGateway.get());
         check.SetObjectID(QString::number(checkId));
         check.Load();
-        if (check.OperationType() == QLatin1String("PR")) {
+        if (check.OperationType() == QLatin1String(lw::codes::PaymentReceived)) {
             ShowReceivePaymentsForCheck(&check);
             return true;
         }
-        if (check.OperationType() == QLatin1String("PY")) {
+        if (check.OperationType() == QLatin1String(lw::codes::PaymentMade)) {
             ShowWriteCheckForCheck(&check);
             return true;
         }
@@ -250,17 +251,17 @@ void TManage::OpenOperationSource(const Variant& operationId, bool ledgerOnly)
         return;
     }
     const QString source = operation.SourceType().IsEmptyOrNull() ? QString() : operation.SourceType().ToString();
-    if (source == QLatin1String("CR"))
+    if (source == QLatin1String(lw::codes::CheckRegisterSource))
         ShowCheckDetail(operation.SourceID().ToInt());
-    else if (source == QLatin1String("BE"))
+    else if (source == QLatin1String(lw::codes::BillSource))
         ShowBillDetails(operation.SourceID().ToInt());
-    else if (OneOf(source, {"CC", "CS", "IC", "PR"}))
+    else if (OneOf(source, {lw::codes::LedgerSourceCC, lw::codes::LedgerSourceCS, lw::codes::LedgerSourceIC, lw::codes::LedgerSourcePR}))
         ledger();
-    else if (OneOf(source, {"IN", "JR", "PO", "RC"}))
+    else if (OneOf(source, {lw::codes::InvoiceSource, lw::codes::JournalEntrySource, lw::codes::PurchaseOrderSource, lw::codes::ReceiptSource}))
         document();
-    else if (operation.OperationType() == QLatin1String("DT"))
+    else if (operation.OperationType() == QLatin1String(lw::codes::Deposit))
         ShowMakeDeposits(operationId.ToInt());
-    else if (operation.OperationType() == QLatin1String("BE"))
+    else if (operation.OperationType() == QLatin1String(lw::codes::BillOperation))
         document();
     else
         ledger();

@@ -1,5 +1,6 @@
 #include "transactions/checks/frmPrintSettings.h"
 
+#include "codes/LedgerCodes.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/checks/frmPrintedChecks.h"
 
@@ -532,7 +533,7 @@ bool TfrmPrintSettings::MarkPrinted()
             check.SetObjectID(t.FieldByName(QStringLiteral("ID")).AsString());
             check.Load();
             check.SetNumber(number);
-            check.SetToPrint(2);
+            check.SetToPrint(lw::codes::Printed);
             check.EditCheck();
         }
         transaction.Commit();
@@ -561,7 +562,7 @@ void TfrmPrintSettings::RemoveUnsaved()
             for (int i = 0; i < checks.GetRecordCount(); ++i) {
                 checks.GoTo(i);
                 TAEPrintedCheckRegistryRecord* row = checks.GetCurrentRecord();
-                if (row->ID == printed && row->PRINTED_STATUS != 1) {
+                if (row->ID == printed && row->PRINTED_STATUS != lw::codes::ComingPrint) {
                     row->Items()->DeleteAll();
                     row->Delete();
                     break;

@@ -1,5 +1,6 @@
 #include "transactions/checks/frmPrintedChecks.h"
 
+#include "codes/LedgerCodes.h"
 #include "controls/combos/CBUniversal.h"
 #include "controls/manager/IManage.h"
 #include "engine/operations/AEDataProvider.h"
@@ -275,7 +276,7 @@ bool TfrmPrintedChecks::Save()
     if (!row)
         return false;
     const bool headerChanged = edtPrintedNumber->text() != row->PRINTED_NUMBER || edtDate->Value() != row->PRINTED_DATE;
-    const bool coming = row->PRINTED_STATUS == 1;
+    const bool coming = row->PRINTED_STATUS == lw::codes::ComingPrint;
     const bool current = cbxCurrentPrinting->isChecked();
     int id = 0;
     try {
@@ -326,7 +327,7 @@ bool TfrmPrintedChecks::Save()
     if (current && FChecks && FChecks->Locate(QStringLiteral("ID"), FRegistry->Filter()->check_id)) {
         FChecks->Edit();
         FChecks->FieldByName(QStringLiteral("PRINTED_CHECK_ID")).SetValue(id);
-        FChecks->FieldByName(QStringLiteral("PRINTED_STATUS")).SetValue(0);
+        FChecks->FieldByName(QStringLiteral("PRINTED_STATUS")).SetValue(lw::codes::StoredPrint);
         FChecks->FieldByName(QStringLiteral("IS_SAVED")).SetValue(1);
         FChecks->Post();
     }

@@ -1,5 +1,6 @@
 #include "transactions/payments/frmInvRecAll.h"
 
+#include "codes/LedgerCodes.h"
 #include "transactions/payments/PaymentGrids.h"
 #include "transactions/common/TransactionCombos.h"
 
@@ -462,17 +463,17 @@ void TfrmInvRecAll::Reconcile()
     // child's charge through the transfer pair.
     const auto settle = [&](size_t charge, TAEOperation* payment, Currency amount) {
         if (chargePersons[charge] == customerId) {
-            TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), payment, amount, 1, date);
+            TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), payment, amount, lw::codes::CustomerPaymentAdjustment, date);
             return;
         }
         const auto [toChild, fromMaster] = TransferFunds(amount, chargePersons[charge]);
-        TAEAdjustment::Adjust(entryOf(toChild), payment, amount, 1, date);
-        TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), entryOf(fromMaster), amount, 1, date);
+        TAEAdjustment::Adjust(entryOf(toChild), payment, amount, lw::codes::CustomerPaymentAdjustment, date);
+        TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), entryOf(fromMaster), amount, lw::codes::CustomerPaymentAdjustment, date);
     };
 
     std::unique_ptr<TAEOperation> interestEntry;
     if (sums.Interest != Currency())
-        interestEntry = entry(QStringLiteral("Agging on AR"), QStringLiteral("Agging on AR"), "AI", income, sums.Interest, true);
+        interestEntry = entry(QStringLiteral("Agging on AR"), QStringLiteral("Agging on AR"), lw::codes::InterestOnCustomerCharges, income, sums.Interest, true);
     std::vector<std::unique_ptr<TAEOperation>> discounts;
     for (size_t i = 0; i < charges.size(); ++i) {
         TPayCharge& charge = charges[i];
@@ -480,18 +481,18 @@ void TfrmInvRecAll::Reconcile()
             continue;
         if (charge.Discount != Currency()) {
             const QString description = memos[int(i)].trimmed().isEmpty() ? QStringLiteral("Dsicount given") : memos[int(i)];
-            discounts.push_back(entry(description, QStringLiteral("Dsicount given"), "DG", discountAccount, charge.Discount, false));
+            discounts.push_back(entry(description, QStringLiteral("Dsicount given"), lw::codes::DiscountGiven, discountAccount, charge.Discount, false));
             charge.Adjust = charge.Adjust - charge.Discount;
             settle(i, discounts.back().get(), charge.Discount);
         }
         if (charge.Interest != Currency())
-            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), interestEntry.get(), charge.Interest, 5, date);
+            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), interestEntry.get(), charge.Interest, lw::codes::InterestAdjustment, date);
     }
     for (const TPayLink& link : SettleCharges(charges, credits, Currency(), sums.Interest, false)) {
         TAEOperation* payment = entryOf(creditEntries[size_t(link.Credit)]);
         if (link.What == TPayLink::ChargeFromCredit)
             settle(size_t(link.Charge), payment, link.Amount);
         else
-            TAEAdjustment::Adjust(interestEntry.get(), payment, link.Amount, 1, date);
+            TAEAdjustment::Adjust(interestEntry.get(), payment, link.Amount, lw::codes::CustomerPaymentAdjustment, date);
     }
 }

@@ -1,5 +1,6 @@
 #include "transactions/payments/frmPayBillAll.h"
 
+#include "codes/LedgerCodes.h"
 #include "transactions/payments/PaymentGrids.h"
 #include "transactions/common/TransactionCombos.h"
 
@@ -426,9 +427,9 @@ void TfrmPayBillAll::PaySelectedBills()
     };
     std::unique_ptr<TAEOperation> discountEntry, interestEntry;
     if (sums.Discount != Currency())
-        discountEntry = entry(QStringLiteral("Dsicount used"), "DS", discountAccount, sums.Discount, true);
+        discountEntry = entry(QStringLiteral("Dsicount used"), lw::codes::DiscountTaken, discountAccount, sums.Discount, true);
     if (sums.Interest != Currency())
-        interestEntry = entry(QStringLiteral("Agging on PO"), "AP", surchargeAccount, sums.Interest, false);
+        interestEntry = entry(QStringLiteral("Agging on PO"), lw::codes::InterestOnVendorCharges, surchargeAccount, sums.Interest, false);
 
     std::map<int, std::unique_ptr<TAEOperation>> entries;
     const auto entryOf = [&](const Variant& id) {
@@ -445,14 +446,14 @@ void TfrmPayBillAll::PaySelectedBills()
             continue;
         if (charge.Discount != Currency()) {
             charge.Adjust = charge.Adjust - charge.Discount;
-            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), discountEntry.get(), charge.Discount, 4, date);
+            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), discountEntry.get(), charge.Discount, lw::codes::VendorPaymentAdjustment, date);
         }
         if (charge.Interest != Currency())
-            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), interestEntry.get(), charge.Interest, 5, date);
+            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), interestEntry.get(), charge.Interest, lw::codes::InterestAdjustment, date);
     }
     for (const TPayLink& link : SettleCharges(charges, credits, check, sums.Interest)) {
         TAEOperation* source = link.Charge >= 0 ? entryOf(chargeEntries[size_t(link.Charge)]) : interestEntry.get();
         TAEOperation* destination = link.Credit >= 0 ? entryOf(creditEntries[size_t(link.Credit)]) : entryOf(checkEntry);
-        TAEAdjustment::Adjust(source, destination, link.Amount, 4, date);
+        TAEAdjustment::Adjust(source, destination, link.Amount, lw::codes::VendorPaymentAdjustment, date);
     }
 }

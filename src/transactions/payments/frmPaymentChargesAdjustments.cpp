@@ -1,5 +1,6 @@
 #include "transactions/payments/frmPaymentChargesAdjustments.h"
 
+#include "codes/LedgerCodes.h"
 #include "transactions/common/PageRefresh.h"
 
 #include "controls/combos/CurrencyText.h"
@@ -180,7 +181,7 @@ TPaymentHistorySetup VendorHistorySetup()
     s.AccountType = QStringLiteral("P");
     s.PaymentsDebitCredit = 1;
     s.ChargesDebitCredit = 2;
-    s.AdjustmentType = 4;
+    s.AdjustmentType = lw::codes::VendorPaymentAdjustment;
     s.ChargeSide = QStringLiteral("C");
     s.ReportPackage = QStringLiteral("Vendors and Payables");
     s.ReportName = QStringLiteral("de_statement_of_account_for_vendor");
@@ -263,7 +264,7 @@ TPaymentHistorySetup CustomerHistorySetup()
     s.AccountType = QStringLiteral("R");
     s.PaymentsDebitCredit = 2;
     s.ChargesDebitCredit = 1;
-    s.AdjustmentType = 1;
+    s.AdjustmentType = lw::codes::CustomerPaymentAdjustment;
     s.PaymentAdjustmentsPoReceipts = false;
     s.ChargeAdjustmentsPoReceipts = false;
     s.ChargeSide = QStringLiteral("D");

@@ -5,6 +5,7 @@
 // a source and take an application back.
 
 #include "transactions/payments/PaymentHistoryRules.h"
+#include "codes/LedgerCodes.h"
 #include "transactions/common/RegisterListModel.h"
 
 #include "platform/core/Variant.h"
@@ -51,7 +52,7 @@ struct TPaymentHistorySetup {
     int PersonType = 1;                 // the operation filter's selector: 0 customers, 1 vendors
     QString AccountType;
     int PaymentsDebitCredit = 1, ChargesDebitCredit = 2;
-    int AdjustmentType = 4;
+    int AdjustmentType = lw::codes::VendorPaymentAdjustment;
     bool PaymentAdjustmentsPoReceipts = true;   // "show_po_receipts_src"
     bool ChargeAdjustmentsPoReceipts = true;    // "show_po_receipts_dest"
     QString ChargeSide;                 // PLUS_SIDE of a charge in the consolidated list

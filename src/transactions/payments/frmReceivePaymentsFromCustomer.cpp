@@ -1,5 +1,6 @@
 #include "transactions/payments/frmReceivePaymentsFromCustomer.h"
 
+#include "codes/LedgerCodes.h"
 #include "transactions/banking/BankingSupport.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -491,7 +492,7 @@ std::unique_ptr<TAECheck> NewCheck(TAEDataProvider* gateway, const QString& acco
     check->SetReferenceNo(form.edtReferenceNo->text().trimmed());
     check->SetEntryDate(form.edtDate->Value());
     check->SetDescription(form.mmDescription->toPlainText());
-    check->SetToPrint(0);
+    check->SetToPrint(lw::codes::NotToPrint);
     return check;
 }
 

@@ -1,6 +1,7 @@
 #include "transactions/checks/frmWriteCheck.h"
 
 #include "transactions/banking/BankingSupport.h"
+#include "transactions/common/CheckFormLayout.h"
 #include "transactions/checks/WriteCheckRules.h"
 #include "transactions/checks/frmPrintSettings.h"
 
@@ -115,54 +116,45 @@ TfrmWriteCheck::~TfrmWriteCheck()
 
 void TfrmWriteCheck::BuildControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 6);
-    layout->setSpacing(4);
-    auto* group = new QGroupBox(QStringLiteral("Check Information"), this);
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(3);
-    const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
-        auto* l = new QLabel(text, group);
-        l->setBuddy(buddy);
-        grid->addWidget(l, row, column);
-        return l;
-    };
+    const TCheckFormGrid form(this, QStringLiteral("Check Information"));
+    QVBoxLayout* layout = form.Layout;
+    QGroupBox* group = form.Group;
+    QGridLayout* grid = form.Grid;
     cbAccount = new TEZComboBoxEx(group);
     cbAccount->setObjectName(QStringLiteral("cbAccount"));
-    label(QStringLiteral("&Bank Account:"), cbAccount, 0, 0);
+    form.Label(QStringLiteral("&Bank Account:"), cbAccount, 0, 0);
     grid->addWidget(cbAccount, 0, 1);
     edtCheckNo = new QLineEdit(group);
     edtCheckNo->setObjectName(QStringLiteral("edtCheckNo"));
     edtCheckNo->setMaxLength(10);
-    label(QStringLiteral("Check &No.:"), edtCheckNo, 0, 2);
+    form.Label(QStringLiteral("Check &No.:"), edtCheckNo, 0, 2);
     grid->addWidget(edtCheckNo, 0, 3);
-    label(QStringLiteral("Ending Balance:"), nullptr, 1, 0);
+    form.Label(QStringLiteral("Ending Balance:"), nullptr, 1, 0);
     lBalance = new QLabel(group);
     lBalance->setObjectName(QStringLiteral("lBalance"));
     grid->addWidget(lBalance, 1, 1);
     edtReferenceNo = new QLineEdit(group);
     edtReferenceNo->setObjectName(QStringLiteral("edtReferenceNo"));
     edtReferenceNo->setMaxLength(50);
-    label(QStringLiteral("&Reference No.:"), edtReferenceNo, 1, 2);
+    form.Label(QStringLiteral("&Reference No.:"), edtReferenceNo, 1, 2);
     grid->addWidget(edtReferenceNo, 1, 3);
     cbPayTo = new TEZComboBoxEx(group);
     cbPayTo->setObjectName(QStringLiteral("cbPayTo"));
-    label(QStringLiteral("Pay to the &Order Of:"), cbPayTo, 2, 0);
+    form.Label(QStringLiteral("Pay to the &Order Of:"), cbPayTo, 2, 0);
     grid->addWidget(cbPayTo, 2, 1);
     edtDate = new lw::ui::DateEdit(group);
     edtDate->setObjectName(QStringLiteral("edtDate"));
-    label(QStringLiteral("&Date:"), edtDate, 2, 2);
+    form.Label(QStringLiteral("&Date:"), edtDate, 2, 2);
     grid->addWidget(edtDate, 2, 3);
     edtMemo = new QPlainTextEdit(group);
     edtMemo->setObjectName(QStringLiteral("edtMemo"));
     edtMemo->setFixedHeight(38);
-    label(QStringLiteral("&Memo:"), edtMemo, 3, 0);
+    form.Label(QStringLiteral("&Memo:"), edtMemo, 3, 0);
     grid->addWidget(edtMemo, 3, 1, 2, 1);
     edtAmount = new lw::ui::CurrencyEdit(group);
     edtAmount->setObjectName(QStringLiteral("edtAmount"));
     edtAmount->setMaxLength(18);
-    lblAmount = label(QStringLiteral("&Amount:"), edtAmount, 3, 2);
+    lblAmount = form.Label(QStringLiteral("&Amount:"), edtAmount, 3, 2);
     grid->addWidget(edtAmount, 3, 3);
     cbxToPrint = new QCheckBox(QStringLiteral("To &Print"), group);
     cbxToPrint->setObjectName(QStringLiteral("cbxToPrint"));
@@ -176,21 +168,10 @@ void TfrmWriteCheck::BuildControls()
     grdTrans->setObjectName(QStringLiteral("grdTrans"));
     layout->addWidget(grdTrans, 1);
 
-    auto* bottom = new QHBoxLayout;
-    cbxStayOpen = new QCheckBox(QStringLiteral("&Stay open"), this);
-    cbxStayOpen->setObjectName(QStringLiteral("cbxStayOpen"));
-    bottom->addWidget(cbxStayOpen);
-    bottom->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
-    layout->addLayout(bottom);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const TStayOpenButtons buttons = AddStayOpenButtons(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    cbxStayOpen = buttons.StayOpen;
+    btnOK = buttons.Ok;
+    btnCancel = buttons.Cancel;
 
     FRows = std::make_unique<lw::db::MemTable>(QVector<lw::db::FieldDef>{{QStringLiteral("ACCOUNT_ID"), FieldType::Integer},
                                                                         {QStringLiteral("ACCOUNT"), FieldType::String, 255},

@@ -2,6 +2,7 @@
 
 #include "codes/LedgerCodes.h"
 #include "transactions/banking/BankingSupport.h"
+#include "transactions/common/CheckFormLayout.h"
 
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/combos/ILookupKeysDialog.h"
@@ -85,53 +86,43 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
     resize(520, 244);
     setMinimumWidth(480);
 
-    // The fixed heights of both states leave little room: tight margins.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 6);
-    layout->setSpacing(4);
-    auto* group = new QGroupBox(QStringLiteral("Payment Information"), this);
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(3);
-    const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
-        auto* l = new QLabel(text, group);
-        l->setBuddy(buddy);
-        grid->addWidget(l, row, column);
-        return l;
-    };
+    const TCheckFormGrid form(this, QStringLiteral("Payment Information"));
+    QVBoxLayout* layout = form.Layout;
+    QGroupBox* group = form.Group;
+    QGridLayout* grid = form.Grid;
     cbAccount = new TEZComboBoxEx(group);
     cbAccount->setObjectName(QStringLiteral("cbAccount"));
-    label(QStringLiteral("&Cash/Bank:"), cbAccount, 0, 0);
+    form.Label(QStringLiteral("&Cash/Bank:"), cbAccount, 0, 0);
     grid->addWidget(cbAccount, 0, 1, 1, 3);
     cbPayer = new TEZComboBoxEx(group);
     cbPayer->setObjectName(QStringLiteral("cbPayer"));
-    lblReceiveFrom = label(QStringLiteral("Receive &From:"), cbPayer, 1, 0);
+    lblReceiveFrom = form.Label(QStringLiteral("Receive &From:"), cbPayer, 1, 0);
     grid->addWidget(cbPayer, 1, 1, 1, 3);
     cbAccountEP = new TEZComboBoxEx(group);
     cbAccountEP->setObjectName(QStringLiteral("cbAccountEP"));
-    lblAccountEP = label(QStringLiteral("&Get From Account:"), cbAccountEP, 2, 0);
+    lblAccountEP = form.Label(QStringLiteral("&Get From Account:"), cbAccountEP, 2, 0);
     grid->addWidget(cbAccountEP, 2, 1, 1, 3);
     edtDate = new lw::ui::DateEdit(group);
     edtDate->setObjectName(QStringLiteral("edtDate"));
-    label(QStringLiteral("&Date:"), edtDate, 3, 0);
+    form.Label(QStringLiteral("&Date:"), edtDate, 3, 0);
     grid->addWidget(edtDate, 3, 1);
     edtCheckNumber = new QLineEdit(group);
     edtCheckNumber->setObjectName(QStringLiteral("edtCheckNumber"));
-    label(QStringLiteral("&Check No.:"), edtCheckNumber, 3, 2);
+    form.Label(QStringLiteral("&Check No.:"), edtCheckNumber, 3, 2);
     grid->addWidget(edtCheckNumber, 3, 3);
     edtReferenceNo = new QLineEdit(group);
     edtReferenceNo->setObjectName(QStringLiteral("edtReferenceNo"));
-    label(QStringLiteral("&Reference No.:"), edtReferenceNo, 4, 2);
+    form.Label(QStringLiteral("&Reference No.:"), edtReferenceNo, 4, 2);
     grid->addWidget(edtReferenceNo, 4, 3);
     edtAmount = new lw::ui::CurrencyEdit(group);
     edtAmount->setObjectName(QStringLiteral("edtAmount"));
     edtAmount->setMaxLength(18);
-    lblAmount = label(QStringLiteral("&Amount:"), edtAmount, 4, 0);
+    lblAmount = form.Label(QStringLiteral("&Amount:"), edtAmount, 4, 0);
     grid->addWidget(edtAmount, 4, 1);
     mmDescription = new QPlainTextEdit(group);
     mmDescription->setObjectName(QStringLiteral("mmDescription"));
     mmDescription->setFixedHeight(38);
-    label(QStringLiteral("&Memo:"), mmDescription, 5, 0);
+    form.Label(QStringLiteral("&Memo:"), mmDescription, 5, 0);
     grid->addWidget(mmDescription, 5, 1, 1, 3);
     cbxToDefaultBranch = new QCheckBox(QStringLiteral("To Default Branch"), group);
     cbxToDefaultBranch->setObjectName(QStringLiteral("cbxToDefaultBranch"));
@@ -149,21 +140,10 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
     layout->addWidget(lblSplit);
     layout->addWidget(grdMultiple, 1);
 
-    auto* bottom = new QHBoxLayout;
-    cbxStayOpen = new QCheckBox(QStringLiteral("&Stay open"), this);
-    cbxStayOpen->setObjectName(QStringLiteral("cbxStayOpen"));
-    bottom->addWidget(cbxStayOpen);
-    bottom->addStretch();
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
-    layout->addLayout(bottom);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const TStayOpenButtons buttons = AddStayOpenButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
+    cbxStayOpen = buttons.StayOpen;
+    btnOK = buttons.Ok;
+    btnCancel = buttons.Cancel;
 
     lblAccountEP->hide();
     cbAccountEP->hide();

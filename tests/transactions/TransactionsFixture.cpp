@@ -7,7 +7,11 @@
 #include "controls/manager/ReportItem.h"
 #include "controls/manager/WindowFactoryRegistry.h"
 #include "objmodel/collections/EzAggregableObject.h"
+#include "engine/operations/AEAccount.h"
+#include "engine/operations/AECheck.h"
 #include "engine/operations/AEDataProvider.h"
+#include "engine/operations/AEPerson.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
@@ -22,6 +26,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -229,6 +234,28 @@ QWidget* TransactionsTest::MakeWidget(const QString& className)
 int TransactionsTest::EntryOfCheck(const char* number)
 {
     return Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
+}
+
+int TransactionsTest::CheckID(const char* number)
+{
+    return Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
+}
+
+int TransactionsTest::VendorCheck(const char* number, const char* amount)
+{
+    TAECheck check(&Gateway());
+    auto bank = std::make_unique<TAEAccount>(&Gateway());
+    bank->SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
+    check.SetBankAccount(std::move(bank));
+    auto vendor = std::make_unique<TAEVendor>(&Gateway());
+    vendor->SetObjectID(QString::number(Person("V-OFFICE")));
+    check.SetOrigin(std::move(vendor));
+    check.SetNumber(QString::fromLatin1(number));
+    check.SetToPrint(1);
+    check.SetEntryDate(std::floor(lw::Today()));
+    check.SetAmount(Currency::FromString(QString::fromLatin1(amount)));
+    check.WriteCheck();
+    return check.ObjectID().toInt();
 }
 
 QString TransactionsTest::LedgerDigest()

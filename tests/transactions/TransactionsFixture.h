@@ -73,6 +73,11 @@ protected:
     QWidget* MakeWidget(const QString& className);
 
     int EntryOfCheck(const char* number);
+    // The stored check's id by its number.
+    int CheckID(const char* number);
+    // A check to print to Northwest Office Supply from account 1010, dated today and paying
+    // nothing, as the write check window writes it; answers its id.
+    int VendorCheck(const char* number, const char* amount);
     // Every row of the ledger's tables, to compare before and after.
     QString LedgerDigest();
     // Every table's row count and rows: equal digests mean nothing changed.

@@ -43,11 +43,7 @@ MasterDataTest::~MasterDataTest() = default;
 
 void MasterDataTest::SetUpTestSuite()
 {
-    const QString folder = EmbeddedServer::FolderOf(Server);
-    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
-        return;
-    EmbeddedServer::CreateServer(folder);
-    lw::schema::CreateDatabase(folder, Template, {true, Password, {}});
+    lw::test::EnsureDemoTemplate(Server, Template, Password);
 }
 
 void MasterDataTest::SetUp()

@@ -16,6 +16,7 @@
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "schema/tables/Schema.h"
 #include "support/db/TestDatabase.h"
+#include "support/shell/DemoSession.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -119,39 +120,23 @@ public:
 CheckRegisterTest::CheckRegisterTest() = default;
 CheckRegisterTest::~CheckRegisterTest() = default;
 
-void CheckRegisterTest::SetUpTestSuite()
-{
-    const QString folder = EmbeddedServer::FolderOf(Server);
-    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
-        return;
-    EmbeddedServer::CreateServer(folder);
-    lw::schema::CreateDatabase(folder, Template, {true, Password});
-}
-
 void CheckRegisterTest::SetUp()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FailHook = {};
     ReplaceHook = {};
     gCalls.clear();
     gLastSent.clear();
     gLastValues.clear();
-    FDatabase = QStringLiteral("CheckRegister%1").arg(++gDatabaseCounter);
-    FOwner = lw::test::CopyDemoDatabase(Server, Template, FDatabase, std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()),
-                                        TManage::InstallKey);
-    lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
-    RegisterSubsystems();
+    OpenDemoCopy(Server, Template, Password, QStringLiteral("CheckRegister%1").arg(++gDatabaseCounter),
+                 std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()));
 }
 
 void CheckRegisterTest::Start(const QString& login)
 {
     FManage = std::make_unique<TCheckRegisterManage>();
-    FManage->SetDriverFactory([] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); });
-    FManage->SetArguments({login.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : login, Password});
-    ASSERT_TRUE(FManage->LogIn());
-    FMain = std::make_unique<QMainWindow>();
-    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-    lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+    ASSERT_NO_FATAL_FAILURE(lw::test::LogIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); },
+                                            login, Password));
+    FMain = lw::test::StandInMainWindow(FErrors);
     gCalls.clear();
     gLastSent.clear();
 }
@@ -255,43 +240,16 @@ QStringList CheckRegisterTest::AppliedAgings() const
     return FManage->AppliedAgings;
 }
 
-int64_t CheckRegisterTest::Exec(const QString& sql, const QVector<Variant>& values)
-{
-    return lw::test::Exec(*FOwner, sql, values);
-}
-
-Variant CheckRegisterTest::Scalar(const QString& sql, const QVector<Variant>& values)
-{
-    return lw::test::Scalar(*FOwner, sql, values);
-}
-
 int CheckRegisterTest::Account(const char* number)
 {
     return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)}).ToInt();
 }
 
-int CheckRegisterTest::Person(const char* code)
-{
-    return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
-}
-
 QString CheckRegisterTest::Digest()
 {
     QStringList lines;
-    QStringList tables;
-    for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                                                            " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-         !set->Eof(); set->Next())
-        tables << set->Fields(0).Value().ToString();
-    for (const QString& table : tables) {
-        QStringList rows;
-        for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
-            QStringList values;
-            for (int i = 0; i < set->FieldCount(); ++i)
-                values << set->Fields(i).Value().ToString();
-            rows << values.join(QLatin1Char('|'));
-        }
-        std::sort(rows.begin(), rows.end());
+    for (const QString& table : lw::test::TableNames(*FOwner)) {
+        const QStringList rows = lw::test::SortedRows(*FOwner, table, std::nullopt);
         lines << table + QLatin1Char(' ')
                      + QString::fromLatin1(QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex());
     }

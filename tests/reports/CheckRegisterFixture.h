@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include "support/shell/DemoSession.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,7 +27,7 @@ namespace lw::db::embedded {
 class ProcContext;
 }
 
-class CheckRegisterTest : public ::testing::Test {
+class CheckRegisterTest : public lw::test::DemoCopyTest {
 public:
     // The n-th call (from 1) of a watched procedure raises when the hook says so.
     static inline std::function<bool(const QString& procedure, int call)> FailHook;
@@ -36,7 +38,6 @@ public:
     ~CheckRegisterTest() override;
 
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -69,18 +70,13 @@ protected:
     QStringList AppliedAgings() const;
     const QStringList& Errors() const { return FErrors; }
 
-    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
     int Account(const char* number);
-    int Person(const char* code);
     // Every table's rows, to compare before and after.
     QString Digest();
     // Every posted entry balances, the trial balance is zero, every receivable or payable line
     // is a person's (control accounts equal their persons' balances) and no line is negative.
     void ExpectLedgerSound();
 
-    QString FDatabase;
-    std::unique_ptr<lw::db::Connection> FOwner;
     std::unique_ptr<TCheckRegisterManage> FManage;
     std::unique_ptr<QWidget> FMain;
     QStringList FErrors;

@@ -1,19 +1,11 @@
 #include "ReportMenuFixture.h"
 
-#include "shell/navigator/ContentHandler.h"
-#include "shell/start/StartUp.h"
-
 #include "controls/manager/Pseudobserver.h"
-#include "platform/core/ProgramInfo.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/ui/actions/Action.h"
 #include "platform/report/viewer/DialogPrintExportService.h"
-#include "platform/ui/app/MainWindowRegistry.h"
 #include "reports/builders/ReportFactory.h"
 #include "reports/windows/ReportForm.h"
 #include "reports/builders/ReportSource.h"
-#include "schema/tables/Schema.h"
-#include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QComboBox>
@@ -24,57 +16,6 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
-namespace {
-
-using lw::db::embedded::EmbeddedServer;
-
-const QString Password = QStringLiteral("report-menu-pw");
-
-}  // namespace
-
-void ReportMenuTest::SetUp()
-{
-    const QString folder = EmbeddedServer::FolderOf(FServer);
-    const QString demo = FServer + QStringLiteral("Demo");
-    if (!QFile::exists(EmbeddedServer::DatabaseFile(folder, demo))) {
-        EmbeddedServer::CreateServer(folder);
-        lw::schema::CreateDatabase(folder, demo, {true, Password});
-    }
-    static int counter = 0;
-    FOwner = lw::test::CopyDemoDatabase(FServer, demo, FServer + QString::number(++counter), lw::schema::MakeDriver(),
-                                        TManage::InstallKey);
-    FPreviousProgramDir = lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
-    RegisterSubsystems();
-    FManage = std::make_unique<TManage>();
-    FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
-    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
-    ASSERT_TRUE(FManage->LogIn());
-    FMain = std::make_unique<TfrmMain>(FManage.get());
-    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-    FManage->CreateReportManagers();
-    FMain->resize(1100, 800);
-    FMain->show();
-}
-
-void ReportMenuTest::TearDown()
-{
-    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-    FMain.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FManage.reset();
-    ClearContentHandlers();
-    FOwner.reset();
-    lw::SetProgramDir(FPreviousProgramDir);
-}
-
-void ReportMenuTest::Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, 0);
-    }
-}
 
 std::vector<lw::ui::Action*> ReportMenuTest::PackageActions(const QString& package) const
 {

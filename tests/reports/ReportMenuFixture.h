@@ -3,28 +3,19 @@
 // The reports as the user reaches them: a copy of the demo database, the real manager
 // logged in as the demo user and the main window with its Reports menu.
 
-#include "shell/main/frmMain.h"
-#include "shell/manage/Manage.h"
-
-#include "platform/db/Connection.h"
 #include "platform/ui/actions/Action.h"
 #include "platform/ui/actions/ActionBar.h"
 
+#include "support/shell/DemoSession.h"
+
 #include <QStringList>
-#include <gtest/gtest.h>
-#include <memory>
 
 class TReportForm;
 
-class ReportMenuTest : public ::testing::Test {
+class ReportMenuTest : public lw::test::DemoSessionTest {
 protected:
     // `server` names the fixture's own embedded server, so parallel runs never share a template.
-    explicit ReportMenuTest(QString server) : FServer(std::move(server)) {}
-
-    void SetUp() override;
-    void TearDown() override;
-
-    static void Settle();
+    explicit ReportMenuTest(QString server) : DemoSessionTest(std::move(server), QStringLiteral("report-menu-pw")) {}
 
     // The items under the Reports menu's package item; empty when there is none.
     std::vector<lw::ui::Action*> PackageActions(const QString& package) const;
@@ -37,14 +28,6 @@ protected:
     // Exports the report through its file dialog and prints it on the print dialog's PDF
     // printer, driven as the navigator's toolbar drives it: through a relay.
     void ExportAndPrint(TReportForm& form, const QString& exported, const QString& printed);
-
-    std::unique_ptr<lw::db::Connection> FOwner;
-    std::unique_ptr<TManage> FManage;
-    std::unique_ptr<TfrmMain> FMain;
-
-private:
-    QString FServer;
-    QString FPreviousProgramDir;
 };
 
 // The texts of the report's first page.

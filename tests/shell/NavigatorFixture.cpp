@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/MainWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,6 +63,41 @@ void NavigatorTest::TearDown()
     ClearContentHandlers();
     FProgramDir.reset();
     HandlerLog() = {};
+}
+
+void LoggedInMainWindowTest::SetUp()
+{
+    ShellTest::SetUp();
+    LogInToMainWindow();
+}
+
+void LoggedInMainWindowTest::TearDown()
+{
+    FMain.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ClearContentHandlers();
+    ShellTest::TearDown();
+}
+
+void LoggedInMainWindowTest::LogInToMainWindow()
+{
+    ClearContentHandlers();
+    for (const char* extension : {"fp", "lst", "frm", ""})
+        RegisterContentHandler<TRecordingPage>(QStringLiteral("TRecordingPage"), QStringLiteral("acc"),
+                                                  QLatin1String(extension));
+    RegisterContentNodeClasses();
+    CopyNavigatorFiles(*FProgramDir);
+    LogInWithArguments();
+    ShowNewMainWindow();
+}
+
+void LoggedInMainWindowTest::ShowNewMainWindow()
+{
+    FMain.reset();
+    FMain = std::make_unique<TfrmMain>(&Manage());
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    FMain->show();
+    QCoreApplication::processEvents();
 }
 
 TfrmNavigator* NavigatorTest::NewWindow()

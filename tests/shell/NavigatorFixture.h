@@ -57,6 +57,20 @@ protected:
     QStringList FErrors;
 };
 
+// A logged-in shell: the demo's navigator files, recording handlers for "fp", "lst",
+// "frm" and empty, the node classes and a shown main window of the manager.
+class LoggedInMainWindowTest : public ShellTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The handlers, node classes and navigator files, the log-in and a shown main window.
+    void LogInToMainWindow();
+    // A new shown main window in place of the current one.
+    void ShowNewMainWindow();
+
+    std::unique_ptr<TfrmMain> FMain;
+};
+
 // Copies the demo's section files into the program folder.
 void CopyNavigatorFiles(const lw::test::TempProgramDir& dir);
 // A section file with one root group node (name, resource, caption) holding the given

@@ -7,7 +7,11 @@
 #include "controls/manager/ReportItem.h"
 #include "controls/manager/WindowFactoryRegistry.h"
 #include "objmodel/collections/EzAggregableObject.h"
+#include "engine/operations/AEAccount.h"
+#include "engine/operations/AECheck.h"
 #include "engine/operations/AEDataProvider.h"
+#include "engine/operations/AEPerson.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
@@ -18,9 +22,11 @@
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "schema/tables/Schema.h"
 #include "support/db/TestDatabase.h"
+#include "support/shell/DemoSession.h"
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -133,36 +139,21 @@ public:
 TransactionsTest::TransactionsTest() = default;
 TransactionsTest::~TransactionsTest() = default;
 
-void TransactionsTest::SetUpTestSuite()
-{
-    const QString folder = EmbeddedServer::FolderOf(Server);
-    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
-        return;
-    EmbeddedServer::CreateServer(folder);
-    lw::schema::CreateDatabase(folder, Template, {true, Password});
-}
-
 void TransactionsTest::SetUp()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FailHook = {};
     gCalls.clear();
     gFirstArgs.clear();
-    FDatabase = QStringLiteral("PayReview%1").arg(++gDatabaseCounter);
-    FOwner = lw::test::CopyDemoDatabase(Server, Template, FDatabase, std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()), TManage::InstallKey);
-    lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
-    RegisterSubsystems();
+    OpenDemoCopy(Server, Template, Password, QStringLiteral("PayReview%1").arg(++gDatabaseCounter),
+                 std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()));
 }
 
 void TransactionsTest::Start(const QString& login)
 {
     FManage = std::make_unique<TTestManage>();
-    FManage->SetDriverFactory([] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); });
-    FManage->SetArguments({login.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : login, Password});
-    ASSERT_TRUE(FManage->LogIn());
-    FMain = std::make_unique<QMainWindow>();
-    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-    lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+    ASSERT_NO_FATAL_FAILURE(lw::test::LogIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); },
+                                            login, Password));
+    FMain = lw::test::StandInMainWindow(FErrors);
     gCalls.clear();
     gFirstArgs.clear();
 }
@@ -240,24 +231,31 @@ QWidget* TransactionsTest::MakeWidget(const QString& className)
     return nullptr;
 }
 
-int64_t TransactionsTest::Exec(const QString& sql, const QVector<Variant>& values)
-{
-    return lw::test::Exec(*FOwner, sql, values);
-}
-
-Variant TransactionsTest::Scalar(const QString& sql, const QVector<Variant>& values)
-{
-    return lw::test::Scalar(*FOwner, sql, values);
-}
-
-int TransactionsTest::Person(const char* code)
-{
-    return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
-}
-
 int TransactionsTest::EntryOfCheck(const char* number)
 {
     return Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
+}
+
+int TransactionsTest::CheckID(const char* number)
+{
+    return Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
+}
+
+int TransactionsTest::VendorCheck(const char* number, const char* amount)
+{
+    TAECheck check(&Gateway());
+    auto bank = std::make_unique<TAEAccount>(&Gateway());
+    bank->SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
+    check.SetBankAccount(std::move(bank));
+    auto vendor = std::make_unique<TAEVendor>(&Gateway());
+    vendor->SetObjectID(QString::number(Person("V-OFFICE")));
+    check.SetOrigin(std::move(vendor));
+    check.SetNumber(QString::fromLatin1(number));
+    check.SetToPrint(1);
+    check.SetEntryDate(std::floor(lw::Today()));
+    check.SetAmount(Currency::FromString(QString::fromLatin1(amount)));
+    check.WriteCheck();
+    return check.ObjectID().toInt();
 }
 
 QString TransactionsTest::LedgerDigest()
@@ -282,22 +280,8 @@ bool TransactionsTest::BooksAgree()
 
 QString TransactionsTest::AllTablesDigest()
 {
-    QStringList tables;
-    for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                                                           " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-         !set->Eof(); set->Next())
-        tables << set->Fields(0).Value().ToString();
     QStringList lines;
-    for (const QString& table : tables) {
-        QStringList rows;
-        for (lw::db::RecordSetPtr set = lw::test::Open(*FOwner, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
-            QStringList values;
-            for (int i = 0; i < set->FieldCount(); ++i)
-                values << (set->Fields(i).Value().IsNull() ? QStringLiteral("<null>") : set->Fields(i).Value().ToString());
-            rows << values.join(QLatin1Char('|'));
-        }
-        std::sort(rows.begin(), rows.end());
-        lines << table + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
-    }
+    for (const QString& table : lw::test::TableNames(*FOwner))
+        lines << table + QLatin1Char('\n') + lw::test::SortedRows(*FOwner, table, QStringLiteral("<null>")).join(QLatin1Char('\n'));
     return lines.join(QLatin1Char('\n'));
 }

@@ -11,6 +11,8 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include "support/shell/DemoSession.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -24,7 +26,7 @@ class Connection;
 // are recorded (sources) or run through the registry as the callers will (adjustments).
 class TTestManage;
 
-class TransactionsTest : public ::testing::Test {
+class TransactionsTest : public lw::test::DemoCopyTest {
 public:
     // The n-th call (from 1) of the procedure, counted while set, answers as the hook says:
     // true raises, false runs the real procedure. Reset for every test.
@@ -39,7 +41,6 @@ public:
     ~TransactionsTest() override;
 
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -71,10 +72,12 @@ protected:
     }
     QWidget* MakeWidget(const QString& className);
 
-    int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
-    int Person(const char* code);
     int EntryOfCheck(const char* number);
+    // The stored check's id by its number.
+    int CheckID(const char* number);
+    // A check to print to Northwest Office Supply from account 1010, dated today and paying
+    // nothing, as the write check window writes it; answers its id.
+    int VendorCheck(const char* number, const char* amount);
     // Every row of the ledger's tables, to compare before and after.
     QString LedgerDigest();
     // Every table's row count and rows: equal digests mean nothing changed.
@@ -82,8 +85,6 @@ protected:
     // The ledger balance check answers 0 and no control-account line lacks its person.
     bool BooksAgree();
 
-    QString FDatabase;
-    std::unique_ptr<lw::db::Connection> FOwner;
     std::unique_ptr<TTestManage> FManage;
     std::unique_ptr<QWidget> FMain;
     QStringList FErrors;

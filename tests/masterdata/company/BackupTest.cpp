@@ -57,11 +57,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        const QString folder = EmbeddedServer::FolderOf(Server);
-        if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
-            return;
-        EmbeddedServer::CreateServer(folder);
-        lw::schema::CreateDatabase(folder, Template, {true, Password, {}});
+        lw::test::EnsureDemoTemplate(Server, Template, Password);
     }
 
     void SetUp() override

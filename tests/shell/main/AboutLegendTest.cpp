@@ -68,31 +68,8 @@ QColor Rgb(int r, int g, int b)
     return QColor(r, g, b);
 }
 
-class AboutLegendTest : public ShellTest {
+class AboutLegendTest : public LoggedInMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ClearContentHandlers();
-        for (const char* extension : {"fp", "lst", "frm", ""})
-            RegisterContentHandler<TRecordingPage>(QStringLiteral("TRecordingPage"), QStringLiteral("acc"),
-                                                      QLatin1String(extension));
-        RegisterContentNodeClasses();
-        CopyNavigatorFiles(*FProgramDir);
-        LogInWithArguments();
-        FMain = std::make_unique<TfrmMain>(&Manage());
-        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-        FMain->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        FMain.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ClearContentHandlers();
-        ShellTest::TearDown();
-    }
-
     TfrmLegend* Legend()
     {
         FMain->FindAction(QStringLiteral("aColorLegend"))->Execute();
@@ -100,8 +77,6 @@ protected:
         EXPECT_EQ(legends.size(), 1);
         return legends.isEmpty() ? nullptr : legends.first();
     }
-
-    std::unique_ptr<TfrmMain> FMain;
 };
 
 TEST_F(AboutLegendTest, TheAboutBoxShowsTheLogInAndItsLinkOpensTheConfiguredSite)

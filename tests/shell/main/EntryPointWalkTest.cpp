@@ -30,6 +30,7 @@
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "schema/tables/Schema.h"
 #include "support/core/TestDoubles.h"
+#include "support/shell/DemoSession.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QAction>
@@ -99,14 +100,8 @@ protected:
             lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FReported << lw::ExceptionMessage(e); });
 
         FManage = std::make_unique<TManage>();
-        FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
-        FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
-        ASSERT_TRUE(FManage->LogIn());
-        FMain = std::make_unique<TfrmMain>(FManage.get());
-        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-        FManage->CreateReportManagers();
-        FMain->resize(1000, 700);
-        FMain->show();
+        ASSERT_NO_FATAL_FAILURE(lw::test::LogIn(*FManage, [] { return lw::schema::MakeDriver(); }, QString(), Password));
+        FMain = lw::test::ShowMainWindow(*FManage, QSize(1000, 700));
         Settle();
         ASSERT_TRUE(Boxes().Shown().empty());
         ASSERT_TRUE(FReported.isEmpty()) << Join(FReported).toStdString();

@@ -226,34 +226,15 @@ TEST_F(NavigatorTest, CloseAndCloseAllAskARefusingWindowOnceEach)
     delete sub;
 }
 
-class MainWindowLogTest : public ShellTest {
+class MainWindowLogTest : public LoggedInMainWindowTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
         Exec(QStringLiteral("UPDATE V_EMPLOYEES SET FIRST_NAME = 'Casey', LAST_NAME = 'Clerk' WHERE ID = 2"));
-        ClearContentHandlers();
-        for (const char* extension : {"fp", "lst", "frm", ""})
-            RegisterContentHandler<TRecordingPage>(QStringLiteral("TRecordingPage"), QStringLiteral("acc"),
-                                                      QLatin1String(extension));
-        RegisterContentNodeClasses();
-        CopyNavigatorFiles(*FProgramDir);
-        LogInWithArguments();
-        FMain = std::make_unique<TfrmMain>(&Manage());
-        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-        FMain->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        FMain.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ClearContentHandlers();
-        ShellTest::TearDown();
+        LogInToMainWindow();
     }
     QString Panel(int index) const { return FMain->StatusBar()->PanelText(index); }
-
-    std::unique_ptr<TfrmMain> FMain;
 };
 
 TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
@@ -656,11 +637,7 @@ TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)
         if (!broken)
             Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) VALUES (77, 902, 100)"));
         Manage().RunSelfTest();
-        FMain.reset();
-        FMain = std::make_unique<TfrmMain>(&Manage());
-        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-        FMain->show();
-        QCoreApplication::processEvents();
+        ShowNewMainWindow();
         TStatusBar* bar = FMain->BarTestMessage();
         EXPECT_EQ(bar->isHidden(), !broken);
         EXPECT_EQ(bar->PanelText(0), broken ? QStringLiteral(" Warning: Balances do not match") : QString());

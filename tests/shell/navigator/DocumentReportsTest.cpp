@@ -22,6 +22,7 @@
 #include "reports/builders/ReportSource.h"
 #include "schema/tables/Schema.h"
 #include "support/db/TestDatabase.h"
+#include "support/shell/DemoSession.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QAction>
@@ -37,12 +38,6 @@
 
 namespace {
 
-using lw::db::embedded::EmbeddedServer;
-
-const QString Server = QStringLiteral("documentreports");
-const QString Template = QStringLiteral("DocumentReportsDemo");
-const QString Password = QStringLiteral("document-reports-pw");
-
 // What a PDF tool prints for a file.
 QString Tool(const QString& program, const QStringList& args)
 {
@@ -54,51 +49,17 @@ QString Tool(const QString& program, const QStringList& args)
 
 // The demo company's copy with the real subsystems registered, logged in as the demo's
 // admin under a shown main window with its report managers.
-class DocumentReportsTest : public ::testing::Test {
+class DocumentReportsTest : public lw::test::DemoSessionTest {
 protected:
-    void SetUp() override
-    {
-        const QString folder = EmbeddedServer::FolderOf(Server);
-        if (!QFile::exists(EmbeddedServer::DatabaseFile(folder, Template))) {
-            EmbeddedServer::CreateServer(folder);
-            lw::schema::CreateDatabase(folder, Template, {true, Password});
-        }
-        static int counter = 0;
-        FOwner = lw::test::CopyDemoDatabase(Server, Template, QStringLiteral("DocumentReports%1").arg(++counter),
-                                            lw::schema::MakeDriver(), TManage::InstallKey);
-        FPreviousProgramDir = lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
-        RegisterSubsystems();
-        FManage = std::make_unique<TManage>();
-        FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
-        FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
-        ASSERT_TRUE(FManage->LogIn());
-        FMain = std::make_unique<TfrmMain>(FManage.get());
-        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-        FManage->CreateReportManagers();
-        FMain->resize(1100, 800);
-        FMain->show();
-    }
+    DocumentReportsTest() : DemoSessionTest(QStringLiteral("documentreports"), QStringLiteral("document-reports-pw")) {}
     void TearDown() override
     {
         for (QWidget* window : FManage->DocumentWindows())
             window->close();
         Settle();
-        lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-        FMain.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FManage.reset();
-        ClearContentHandlers();
-        FOwner.reset();
-        lw::SetProgramDir(FPreviousProgramDir);
+        DemoSessionTest::TearDown();
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, 0);
-        }
-    }
     Variant Scalar(const QString& sql, const QVector<Variant>& values = {}) { return lw::test::Scalar(*FOwner, sql, values); }
 
     // The report of the active navigator window's page.
@@ -136,10 +97,6 @@ protected:
         return Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 2;
     }
 
-    std::unique_ptr<lw::db::Connection> FOwner;
-    std::unique_ptr<TManage> FManage;
-    std::unique_ptr<TfrmMain> FMain;
-    QString FPreviousProgramDir;
     QTemporaryDir FFiles;
 };
 

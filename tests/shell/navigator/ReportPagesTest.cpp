@@ -30,6 +30,7 @@
 #include "schema/tables/Schema.h"
 #include "support/core/CapturedLog.h"
 #include "support/db/TestDatabase.h"
+#include "support/shell/DemoSession.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QComboBox>
@@ -46,11 +47,6 @@
 
 namespace {
 
-using lw::db::embedded::EmbeddedServer;
-
-const QString Server = QStringLiteral("reportpages");
-const QString Template = QStringLiteral("ReportPagesDemo");
-const QString Password = QStringLiteral("report-pages-pw");
 const QString StartPage = QStringLiteral("acc://ledgerwick/company/company.fp");   // a window's start page
 // A report page the catalogue has nothing for: the tests link a scripted report to it.
 const QString Unbuilt = QStringLiteral("acc://ledgerwick/reports/Scripted/none/none.rpt?package=Scripted");
@@ -146,18 +142,11 @@ private:
 
 // The demo company's copy with the real subsystems registered, logged in as the demo's
 // admin under a shown main window with its report managers.
-class ReportPagesTest : public ::testing::Test {
+class ReportPagesTest : public lw::test::DemoSessionTest {
 protected:
-    void SetUp() override
+    ReportPagesTest() : DemoSessionTest(QStringLiteral("reportpages"), QStringLiteral("report-pages-pw")) {}
+    void PrepareDatabase() override
     {
-        const QString folder = EmbeddedServer::FolderOf(Server);
-        if (!QFile::exists(EmbeddedServer::DatabaseFile(folder, Template))) {
-            EmbeddedServer::CreateServer(folder);
-            lw::schema::CreateDatabase(folder, Template, {true, Password});
-        }
-        static int counter = 0;
-        FOwner = lw::test::CopyDemoDatabase(Server, Template, QStringLiteral("ReportPages%1").arg(++counter),
-                                            lw::schema::MakeDriver(), TManage::InstallKey);
         // Enough customers for the customer list to span several pages.
         const Variant receivable =
             lw::test::Scalar(*FOwner, QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'"));
@@ -167,37 +156,8 @@ protected:
                                           " VALUES (1, :Code, :Name, 'Salem', :Account)"),
                            {QStringLiteral("C-X%1").arg(i, 3, 10, QLatin1Char('0')),
                             QStringLiteral("Extra Customer %1").arg(i, 3, 10, QLatin1Char('0')), receivable});
-        FPreviousProgramDir = lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
-        RegisterSubsystems();
-        FManage = std::make_unique<TManage>();
-        FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
-        FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
-        ASSERT_TRUE(FManage->LogIn());
-        FMain = std::make_unique<TfrmMain>(FManage.get());
-        lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-        FManage->CreateReportManagers();
-        FMain->resize(1100, 800);
-        FMain->show();
     }
-    void TearDown() override
-    {
-        lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-        FMain.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FReports.clear();
-        FManage.reset();
-        ClearContentHandlers();
-        FOwner.reset();
-        lw::SetProgramDir(FPreviousProgramDir);
-    }
-
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, 0);
-        }
-    }
+    void MainWindowClosed() override { FReports.clear(); }
 
     // A new navigator window showing the URL.
     TfrmNavigator* Open(const QString& url)
@@ -250,11 +210,7 @@ protected:
     }
 
     static constexpr int ExtraCustomers = 120;
-    std::unique_ptr<lw::db::Connection> FOwner;
-    std::unique_ptr<TManage> FManage;
-    std::unique_ptr<TfrmMain> FMain;
     std::vector<std::unique_ptr<TScriptedReport>> FReports;
-    QString FPreviousProgramDir;
 };
 
 QStringList PageItems(int count, bool plus)

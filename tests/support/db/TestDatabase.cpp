@@ -44,6 +44,15 @@ Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Var
     return set->Fields(0).Value();
 }
 
+void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword)
+{
+    const QString folder = EmbeddedServer::FolderOf(server);
+    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, templateName)))
+        return;
+    EmbeddedServer::CreateServer(folder);
+    schema::CreateDatabase(folder, templateName, {true, adminPassword, {}});
+}
+
 std::unique_ptr<db::Connection> CopyDemoDatabase(const QString& server, const QString& templateName, const QString& name,
                                                  std::shared_ptr<db::embedded::EmbeddedDriver> driver,
                                                  const QString& installKey)
@@ -163,25 +172,36 @@ Variant TestDatabase::Call(const QString& proc, std::initializer_list<std::pair<
     return call.ReturnValue();
 }
 
-QString Digest(db::Connection& connection)
+QStringList TableNames(db::Connection& connection)
 {
     QStringList tables;
     for (db::RecordSetPtr set = test::Open(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
                                                     " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
          !set->Eof(); set->Next())
         tables.append(set->Fields(0).Value().ToString());
-    QStringList lines;
-    for (const QString& table : tables) {
-        QStringList rows;
-        for (db::RecordSetPtr set = test::Open(connection, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
-            QStringList values;
-            for (int i = 0; i < set->FieldCount(); ++i) {
-                const Variant value = set->Fields(i).Value();
-                values.append(value.IsNull() ? QStringLiteral("<null>") : value.ToString());
-            }
-            rows.append(values.join(QLatin1Char('|')));
+    return tables;
+}
+
+QStringList SortedRows(db::Connection& connection, const QString& table, const std::optional<QString>& nullText)
+{
+    QStringList rows;
+    for (db::RecordSetPtr set = test::Open(connection, QStringLiteral("SELECT * FROM ") + table); !set->Eof(); set->Next()) {
+        QStringList values;
+        for (int i = 0; i < set->FieldCount(); ++i) {
+            const Variant value = set->Fields(i).Value();
+            values.append(nullText && value.IsNull() ? *nullText : value.ToString());
         }
-        std::sort(rows.begin(), rows.end());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString Digest(db::Connection& connection)
+{
+    QStringList lines;
+    for (const QString& table : TableNames(connection)) {
+        const QStringList rows = SortedRows(connection, table, QStringLiteral("<null>"));
         const QByteArray hash = QCryptographicHash::hash(rows.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
         lines.append(QStringLiteral("%1 %2 %3").arg(table).arg(rows.size()).arg(QString::fromLatin1(hash)));
     }

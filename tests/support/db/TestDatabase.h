@@ -7,12 +7,14 @@
 #include "platform/db/embedded/ProcCatalog.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace lw::test {
@@ -26,6 +28,11 @@ Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Var
 // Every table's row count and a hash of its rows, one line a table: equal digests
 // mean nothing changed.
 QString Digest(db::Connection& connection);
+// The database's table names, sorted.
+QStringList TableNames(db::Connection& connection);
+// The table's rows, each its values joined by '|' (Null as `nullText`, else as the value's
+// text), sorted.
+QStringList SortedRows(db::Connection& connection, const QString& table, const std::optional<QString>& nullText);
 // Every entry balanced, no negative line, no line without its entry or account, and every
 // posted control-account line a person's, so receivables and payables stay the sums of
 // their persons' balances.
@@ -35,6 +42,10 @@ bool BooksAgree(db::Connection& connection);
 // "<procedure>: failed on purpose" and every other call runs the real one.
 void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n);
 
+
+// Makes the server's folder and a demo database `templateName` in it with that
+// administrator password, unless the database is there already.
+void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword);
 
 // A copy, under `name`, of a database file made earlier on `server` (`templateName`),
 // its owner connected through `driver` as the demo login, and entered as the

@@ -86,27 +86,6 @@ protected:
         lw::report::SetPrintExportService(FPrevious);
         TransactionsTest::TearDown();
     }
-    int CheckID(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
-    }
-    // A check to print to Northwest Office Supply, paying nothing.
-    int VendorCheck(const char* number, const char* amount)
-    {
-        TAECheck check(&Gateway());
-        auto bank = std::make_unique<TAEAccount>(&Gateway());
-        bank->SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
-        check.SetBankAccount(std::move(bank));
-        auto vendor = std::make_unique<TAEVendor>(&Gateway());
-        vendor->SetObjectID(QString::number(Person("V-OFFICE")));
-        check.SetOrigin(std::move(vendor));
-        check.SetNumber(QString::fromLatin1(number));
-        check.SetToPrint(1);
-        check.SetEntryDate(std::floor(lw::Today()));
-        check.SetAmount(Currency::FromString(QString::fromLatin1(amount)));
-        check.WriteCheck();
-        return check.ObjectID().toInt();
-    }
     // Appends a stored check to the print settings' table as the print checks page does.
     static void AddRow(TfrmPrintSettings& settings, int id)
     {

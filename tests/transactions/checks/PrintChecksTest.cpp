@@ -54,27 +54,6 @@ protected:
         TransactionsTest::SetUp();
         Start();
     }
-    int CheckID(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
-    }
-    // A vendor check to print, as the write check window writes it.
-    int VendorCheck(const char* number, const char* amount)
-    {
-        TAECheck check(&Gateway());
-        auto bank = std::make_unique<TAEAccount>(&Gateway());
-        bank->SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
-        check.SetBankAccount(std::move(bank));
-        auto vendor = std::make_unique<TAEVendor>(&Gateway());
-        vendor->SetObjectID(QString::number(Person("V-OFFICE")));
-        check.SetOrigin(std::move(vendor));
-        check.SetNumber(QString::fromLatin1(number));
-        check.SetToPrint(1);
-        check.SetEntryDate(std::floor(lw::Today()));
-        check.SetAmount(Currency::FromString(QString::fromLatin1(amount)));
-        check.WriteCheck();
-        return check.ObjectID().toInt();
-    }
     int Position(TfrmPrintChecks& page, const char* number)
     {
         for (int i = 0; i < page.Registry()->GetRecordCount(); ++i)

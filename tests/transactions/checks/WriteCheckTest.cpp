@@ -45,10 +45,6 @@ protected:
     {
         return Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = :N"), {QString::fromLatin1(lastName)}).ToInt();
     }
-    int CheckID(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {QString::fromLatin1(number)}).ToInt();
-    }
     std::unique_ptr<TfrmWriteCheck> NewWindow()
     {
         std::unique_ptr<TfrmWriteCheck> window(TfrmWriteCheck::CreateByID(FMain.get(), -1));

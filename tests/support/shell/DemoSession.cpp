@@ -1,0 +1,104 @@
+#include "support/shell/DemoSession.h"
+
+#include "shell/navigator/ContentHandler.h"
+#include "shell/start/StartUp.h"
+
+#include "platform/core/ScreenServices.h"
+#include "platform/core/ProgramInfo.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/MainWindowRegistry.h"
+#include "schema/tables/Schema.h"
+#include "support/db/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMainWindow>
+
+namespace lw::test {
+
+void LogIn(TManage& manage, DriverFactory driver, const QString& login, const QString& password)
+{
+    manage.SetDriverFactory(std::move(driver));
+    manage.SetArguments({login.isEmpty() ? QString::fromLatin1(schema::DemoLogin) : login, password});
+    ASSERT_TRUE(manage.LogIn());
+}
+
+std::unique_ptr<TfrmMain> ShowMainWindow(TManage& manage, QSize size)
+{
+    auto main = std::make_unique<TfrmMain>(&manage);
+    ui::MainWindowRegistry::SetMainWindow(main.get());
+    manage.CreateReportManagers();
+    main->resize(size);
+    main->show();
+    return main;
+}
+
+std::unique_ptr<QWidget> StandInMainWindow(QStringList& errors)
+{
+    auto main = std::make_unique<QMainWindow>();
+    ui::MainWindowRegistry::SetMainWindow(main.get());
+    ui::Application::SetExceptionHandler([&errors](const std::exception& e) { errors << ExceptionMessage(e); });
+    return main;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+    }
+}
+
+void DemoCopyTest::OpenDemoCopy(const QString& server, const QString& templateName, const QString& password,
+                                const QString& name, std::shared_ptr<db::embedded::EmbeddedDriver> driver)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EnsureDemoTemplate(server, templateName, password);
+    FDatabase = name;
+    FOwner = CopyDemoDatabase(server, templateName, FDatabase, std::move(driver), TManage::InstallKey);
+    SetProgramDir(QStringLiteral(LW_DATA_DIR));
+    RegisterSubsystems();
+}
+
+int64_t DemoCopyTest::Exec(const QString& sql, const QVector<Variant>& values)
+{
+    return test::Exec(*FOwner, sql, values);
+}
+
+Variant DemoCopyTest::Scalar(const QString& sql, const QVector<Variant>& values)
+{
+    return test::Scalar(*FOwner, sql, values);
+}
+
+int DemoCopyTest::Person(const char* code)
+{
+    return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
+}
+
+void DemoSessionTest::SetUp()
+{
+    const QString demo = FServer + QStringLiteral("Demo");
+    EnsureDemoTemplate(FServer, demo, FPassword);
+    static int counter = 0;
+    FOwner = CopyDemoDatabase(FServer, demo, FServer + QString::number(++counter), schema::MakeDriver(), TManage::InstallKey);
+    PrepareDatabase();
+    FPreviousProgramDir = SetProgramDir(QStringLiteral(LW_DATA_DIR));
+    RegisterSubsystems();
+    FManage = std::make_unique<TManage>();
+    ASSERT_NO_FATAL_FAILURE(LogIn(*FManage, [] { return schema::MakeDriver(); }, QString(), FPassword));
+    FMain = ShowMainWindow(*FManage, QSize(1100, 800));
+}
+
+void DemoSessionTest::TearDown()
+{
+    ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowClosed();
+    FManage.reset();
+    ClearContentHandlers();
+    FOwner.reset();
+    SetProgramDir(FPreviousProgramDir);
+}
+
+}  // namespace lw::test

@@ -3,6 +3,7 @@
 // others keep working; only the server administrator ("sa") may use them.
 #include "schema/admin/Backup.h"
 #include "schema/ledger/LedgerCodes.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -633,18 +634,14 @@ void RegisterBackupProcedures(db::embedded::ProcCatalog& catalog)
 
 void AddBackupDemoData(db::Connection& connection)
 {
-    db::Command run(connection);
     // The server administrator: an administrator employee with its own login, the one
     // login the backup procedures serve.
-    for (const char* sql :
-         {"INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
-          " VALUES (1, 'Server Administrator', 'sa', 'Server', 'Administrator', 1, 1)",
-          "INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES WHERE LOGIN_NAME = 'sa'",
-          "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT e.ID, g.ID FROM V_EMPLOYEES e, AE_SE_GROUPS g"
-          " WHERE e.LOGIN_NAME = 'sa' AND g.NAME = 'Accounting Admins'"}) {
-        run.SetCommandText(QString::fromLatin1(sql));
-        run.Execute();
-    }
+    RunAll(connection,
+           {"INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
+            " VALUES (1, 'Server Administrator', 'sa', 'Server', 'Administrator', 1, 1)",
+            "INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES WHERE LOGIN_NAME = 'sa'",
+            "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT e.ID, g.ID FROM V_EMPLOYEES e, AE_SE_GROUPS g"
+            " WHERE e.LOGIN_NAME = 'sa' AND g.NAME = 'Accounting Admins'"});
     // A weekly backup every Friday night into the user's home folder.
     const QString directory = QDir::homePath();
     const TBackupSchedule schedule{codes::BackupWeekly, 32, QDate::currentDate().year() * 10000 + 101, 220000, 1};

@@ -6,6 +6,7 @@
 #include "schema/ledger/LedgerCodes.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
@@ -67,11 +68,7 @@ QString ClassTable(ProcContext& ctx, const QString& className)
 
 void CreateShellTables(db::Connection& connection)
 {
-    db::Command command(connection);
-    for (const char* sql : ShellTables) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
+    RunAll(connection, ShellTables);
     InsertShellMethods(connection);
 }
 

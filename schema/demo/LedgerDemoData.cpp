@@ -2,6 +2,7 @@
 #include "schema/ledger/Ledger.h"
 #include "schema/ledger/LedgerCodes.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
@@ -77,8 +78,6 @@ const DemoPerson Payees[] = {
     {"O-ELLIS", "Jordan Ellis", "18 Fern Ct", "Portland", "97202", "503-555-0155"},
     {"O-POST", "Harbor Lane Post Office", "2 Harbor Lane", "Portland", "97201", "503-555-0199"},
 };
-
-Variant Text(const char* text) { return text ? Variant(QString::fromUtf8(text)) : Variant::Null(); }
 
 // Runs a ledger procedure with named values; raises when it answers -1, so a demo
 // that the ledger refuses is never half written.
@@ -283,52 +282,55 @@ void AddLedgerDemoJournal(db::Connection& connection)
 
 void AddLedgerDemoData(db::Connection& connection)
 {
-    db::Command command(connection);
-    auto run = [&](const QString& sql, const QVector<Variant>& values) {
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        command.Execute();
-    };
-
     for (const DemoAccount& a : Accounts)
-        run(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, SYSTEM_ACCOUNT)"
+        Run(connection,
+            QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, SYSTEM_ACCOUNT)"
                            " SELECT (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Parent), :Account, :Description,"
                            " TYPE, PLUS_SIDE, :System FROM ACCOUNT_TYPE WHERE TYPE = :Type"),
-            {Text(a.parent), Text(a.account), Text(a.description), Text(a.system), Text(a.type)});
+            {TextOrNull(a.parent), TextOrNull(a.account), TextOrNull(a.description), TextOrNull(a.system), TextOrNull(a.type)});
     AddDefaultAccounts(connection);
-    run(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = 1,"
-                       " SYS_PLUS_SIDE = CASE PLUS_SIDE WHEN 'D' THEN 1 ELSE -1 END"), {});
-    run(QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
+    Run(connection,
+        QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = 1,"
+                       " SYS_PLUS_SIDE = CASE PLUS_SIDE WHEN 'D' THEN 1 ELSE -1 END"),
+        {});
+    Run(connection,
+        QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
                        " SELECT :Bank, :Address, :Phone, :Number, :Routing, ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Account"),
         {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", "000123456789", "123000848", "1010"});
 
     for (const DemoEmployee& e : Employees)
-        run(QStringLiteral("INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
                            " VALUES (1, :Name, :Login, :First, :Last, :Admin, 1)"),
-            {QStringLiteral("%1 %2").arg(QLatin1String(e.first), QLatin1String(e.last)), Text(e.login), Text(e.first),
-             Text(e.last), e.admin});
+            {QStringLiteral("%1 %2").arg(QLatin1String(e.first), QLatin1String(e.last)), TextOrNull(e.login), TextOrNull(e.first),
+             TextOrNull(e.last), e.admin});
     const QString accountOf = QStringLiteral("(SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '%1')");
     for (const DemoPerson& p : Customers)
-        run(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, CREDIT_LIMIT,"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, CREDIT_LIMIT,"
                            " ACCOUNT_ID) VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone, :CreditLimit, %1)")
                 .arg(accountOf.arg(QLatin1String("1200"))),
-            {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone),
-             Currency::FromInt(5000)});
+            {TextOrNull(p.code), TextOrNull(p.name), TextOrNull(p.address), TextOrNull(p.city), TextOrNull(p.postalCode),
+             TextOrNull(p.phone), Currency::FromInt(5000)});
     // A customer no longer served: the lists hide it until asked for inactive ones.
-    run(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, ACCOUNT_ID, STATUS)"
+    Run(connection,
+        QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, ACCOUNT_ID, STATUS)"
                        " VALUES (1, 'C-ELMRW', 'Elm Row Florist', '3 Elm Row', 'Portland', '97203', '503-555-0133', %1, 0)")
             .arg(accountOf.arg(QLatin1String("1200"))),
         {});
     for (const DemoPerson& p : Vendors)
-        run(QStringLiteral("INSERT INTO V_VENDORS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, PAYABLE_TO,"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_VENDORS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, PAYABLE_TO,"
                            " ACCOUNT_ID) VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone, :PayableTo, %1)")
                 .arg(accountOf.arg(QLatin1String("2100"))),
-            {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone), Text(p.name)});
+            {TextOrNull(p.code), TextOrNull(p.name), TextOrNull(p.address), TextOrNull(p.city), TextOrNull(p.postalCode),
+             TextOrNull(p.phone), TextOrNull(p.name)});
     for (const DemoPerson& p : Payees)
-        run(QStringLiteral("INSERT INTO V_PAYEES (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE)"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_PAYEES (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE)"
                            " VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone)"),
-            {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone)});
+            {TextOrNull(p.code), TextOrNull(p.name), TextOrNull(p.address), TextOrNull(p.city), TextOrNull(p.postalCode),
+             TextOrNull(p.phone)});
     AddLedgerDemoJournal(connection);
 }
 

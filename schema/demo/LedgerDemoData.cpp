@@ -1,4 +1,5 @@
 // The demo company's chart of accounts and persons.
+#include "schema/demo/DemoLedgerWriter.h"
 #include "schema/ledger/Ledger.h"
 #include "schema/ledger/LedgerCodes.h"
 #include "schema/tables/Schema.h"
@@ -7,7 +8,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Command.h"
-#include "platform/db/StoredProc.h"
 
 #include <utility>
 
@@ -79,88 +79,23 @@ const DemoPerson Payees[] = {
     {"O-POST", "Harbor Lane Post Office", "2 Harbor Lane", "Portland", "97201", "503-555-0199"},
 };
 
-// Runs a ledger procedure with named values; raises when it answers -1, so a demo
-// that the ledger refuses is never half written.
-class Ledger {
+// The demo journal, written through the ledger's procedures.
+class Ledger : public DemoLedgerWriter {
 public:
-    explicit Ledger(db::Connection& connection) : FConnection(connection) {}
+    explicit Ledger(db::Connection& connection) : DemoLedgerWriter(connection, QStringLiteral("The demo journal was refused by %1.")) {}
 
-    Variant Call(const char* name, const std::vector<std::pair<const char*, Variant>>& values, const char* output = nullptr)
-    {
-        db::StoredProc proc(FConnection);
-        proc.SetProcedureName(QString::fromLatin1(name));
-        proc.Refresh();
-        for (const auto& [param, value] : values)
-            proc.ParamByName(QLatin1Char('@') + QLatin1String(param)).Value = value;
-        proc.ExecProc();
-        const Variant result = proc.ReturnValue();
-        if (!result.IsEmptyOrNull() && result.ToInt() == -1)
-            throw db::DatabaseError(QStringLiteral("The demo journal was refused by %1.").arg(QLatin1String(name)));
-        return output ? proc.ParamByName(QLatin1Char('@') + QLatin1String(output)).Value : result;
-    }
-    Variant Scalar(const QString& sql, const QVector<Variant>& values)
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        db::RecordSetPtr set = command.Open();
-        set->First();
-        return set->Fields(0).Value();
-    }
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
-    Variant Person(const char* code)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)});
-    }
     // A general journal entry of one debit and one credit line.
     Variant Entry(lw::TDateTime date, const char* description, const char* debit, const char* credit, Currency amount,
                   const Variant& person = Variant::Null(), const char* personType = nullptr)
     {
-        const Variant op = Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(date)},
-                                               {"DESCRIPTION", description}, {"OPERATION_TYPE", codes::JournalEntry}, {"LOGIN_ID", 1},
-                                               {"PROC_NAME", "ae_gjh_add"}});
-        const Variant type = personType ? Variant(personType) : Variant::Null();
-        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(debit)}, {"DESCRIPTION", description}, {"DEBIT_AMT", amount},
-                            {"SUBACCOUNT_ID", person}, {"SUBACCOUNT_TYPE", type}, {"EFFECTING_ACCT", Account(credit)},
-                            {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
-        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(credit)}, {"DESCRIPTION", description}, {"CREDIT_AMT", amount},
-                            {"EFFECTING_ACCT", Account(debit)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
-        return op;
-    }
-    void Post(const Variant& op) { Call("ae_br_post_entries", {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", op}}); }
-    Variant EntryOfCheck(const Variant& check)
-    {
-        return Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :ID"), {check});
+        return JournalEntry(date, codes::JournalEntry, description, debit, credit, amount, person, personType);
     }
     // A bill of a vendor with one expense item and its entry (credit payable, debit expense).
     Variant Bill(lw::TDateTime date, const char* vendor, const char* number, const char* expense, Currency amount,
                  const char* description, const Variant& task)
     {
-        const Variant person = Person(vendor);
-        const Variant bill = Call("ae_bill_header_add", {{"BRANCH_ID", 1}, {"NUMBER", number}, {"ENTRY_DATE", Variant::FromDate(date)},
-                                                         {"PERSON_ID", person}, {"PERSON_TYPE", codes::Vendor},
-                                                         {"PERSON_ACCOUNT_ID", Account("2100")}, {"AMOUNT", amount},
-                                                         {"DESCRIPTION", description}, {"TASK_ID", task}});
-        Call("ae_bill_expense_item_add", {{"BILL_ID", bill}, {"ACCOUNT_ID", Account(expense)}, {"AMOUNT", amount},
-                                          {"DESCRIPTION", description}});
-        const Variant op = Call("ae_br_bill_open", {{"branch_id", 1}, {"login_id", 1}, {"bill_id", bill}, {"bill_number", number},
-                                                    {"person_id", person}, {"person_type", codes::Vendor}, {"entry_date", Variant::FromDate(date)},
-                                                    {"amount", amount}, {"memo", description}});
-        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"person_id", person}, {"person_type", codes::Vendor},
-                                   {"plus_side", "C"}, {"account_id", Account("2100")}, {"amount", amount},
-                                   {"description", description}});
-        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"plus_side", "D"},
-                                   {"account_id", Account(expense)}, {"eff_account_id", Account("2100")}, {"amount", amount},
-                                   {"description", description}});
-        return op;
+        return DemoLedgerWriter::Bill(date, vendor, codes::Vendor, number, expense, amount, description, Variant::Null(), task);
     }
-
-private:
-    db::Connection& FConnection;
 };
 
 // The company's default accounts in the shared settings tree: "Companies" \ company \

@@ -2,6 +2,7 @@
 // fiscal years and periods of a company, the class methods of the log-in and of the
 // date checks, the one-statement generator step,
 // and the lists behind the program's named collections.
+#include "schema/admin/EmployeeLogins.h"
 #include "schema/ledger/Ledger.h"
 #include "schema/ledger/LedgerCodes.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
@@ -90,9 +91,7 @@ void EmployeeIsAllowed(ProcContext& ctx)
         ctx.SetReturnValue(0);
         return;
     }
-    const Variant found = ctx.Scalar(
-        QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE ID = ?").arg(table), {ctx.Param("employee_id")});
-    ctx.SetReturnValue(found.ToInt() > 0 ? 1 : 0);
+    ctx.SetReturnValue(EmployeeStored(ctx, ctx.Param("employee_id"), QStringLiteral("\"%1\"").arg(table)) ? 1 : 0);
 }
 
 // 1 when the date lies in an open period of the company's active fiscal year, or when

@@ -3,6 +3,7 @@
 // a failed employee's key, and the user's own log-in change. Only administrators
 // manage logins; a login's name reaches the database and the server's login store
 // only as a value.
+#include "schema/admin/EmployeeLogins.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
 
@@ -18,6 +19,11 @@ using db::FieldType;
 using db::embedded::EmbeddedServer;
 using db::embedded::InParam;
 using db::embedded::ProcContext;
+
+bool EmployeeStored(ProcContext& ctx, const Variant& id, const QString& table)
+{
+    return ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(table), {id}).ToInt() > 0;
+}
 
 namespace {
 
@@ -125,12 +131,26 @@ void AddUserDemoData(db::Connection& connection)
 
 namespace {
 
+// Whether a password change must match the old password: always, or only when one is
+// given and the login has a password.
+enum class OldPassword { Required, WhenSet };
+
+// Refuses a new password of the login when the database has no server logins or the
+// old password does not match.
+void CheckPasswordChange(ProcContext& ctx, const QString& folder, const QString& login, const QString& old, OldPassword rule)
+{
+    if (folder.isEmpty())
+        ctx.Raise(QStringLiteral("This database has no server logins."));
+    const bool verify = rule == OldPassword::Required
+                        || (!old.isEmpty() && EmbeddedServer::LoginState(folder, login) == EmbeddedServer::TLoginState::WithPassword);
+    if (verify && !EmbeddedServer::VerifyLogin(folder, login, old))
+        ctx.Raise(QStringLiteral("The old password is not correct."));
+}
+
 // 0 when an employee is stored under the login's user id, else 1.
 void LoginIsUnique(ProcContext& ctx)
 {
-    const int used = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"),
-                                {ctx.Param("LoginID")}).ToInt();
-    ctx.SetReturnValue(used > 0 ? 0 : 1);
+    ctx.SetReturnValue(EmployeeStored(ctx, ctx.Param("LoginID")) ? 0 : 1);
 }
 
 // A new login (trimmed name) with the employee key it reserves, answered; the
@@ -166,14 +186,8 @@ void UserUpdate(ProcContext& ctx)
     const QString password = ctx.Param("Password").ToString();
     const QString old = ctx.Param("OldPassword").ToString();
     const QString folder = ServerFolder(ctx);
-    if (!password.isEmpty()) {
-        if (folder.isEmpty())
-            ctx.Raise(QStringLiteral("This database has no server logins."));
-        if (!old.isEmpty()
-            && EmbeddedServer::LoginState(folder, login) == EmbeddedServer::TLoginState::WithPassword
-            && !EmbeddedServer::VerifyLogin(folder, login, old))
-            ctx.Raise(QStringLiteral("The old password is not correct."));
-    }
+    if (!password.isEmpty())
+        CheckPasswordChange(ctx, folder, login, old, OldPassword::WhenSet);
     SetAdmin(ctx, user, !ctx.IsNull("IsAdmin") && ctx.Param("IsAdmin").ToInt() != 0);
     if (!password.isEmpty())
         EmbeddedServer::SetLogin(folder, login, password);
@@ -186,7 +200,7 @@ void UserDropLogin(ProcContext& ctx)
     RequireAdmin(ctx);
     const Variant user = ctx.Param("UserID");
     const QString login = LoginOf(ctx, user);
-    if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"), {user}).ToInt() > 0)
+    if (EmployeeStored(ctx, user))
         ctx.Raise(QStringLiteral("The login '%1' is used by an employee.").arg(login));
     ctx.Execute(QStringLiteral("DELETE FROM AE_SE_EMPLOYEE_GROUPS WHERE EMPLOYEE_ID = ?"), {user});
     ctx.Execute(QStringLiteral("DELETE FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?"), {user});
@@ -202,8 +216,7 @@ void UserDropLogin(ProcContext& ctx)
 void EmployeeRelease(ProcContext& ctx)
 {
     const Variant employee = ctx.Param("employee_id");
-    if (employee.IsEmptyOrNull()
-        || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"), {employee}).ToInt() > 0) {
+    if (employee.IsEmptyOrNull() || EmployeeStored(ctx, employee)) {
         ctx.SetReturnValue(-1);
         return;
     }
@@ -228,12 +241,8 @@ void EmployeeUpdate(ProcContext& ctx)
         ctx.Raise(QStringLiteral("Only an administrator can change the administrator flag."));
     const QString password = ctx.Param("password").ToString();
     const QString folder = ServerFolder(ctx);
-    if (!password.isEmpty()) {
-        if (folder.isEmpty())
-            ctx.Raise(QStringLiteral("This database has no server logins."));
-        if (!EmbeddedServer::VerifyLogin(folder, login, ctx.Param("old_password").ToString()))
-            ctx.Raise(QStringLiteral("The old password is not correct."));
-    }
+    if (!password.isEmpty())
+        CheckPasswordChange(ctx, folder, login, ctx.Param("old_password").ToString(), OldPassword::Required);
     if (flagChanges)
         SetAdmin(ctx, employee, admin);
     if (!password.isEmpty())

@@ -14,6 +14,7 @@
 #include "schema/reports/ReportDefinitions.h"
 #include "schema/admin/Backup.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -55,11 +56,8 @@ const char* const Tables[] = {
 
 void CreateTables(db::Connection& connection)
 {
+    RunAll(connection, Tables);
     db::Command command(connection);
-    for (const char* sql : Tables) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
     command.SetCommandText(QStringLiteral("INSERT INTO SYS_APPLICATION_INFO (TAG_NAME, TAG_VALUE) VALUES (:Name, :Value)"));
     command.Params(0).Value = "PRODUCT_NAME";
     command.Params(1).Value = "Ledgerwick";

@@ -3,6 +3,7 @@
 // others keep working; only the server administrator ("sa") may use them.
 #include "schema/admin/Backup.h"
 #include "codes/LedgerCodes.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -446,180 +447,201 @@ void CreateBackupTables(db::Connection& connection)
     command.Execute();
 }
 
+namespace {
+
+// Backs the connected database up into a file (0), or answers 1 when it cannot.
+void BkDoBackup(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    const QString target = ctx.Param("targetName").IsEmptyOrNull() ? QString() : ctx.Param("targetName").ToString();
+    if (!IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString())) {
+        ctx.Info(QStringLiteral("Only the connected database can be backed up."));
+        ctx.SetReturnValue(1);
+        return;
+    }
+    const QString why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), target);
+    if (!why.isEmpty())
+        ctx.Info(QStringLiteral("The backup failed: %1.").arg(why));
+    ctx.SetReturnValue(why.isEmpty() ? 0 : 1);
+}
+
+// Replaces the connected database with a backup file; raises why it cannot.
+void BkRestore(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    if (!IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString()))
+        ctx.Raise(QStringLiteral("Only the connected database can be restored."));
+    const auto others = ConnectionRegistry::Others(ctx.ServerFolder(), ctx.DatabaseFile(), ctx.ConnectionId());
+    if (!others.isEmpty()) {
+        QStringList names;
+        for (const auto& e : others)
+            names << ConnectionText(e);
+        ctx.Raise(QString::fromLatin1(OtherConnectionsText).arg(names.join(QStringLiteral(", "))));
+    }
+    Restore(ctx, ctx.Param("file_name").IsEmptyOrNull() ? QString() : ctx.Param("file_name").ToString());
+    ctx.SetReturnValue(0);
+}
+
+// The other open connections to a database: hostname, program and process.
+void BkGetConnections(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    ResultTable table = Table({QStringLiteral("hostname"), QStringLiteral("program_name"), QStringLiteral("connection")});
+    const QString file = DatabaseFileOf(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString());
+    if (!file.isEmpty())
+        for (const auto& e : ConnectionRegistry::Others(ctx.ServerFolder(), file, ctx.ConnectionId()))
+            table.Rows.append({e.Host, e.Program, ConnectionText(e)});
+    ctx.AddResultSet(std::move(table));
+}
+
+// The tasks of a category: JOB_ID, NAME, NEXT_RUN_DATE (yyyymmdd), NEXT_RUN_TIME (hhmmss); empty texts without a next run.
+void BkGetScheduledTasks(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    const ResultTable rows = ctx.Query(
+        QStringLiteral("SELECT ID, NAME, NEXT_RUN FROM AE_BK_TASKS WHERE CATEGORY = ? COLLATE NOCASE ORDER BY NAME, ID"),
+        {ctx.Param("category_name")});
+    ResultTable table = Table({QStringLiteral("JOB_ID"), QStringLiteral("NAME"), QStringLiteral("NEXT_RUN_DATE"),
+                               QStringLiteral("NEXT_RUN_TIME")});
+    table.Fields[1].Size = 128;
+    for (const auto& row : rows.Rows) {
+        QString date, time;
+        if (!row[2].IsEmptyOrNull()) {
+            const QDateTime next = SerialToDateTime(row[2].ToDate());
+            date = next.date().toString(QStringLiteral("yyyyMMdd"));
+            time = next.time().toString(QStringLiteral("HHmmss"));
+        }
+        table.Rows.append({row[0].ToString(), row[1], date, time});
+    }
+    ctx.AddResultSet(std::move(table));
+}
+
+// Files a backup task under "Accounting Backup"; the command must be a scheduled backup
+// of the connected database, and the name a new one.
+void BkScheduleTask(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    const QString name = ctx.IsNull("job_name") ? QString() : ctx.Param("job_name").ToString().trimmed();
+    if (name.isEmpty())
+        ctx.Raise(QStringLiteral("A backup task needs a name."));
+    const QString command = ctx.IsNull("command") ? QString() : ctx.Param("command").ToString();
+    const auto parsed = TBackupCommands::ParseScheduledBackup(command);
+    if (!parsed || !IsOwnDatabase(ctx, parsed->Database))
+        ctx.Raise(QStringLiteral("The task's command is not a backup of this database."));
+    if (!ctx.Scalar(QStringLiteral("SELECT ID FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {name}).IsNull())
+        ctx.Raise(QStringLiteral("A task named '%1' already exists.").arg(name));
+    const TBackupSchedule schedule{ctx.Param("freq_type").ToInt(), ctx.Param("freq_interval").ToInt(),
+                                   ctx.IsNull("active_start_date") ? 0 : ctx.Param("active_start_date").ToInt(),
+                                   ctx.Param("active_start_time").ToInt(), ctx.Param("freq_recurrence_factor").ToInt()};
+    ctx.Execute(QStringLiteral("INSERT INTO AE_BK_TASKS (NAME, CATEGORY, COMMAND, DATABASE_NAME, FREQ_TYPE, FREQ_INTERVAL,"
+                               " ACTIVE_START_DATE, ACTIVE_START_TIME, FREQ_RECURRENCE_FACTOR, NEXT_RUN)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {name, QString::fromLatin1(codes::BackupCategory), command, ctx.Param("database_name"), schedule.FreqType,
+                 schedule.FreqInterval, schedule.StartDate, schedule.StartTime, schedule.RecurrenceFactor,
+                 NextRunValue(schedule, QDateTime::currentDateTime().addSecs(-1))});
+    ctx.SetReturnValue(0);
+}
+
+void BkGetTaskInfo(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    ctx.Select(QStringLiteral("SELECT ACTIVE_START_DATE AS active_start_date, ACTIVE_START_TIME AS active_start_time,"
+                              " FREQ_TYPE AS freq_type, FREQ_INTERVAL AS freq_interval,"
+                              " FREQ_RECURRENCE_FACTOR AS freq_recurrence_factor FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"),
+               {ctx.Param("job_name")});
+}
+
+void BkGetStepInfo(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    ctx.Select(QStringLiteral("SELECT COMMAND AS command FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {ctx.Param("job_name")});
+}
+
+void BkDeleteTask(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    ctx.Execute(QStringLiteral("DELETE FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {ctx.Param("task_name")});
+    ctx.SetReturnValue(0);
+}
+
+// The agent of the embedded server: runs every task due by now once, each into a file
+// of its own, and moves its next run on. Answers the number of tasks run.
+void BkRunDueTasks(ProcContext& ctx)
+{
+    RequireServerAdministrator(ctx);
+    const QDateTime now = QDateTime::currentDateTime();
+    const ResultTable due = ctx.Query(
+        QStringLiteral("SELECT ID, NAME, COMMAND, FREQ_TYPE, FREQ_INTERVAL, ACTIVE_START_DATE, ACTIVE_START_TIME,"
+                       " FREQ_RECURRENCE_FACTOR FROM AE_BK_TASKS WHERE NEXT_RUN IS NOT NULL AND NEXT_RUN <= ? ORDER BY NEXT_RUN, ID"),
+        {Variant::FromDate(DateTimeToSerial(now))});
+    int run = 0;
+    for (const auto& row : due.Rows) {
+        const TBackupSchedule schedule = ScheduleOf(row, 3);
+        // The next run moves on first: a task that fails is not retried every minute.
+        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET NEXT_RUN = ?, LAST_RUN = ? WHERE ID = ?"),
+                    {NextRunValue(schedule, now), Variant::FromDate(DateTimeToSerial(now)), row[0]});
+        QString why;
+        const auto parsed = TBackupCommands::ParseScheduledBackup(row[2].ToString());
+        if (!parsed || !IsOwnDatabase(ctx, parsed->Database)) {
+            why = QStringLiteral("its command is not a backup of this database");
+        } else {
+            QString directory, fileName;
+            TBackupCommands::SplitTarget(TBackupCommands::RunFileName(parsed->Target, now), directory, fileName);
+            why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), QDir(directory).filePath(fileName));
+        }
+        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET LAST_OUTCOME = ? WHERE ID = ?"), {why.isEmpty() ? codes::BackupRunSucceeded : codes::BackupRunFailed, row[0]});
+        ctx.Info(why.isEmpty() ? QStringLiteral("Backup task '%1' ran.").arg(row[1].ToString())
+                               : QStringLiteral("Backup task '%1' failed: %2.").arg(row[1].ToString(), why));
+        ++run;
+    }
+    ctx.SetReturnValue(run);
+}
+
+}  // namespace
+
 void RegisterBackupProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // Backs the connected database up into a file (0), or answers 1 when it cannot.
     catalog.Register(QStringLiteral("bk_do_backup"),
                      {InParam("@targetName", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         RequireServerAdministrator(ctx);
-                         const QString target = ctx.Param("targetName").IsEmptyOrNull() ? QString() : ctx.Param("targetName").ToString();
-                         if (!IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString())) {
-                             ctx.Info(QStringLiteral("Only the connected database can be backed up."));
-                             ctx.SetReturnValue(1);
-                             return;
-                         }
-                         const QString why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), target);
-                         if (!why.isEmpty())
-                             ctx.Info(QStringLiteral("The backup failed: %1.").arg(why));
-                         ctx.SetReturnValue(why.isEmpty() ? 0 : 1);
-                     },
-                     true);
+                     BkDoBackup, true);
 
-    // Replaces the connected database with a backup file; raises why it cannot.
     catalog.Register(QStringLiteral("bk_restore"),
                      {InParam("@file_name", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         RequireServerAdministrator(ctx);
-                         if (!IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString()))
-                             ctx.Raise(QStringLiteral("Only the connected database can be restored."));
-                         const auto others = ConnectionRegistry::Others(ctx.ServerFolder(), ctx.DatabaseFile(), ctx.ConnectionId());
-                         if (!others.isEmpty()) {
-                             QStringList names;
-                             for (const auto& e : others)
-                                 names << ConnectionText(e);
-                             ctx.Raise(QString::fromLatin1(OtherConnectionsText).arg(names.join(QStringLiteral(", "))));
-                         }
-                         Restore(ctx, ctx.Param("file_name").IsEmptyOrNull() ? QString() : ctx.Param("file_name").ToString());
-                         ctx.SetReturnValue(0);
-                     },
-                     true);
+                     BkRestore, true);
 
-    // The other open connections to a database: hostname, program and process.
     catalog.RegisterReader(QStringLiteral("bk_get_connections"),
-                     {InParam("@db_name", FieldType::String, Variant::Null()), InParam("@type", FieldType::Integer, 1)},
-                     [](ProcContext& ctx) {
-                         RequireServerAdministrator(ctx);
-                         ResultTable table = Table({QStringLiteral("hostname"), QStringLiteral("program_name"), QStringLiteral("connection")});
-                         const QString file = DatabaseFileOf(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString());
-                         if (!file.isEmpty())
-                             for (const auto& e : ConnectionRegistry::Others(ctx.ServerFolder(), file, ctx.ConnectionId()))
-                                 table.Rows.append({e.Host, e.Program, ConnectionText(e)});
-                         ctx.AddResultSet(std::move(table));
-                     });
+                           {InParam("@db_name", FieldType::String, Variant::Null()), InParam("@type", FieldType::Integer, 1)},
+                           BkGetConnections);
 
-    // The tasks of a category: JOB_ID, NAME, NEXT_RUN_DATE (yyyymmdd), NEXT_RUN_TIME (hhmmss); empty texts without a next run.
     catalog.RegisterReader(QStringLiteral("bk_get_scheduled_tasks"), {InParam("@category_name", FieldType::String, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         RequireServerAdministrator(ctx);
-                         const ResultTable rows = ctx.Query(
-                             QStringLiteral("SELECT ID, NAME, NEXT_RUN FROM AE_BK_TASKS WHERE CATEGORY = ? COLLATE NOCASE ORDER BY NAME, ID"),
-                             {ctx.Param("category_name")});
-                         ResultTable table = Table({QStringLiteral("JOB_ID"), QStringLiteral("NAME"), QStringLiteral("NEXT_RUN_DATE"),
-                                                    QStringLiteral("NEXT_RUN_TIME")});
-                         table.Fields[1].Size = 128;
-                         for (const auto& row : rows.Rows) {
-                             QString date, time;
-                             if (!row[2].IsEmptyOrNull()) {
-                                 const QDateTime next = SerialToDateTime(row[2].ToDate());
-                                 date = next.date().toString(QStringLiteral("yyyyMMdd"));
-                                 time = next.time().toString(QStringLiteral("HHmmss"));
-                             }
-                             table.Rows.append({row[0].ToString(), row[1], date, time});
-                         }
-                         ctx.AddResultSet(std::move(table));
-                     });
+                           BkGetScheduledTasks);
 
-    // Files a backup task under "Accounting Backup"; the command must be a scheduled backup
-    // of the connected database, and the name a new one.
-    catalog.Register(
-        QStringLiteral("bk_schedule_task"),
-        {InParam("@job_name", FieldType::String, Variant::Null()), InParam("@command", FieldType::String, Variant::Null()),
-         InParam("@database_name", FieldType::String, Variant::Null()), InParam("@freq_type", FieldType::Integer, 4),
-         InParam("@freq_interval", FieldType::Integer, 1), InParam("@active_start_date", FieldType::Integer, Variant::Null()),
-         InParam("@active_start_time", FieldType::Integer, 0), InParam("@freq_recurrence_factor", FieldType::Integer, 0)},
-        [](ProcContext& ctx) {
-            RequireServerAdministrator(ctx);
-            const QString name = ctx.IsNull("job_name") ? QString() : ctx.Param("job_name").ToString().trimmed();
-            if (name.isEmpty())
-                ctx.Raise(QStringLiteral("A backup task needs a name."));
-            const QString command = ctx.IsNull("command") ? QString() : ctx.Param("command").ToString();
-            const auto parsed = TBackupCommands::ParseScheduledBackup(command);
-            if (!parsed || !IsOwnDatabase(ctx, parsed->Database))
-                ctx.Raise(QStringLiteral("The task's command is not a backup of this database."));
-            if (!ctx.Scalar(QStringLiteral("SELECT ID FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {name}).IsNull())
-                ctx.Raise(QStringLiteral("A task named '%1' already exists.").arg(name));
-            const TBackupSchedule schedule{ctx.Param("freq_type").ToInt(), ctx.Param("freq_interval").ToInt(),
-                                           ctx.IsNull("active_start_date") ? 0 : ctx.Param("active_start_date").ToInt(),
-                                           ctx.Param("active_start_time").ToInt(), ctx.Param("freq_recurrence_factor").ToInt()};
-            ctx.Execute(QStringLiteral("INSERT INTO AE_BK_TASKS (NAME, CATEGORY, COMMAND, DATABASE_NAME, FREQ_TYPE, FREQ_INTERVAL,"
-                                       " ACTIVE_START_DATE, ACTIVE_START_TIME, FREQ_RECURRENCE_FACTOR, NEXT_RUN)"
-                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {name, QString::fromLatin1(codes::BackupCategory), command, ctx.Param("database_name"), schedule.FreqType,
-                         schedule.FreqInterval, schedule.StartDate, schedule.StartTime, schedule.RecurrenceFactor,
-                         NextRunValue(schedule, QDateTime::currentDateTime().addSecs(-1))});
-            ctx.SetReturnValue(0);
-        });
+    catalog.Register(QStringLiteral("bk_schedule_task"),
+                     {InParam("@job_name", FieldType::String, Variant::Null()), InParam("@command", FieldType::String, Variant::Null()),
+                      InParam("@database_name", FieldType::String, Variant::Null()), InParam("@freq_type", FieldType::Integer, 4),
+                      InParam("@freq_interval", FieldType::Integer, 1), InParam("@active_start_date", FieldType::Integer, Variant::Null()),
+                      InParam("@active_start_time", FieldType::Integer, 0), InParam("@freq_recurrence_factor", FieldType::Integer, 0)},
+                     BkScheduleTask);
 
-    catalog.RegisterReader(QStringLiteral("bk_get_task_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
-        RequireServerAdministrator(ctx);
-        ctx.Select(QStringLiteral("SELECT ACTIVE_START_DATE AS active_start_date, ACTIVE_START_TIME AS active_start_time,"
-                                  " FREQ_TYPE AS freq_type, FREQ_INTERVAL AS freq_interval,"
-                                  " FREQ_RECURRENCE_FACTOR AS freq_recurrence_factor FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"),
-                   {ctx.Param("job_name")});
-    });
+    catalog.RegisterReader(QStringLiteral("bk_get_task_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, BkGetTaskInfo);
 
-    catalog.RegisterReader(QStringLiteral("bk_get_step_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
-        RequireServerAdministrator(ctx);
-        ctx.Select(QStringLiteral("SELECT COMMAND AS command FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {ctx.Param("job_name")});
-    });
+    catalog.RegisterReader(QStringLiteral("bk_get_step_info"), {InParam("@job_name", FieldType::String, Variant::Null())}, BkGetStepInfo);
 
-    catalog.Register(QStringLiteral("bk_delete_task"), {InParam("@task_name", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
-        RequireServerAdministrator(ctx);
-        ctx.Execute(QStringLiteral("DELETE FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {ctx.Param("task_name")});
-        ctx.SetReturnValue(0);
-    });
+    catalog.Register(QStringLiteral("bk_delete_task"), {InParam("@task_name", FieldType::String, Variant::Null())}, BkDeleteTask);
 
-    // The agent of the embedded server: runs every task due by now once, each into a file
-    // of its own, and moves its next run on. Answers the number of tasks run.
-    catalog.Register(
-        QStringLiteral("bk_run_due_tasks"), {},
-        [](ProcContext& ctx) {
-            RequireServerAdministrator(ctx);
-            const QDateTime now = QDateTime::currentDateTime();
-            const ResultTable due = ctx.Query(
-                QStringLiteral("SELECT ID, NAME, COMMAND, FREQ_TYPE, FREQ_INTERVAL, ACTIVE_START_DATE, ACTIVE_START_TIME,"
-                               " FREQ_RECURRENCE_FACTOR FROM AE_BK_TASKS WHERE NEXT_RUN IS NOT NULL AND NEXT_RUN <= ? ORDER BY NEXT_RUN, ID"),
-                {Variant::FromDate(DateTimeToSerial(now))});
-            int run = 0;
-            for (const auto& row : due.Rows) {
-                const TBackupSchedule schedule = ScheduleOf(row, 3);
-                // The next run moves on first: a task that fails is not retried every minute.
-                ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET NEXT_RUN = ?, LAST_RUN = ? WHERE ID = ?"),
-                            {NextRunValue(schedule, now), Variant::FromDate(DateTimeToSerial(now)), row[0]});
-                QString why;
-                const auto parsed = TBackupCommands::ParseScheduledBackup(row[2].ToString());
-                if (!parsed || !IsOwnDatabase(ctx, parsed->Database)) {
-                    why = QStringLiteral("its command is not a backup of this database");
-                } else {
-                    QString directory, fileName;
-                    TBackupCommands::SplitTarget(TBackupCommands::RunFileName(parsed->Target, now), directory, fileName);
-                    why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), QDir(directory).filePath(fileName));
-                }
-                ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET LAST_OUTCOME = ? WHERE ID = ?"), {why.isEmpty() ? codes::BackupRunSucceeded : codes::BackupRunFailed, row[0]});
-                ctx.Info(why.isEmpty() ? QStringLiteral("Backup task '%1' ran.").arg(row[1].ToString())
-                                       : QStringLiteral("Backup task '%1' failed: %2.").arg(row[1].ToString(), why));
-                ++run;
-            }
-            ctx.SetReturnValue(run);
-        },
-        true);
+    catalog.Register(QStringLiteral("bk_run_due_tasks"), {}, BkRunDueTasks, true);
 }
 
 void AddBackupDemoData(db::Connection& connection)
 {
-    db::Command run(connection);
     // The server administrator: an administrator employee with its own login, the one
     // login the backup procedures serve.
-    for (const char* sql :
-         {"INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
-          " VALUES (1, 'Server Administrator', 'sa', 'Server', 'Administrator', 1, 1)",
-          "INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES WHERE LOGIN_NAME = 'sa'",
-          "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT e.ID, g.ID FROM V_EMPLOYEES e, AE_SE_GROUPS g"
-          " WHERE e.LOGIN_NAME = 'sa' AND g.NAME = 'Accounting Admins'"}) {
-        run.SetCommandText(QString::fromLatin1(sql));
-        run.Execute();
-    }
+    RunAll(connection,
+           {"INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
+            " VALUES (1, 'Server Administrator', 'sa', 'Server', 'Administrator', 1, 1)",
+            "INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES WHERE LOGIN_NAME = 'sa'",
+            "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT e.ID, g.ID FROM V_EMPLOYEES e, AE_SE_GROUPS g"
+            " WHERE e.LOGIN_NAME = 'sa' AND g.NAME = 'Accounting Admins'"});
     // A weekly backup every Friday night into the user's home folder.
     const QString directory = QDir::homePath();
     const TBackupSchedule schedule{codes::BackupWeekly, 32, QDate::currentDate().year() * 10000 + 101, 220000, 1};

@@ -3,7 +3,7 @@
 // by the logged object's key and class name.
 #include "schema/admin/EventLog.h"
 
-#include "schema/tables/ConnectionSql.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
@@ -32,8 +32,7 @@ const char* const LoggedClasses[] = {"CDECompany", "CAEAccount",  "CDECustomer",
 
 void CreateEventLogTables(db::Connection& connection)
 {
-    for (const char* sql : Tables)
-        Run(connection, QString::fromLatin1(sql));
+    RunAll(connection, Tables);
 }
 
 QVector<ClassSpec> EventLogClasses()

@@ -2,10 +2,12 @@
 // fiscal years and periods of a company, the class methods of the log-in and of the
 // date checks, the one-statement generator step,
 // and the lists behind the program's named collections.
+#include "schema/admin/EmployeeLogins.h"
 #include "schema/ledger/Ledger.h"
 #include "codes/LedgerCodes.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
@@ -67,11 +69,7 @@ QString ClassTable(ProcContext& ctx, const QString& className)
 
 void CreateShellTables(db::Connection& connection)
 {
-    db::Command command(connection);
-    for (const char* sql : ShellTables) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
+    RunAll(connection, ShellTables);
     InsertShellMethods(connection);
 }
 
@@ -83,193 +81,229 @@ void InsertShellMethods(db::Connection& connection)
 
 void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog);
 
+namespace {
+
+// 1 when the employee exists and is not marked inactive, else 0.
+void EmployeeIsAllowed(ProcContext& ctx)
+{
+    const QString table = ClassTable(ctx, QStringLiteral("CDEEmployee"));
+    if (table.isEmpty() || ctx.IsNull("employee_id")) {
+        ctx.SetReturnValue(0);
+        return;
+    }
+    ctx.SetReturnValue(EmployeeStored(ctx, ctx.Param("employee_id"), QStringLiteral("\"%1\"").arg(table)) ? 1 : 0);
+}
+
+// 1 when the date lies in an open period of the company's active fiscal year, or when
+// the company keeps no fiscal years; else 0.
+void IsValidDateForFiscalYears(ProcContext& ctx)
+{
+    // No company (a document without its person) has no open period.
+    if (ctx.IsNull("company_id")) {
+        ctx.SetReturnValue(0);
+        return;
+    }
+    if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ?"),
+                   {ctx.Param("company_id")}).ToInt() == 0) {
+        ctx.SetReturnValue(1);
+        return;
+    }
+    if (ctx.IsNull("date_to_check")) {
+        ctx.SetReturnValue(0);
+        return;
+    }
+    const double day = std::floor(ctx.Param("date_to_check").ToDate());
+    const Variant open = ctx.Scalar(
+        QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_PERIODS p JOIN AE_FISCAL_YEARS y ON y.ID = p.FISCAL_YEAR_ID"
+                       " WHERE y.COMPANY_ID = ? AND y.STATUS = ? AND p.STATUS = ?"
+                       " AND CAST(p.START_DATE AS INTEGER) <= ? AND CAST(p.END_DATE AS INTEGER) >= ?"),
+        {ctx.Param("company_id"), codes::FiscalCurrent, codes::FiscalOpen, day, day});
+    ctx.SetReturnValue(open.ToInt() > 0 ? 1 : 0);
+}
+
+// The first and last day of the company's active fiscal year (Null without one).
+void GetDatesForActiveFiscalYear(ProcContext& ctx)
+{
+    const db::ResultTable year = ctx.Query(
+        QStringLiteral("SELECT START_DATE, END_DATE FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ? AND STATUS = ?"
+                       " ORDER BY START_DATE DESC LIMIT 1"),
+        {ctx.Param("company_id"), codes::FiscalCurrent});
+    ctx.SetParam("start_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[0]);
+    ctx.SetParam("end_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[1]);
+}
+
+// The company's live entries dated from the first to the last day (days, the time
+// of day ignored) that also meet `also`; 0 when the company or a day is missing.
+int FiscalYearEntryCount(ProcContext& ctx, const QString& also = QString())
+{
+    if (ctx.IsNull("company_id") || ctx.IsNull("start_date") || ctx.IsNull("end_date"))
+        return 0;
+    return ctx
+        .Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE BRANCH_ID = ? AND STATUS = ?"
+                               " AND CAST(ENTRY_DATE AS INTEGER) BETWEEN ? AND ?")
+                    + also,
+                {ctx.Param("company_id"), codes::EntryLive, std::floor(ctx.Param("start_date").ToDate()),
+                 std::floor(ctx.Param("end_date").ToDate())})
+        .ToInt();
+}
+
+// How many live entries the fiscal year holds.
+void FiscalYearOperationCount(ProcContext& ctx)
+{
+    ctx.SetReturnValue(FiscalYearEntryCount(ctx));
+}
+
+// 1 when one of the fiscal year's live entries is not posted yet.
+void FiscalYearNotPosted(ProcContext& ctx)
+{
+    ctx.SetReturnValue(FiscalYearEntryCount(ctx, QStringLiteral(" AND POSTED_DATE IS NULL")) > 0 ? 1 : 0);
+}
+
+// Adds 1 to an integer registry value in one statement (a missing or empty value counts as 0).
+void RegIncrementValue(ProcContext& ctx)
+{
+    if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_RG_KEYS WHERE ID = ?"), {ctx.Param("KeyID")}).ToInt() == 0)
+        ctx.Raise(QStringLiteral("Registry key %1 does not exist.").arg(ctx.Param("KeyID").ToString()));
+    ctx.Execute(QStringLiteral(
+                    "INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE, DATA_TYPE) VALUES (?, ?, 1, ?)"
+                    " ON CONFLICT (KEY_ID, NAME) DO UPDATE SET DATA_VALUE ="
+                    " COALESCE(CAST(NULLIF(TRIM(AE_RG_VALUES.DATA_VALUE), '') AS INTEGER), 0) + 1,"
+                    " DATA_TYPE = excluded.DATA_TYPE"),
+                {ctx.Param("KeyID"), ctx.Param("Name"), StoredInt32});
+    ctx.SetReturnValue(ctx.Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = ? AND NAME = ?"),
+                                  {ctx.Param("KeyID"), ctx.Param("Name")}));
+}
+
+}  // namespace
+
 void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // 1 when the employee exists and is not marked inactive, else 0.
     catalog.Register(QStringLiteral("de_employee_is_allowed"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const QString table = ClassTable(ctx, QStringLiteral("CDEEmployee"));
-                         if (table.isEmpty() || ctx.IsNull("employee_id")) {
-                             ctx.SetReturnValue(0);
-                             return;
-                         }
-                         const Variant found = ctx.Scalar(
-                             QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE ID = ?").arg(table), {ctx.Param("employee_id")});
-                         ctx.SetReturnValue(found.ToInt() > 0 ? 1 : 0);
-                     });
+                     EmployeeIsAllowed);
 
-    // 1 when the date lies in an open period of the company's active fiscal year, or when
-    // the company keeps no fiscal years; else 0.
-    catalog.Register(QStringLiteral("de_is_valid_date_for_fiscal_years"),
-                     {InParam("@company_id", FieldType::Integer, Variant::Null()),
-                      InParam("@date_to_check", FieldType::DateTime, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         // No company (a document without its person) has no open period.
-                         if (ctx.IsNull("company_id")) {
-                             ctx.SetReturnValue(0);
-                             return;
-                         }
-                         if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ?"),
-                                        {ctx.Param("company_id")}).ToInt() == 0) {
-                             ctx.SetReturnValue(1);
-                             return;
-                         }
-                         if (ctx.IsNull("date_to_check")) {
-                             ctx.SetReturnValue(0);
-                             return;
-                         }
-                         const double day = std::floor(ctx.Param("date_to_check").ToDate());
-                         const Variant open = ctx.Scalar(
-                             QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_PERIODS p JOIN AE_FISCAL_YEARS y ON y.ID = p.FISCAL_YEAR_ID"
-                                            " WHERE y.COMPANY_ID = ? AND y.STATUS = ? AND p.STATUS = ?"
-                                            " AND CAST(p.START_DATE AS INTEGER) <= ? AND CAST(p.END_DATE AS INTEGER) >= ?"),
-                             {ctx.Param("company_id"), codes::FiscalCurrent, codes::FiscalOpen, day, day});
-                         ctx.SetReturnValue(open.ToInt() > 0 ? 1 : 0);
-                     });
+    catalog.Register(
+        QStringLiteral("de_is_valid_date_for_fiscal_years"),
+        {InParam("@company_id", FieldType::Integer, Variant::Null()), InParam("@date_to_check", FieldType::DateTime, Variant::Null())},
+        IsValidDateForFiscalYears);
 
-    // The first and last day of the company's active fiscal year (Null without one).
     catalog.Register(QStringLiteral("de_get_dates_for_active_fiscal_year"),
                      {InParam("@company_id", FieldType::Integer, Variant::Null()), OutParam("@start_date", FieldType::DateTime),
                       OutParam("@end_date", FieldType::DateTime)},
-                     [](ProcContext& ctx) {
-                         const db::ResultTable year = ctx.Query(
-                             QStringLiteral("SELECT START_DATE, END_DATE FROM AE_FISCAL_YEARS WHERE COMPANY_ID = ? AND STATUS = ?"
-                                            " ORDER BY START_DATE DESC LIMIT 1"),
-                             {ctx.Param("company_id"), codes::FiscalCurrent});
-                         ctx.SetParam("start_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[0]);
-                         ctx.SetParam("end_date", year.Rows.isEmpty() ? Variant::Null() : year.Rows.first()[1]);
-                     });
+                     GetDatesForActiveFiscalYear);
 
-    // The company's live entries dated from the first to the last day (days, the time
-    // of day ignored): how many there are, and 1 when one of them is not posted yet.
-    const QString fiscalEntries = QStringLiteral(
-        "FROM AE_GJ_HEADERS WHERE BRANCH_ID = ? AND STATUS = ? AND CAST(ENTRY_DATE AS INTEGER) BETWEEN ? AND ?");
-    const auto fiscalRange = [](ProcContext& ctx) {
-        return QVector<Variant>{ctx.Param("company_id"), codes::EntryLive, std::floor(ctx.Param("start_date").ToDate()),
-                                std::floor(ctx.Param("end_date").ToDate())};
-    };
-    const QVector<db::ParamDef> fiscalParams = {InParam("@company_id", FieldType::Integer, Variant::Null()),
-                                                          InParam("@start_date", FieldType::DateTime, Variant::Null()),
-                                                          InParam("@end_date", FieldType::DateTime, Variant::Null())};
-    catalog.Register(QStringLiteral("de_fiscal_year_operation_count"), fiscalParams, [fiscalEntries, fiscalRange](ProcContext& ctx) {
-        if (ctx.IsNull("company_id") || ctx.IsNull("start_date") || ctx.IsNull("end_date")) {
-            ctx.SetReturnValue(0);
-            return;
-        }
-        ctx.SetReturnValue(ctx.Scalar(QStringLiteral("SELECT COUNT(*) ") + fiscalEntries, fiscalRange(ctx)).ToInt());
-    });
-    catalog.Register(QStringLiteral("de_fiscal_year_not_posted"), fiscalParams, [fiscalEntries, fiscalRange](ProcContext& ctx) {
-        if (ctx.IsNull("company_id") || ctx.IsNull("start_date") || ctx.IsNull("end_date")) {
-            ctx.SetReturnValue(0);
-            return;
-        }
-        const Variant found = ctx.Scalar(QStringLiteral("SELECT COUNT(*) ") + fiscalEntries + QStringLiteral(" AND POSTED_DATE IS NULL"),
-                                         fiscalRange(ctx));
-        ctx.SetReturnValue(found.ToInt() > 0 ? 1 : 0);
-    });
+    const QVector<db::ParamDef> fiscalParams
+        = {InParam("@company_id", FieldType::Integer, Variant::Null()), InParam("@start_date", FieldType::DateTime, Variant::Null()),
+           InParam("@end_date", FieldType::DateTime, Variant::Null())};
+    catalog.Register(QStringLiteral("de_fiscal_year_operation_count"), fiscalParams, FiscalYearOperationCount);
+    catalog.Register(QStringLiteral("de_fiscal_year_not_posted"), fiscalParams, FiscalYearNotPosted);
 
-    // Adds 1 to an integer registry value in one statement (a missing or empty value counts as 0).
     catalog.Register(QStringLiteral("ae_rg_RegIncrementValue"),
-                     {InParam("@KeyID", FieldType::Integer), InParam("@Name", FieldType::String)},
-                     [](ProcContext& ctx) {
-                         if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_RG_KEYS WHERE ID = ?"), {ctx.Param("KeyID")}).ToInt() == 0)
-                             ctx.Raise(QStringLiteral("Registry key %1 does not exist.").arg(ctx.Param("KeyID").ToString()));
-                         ctx.Execute(QStringLiteral(
-                                         "INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE, DATA_TYPE) VALUES (?, ?, 1, ?)"
-                                         " ON CONFLICT (KEY_ID, NAME) DO UPDATE SET DATA_VALUE ="
-                                         " COALESCE(CAST(NULLIF(TRIM(AE_RG_VALUES.DATA_VALUE), '') AS INTEGER), 0) + 1,"
-                                         " DATA_TYPE = excluded.DATA_TYPE"),
-                                     {ctx.Param("KeyID"), ctx.Param("Name"), StoredInt32});
-                         ctx.SetReturnValue(ctx.Scalar(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = ? AND NAME = ?"),
-                                                       {ctx.Param("KeyID"), ctx.Param("Name")}));
-                     });
+                     {InParam("@KeyID", FieldType::Integer), InParam("@Name", FieldType::String)}, RegIncrementValue);
 
     RegisterCollectionProcedures(catalog);
 }
 
 // The lists behind the program's named collections.
+namespace {
+
+// The balance of every person of a kind that has lines on its kind's accounts
+// (PersonBalanceSql). Of one company with @branch_id, else of all.
+void PersonBalance(ProcContext& ctx)
+{
+    const QString kind = ctx.Param("PersonClassName").ToString();
+    const QString type = kind == QLatin1String("CDECustomer") ? QStringLiteral("C")
+        : kind == QLatin1String("CDEVendor")                  ? QStringLiteral("V")
+        : kind == QLatin1String("CDEPayee")                   ? QStringLiteral("O")
+                                                              : QStringLiteral("E");
+    ctx.Select(QStringLiteral("SELECT CAST(b.PERSON_ID AS INT) AS PERSON_ID, CAST(b.BALANCE AS MONEY) AS BALANCE"
+                              " FROM (%1) b ORDER BY b.PERSON_ID")
+                   .arg(PersonBalanceSql()),
+               {type, ctx.Param("branch_id"), Variant::Null(), Variant::Null()});
+}
+
+// Every account's balance on its own side (debit-side accounts debit minus credit);
+// of one company with @branch_id, else of all.
+void ChartOfAccounts(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral(
+                   "SELECT a.ACCOUNT_ID AS ACCOUNT_ID, a.ACCOUNT AS ACCOUNT, a.DESCRIPTION AS DESCRIPTION,"
+                   " CAST(COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
+                   " * (CASE WHEN a.PLUS_SIDE = 'C' THEN -1 ELSE 1 END) AS MONEY) AS BALANCE"
+                   " FROM CHART_OF_ACCOUNTS a"
+                   " LEFT JOIN (AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID AND h.STATUS = 1"
+                   " AND (?1 IS NULL OR h.BRANCH_ID = ?1)) ON l.ACCOUNT_ID = a.ACCOUNT_ID"
+                   " GROUP BY a.ACCOUNT_ID ORDER BY a.ACCOUNT"),
+               {ctx.Param("branch_id")});
+}
+
+// The active persons of a company (every company when Null): PERSON_ID, ID and STATUS (1 active).
+void ActivPersons(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral("SELECT ID AS PERSON_ID, ID, CASE WHEN ACTIVE = 1 THEN 1 ELSE 0 END AS STATUS"
+                              " FROM AE_PERSONS WHERE ACTIVE = 1 AND (?1 IS NULL OR COMPANY_ID = ?1)"
+                              " ORDER BY NAME"),
+               {ctx.Param("company_id")});
+}
+
+// The persons named by a journal entry, a bill or a document of the company.
+void PersonWithDocuments(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral("SELECT SUBACCOUNT_ID AS PERSON_ID FROM AE_GJ_HEADERS"
+                              " WHERE SUBACCOUNT_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"
+                              " UNION SELECT PERSON_ID FROM AE_BILLS"
+                              " WHERE PERSON_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"
+                              " UNION SELECT PERSON_ID FROM DE_DOCUMENTS WHERE PERSON_ID IS NOT NULL"
+                              " AND (?1 IS NULL OR COALESCE(BRANCH_ID, COMPANY_ID) = ?1)"),
+               {ctx.Param("company_id")});
+}
+
+// The documents of a class that belong to the company: ID. The class's table comes
+// from the class metadata; its company column is COMPANY_ID or BRANCH_ID.
+void ListDocumentsByClass(ProcContext& ctx)
+{
+    const QString table = ClassTable(ctx, ctx.Param("className").ToString());
+    if (table.isEmpty())
+        ctx.Raise(QStringLiteral("Class '%1' has no table.").arg(ctx.Param("className").ToString()));
+    const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const db::ResultTable columns = ctx.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    QString companyColumn;
+    for (const auto& row : columns.Rows) {
+        const QString name = row.value(0).ToString().toUpper();
+        if (name == QLatin1String("COMPANY_ID") || (name == QLatin1String("BRANCH_ID") && companyColumn.isEmpty()))
+            companyColumn = name;
+    }
+    if (companyColumn.isEmpty())
+        ctx.Select(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(quoted));
+    else
+        ctx.Select(QStringLiteral("SELECT ID FROM %1 WHERE ?1 IS NULL OR %2 = ?1 ORDER BY ID").arg(quoted, companyColumn),
+                   {ctx.Param("company_id")});
+}
+
+}  // namespace
+
 void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // The balance of every person of a kind that has lines on its kind's accounts
-    // (PersonBalanceSql). Of one company with @branch_id, else of all.
-    catalog.Register(QStringLiteral("de_person_balance"),
-                     {InParam("@PersonClassName", FieldType::String, Variant::Null()),
-                      InParam("@branch_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const QString kind = ctx.Param("PersonClassName").ToString();
-                         const QString type = kind == QLatin1String("CDECustomer") ? QStringLiteral("C")
-                             : kind == QLatin1String("CDEVendor")                  ? QStringLiteral("V")
-                             : kind == QLatin1String("CDEPayee")                   ? QStringLiteral("O")
-                                                                                   : QStringLiteral("E");
-                         ctx.Select(QStringLiteral("SELECT CAST(b.PERSON_ID AS INT) AS PERSON_ID, CAST(b.BALANCE AS MONEY) AS BALANCE"
-                                                   " FROM (%1) b ORDER BY b.PERSON_ID")
-                                        .arg(PersonBalanceSql()),
-                                    {type, ctx.Param("branch_id"), Variant::Null(), Variant::Null()});
-                     });
+    catalog.Register(
+        QStringLiteral("de_person_balance"),
+        {InParam("@PersonClassName", FieldType::String, Variant::Null()), InParam("@branch_id", FieldType::Integer, Variant::Null())},
+        PersonBalance);
 
-    // Every account's balance on its own side (debit-side accounts debit minus credit);
-    // of one company with @branch_id, else of all.
     catalog.Register(QStringLiteral("ae_br_chart_of_accounts"), {InParam("@branch_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral(
-                                        "SELECT a.ACCOUNT_ID AS ACCOUNT_ID, a.ACCOUNT AS ACCOUNT, a.DESCRIPTION AS DESCRIPTION,"
-                                        " CAST(COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0)"
-                                        " * (CASE WHEN a.PLUS_SIDE = 'C' THEN -1 ELSE 1 END) AS MONEY) AS BALANCE"
-                                        " FROM CHART_OF_ACCOUNTS a"
-                                        " LEFT JOIN (AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID AND h.STATUS = 1"
-                                        " AND (?1 IS NULL OR h.BRANCH_ID = ?1)) ON l.ACCOUNT_ID = a.ACCOUNT_ID"
-                                        " GROUP BY a.ACCOUNT_ID ORDER BY a.ACCOUNT"),
-                                    {ctx.Param("branch_id")});
-                     });
+                     ChartOfAccounts);
 
-    // The active persons of a company (every company when Null): PERSON_ID, ID and STATUS (1 active).
-    catalog.Register(QStringLiteral("de_activ_persons"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral("SELECT ID AS PERSON_ID, ID, CASE WHEN ACTIVE = 1 THEN 1 ELSE 0 END AS STATUS"
-                                                   " FROM AE_PERSONS WHERE ACTIVE = 1 AND (?1 IS NULL OR COMPANY_ID = ?1)"
-                                                   " ORDER BY NAME"),
-                                    {ctx.Param("company_id")});
-                     });
+    catalog.Register(QStringLiteral("de_activ_persons"), {InParam("@company_id", FieldType::Integer, Variant::Null())}, ActivPersons);
 
-    // The persons named by a journal entry, a bill or a document of the company.
     catalog.Register(QStringLiteral("de_person_with_documents"), {InParam("@company_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral("SELECT SUBACCOUNT_ID AS PERSON_ID FROM AE_GJ_HEADERS"
-                                                   " WHERE SUBACCOUNT_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"
-                                                   " UNION SELECT PERSON_ID FROM AE_BILLS"
-                                                   " WHERE PERSON_ID IS NOT NULL AND (?1 IS NULL OR BRANCH_ID = ?1)"
-                                                   " UNION SELECT PERSON_ID FROM DE_DOCUMENTS WHERE PERSON_ID IS NOT NULL"
-                                                   " AND (?1 IS NULL OR COALESCE(BRANCH_ID, COMPANY_ID) = ?1)"),
-                                    {ctx.Param("company_id")});
-                     });
+                     PersonWithDocuments);
 
-    // The documents of a class that belong to the company: ID. The class's table comes
-    // from the class metadata; its company column is COMPANY_ID or BRANCH_ID.
     catalog.Register(QStringLiteral("de_list_documents_by_class"),
                      {InParam("@company_id", FieldType::Integer, Variant::Null()), InParam("@className", FieldType::String)},
-                     [](ProcContext& ctx) {
-                         const QString table = ClassTable(ctx, ctx.Param("className").ToString());
-                         if (table.isEmpty())
-                             ctx.Raise(QStringLiteral("Class '%1' has no table.").arg(ctx.Param("className").ToString()));
-                         const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-                         const db::ResultTable columns = ctx.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
-                         QString companyColumn;
-                         for (const auto& row : columns.Rows) {
-                             const QString name = row.value(0).ToString().toUpper();
-                             if (name == QLatin1String("COMPANY_ID") || (name == QLatin1String("BRANCH_ID") && companyColumn.isEmpty()))
-                                 companyColumn = name;
-                         }
-                         if (companyColumn.isEmpty())
-                             ctx.Select(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(quoted));
-                         else
-                             ctx.Select(QStringLiteral("SELECT ID FROM %1 WHERE ?1 IS NULL OR %2 = ?1 ORDER BY ID").arg(quoted, companyColumn),
-                                        {ctx.Param("company_id")});
-                     });
+                     ListDocumentsByClass);
 
     // The company's bills and its journal entries made by hand: the ids of the rows of
     // their classes ("CDEBill", "CDEJournalEntry") whose common record is the company's.
-    for (const auto& [procedure, table] : {std::pair{"de_valid_bill_list", "DE_BILLS"},
-                                           std::pair{"de_valid_journal_entry_list", "DE_JOURNAL_ENTRIES"}}) {
+    for (const auto& [procedure, table] :
+         {std::pair {"de_valid_bill_list", "DE_BILLS"}, std::pair {"de_valid_journal_entry_list", "DE_JOURNAL_ENTRIES"}}) {
         const QString sql = QStringLiteral("SELECT h.ID FROM %1 h JOIN DE_DOCUMENTS d ON d.ID = h.DOCUMENT_ID"
                                            " WHERE ?1 IS NULL OR d.COMPANY_ID = ?1 ORDER BY h.ID")
                                 .arg(QLatin1String(table));

@@ -3,6 +3,7 @@
 // a failed employee's key, and the user's own log-in change. Only administrators
 // manage logins; a login's name reaches the database and the server's login store
 // only as a value.
+#include "schema/admin/EmployeeLogins.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
 
@@ -18,6 +19,11 @@ using db::FieldType;
 using db::embedded::EmbeddedServer;
 using db::embedded::InParam;
 using db::embedded::ProcContext;
+
+bool EmployeeStored(ProcContext& ctx, const Variant& id, const QString& table)
+{
+    return ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(table), {id}).ToInt() > 0;
+}
 
 namespace {
 
@@ -123,130 +129,151 @@ void AddUserDemoData(db::Connection& connection)
     command.Execute();
 }
 
+namespace {
+
+// Whether a password change must match the old password: always, or only when one is
+// given and the login has a password.
+enum class OldPassword { Required, WhenSet };
+
+// Refuses a new password of the login when the database has no server logins or the
+// old password does not match.
+void CheckPasswordChange(ProcContext& ctx, const QString& folder, const QString& login, const QString& old, OldPassword rule)
+{
+    if (folder.isEmpty())
+        ctx.Raise(QStringLiteral("This database has no server logins."));
+    const bool verify = rule == OldPassword::Required
+                        || (!old.isEmpty() && EmbeddedServer::LoginState(folder, login) == EmbeddedServer::TLoginState::WithPassword);
+    if (verify && !EmbeddedServer::VerifyLogin(folder, login, old))
+        ctx.Raise(QStringLiteral("The old password is not correct."));
+}
+
+// 0 when an employee is stored under the login's user id, else 1.
+void LoginIsUnique(ProcContext& ctx)
+{
+    ctx.SetReturnValue(EmployeeStored(ctx, ctx.Param("LoginID")) ? 0 : 1);
+}
+
+// A new login (trimmed name) with the employee key it reserves, answered; the
+// server's login has no password yet. Refuses an empty or existing name.
+void UserAddLogin(ProcContext& ctx)
+{
+    RequireAdmin(ctx);
+    const QString login = ctx.Param("LoginName").ToString().trimmed();
+    if (login.isEmpty())
+        ctx.Raise(QStringLiteral("A login needs a name."));
+    const QString folder = ServerFolder(ctx);
+    if (!EmployeeOfLogin(ctx, login).IsEmptyOrNull()
+        || (!folder.isEmpty() && EmbeddedServer::LoginState(folder, login) != EmbeddedServer::TLoginState::Missing))
+        ctx.Raise(QStringLiteral("The login '%1' already exists.").arg(login));
+    const Variant key = ReserveEmployeeKey(ctx);
+    const bool nt = !ctx.IsNull("IsLoginNTUser") && ctx.Param("IsLoginNTUser").ToInt() != 0;
+    ctx.Execute(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, USER_NAME, IS_NT_USER, EMPLOYEE_ID)"
+                               " VALUES (?, ?, ?, ?)"),
+                {login, login, nt ? 1 : 0, key});
+    // Last: a failure above leaves the server as it was.
+    if (!folder.isEmpty())
+        EmbeddedServer::AddLogin(folder, login);
+    ctx.SetReturnValue(key);
+}
+
+// Another user's login: an empty password changes only the administrator flag;
+// a new one replaces the password, and an old one given must match.
+void UserUpdate(ProcContext& ctx)
+{
+    RequireAdmin(ctx);
+    const Variant user = ctx.Param("UserID");
+    const QString login = LoginOf(ctx, user);
+    const QString password = ctx.Param("Password").ToString();
+    const QString old = ctx.Param("OldPassword").ToString();
+    const QString folder = ServerFolder(ctx);
+    if (!password.isEmpty())
+        CheckPasswordChange(ctx, folder, login, old, OldPassword::WhenSet);
+    SetAdmin(ctx, user, !ctx.IsNull("IsAdmin") && ctx.Param("IsAdmin").ToInt() != 0);
+    if (!password.isEmpty())
+        EmbeddedServer::SetLogin(folder, login, password);
+    ctx.SetReturnValue(0);
+}
+
+// Removes a login no employee uses, with its groups and its server login.
+void UserDropLogin(ProcContext& ctx)
+{
+    RequireAdmin(ctx);
+    const Variant user = ctx.Param("UserID");
+    const QString login = LoginOf(ctx, user);
+    if (EmployeeStored(ctx, user))
+        ctx.Raise(QStringLiteral("The login '%1' is used by an employee.").arg(login));
+    ctx.Execute(QStringLiteral("DELETE FROM AE_SE_EMPLOYEE_GROUPS WHERE EMPLOYEE_ID = ?"), {user});
+    ctx.Execute(QStringLiteral("DELETE FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?"), {user});
+    const QString folder = ServerFolder(ctx);
+    if (!folder.isEmpty())
+        EmbeddedServer::DropLogin(folder, login);
+    ctx.SetReturnValue(0);
+}
+
+// After an employee's failed save: whatever of the employee outside the rolled-back
+// transaction (a person row of its key without the employee) goes, so that its
+// login's reserved key is free again. -1 when the employee is stored.
+void EmployeeRelease(ProcContext& ctx)
+{
+    const Variant employee = ctx.Param("employee_id");
+    if (employee.IsEmptyOrNull() || EmployeeStored(ctx, employee)) {
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    ctx.Execute(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = ?"
+                               " AND EXISTS (SELECT 1 FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?)"),
+                {employee, employee});
+    ctx.SetReturnValue(0);
+}
+
+// The user's own log-in, stored at log off: a new password replaces the old one,
+// which must match; an empty one keeps the password. The administrator flag changes
+// only when the connected login is an administrator. Refusals change nothing.
+void EmployeeUpdate(ProcContext& ctx)
+{
+    const QString login = ctx.Param("login_name").ToString();
+    if (login.compare(ctx.LoginName(), Qt::CaseInsensitive) != 0)
+        ctx.Raise(QStringLiteral("Only the connected login can change its own log-in."));
+    const Variant employee = EmployeeOfLogin(ctx, login);
+    const bool admin = !ctx.IsNull("is_admin") && ctx.Param("is_admin").ToInt() != 0;
+    const bool flagChanges = !employee.IsEmptyOrNull() && admin != InAdminGroup(ctx, employee);
+    if (flagChanges && !ConnectedIsAdmin(ctx))
+        ctx.Raise(QStringLiteral("Only an administrator can change the administrator flag."));
+    const QString password = ctx.Param("password").ToString();
+    const QString folder = ServerFolder(ctx);
+    if (!password.isEmpty())
+        CheckPasswordChange(ctx, folder, login, ctx.Param("old_password").ToString(), OldPassword::Required);
+    if (flagChanges)
+        SetAdmin(ctx, employee, admin);
+    if (!password.isEmpty())
+        EmbeddedServer::SetLogin(folder, login, password);
+}
+
+}  // namespace
+
 void RegisterUserProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // 0 when an employee is stored under the login's user id, else 1.
-    catalog.Register(QStringLiteral("ae_se_login_is_unique"), {InParam("@LoginID", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const int used = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"),
-                                                     {ctx.Param("LoginID")}).ToInt();
-                         ctx.SetReturnValue(used > 0 ? 0 : 1);
-                     });
+    catalog.Register(QStringLiteral("ae_se_login_is_unique"), {InParam("@LoginID", FieldType::Integer, Variant::Null())}, LoginIsUnique);
 
-    // A new login (trimmed name) with the employee key it reserves, answered; the
-    // server's login has no password yet. Refuses an empty or existing name.
     catalog.Register(QStringLiteral("ae_se_user_add_login"),
-                     {InParam("@LoginName", FieldType::String, Variant::Null()),
-                      InParam("@IsLoginNTUser", FieldType::Integer, 0)},
-                     [](ProcContext& ctx) {
-                         RequireAdmin(ctx);
-                         const QString login = ctx.Param("LoginName").ToString().trimmed();
-                         if (login.isEmpty())
-                             ctx.Raise(QStringLiteral("A login needs a name."));
-                         const QString folder = ServerFolder(ctx);
-                         if (!EmployeeOfLogin(ctx, login).IsEmptyOrNull()
-                             || (!folder.isEmpty() && EmbeddedServer::LoginState(folder, login) != EmbeddedServer::TLoginState::Missing))
-                             ctx.Raise(QStringLiteral("The login '%1' already exists.").arg(login));
-                         const Variant key = ReserveEmployeeKey(ctx);
-                         const bool nt = !ctx.IsNull("IsLoginNTUser") && ctx.Param("IsLoginNTUser").ToInt() != 0;
-                         ctx.Execute(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, USER_NAME, IS_NT_USER, EMPLOYEE_ID)"
-                                                    " VALUES (?, ?, ?, ?)"),
-                                     {login, login, nt ? 1 : 0, key});
-                         // Last: a failure above leaves the server as it was.
-                         if (!folder.isEmpty())
-                             EmbeddedServer::AddLogin(folder, login);
-                         ctx.SetReturnValue(key);
-                     });
+                     {InParam("@LoginName", FieldType::String, Variant::Null()), InParam("@IsLoginNTUser", FieldType::Integer, 0)},
+                     UserAddLogin);
 
-    // Another user's login: an empty password changes only the administrator flag;
-    // a new one replaces the password, and an old one given must match.
     catalog.Register(QStringLiteral("ae_se_user_update"),
                      {InParam("@UserID", FieldType::Integer, Variant::Null()), InParam("@Password", FieldType::String, Variant::Null()),
                       InParam("@OldPassword", FieldType::String, Variant::Null()), InParam("@IsAdmin", FieldType::Integer, 0)},
-                     [](ProcContext& ctx) {
-                         RequireAdmin(ctx);
-                         const Variant user = ctx.Param("UserID");
-                         const QString login = LoginOf(ctx, user);
-                         const QString password = ctx.Param("Password").ToString();
-                         const QString old = ctx.Param("OldPassword").ToString();
-                         const QString folder = ServerFolder(ctx);
-                         if (!password.isEmpty()) {
-                             if (folder.isEmpty())
-                                 ctx.Raise(QStringLiteral("This database has no server logins."));
-                             if (!old.isEmpty()
-                                 && EmbeddedServer::LoginState(folder, login) == EmbeddedServer::TLoginState::WithPassword
-                                 && !EmbeddedServer::VerifyLogin(folder, login, old))
-                                 ctx.Raise(QStringLiteral("The old password is not correct."));
-                         }
-                         SetAdmin(ctx, user, !ctx.IsNull("IsAdmin") && ctx.Param("IsAdmin").ToInt() != 0);
-                         if (!password.isEmpty())
-                             EmbeddedServer::SetLogin(folder, login, password);
-                         ctx.SetReturnValue(0);
-                     });
+                     UserUpdate);
 
-    // Removes a login no employee uses, with its groups and its server login.
-    catalog.Register(QStringLiteral("ae_se_user_drop_login"), {InParam("@UserID", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         RequireAdmin(ctx);
-                         const Variant user = ctx.Param("UserID");
-                         const QString login = LoginOf(ctx, user);
-                         if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"), {user}).ToInt() > 0)
-                             ctx.Raise(QStringLiteral("The login '%1' is used by an employee.").arg(login));
-                         ctx.Execute(QStringLiteral("DELETE FROM AE_SE_EMPLOYEE_GROUPS WHERE EMPLOYEE_ID = ?"), {user});
-                         ctx.Execute(QStringLiteral("DELETE FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?"), {user});
-                         const QString folder = ServerFolder(ctx);
-                         if (!folder.isEmpty())
-                             EmbeddedServer::DropLogin(folder, login);
-                         ctx.SetReturnValue(0);
-                     });
+    catalog.Register(QStringLiteral("ae_se_user_drop_login"), {InParam("@UserID", FieldType::Integer, Variant::Null())}, UserDropLogin);
 
-    // After an employee's failed save: whatever of the employee outside the rolled-back
-    // transaction (a person row of its key without the employee) goes, so that its
-    // login's reserved key is free again. -1 when the employee is stored.
     catalog.Register(QStringLiteral("ae_se_employee_release"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const Variant employee = ctx.Param("employee_id");
-                         if (employee.IsEmptyOrNull()
-                             || ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_EMPLOYEES WHERE ID = ?"), {employee}).ToInt() > 0) {
-                             ctx.SetReturnValue(-1);
-                             return;
-                         }
-                         ctx.Execute(QStringLiteral("DELETE FROM AE_PERSONS WHERE ID = ?"
-                                                    " AND EXISTS (SELECT 1 FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?)"),
-                                     {employee, employee});
-                         ctx.SetReturnValue(0);
-                     });
+                     EmployeeRelease);
 
-    // The user's own log-in, stored at log off: a new password replaces the old one,
-    // which must match; an empty one keeps the password. The administrator flag changes
-    // only when the connected login is an administrator. Refusals change nothing.
     catalog.Register(QStringLiteral("de_employee_update"),
                      {InParam("@login_name", FieldType::String), InParam("@user_name", FieldType::String, Variant::Null()),
                       InParam("@password", FieldType::String, Variant::Null()),
-                      InParam("@old_password", FieldType::String, Variant::Null()),
-                      InParam("@is_admin", FieldType::Integer, 0)},
-                     [](ProcContext& ctx) {
-                         const QString login = ctx.Param("login_name").ToString();
-                         if (login.compare(ctx.LoginName(), Qt::CaseInsensitive) != 0)
-                             ctx.Raise(QStringLiteral("Only the connected login can change its own log-in."));
-                         const Variant employee = EmployeeOfLogin(ctx, login);
-                         const bool admin = !ctx.IsNull("is_admin") && ctx.Param("is_admin").ToInt() != 0;
-                         const bool flagChanges = !employee.IsEmptyOrNull() && admin != InAdminGroup(ctx, employee);
-                         if (flagChanges && !ConnectedIsAdmin(ctx))
-                             ctx.Raise(QStringLiteral("Only an administrator can change the administrator flag."));
-                         const QString password = ctx.Param("password").ToString();
-                         const QString folder = ServerFolder(ctx);
-                         if (!password.isEmpty()) {
-                             if (folder.isEmpty())
-                                 ctx.Raise(QStringLiteral("This database has no server logins."));
-                             if (!EmbeddedServer::VerifyLogin(folder, login, ctx.Param("old_password").ToString()))
-                                 ctx.Raise(QStringLiteral("The old password is not correct."));
-                         }
-                         if (flagChanges)
-                             SetAdmin(ctx, employee, admin);
-                         if (!password.isEmpty())
-                             EmbeddedServer::SetLogin(folder, login, password);
-                     });
+                      InParam("@old_password", FieldType::String, Variant::Null()), InParam("@is_admin", FieldType::Integer, 0)},
+                     EmployeeUpdate);
 }
 
 }  // namespace lw::schema

@@ -2,6 +2,7 @@
 // methods, tax jurisdictions, journal operations and items with their units.
 #include "schema/ledger/DocumentActions.h"
 #include "schema/ledger/Documents.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -41,11 +42,7 @@ const char* const Rows[] = {
 
 void AddDocumentDemoData(db::Connection& connection)
 {
-    db::Command command(connection);
-    for (const char* sql : Rows) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
+    RunAll(connection, Rows);
     AddDocumentTypeDemoData(connection);
 }
 

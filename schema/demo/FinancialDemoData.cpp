@@ -2,12 +2,10 @@
 // the prior fiscal year, and this year's transfer between the bank accounts, equipment
 // bought from the bank and an owner's contribution, so every cash-flow section has a line.
 #include "codes/LedgerCodes.h"
+#include "schema/demo/DemoLedgerWriter.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
-#include "platform/db/Command.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
 
 #include <QDate>
 
@@ -19,58 +17,18 @@ namespace lw::schema {
 
 namespace {
 
-class Journal {
+class Journal : public DemoLedgerWriter {
 public:
-    explicit Journal(db::Connection& connection) : FConnection(connection) {}
-
-    Variant Call(const char* name, const std::vector<std::pair<const char*, Variant>>& values)
-    {
-        db::StoredProc proc(FConnection);
-        proc.SetProcedureName(QString::fromLatin1(name));
-        proc.Refresh();
-        for (const auto& [param, value] : values)
-            proc.ParamByName(QLatin1Char('@') + QLatin1String(param)).Value = value;
-        proc.ExecProc();
-        const Variant result = proc.ReturnValue();
-        if (!result.IsEmptyOrNull() && result.ToInt() == -1)
-            throw db::DatabaseError(QStringLiteral("The demo journal was refused by %1.").arg(QLatin1String(name)));
-        return result;
-    }
-
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {})
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        db::RecordSetPtr set = command.Open();
-        if (set->IsEmpty())
-            return Variant::Null();
-        set->First();
-        return set->Fields(0).Value();
-    }
-
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
+    explicit Journal(db::Connection& connection) : DemoLedgerWriter(connection, QStringLiteral("The demo journal was refused by %1.")) {}
 
     // An entry of one debit and one credit line of the demo company, posted when asked.
     void Entry(TDateTime date, const char* type, const char* description, const char* debit, const char* credit, Currency amount,
                bool post)
     {
-        const Variant op = Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(date)}, {"DESCRIPTION", description},
-                                               {"OPERATION_TYPE", type}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjh_add"}});
-        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(debit)}, {"DESCRIPTION", description}, {"DEBIT_AMT", amount},
-                            {"EFFECTING_ACCT", Account(credit)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
-        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(credit)}, {"DESCRIPTION", description}, {"CREDIT_AMT", amount},
-                            {"EFFECTING_ACCT", Account(debit)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
+        const Variant op = JournalEntry(date, type, description, debit, credit, amount);
         if (post)
-            Call("ae_br_post_entries", {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", op}});
+            Post(op);
     }
-
-private:
-    db::Connection& FConnection;
 };
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The demo company's chart of accounts and persons.
+#include "schema/demo/DemoLedgerWriter.h"
 #include "schema/ledger/Ledger.h"
 #include "codes/LedgerCodes.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Command.h"
-#include "platform/db/StoredProc.h"
 
 #include <utility>
 
@@ -78,90 +79,23 @@ const DemoPerson Payees[] = {
     {"O-POST", "Harbor Lane Post Office", "2 Harbor Lane", "Portland", "97201", "503-555-0199"},
 };
 
-Variant Text(const char* text) { return text ? Variant(QString::fromUtf8(text)) : Variant::Null(); }
-
-// Runs a ledger procedure with named values; raises when it answers -1, so a demo
-// that the ledger refuses is never half written.
-class Ledger {
+// The demo journal, written through the ledger's procedures.
+class Ledger : public DemoLedgerWriter {
 public:
-    explicit Ledger(db::Connection& connection) : FConnection(connection) {}
+    explicit Ledger(db::Connection& connection) : DemoLedgerWriter(connection, QStringLiteral("The demo journal was refused by %1.")) {}
 
-    Variant Call(const char* name, const std::vector<std::pair<const char*, Variant>>& values, const char* output = nullptr)
-    {
-        db::StoredProc proc(FConnection);
-        proc.SetProcedureName(QString::fromLatin1(name));
-        proc.Refresh();
-        for (const auto& [param, value] : values)
-            proc.ParamByName(QLatin1Char('@') + QLatin1String(param)).Value = value;
-        proc.ExecProc();
-        const Variant result = proc.ReturnValue();
-        if (!result.IsEmptyOrNull() && result.ToInt() == -1)
-            throw db::DatabaseError(QStringLiteral("The demo journal was refused by %1.").arg(QLatin1String(name)));
-        return output ? proc.ParamByName(QLatin1Char('@') + QLatin1String(output)).Value : result;
-    }
-    Variant Scalar(const QString& sql, const QVector<Variant>& values)
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        db::RecordSetPtr set = command.Open();
-        set->First();
-        return set->Fields(0).Value();
-    }
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
-    Variant Person(const char* code)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)});
-    }
     // A general journal entry of one debit and one credit line.
     Variant Entry(lw::TDateTime date, const char* description, const char* debit, const char* credit, Currency amount,
                   const Variant& person = Variant::Null(), const char* personType = nullptr)
     {
-        const Variant op = Call("ae_gjh_add", {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(date)},
-                                               {"DESCRIPTION", description}, {"OPERATION_TYPE", codes::JournalEntry}, {"LOGIN_ID", 1},
-                                               {"PROC_NAME", "ae_gjh_add"}});
-        const Variant type = personType ? Variant(personType) : Variant::Null();
-        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(debit)}, {"DESCRIPTION", description}, {"DEBIT_AMT", amount},
-                            {"SUBACCOUNT_ID", person}, {"SUBACCOUNT_TYPE", type}, {"EFFECTING_ACCT", Account(credit)},
-                            {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
-        Call("ae_gjd_add", {{"OPERATION_ID", op}, {"ACCT_ID", Account(credit)}, {"DESCRIPTION", description}, {"CREDIT_AMT", amount},
-                            {"EFFECTING_ACCT", Account(debit)}, {"LOGIN_ID", 1}, {"PROC_NAME", "ae_gjd_add"}});
-        return op;
-    }
-    void Post(const Variant& op) { Call("ae_br_post_entries", {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", op}}); }
-    Variant EntryOfCheck(const Variant& check)
-    {
-        return Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :ID"), {check});
+        return JournalEntry(date, codes::JournalEntry, description, debit, credit, amount, person, personType);
     }
     // A bill of a vendor with one expense item and its entry (credit payable, debit expense).
     Variant Bill(lw::TDateTime date, const char* vendor, const char* number, const char* expense, Currency amount,
                  const char* description, const Variant& task)
     {
-        const Variant person = Person(vendor);
-        const Variant bill = Call("ae_bill_header_add", {{"BRANCH_ID", 1}, {"NUMBER", number}, {"ENTRY_DATE", Variant::FromDate(date)},
-                                                         {"PERSON_ID", person}, {"PERSON_TYPE", codes::Vendor},
-                                                         {"PERSON_ACCOUNT_ID", Account("2100")}, {"AMOUNT", amount},
-                                                         {"DESCRIPTION", description}, {"TASK_ID", task}});
-        Call("ae_bill_expense_item_add", {{"BILL_ID", bill}, {"ACCOUNT_ID", Account(expense)}, {"AMOUNT", amount},
-                                          {"DESCRIPTION", description}});
-        const Variant op = Call("ae_br_bill_open", {{"branch_id", 1}, {"login_id", 1}, {"bill_id", bill}, {"bill_number", number},
-                                                    {"person_id", person}, {"person_type", codes::Vendor}, {"entry_date", Variant::FromDate(date)},
-                                                    {"amount", amount}, {"memo", description}});
-        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"person_id", person}, {"person_type", codes::Vendor},
-                                   {"plus_side", "C"}, {"account_id", Account("2100")}, {"amount", amount},
-                                   {"description", description}});
-        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", op}, {"plus_side", "D"},
-                                   {"account_id", Account(expense)}, {"eff_account_id", Account("2100")}, {"amount", amount},
-                                   {"description", description}});
-        return op;
+        return DemoLedgerWriter::Bill(date, vendor, codes::Vendor, number, expense, amount, description, Variant::Null(), task);
     }
-
-private:
-    db::Connection& FConnection;
 };
 
 // The company's default accounts in the shared settings tree: "Companies" \ company \
@@ -283,52 +217,55 @@ void AddLedgerDemoJournal(db::Connection& connection)
 
 void AddLedgerDemoData(db::Connection& connection)
 {
-    db::Command command(connection);
-    auto run = [&](const QString& sql, const QVector<Variant>& values) {
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        command.Execute();
-    };
-
     for (const DemoAccount& a : Accounts)
-        run(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, SYSTEM_ACCOUNT)"
+        Run(connection,
+            QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (PARENT_ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, SYSTEM_ACCOUNT)"
                            " SELECT (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Parent), :Account, :Description,"
                            " TYPE, PLUS_SIDE, :System FROM ACCOUNT_TYPE WHERE TYPE = :Type"),
-            {Text(a.parent), Text(a.account), Text(a.description), Text(a.system), Text(a.type)});
+            {TextOrNull(a.parent), TextOrNull(a.account), TextOrNull(a.description), TextOrNull(a.system), TextOrNull(a.type)});
     AddDefaultAccounts(connection);
-    run(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = 1,"
-                       " SYS_PLUS_SIDE = CASE PLUS_SIDE WHEN 'D' THEN 1 ELSE -1 END"), {});
-    run(QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
+    Run(connection,
+        QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = 1,"
+                       " SYS_PLUS_SIDE = CASE PLUS_SIDE WHEN 'D' THEN 1 ELSE -1 END"),
+        {});
+    Run(connection,
+        QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
                        " SELECT :Bank, :Address, :Phone, :Number, :Routing, ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Account"),
         {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", "000123456789", "123000848", "1010"});
 
     for (const DemoEmployee& e : Employees)
-        run(QStringLiteral("INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_EMPLOYEES (COMPANY_ID, NAME, LOGIN_NAME, FIRST_NAME, LAST_NAME, IS_ADMIN, STATUS)"
                            " VALUES (1, :Name, :Login, :First, :Last, :Admin, 1)"),
-            {QStringLiteral("%1 %2").arg(QLatin1String(e.first), QLatin1String(e.last)), Text(e.login), Text(e.first),
-             Text(e.last), e.admin});
+            {QStringLiteral("%1 %2").arg(QLatin1String(e.first), QLatin1String(e.last)), TextOrNull(e.login), TextOrNull(e.first),
+             TextOrNull(e.last), e.admin});
     const QString accountOf = QStringLiteral("(SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '%1')");
     for (const DemoPerson& p : Customers)
-        run(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, CREDIT_LIMIT,"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, CREDIT_LIMIT,"
                            " ACCOUNT_ID) VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone, :CreditLimit, %1)")
                 .arg(accountOf.arg(QLatin1String("1200"))),
-            {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone),
-             Currency::FromInt(5000)});
+            {TextOrNull(p.code), TextOrNull(p.name), TextOrNull(p.address), TextOrNull(p.city), TextOrNull(p.postalCode),
+             TextOrNull(p.phone), Currency::FromInt(5000)});
     // A customer no longer served: the lists hide it until asked for inactive ones.
-    run(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, ACCOUNT_ID, STATUS)"
+    Run(connection,
+        QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, ACCOUNT_ID, STATUS)"
                        " VALUES (1, 'C-ELMRW', 'Elm Row Florist', '3 Elm Row', 'Portland', '97203', '503-555-0133', %1, 0)")
             .arg(accountOf.arg(QLatin1String("1200"))),
         {});
     for (const DemoPerson& p : Vendors)
-        run(QStringLiteral("INSERT INTO V_VENDORS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, PAYABLE_TO,"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_VENDORS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, PAYABLE_TO,"
                            " ACCOUNT_ID) VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone, :PayableTo, %1)")
                 .arg(accountOf.arg(QLatin1String("2100"))),
-            {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone), Text(p.name)});
+            {TextOrNull(p.code), TextOrNull(p.name), TextOrNull(p.address), TextOrNull(p.city), TextOrNull(p.postalCode),
+             TextOrNull(p.phone), TextOrNull(p.name)});
     for (const DemoPerson& p : Payees)
-        run(QStringLiteral("INSERT INTO V_PAYEES (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE)"
+        Run(connection,
+            QStringLiteral("INSERT INTO V_PAYEES (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE)"
                            " VALUES (1, :Code, :Name, :Address, :City, :Postal, :Phone)"),
-            {Text(p.code), Text(p.name), Text(p.address), Text(p.city), Text(p.postalCode), Text(p.phone)});
+            {TextOrNull(p.code), TextOrNull(p.name), TextOrNull(p.address), TextOrNull(p.city), TextOrNull(p.postalCode),
+             TextOrNull(p.phone)});
     AddLedgerDemoJournal(connection);
 }
 

@@ -2,11 +2,9 @@
 // (on Net 15 terms) and 120 days, a vendor check charged straight to an expense, and a
 // bill and a check for each payee, one of those bills left partly open.
 #include "codes/LedgerCodes.h"
+#include "schema/demo/DemoLedgerWriter.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/db/Command.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
 
 #include <cmath>
 
@@ -14,62 +12,21 @@ namespace lw::schema {
 
 namespace {
 
-class PayableWriter {
+class PayableWriter : public DemoLedgerWriter {
 public:
-    explicit PayableWriter(db::Connection& connection) : FConnection(connection), FToday(std::floor(Today())) {}
+    explicit PayableWriter(db::Connection& connection)
+        : DemoLedgerWriter(connection, QStringLiteral("The demo's %1 was refused.")), FToday(std::floor(Today()))
+    {
+    }
 
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {})
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        db::RecordSetPtr set = command.Open();
-        set->First();
-        return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-    }
-    // A ledger procedure's answer (or its output parameter); raises when it refuses.
-    Variant Call(const char* procedure, std::initializer_list<std::pair<const char*, Variant>> values, const char* output = nullptr)
-    {
-        db::StoredProc proc(FConnection);
-        proc.SetProcedureName(QString::fromLatin1(procedure));
-        proc.Refresh();
-        for (const auto& [name, value] : values)
-            proc.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        proc.ExecProc();
-        const Variant answer = proc.ReturnValue();
-        if (!answer.IsEmptyOrNull() && answer.ToInt() == -1)
-            throw db::DatabaseError(QStringLiteral("The demo's %1 was refused.").arg(QLatin1String(procedure)));
-        return output ? proc.ParamByName(QLatin1Char('@') + QLatin1String(output)).Value : answer;
-    }
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
-    Variant Person(const char* code) { return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}); }
     Variant Day(int daysAgo) const { return Variant::FromDate(FToday - daysAgo); }
-    void Post(const Variant& entry)
-    {
-        Call("ae_br_post_entries", {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", entry}});
-    }
 
     // A posted bill of a vendor or payee on the payable account, one expense line; its entry.
     Variant Bill(const char* person, const char* kind, const char* number, int daysAgo, const char* expense, Currency amount,
                  const char* description, const Variant& terms = Variant::Null())
     {
-        const Variant who = Person(person);
-        const Variant bill = Call("ae_bill_header_add", {{"BRANCH_ID", 1}, {"NUMBER", number}, {"ENTRY_DATE", Day(daysAgo)},
-                                                          {"PERSON_ID", who}, {"PERSON_TYPE", kind}, {"PERSON_ACCOUNT_ID", Account("2100")},
-                                                          {"TERM_ID", terms}, {"AMOUNT", amount}, {"DESCRIPTION", description}});
-        Call("ae_bill_expense_item_add", {{"BILL_ID", bill}, {"ACCOUNT_ID", Account(expense)}, {"AMOUNT", amount}, {"DESCRIPTION", description}});
-        const Variant entry = Call("ae_br_bill_open", {{"branch_id", 1}, {"login_id", 1}, {"bill_id", bill}, {"bill_number", number},
-                                                       {"person_id", who}, {"person_type", kind}, {"entry_date", Day(daysAgo)},
-                                                       {"amount", amount}, {"memo", description}});
-        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", entry}, {"person_id", who}, {"person_type", kind},
-                                   {"plus_side", "C"}, {"account_id", Account("2100")}, {"amount", amount}, {"description", description}});
-        Call("ae_br_bill_detail", {{"branch_id", 1}, {"login_id", 1}, {"operation_id", entry}, {"plus_side", "D"},
-                                   {"account_id", Account(expense)}, {"eff_account_id", Account("2100")}, {"amount", amount},
-                                   {"description", description}});
+        const Variant entry = DemoLedgerWriter::Bill(FToday - daysAgo, person, kind, number, expense, amount, description, terms,
+                                                     Variant::Null());
         Post(entry);
         return entry;
     }
@@ -82,7 +39,7 @@ public:
                                     {"account_id", Account(account)}, {"pay_to_the_order_id", Person(person)}, {"check_number", number},
                                     {"to_print", codes::Printed}, {"entry_date", Day(daysAgo)}, {"amount", amount}, {"memo", memo}},
                                    "check_register_id");
-        const Variant entry = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :ID"), {check});
+        const Variant entry = EntryOfCheck(check);
         Post(entry);
         return entry;
     }
@@ -95,7 +52,6 @@ public:
     }
 
 private:
-    db::Connection& FConnection;
     double FToday;
 };
 

@@ -1,13 +1,11 @@
 // What the receivable and sales reports show in the demo: sales persons and credit
 // limits on the customers, open invoices of a customer aged about 10, 45 and 120
 // days (one of them in Washington), and a cash sale that never reached receivables.
+#include "schema/demo/DemoLedgerWriter.h"
 #include "schema/ledger/DocumentActions.h"
 #include "codes/LedgerCodes.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/db/Command.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
 
 #include <cmath>
 
@@ -15,62 +13,23 @@ namespace lw::schema {
 
 namespace {
 
-class Writer {
+class Writer : public DemoLedgerWriter {
 public:
-    explicit Writer(db::Connection& connection) : FConnection(connection) {}
+    explicit Writer(db::Connection& connection) : DemoLedgerWriter(connection, QStringLiteral("The demo's %1 was refused.")) {}
 
-    Variant Scalar(const QString& sql, const QVector<Variant>& values = {})
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        db::RecordSetPtr set = command.Open();
-        set->First();
-        return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-    }
-    void Run(const QString& sql, const QVector<Variant>& values = {})
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        command.Execute();
-    }
+    // Inserts one row of the comma-separated columns and answers its key.
     Variant Insert(const QString& table, const QString& columns, const QVector<Variant>& values)
     {
-        QStringList marks;
+        QStringList names;
         for (const QString& c : columns.split(QLatin1Char(',')))
-            marks << QLatin1Char(':') + c.trimmed();
-        Run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, marks.join(QStringLiteral(", "))), values);
-        return Scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(table));
-    }
-    // A ledger procedure's answer; raises when it refuses.
-    Variant Call(const QString& procedure, std::initializer_list<std::pair<const char*, Variant>> values)
-    {
-        db::StoredProc proc(FConnection);
-        proc.SetProcedureName(procedure);
-        proc.Refresh();
-        for (const auto& [name, value] : values)
-            proc.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        proc.ExecProc();
-        const Variant answer = proc.ReturnValue();
-        if (!answer.IsEmptyOrNull() && answer.ToInt() == -1)
-            throw db::DatabaseError(QStringLiteral("The demo's %1 was refused.").arg(procedure));
-        return answer;
+            names << c.trimmed();
+        return DemoLedgerWriter::Insert(table, names, values);
     }
     Variant Id(const char* table, const char* column, const char* value)
     {
         return Scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2 = :V").arg(QLatin1String(table), QLatin1String(column)),
                       {QString::fromLatin1(value)});
     }
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
-
-private:
-    db::Connection& FConnection;
 };
 
 struct DemoLine {
@@ -127,18 +86,8 @@ void AddReceivableDemoData(db::Connection& connection)
     ApproveDemoDocuments(connection, {QStringLiteral("IN-0901"), QStringLiteral("IN-0902"), QStringLiteral("IN-0903")});
 
     // A workshop paid in cash on the spot: income without a receivable.
-    const Variant sale = w.Call(QStringLiteral("ae_gjh_add"), {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(std::floor(Today()) - 6)},
-                                                               {"DESCRIPTION", "Cash sale, bookkeeping workshop"},
-                                                               {"OPERATION_TYPE", codes::JournalEntry}, {"LOGIN_ID", 1},
-                                                               {"PROC_NAME", "ae_gjh_add"}});
-    const Currency amount = Currency::FromInt(350);
-    w.Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", sale}, {"ACCT_ID", w.Account("1010")}, {"DESCRIPTION", "Workshop fee"},
-                                          {"DEBIT_AMT", amount}, {"EFFECTING_ACCT", w.Account("4100")}, {"LOGIN_ID", 1},
-                                          {"PROC_NAME", "ae_gjd_add"}});
-    w.Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", sale}, {"ACCT_ID", w.Account("4100")}, {"DESCRIPTION", "Workshop fee"},
-                                          {"CREDIT_AMT", amount}, {"EFFECTING_ACCT", w.Account("1010")}, {"LOGIN_ID", 1},
-                                          {"PROC_NAME", "ae_gjd_add"}});
-    w.Call(QStringLiteral("ae_br_post_entries"), {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", sale}});
+    w.Post(w.JournalEntry(std::floor(Today()) - 6, codes::JournalEntry, "Cash sale, bookkeeping workshop", "1010", "4100",
+                          Currency::FromInt(350), Variant::Null(), nullptr, "Workshop fee"));
 }
 
 }  // namespace lw::schema

@@ -1,11 +1,9 @@
 // Demo rows the banking and document reports show: a deposit holding two received
 // checks, and the demo company's logo choice per printed document.
 #include "codes/LedgerCodes.h"
+#include "schema/demo/DemoLedgerWriter.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/db/Command.h"
-#include "platform/db/DatabaseError.h"
-#include "platform/db/StoredProc.h"
 
 #include <vector>
 
@@ -13,54 +11,9 @@ namespace lw::schema {
 
 namespace {
 
-class Writer {
+class Writer : public DemoLedgerWriter {
 public:
-    explicit Writer(db::Connection& connection) : FConnection(connection) {}
-
-    // Raises when the procedure answers -1, so the demo is never half written.
-    Variant Call(const char* name, const std::vector<std::pair<const char*, Variant>>& values, const char* output = nullptr)
-    {
-        db::StoredProc proc(FConnection);
-        proc.SetProcedureName(QString::fromLatin1(name));
-        proc.Refresh();
-        for (const auto& [param, value] : values)
-            proc.ParamByName(QLatin1Char('@') + QLatin1String(param)).Value = value;
-        proc.ExecProc();
-        const Variant result = proc.ReturnValue();
-        if (!result.IsEmptyOrNull() && result.ToInt() == -1)
-            throw db::DatabaseError(QStringLiteral("The demo deposit was refused by %1.").arg(QLatin1String(name)));
-        return output ? proc.ParamByName(QLatin1Char('@') + QLatin1String(output)).Value : result;
-    }
-    Variant Scalar(const QString& sql, const QVector<Variant>& values)
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        db::RecordSetPtr set = command.Open();
-        set->First();
-        return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-    }
-    void Execute(const QString& sql, const QVector<Variant>& values)
-    {
-        db::Command command(FConnection);
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        command.Execute();
-    }
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
-    Variant Person(const char* code)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)});
-    }
-    void Post(const Variant& op) { Call("ae_br_post_entries", {{"branch_id", 1}, {"login_id", 1}, {"type", 0}, {"operation_id", op}}); }
-
-private:
-    db::Connection& FConnection;
+    explicit Writer(db::Connection& connection) : DemoLedgerWriter(connection, QStringLiteral("The demo deposit was refused by %1.")) {}
 };
 
 }  // namespace
@@ -83,7 +36,7 @@ void AddReportCatalogueDemoData(db::Connection& connection)
                           {"DESCRIPTION", r.Memo}, {"PAYER_ID", w.Person(r.Customer)}, {"PAYER_TYPE", codes::Customer},
                           {"AMOUNT", r.Amount}, {"PAYER_ACCOUNT_ID", w.Account("4100")}, {"EFFECTING_ACCOUNT", w.Account("1050")}},
                          "check_register_id");
-        r.Entry = w.Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :Id"), {r.Check});
+        r.Entry = w.EntryOfCheck(r.Check);
         w.Post(r.Entry);
         total += r.Amount;
     }
@@ -105,7 +58,7 @@ void AddReportCatalogueDemoData(db::Connection& connection)
     w.Post(deposit);
 
     // The demo company prints its logo on every document but the sales order.
-    w.Execute(QStringLiteral("UPDATE DE_COMPANY_LOGOS SET IS_SHOWED = CASE WHEN REPORT_ID IN"
+    w.Run(QStringLiteral("UPDATE DE_COMPANY_LOGOS SET IS_SHOWED = CASE WHEN REPORT_ID IN"
                              " (SELECT ID FROM RPT_DEFINITIONS WHERE NAME = 'de_sales_order') THEN 0 ELSE 1 END"
                              " WHERE COMPANY_ID = 1 AND REPORT_ID IN (SELECT ID FROM RPT_DEFINITIONS WHERE IS_LOGOTYPE = 1)"),
               {});

@@ -1,6 +1,7 @@
 #include "schema/demo/SampleClasses.h"
 
 #include "schema/tables/ClassMetadata.h"
+#include "schema/tables/SchemaHelpers.h"
 #include "platform/db/Command.h"
 
 namespace lw::schema {
@@ -19,11 +20,7 @@ void AddSampleInvoiceClasses(db::Connection& connection)
         " PRICE MONEY, AMOUNT MONEY)",
         "CREATE INDEX TEST_INVOICE_LINES_INVOICE ON TEST_INVOICE_LINES (INVOICE_ID)",
     };
-    db::Command command(connection);
-    for (const char* sql : tables) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
+    RunAll(connection, tables);
     // An invoice owns its lines and its note ("V"); customer and company are shared ("R").
     InsertClasses(connection,
                   {{"CTestInvoice", "TEST_INVOICES", "Invoice", "D", "",

@@ -1,5 +1,6 @@
 // The demo's ship-to records: C-ALDER delivers to two addresses, the first its default.
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -26,11 +27,7 @@ const char* const ShipToRows[] = {
 
 void AddShipToDemoData(db::Connection& connection)
 {
-    db::Command command(connection);
-    for (const char* sql : ShipToRows) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
+    RunAll(connection, ShipToRows);
     // The next code the generator offers follows the two above.
     WriteServerSettings(connection, QStringLiteral("Companies\\Harbor Lane Consulting\\Generators\\Ship to Code"),
                         {{QStringLiteral("Value"), 3}});

@@ -109,84 +109,114 @@ void AccountInfo(ProcContext& ctx)
     ctx.SetReturnValue(0);
 }
 
+// Every account type by code: the colour legend's rows and the ledger's type list.
+void AccountTypeGetall(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral("SELECT TYPE, DESCRIPTION FROM ACCOUNT_TYPE ORDER BY TYPE"));
+}
+
+void ChartOfAccountsDetail(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral(
+                   "SELECT a.ACCOUNT_ID, a.PARENT_ACCOUNT_ID, a.ACCOUNT, a.DESCRIPTION, a.PLUS_SIDE,"
+                   " a.SYSTEM_ACCOUNT, a.OPEN_BALANCE_REQUIRED, a.TYPE, b.BANK_NAME, b.ADDRESS, b.PHONE,"
+                   " b.ROUTING_NUMBER, b.BANK_ACCOUNT_NUMBER, b.FEDERAL_TAX AS FEDERAL_TAX_ID, a.STATUS"
+                   " FROM CHART_OF_ACCOUNTS a LEFT JOIN AE_BANK_MASTERS b ON b.ACCOUNT_ID = a.ACCOUNT_ID"
+                   " WHERE a.ACCOUNT_ID = ?"),
+               {ctx.Param("ID")});
+}
+
+// The balance of the account with its sub-accounts at the end of the day dt, over
+// the live entries, on the account's plus side. Null answer for an unknown account.
+void ChartOfAccountsGetbalance(ProcContext& ctx)
+{
+    const Variant account = ctx.Param("account_id");
+    if (!AccountExists(ctx, account)) {
+        ctx.SetReturnValue(Variant::Null());
+        ctx.Select(QStringLiteral("SELECT CAST(NULL AS MONEY) AS BALANCE WHERE 0"));
+        return;
+    }
+    const double end = ctx.IsNull("dt") ? 1e7 : DateToSerial(SerialToDate(ctx.Param("dt").ToDate())) + 1;
+    // A WITH statement's columns carry no declared type: the sum comes as stored ten-thousandths.
+    const Variant raw = ctx.Scalar(
+        QString::fromLatin1(AccountTree)
+            + QStringLiteral("SELECT COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) AS B"
+                             " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                             " WHERE l.ACCOUNT_ID IN (SELECT ID FROM tree) AND h.STATUS = 1 AND h.ENTRY_DATE < ?"),
+        {account, Variant::FromDate(end)});
+    const Currency difference = Currency::FromRaw(raw.IsEmptyOrNull() ? 0 : raw.ToInt64());
+    db::ResultTable row;
+    row.Fields.append({QStringLiteral("BALANCE"), FieldType::Currency});
+    row.Rows.append({Variant(Signed(ctx, account, difference))});
+    ctx.AddResultSet(std::move(row));
+    ctx.SetReturnValue(0);
+}
+
+// The reconciled balance: the lines of cleared entries on the account (of the
+// company, or of every company with show_group 1). Null in balance for an unknown account.
+void ChartOfAccountsGetopeningbalance(ProcContext& ctx)
+{
+    const Variant account = ctx.Param("account_id");
+    if (!AccountExists(ctx, account)) {
+        ctx.SetParam("balance", Variant::Null());
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    const bool group = !ctx.IsNull("show_group") && ctx.Param("show_group").ToInt() != 0;
+    const Currency difference =
+        ctx.Scalar(QStringLiteral(
+                       "SELECT CAST(COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) AS MONEY) AS B"
+                       " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                       " JOIN AE_CLEARINGS c ON c.OPERATION_ID = h.ID"
+                       " WHERE l.ACCOUNT_ID = ? AND h.STATUS = 1 AND (? = 1 OR h.BRANCH_ID = ?)"),
+                   {account, group ? 1 : 0, ctx.Param("branch_id")})
+            .ToCurrency();
+    ctx.SetParam("balance", Signed(ctx, account, difference));
+    ctx.SetReturnValue(0);
+}
+
+// The persons of one kind (id, code and name first), by name.
+void OpGetlist(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral("SELECT ID, CODE, NAME, ACCOUNT_ID, COMPANY_ID, ACTIVE FROM AE_PERSONS"
+                              " WHERE PERSON_TYPE = ? ORDER BY NAME, ID"),
+               {Text(ctx, "type")});
+}
+
+// The company's active accounts, of one type when given, by number.
+void ChartOfAccountsGetall(ProcContext& ctx)
+{
+    const QString type = ctx.IsNull("type") ? QString() : ctx.Param("type").ToString().trimmed();
+    const Variant typeOrNull = type.isEmpty() ? Variant::Null() : Variant(type);
+    ctx.Select(QStringLiteral("SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE FROM CHART_OF_ACCOUNTS"
+                              " WHERE COMPANY_ID = ? AND STATUS = 1 AND (? IS NULL OR TYPE = ?)"
+                              " ORDER BY ACCOUNT, ACCOUNT_ID"),
+               {ctx.Param("company_id"), typeOrNull, typeOrNull});
+}
+
 }  // namespace
 
 void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
 {
-    // Every account type by code: the colour legend's rows and the ledger's type list.
-    catalog.Register(QStringLiteral("ae_account_type_getall"), {}, [](ProcContext& ctx) {
-        ctx.Select(QStringLiteral("SELECT TYPE, DESCRIPTION FROM ACCOUNT_TYPE ORDER BY TYPE"));
-    });
+    catalog.Register(QStringLiteral("ae_account_type_getall"), {}, AccountTypeGetall);
 
     catalog.Register(QStringLiteral("ae_chart_of_accounts_detail"), {InParam("@ID", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral(
-                                        "SELECT a.ACCOUNT_ID, a.PARENT_ACCOUNT_ID, a.ACCOUNT, a.DESCRIPTION, a.PLUS_SIDE,"
-                                        " a.SYSTEM_ACCOUNT, a.OPEN_BALANCE_REQUIRED, a.TYPE, b.BANK_NAME, b.ADDRESS, b.PHONE,"
-                                        " b.ROUTING_NUMBER, b.BANK_ACCOUNT_NUMBER, b.FEDERAL_TAX AS FEDERAL_TAX_ID, a.STATUS"
-                                        " FROM CHART_OF_ACCOUNTS a LEFT JOIN AE_BANK_MASTERS b ON b.ACCOUNT_ID = a.ACCOUNT_ID"
-                                        " WHERE a.ACCOUNT_ID = ?"),
-                                    {ctx.Param("ID")});
-                     });
+                     ChartOfAccountsDetail);
 
-    // The balance of the account with its sub-accounts at the end of the day dt, over
-    // the live entries, on the account's plus side. Null answer for an unknown account.
     catalog.Register(QStringLiteral("ae_chart_of_accounts_getbalance"),
-                     {InParam("@account_id", FieldType::Integer, Variant::Null()),
-                      InParam("@dt", FieldType::DateTime, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const Variant account = ctx.Param("account_id");
-                         if (!AccountExists(ctx, account)) {
-                             ctx.SetReturnValue(Variant::Null());
-                             ctx.Select(QStringLiteral("SELECT CAST(NULL AS MONEY) AS BALANCE WHERE 0"));
-                             return;
-                         }
-                         const double end = ctx.IsNull("dt") ? 1e7 : DateToSerial(SerialToDate(ctx.Param("dt").ToDate())) + 1;
-                         // A WITH statement's columns carry no declared type: the sum comes as stored ten-thousandths.
-                         const Variant raw = ctx.Scalar(
-                             QString::fromLatin1(AccountTree)
-                                 + QStringLiteral("SELECT COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) AS B"
-                                                  " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                                  " WHERE l.ACCOUNT_ID IN (SELECT ID FROM tree) AND h.STATUS = 1 AND h.ENTRY_DATE < ?"),
-                             {account, Variant::FromDate(end)});
-                         const Currency difference = Currency::FromRaw(raw.IsEmptyOrNull() ? 0 : raw.ToInt64());
-                         db::ResultTable row;
-                         row.Fields.append({QStringLiteral("BALANCE"), FieldType::Currency});
-                         row.Rows.append({Variant(Signed(ctx, account, difference))});
-                         ctx.AddResultSet(std::move(row));
-                         ctx.SetReturnValue(0);
-                     });
+                     {InParam("@account_id", FieldType::Integer, Variant::Null()), InParam("@dt", FieldType::DateTime, Variant::Null())},
+                     ChartOfAccountsGetbalance);
 
-    // The reconciled balance: the lines of cleared entries on the account (of the
-    // company, or of every company with show_group 1). Null in balance for an unknown account.
     catalog.Register(QStringLiteral("ae_chart_of_accounts_getopeningbalance"),
-                     {InParam("@branch_id", FieldType::Integer, Variant::Null()),
-                      InParam("@show_group", FieldType::Integer, 0),
+                     {InParam("@branch_id", FieldType::Integer, Variant::Null()), InParam("@show_group", FieldType::Integer, 0),
                       InParam("@account_id", FieldType::Integer, Variant::Null()),
                       InOutParam("@balance", FieldType::Currency, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const Variant account = ctx.Param("account_id");
-                         if (!AccountExists(ctx, account)) {
-                             ctx.SetParam("balance", Variant::Null());
-                             ctx.SetReturnValue(-1);
-                             return;
-                         }
-                         const bool group = !ctx.IsNull("show_group") && ctx.Param("show_group").ToInt() != 0;
-                         const Currency difference =
-                             ctx.Scalar(QStringLiteral(
-                                            "SELECT CAST(COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) AS MONEY) AS B"
-                                            " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                            " JOIN AE_CLEARINGS c ON c.OPERATION_ID = h.ID"
-                                            " WHERE l.ACCOUNT_ID = ? AND h.STATUS = 1 AND (? = 1 OR h.BRANCH_ID = ?)"),
-                                        {account, group ? 1 : 0, ctx.Param("branch_id")})
-                                 .ToCurrency();
-                         ctx.SetParam("balance", Signed(ctx, account, difference));
-                         ctx.SetReturnValue(0);
-                     });
+                     ChartOfAccountsGetopeningbalance);
 
-    catalog.Register(QStringLiteral("ae_chart_of_accounts_account_info"),
-                     {InParam("@branch_id", FieldType::Integer, Variant::Null()), InParam("@account_id", FieldType::Integer, Variant::Null())},
-                     AccountInfo);
+    catalog.Register(
+        QStringLiteral("ae_chart_of_accounts_account_info"),
+        {InParam("@branch_id", FieldType::Integer, Variant::Null()), InParam("@account_id", FieldType::Integer, Variant::Null())},
+        AccountInfo);
 
     // Persons by kind. ACCOUNT is the id of the person's receivable or payable account.
     RegisterPersonDetail(catalog, "ae_employee_detail", "V_EMPLOYEES",
@@ -198,25 +228,11 @@ void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
     RegisterPersonDetail(catalog, "ae_payee_detail", "V_PAYEES",
                          "ID, CODE, NAME, CITY, POSTAL_CODE, LOCATION_ID, ADDRESS, TERMS_ID, ACCOUNT_ID AS ACCOUNT");
 
-    // The persons of one kind (id, code and name first), by name.
-    catalog.Register(QStringLiteral("ae_op_getlist"), {InParam("@type", FieldType::String, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral("SELECT ID, CODE, NAME, ACCOUNT_ID, COMPANY_ID, ACTIVE FROM AE_PERSONS"
-                                                   " WHERE PERSON_TYPE = ? ORDER BY NAME, ID"),
-                                    {Text(ctx, "type")});
-                     });
+    catalog.Register(QStringLiteral("ae_op_getlist"), {InParam("@type", FieldType::String, Variant::Null())}, OpGetlist);
 
-    // The company's active accounts, of one type when given, by number.
     catalog.Register(QStringLiteral("ae_chart_of_accounts_getall"),
                      {InParam("@company_id", FieldType::Integer, Variant::Null()), InParam("@type", FieldType::String, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const QString type = ctx.IsNull("type") ? QString() : ctx.Param("type").ToString().trimmed();
-                         const Variant typeOrNull = type.isEmpty() ? Variant::Null() : Variant(type);
-                         ctx.Select(QStringLiteral("SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE FROM CHART_OF_ACCOUNTS"
-                                                   " WHERE COMPANY_ID = ? AND STATUS = 1 AND (? IS NULL OR TYPE = ?)"
-                                                   " ORDER BY ACCOUNT, ACCOUNT_ID"),
-                                    {ctx.Param("company_id"), typeOrNull, typeOrNull});
-                     });
+                     ChartOfAccountsGetall);
 }
 
 }  // namespace lw::schema::ledger

@@ -3,6 +3,7 @@
 // "OperationPost"), and the consistency check of the ledger ("ae_balance_check").
 #include "schema/tables/ClassMetadata.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
@@ -60,31 +61,20 @@ const MethodParam PostParams[] = {
     {"LoginID", "login_id", nullptr},
 };
 
-void Exec(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
-{
-    db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    command.Execute();
-}
-
-Variant Text(const char* text) { return text ? Variant(QString::fromUtf8(text)) : Variant::Null(); }
-
 template <size_t N>
 void AddMethod(db::Connection& connection, const char* name, const char* procedure, const MethodParam (&params)[N])
 {
-    Exec(connection,
-         QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT ID, :Name, :Proc FROM AE_BS_CLASSES"
-                        " WHERE NAME = 'CAEBusinessRule'"),
-         {Text(name), Text(procedure)});
+    Run(connection,
+        QStringLiteral("INSERT INTO AE_BS_METHODS (CLASS_ID, NAME, DB_NAME) SELECT ID, :Name, :Proc FROM AE_BS_CLASSES"
+                       " WHERE NAME = 'CAEBusinessRule'"),
+        {TextOrNull(name), TextOrNull(procedure)});
     int position = 1;
     for (const MethodParam& p : params)
-        Exec(connection,
-             QStringLiteral("INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD)"
-                            " SELECT m.ID, :Position, :Name, :DbName, :ObjectField FROM AE_BS_METHODS m"
-                            " JOIN AE_BS_CLASSES c ON c.ID = m.CLASS_ID WHERE c.NAME = 'CAEBusinessRule' AND m.NAME = :Method"),
-             {position++, Text(p.name), Text(p.dbName), Text(p.objectField), Text(name)});
+        Run(connection,
+            QStringLiteral("INSERT INTO AE_BS_PARAMS (METHOD_ID, POSITION, NAME, DB_NAME, OBJECT_FIELD)"
+                           " SELECT m.ID, :Position, :Name, :DbName, :ObjectField FROM AE_BS_METHODS m"
+                           " JOIN AE_BS_CLASSES c ON c.ID = m.CLASS_ID WHERE c.NAME = 'CAEBusinessRule' AND m.NAME = :Method"),
+            {position++, TextOrNull(p.name), TextOrNull(p.dbName), TextOrNull(p.objectField), TextOrNull(name)});
 }
 
 // The operation OperationOpen keeps for the connection until OperationPost writes it.
@@ -214,8 +204,7 @@ void BalanceCheck(ProcContext& ctx)
 
 void CreateBusinessRuleTables(db::Connection& connection)
 {
-    for (const char* sql : RuleTables)
-        Exec(connection, QString::fromLatin1(sql));
+    RunAll(connection, RuleTables);
     InsertClasses(connection, {{"CAEBusinessRule", "AE_BUSINESS_RULES", "Business rule", "S", "",
                                 {{"ObjectID", "ID", "", true},
                                  {"OperationName", "OPERATION_NAME"},
@@ -228,10 +217,10 @@ void CreateBusinessRuleTables(db::Connection& connection)
     AddMethod(connection, "OperationOpen", "ae_br_operation_open", OpenParams);
     AddMethod(connection, "OperationPost", "ae_br_operation_post", PostParams);
     for (const Rule& r : Rules)
-        Exec(connection,
-             QStringLiteral("INSERT INTO AE_BUSINESS_RULES (OPERATION_NAME, DESCRIPTION, OPERATION_TYPE, DEBIT_SIDE, PERSON_SIDE)"
-                            " VALUES (:Name, :Description, :Type, :Side, :PersonSide)"),
-             {Text(r.name), Text(r.description), Text(r.type), Text(r.debitSide), Text(r.personSide)});
+        Run(connection,
+            QStringLiteral("INSERT INTO AE_BUSINESS_RULES (OPERATION_NAME, DESCRIPTION, OPERATION_TYPE, DEBIT_SIDE, PERSON_SIDE)"
+                           " VALUES (:Name, :Description, :Type, :Side, :PersonSide)"),
+            {TextOrNull(r.name), TextOrNull(r.description), TextOrNull(r.type), TextOrNull(r.debitSide), TextOrNull(r.personSide)});
 }
 
 void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog)

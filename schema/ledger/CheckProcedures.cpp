@@ -102,61 +102,226 @@ int AddDetailLine(ProcContext& ctx, const Variant& personId, const Variant& pers
     return 0;
 }
 
+void CheckRegisterDetail(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral(
+                   "SELECT c.ID, c.BRANCH_ID, c.KIND, c.CHECK_NUMBER, c.TYPE, c.SUBACCOUNT_ID, c.BANK_ACCOUNT,"
+                   " c.EFFECTING_ACCOUNT, c.REFERENCE_NO, c.ENTRY_DATE, c.DEPOSITED_DATE, c.AMOUNT,"
+                   " c.DESCRIPTION, c.TO_PRINT, c.OPERATION_ID, h.OPERATION_TYPE, h.STATUS, h.POSTED_DATE"
+                   " FROM AE_CHECK_REGISTER c LEFT JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID WHERE c.ID = ?"),
+               {ctx.Param("ID")});
+}
+
+// A check to a vendor or customer: one entry (debit the person's account, credit
+// the bank) and its register row, whose id comes back in check_register_id.
+void WriteCheck(ProcContext& ctx)
+{
+    const Variant person = ctx.Param("pay_to_the_order_id");
+    const QString type = Text(ctx, "type");
+    ctx.SetParam("check_register_id", Variant::Null());
+    if (type.isEmpty() || PersonType(ctx, person) != type || !IsBankAccount(ctx, ctx.Param("bank_account_id"))
+        || !KnownCompany(ctx, "branch_id")
+        || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
+        || !ValidToPrint(ctx.Param("to_print"))) {
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    const Variant amount = ctx.Param("amount").ToCurrency();
+    const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
+                                   QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
+    InsertLine(ctx, op, ctx.Param("account_id"), ctx.Param("memo"), amount, Variant::Null(), person, type,
+               ctx.Param("bank_account_id"));
+    InsertLine(ctx, op, ctx.Param("bank_account_id"), ctx.Param("memo"), Variant::Null(), amount, person, type,
+               ctx.Param("account_id"));
+    const Variant check = InsertCheck(ctx, ctx.Param("branch_id"), "P", ctx.Param("check_number"), ctx.Param("reference_no"),
+                                      type, person, ctx.Param("bank_account_id"), ctx.Param("account_id"),
+                                      ctx.Param("entry_date"), amount, ctx.Param("memo"), ctx.Param("to_print"), op);
+    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
+    Log(ctx, op, QStringLiteral("Insert"), ctx.Param("login_id"), QStringLiteral("Check written"), ctx.ProcName());
+    ctx.SetParam("check_register_id", check);
+    ctx.SetReturnValue(0);
+}
+
+// A payment received: one entry (debit the account it goes to, credit the payer's
+// account) and its register row, whose id comes back in check_register_id.
+void ReceivePayments(ProcContext& ctx)
+{
+    const Variant payer = ctx.Param("PAYER_ID");
+    const QString type = Text(ctx, "PAYER_TYPE");
+    const Variant into = ctx.Param("EFFECTING_ACCOUNT");
+    ctx.SetParam("check_register_id", Variant::Null());
+    if (type.isEmpty() || PersonType(ctx, payer) != type || !AccountExists(ctx, into) || !KnownCompany(ctx, "BRANCH_ID")
+        || !AccountExists(ctx, ctx.Param("PAYER_ACCOUNT_ID")) || !PositiveAmount(ctx.Param("AMOUNT"))
+        || NoDate(ctx, "ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))) {
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    const Variant amount = ctx.Param("AMOUNT").ToCurrency();
+    const Variant op = InsertEntry(ctx, ctx.Param("BRANCH_ID"), ctx.Param("ENTRY_DATE"), ctx.Param("DESCRIPTION"),
+                                   Variant::Null(), QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("CHECK_NUMBER"), QString::fromLatin1(codes::PaymentReceived),
+                                   payer, type);
+    InsertLine(ctx, op, into, ctx.Param("DESCRIPTION"), amount, Variant::Null(), payer, type, ctx.Param("PAYER_ACCOUNT_ID"));
+    InsertLine(ctx, op, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("DESCRIPTION"), Variant::Null(), amount, payer, type, into);
+    const Variant check = InsertCheck(ctx, ctx.Param("BRANCH_ID"), "R", ctx.Param("CHECK_NUMBER"), ctx.Param("REFERENCE_NO"),
+                                      type, payer, into, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("ENTRY_DATE"), amount,
+                                      ctx.Param("DESCRIPTION"), ctx.Param("TO_PRINT"), op);
+    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
+    Log(ctx, op, QStringLiteral("Insert"), ctx.Param("LOGIN_ID"), QStringLiteral("Payment received"), ctx.ProcName());
+    ctx.SetParam("check_register_id", check);
+    ctx.SetReturnValue(0);
+}
+
+// The header of a multi-line check (an employee's or payee's): the entry and its
+// register row; the lines follow through ae_br_write_check_ep_detail. The entry's id, or -1.
+void WriteCheckEpOpen(ProcContext& ctx)
+{
+    const Variant person = ctx.Param("pay_to_the_order_id");
+    const QString type = Text(ctx, "type");
+    if (type.isEmpty() || PersonType(ctx, person) != type || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
+        || !KnownCompany(ctx, "branch_id")
+        || !ValidToPrint(ctx.Param("to_print"))) {
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
+                                   QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
+    const Variant check = InsertCheck(ctx, ctx.Param("branch_id"), "P", ctx.Param("check_number"), ctx.Param("reference_no"),
+                                      type, person, Variant::Null(), Variant::Null(), ctx.Param("entry_date"),
+                                      ctx.Param("amount").ToCurrency(), ctx.Param("memo"), ctx.Param("to_print"), op);
+    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
+    Log(ctx, op, QStringLiteral("Insert"), ctx.Param("login_id"), QStringLiteral("Check written"), ctx.ProcName());
+    ctx.SetReturnValue(op);
+}
+
+// One line of a multi-line check; the first credit line names the check's bank
+// account, the first debit line its effecting account.
+void WriteCheckEpDetail(ProcContext& ctx)
+{
+    const Variant op = ctx.Param("operation_id");
+    const std::optional<CheckRow> check = [&]() -> std::optional<CheckRow> {
+        const Variant id = ctx.Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE OPERATION_ID = ?"), {op});
+        return FindCheck(ctx, id);
+    }();
+    const bool credit = Text(ctx, "plus_side").toUpper() == QLatin1String("C");
+    if (!check || (credit && !IsBankAccount(ctx, ctx.Param("account_id")))
+        || AddDetailLine(ctx, ctx.Param("pay_to_the_order_id"), ctx.Param("type")) != 0) {
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    ctx.Execute(credit ? QStringLiteral("UPDATE AE_CHECK_REGISTER SET BANK_ACCOUNT = COALESCE(BANK_ACCOUNT, ?) WHERE ID = ?")
+                       : QStringLiteral("UPDATE AE_CHECK_REGISTER SET EFFECTING_ACCOUNT = COALESCE(EFFECTING_ACCOUNT, ?)"
+                                        " WHERE ID = ?"),
+                {ctx.Param("account_id"), check->Id});
+    ctx.SetReturnValue(0);
+}
+
+// The expense lines of a multi-line check (its debit lines).
+void GetWriteCheckEntries(ProcContext& ctx)
+{
+    ctx.Select(QStringLiteral(
+                   "SELECT l.ACCOUNT_ID, a.ACCOUNT, l.DEBIT AS VALUE, l.DESCRIPTION, a.DESCRIPTION AS ACCOUNT_NAME"
+                   " FROM AE_GJ_LINES l JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
+                   " WHERE l.OPERATION_ID = ? AND l.DEBIT IS NOT NULL ORDER BY l.ID"),
+               {ctx.Param("operation_id")});
+}
+
+// Edits a live check; its entry's date and memo follow while the entry is unposted
+// (a posted entry keeps its date: a new date is refused).
+void CheckRegisterUpdate(ProcContext& ctx)
+{
+    const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("CHECK_ID"));
+    const std::optional<Entry> entry = check ? FindEntry(ctx, check->OperationId) : std::nullopt;
+    const bool dateChanges = entry && !NoDate(ctx, "ENTRY_DATE") && entry->EntryDate.ToDate() != ctx.Param("ENTRY_DATE").ToDate();
+    if (!entry || entry->Voided() || NoDate(ctx, "ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))
+        || (entry->Posted() && dateChanges)) {
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    ctx.Execute(QStringLiteral("UPDATE AE_CHECK_REGISTER SET CHECK_NUMBER = ?, REFERENCE_NO = ?, ENTRY_DATE = ?,"
+                               " DESCRIPTION = ?, TO_PRINT = COALESCE(?, TO_PRINT) WHERE ID = ?"),
+                {ctx.Param("CHECK_NUMBER"), ctx.Param("REFERENCE_NO"), ctx.Param("ENTRY_DATE"), ctx.Param("MEMO"),
+                 ctx.Param("TO_PRINT"), check->Id});
+    if (!entry->Posted())
+        ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET ENTRY_DATE = ?, DESCRIPTION = ?, SOURCE_NUMBER = ? WHERE ID = ?"),
+                    {ctx.Param("ENTRY_DATE"), ctx.Param("MEMO"), ctx.Param("CHECK_NUMBER"), entry->Id});
+    ctx.SetReturnValue(0);
+}
+
+// Marks a live, undeposited check deposited on a date (the deposit's adjustment is written beside it).
+void CheckDeposit(ProcContext& ctx)
+{
+    const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("CHECK_ID"));
+    const std::optional<Entry> entry = check ? FindEntry(ctx, check->OperationId) : std::nullopt;
+    if (!entry || entry->Voided() || NoDate(ctx, "DEPOSITED_DATE")
+        || !ctx.Scalar(QStringLiteral("SELECT DEPOSITED_DATE FROM AE_CHECK_REGISTER WHERE ID = ?"), {check->Id})
+                .IsEmptyOrNull()) {
+        ctx.SetReturnValue(-1);
+        return;
+    }
+    ctx.Execute(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = ? WHERE ID = ?"),
+                {ctx.Param("DEPOSITED_DATE"), check->Id});
+    ctx.SetReturnValue(0);
+}
+
+// Voids a check's entry: 1 when voided, 0 when the check cannot be voided.
+void CheckVoid(ProcContext& ctx)
+{
+    const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("check_id"));
+    ctx.SetReturnValue(check && VoidEntry(ctx, check->OperationId, ctx.Param("login_id"), ctx.ProcName()) ? 1 : 0);
+}
+
+// Takes one check out of its deposit; -1 when it is not deposited or the deposit is cleared.
+void UndepositCheck(ProcContext& ctx)
+{
+    const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("check_id"));
+    ctx.SetReturnValue(check && UndepositEntry(ctx, check->OperationId, ctx.Param("login_id"), ctx.ProcName())
+                           ? 0
+                           : -1);
+}
+
+// The next check number: one above the highest written number.
+void CheckGetNewNumber(ProcContext& ctx)
+{
+    ctx.SetReturnValue(Variant(int64_t(NextNumber(UsedNumbers(ctx)))));
+}
+
+// The next check number that neither a written check nor one of the supposed
+// numbers (separated by commas, semicolons or blanks) uses.
+void CheckGetNewNumberWithSupposition(ProcContext& ctx)
+{
+    QSet<qint64> used = UsedNumbers(ctx);
+    const QStringList parts =
+        Text(ctx, "supposed_numbers").split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        bool ok = false;
+        const qint64 n = p.toLongLong(&ok);
+        if (ok)
+            used.insert(n);
+    }
+    db::ResultTable row;
+    row.Fields.append({QStringLiteral("CHECK_NUMBER"), FieldType::String});
+    row.Rows.append({Variant(QString::number(NextNumber(used)))});
+    ctx.AddResultSet(std::move(row));
+}
+
 }  // namespace
 
 void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("ae_check_register_detail"), {InParam("@ID", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral(
-                                        "SELECT c.ID, c.BRANCH_ID, c.KIND, c.CHECK_NUMBER, c.TYPE, c.SUBACCOUNT_ID, c.BANK_ACCOUNT,"
-                                        " c.EFFECTING_ACCOUNT, c.REFERENCE_NO, c.ENTRY_DATE, c.DEPOSITED_DATE, c.AMOUNT,"
-                                        " c.DESCRIPTION, c.TO_PRINT, c.OPERATION_ID, h.OPERATION_TYPE, h.STATUS, h.POSTED_DATE"
-                                        " FROM AE_CHECK_REGISTER c LEFT JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID WHERE c.ID = ?"),
-                                    {ctx.Param("ID")});
-                     });
+                     CheckRegisterDetail);
 
-    // A check to a vendor or customer: one entry (debit the person's account, credit
-    // the bank) and its register row, whose id comes back in check_register_id.
     catalog.Register(
         QStringLiteral("ae_br_write_check"),
         {InParam("@branch_id", FieldType::Integer, Variant::Null()), InParam("@login_id", FieldType::Integer, Variant::Null()),
          InParam("@type", FieldType::String, Variant::Null()), InParam("@bank_account_id", FieldType::Integer, Variant::Null()),
-         InParam("@account_id", FieldType::Integer, Variant::Null()),
-         InParam("@pay_to_the_order_id", FieldType::Integer, Variant::Null()),
+         InParam("@account_id", FieldType::Integer, Variant::Null()), InParam("@pay_to_the_order_id", FieldType::Integer, Variant::Null()),
          InParam("@check_number", FieldType::String, Variant::Null()), InParam("@to_print", FieldType::Integer, 0),
          InParam("@reference_no", FieldType::String, Variant::Null()), InParam("@entry_date", FieldType::DateTime, Variant::Null()),
          InParam("@amount", FieldType::Currency, Variant::Null()), InParam("@memo", FieldType::String, Variant::Null()),
          InOutParam("@check_register_id", FieldType::Integer, Variant::Null())},
-        [](ProcContext& ctx) {
-            const Variant person = ctx.Param("pay_to_the_order_id");
-            const QString type = Text(ctx, "type");
-            ctx.SetParam("check_register_id", Variant::Null());
-            if (type.isEmpty() || PersonType(ctx, person) != type || !IsBankAccount(ctx, ctx.Param("bank_account_id"))
-                || !KnownCompany(ctx, "branch_id")
-                || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
-                || !ValidToPrint(ctx.Param("to_print"))) {
-                ctx.SetReturnValue(-1);
-                return;
-            }
-            const Variant amount = ctx.Param("amount").ToCurrency();
-            const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
-                                           QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
-            InsertLine(ctx, op, ctx.Param("account_id"), ctx.Param("memo"), amount, Variant::Null(), person, type,
-                       ctx.Param("bank_account_id"));
-            InsertLine(ctx, op, ctx.Param("bank_account_id"), ctx.Param("memo"), Variant::Null(), amount, person, type,
-                       ctx.Param("account_id"));
-            const Variant check = InsertCheck(ctx, ctx.Param("branch_id"), "P", ctx.Param("check_number"), ctx.Param("reference_no"),
-                                              type, person, ctx.Param("bank_account_id"), ctx.Param("account_id"),
-                                              ctx.Param("entry_date"), amount, ctx.Param("memo"), ctx.Param("to_print"), op);
-            ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
-            Log(ctx, op, QStringLiteral("Insert"), ctx.Param("login_id"), QStringLiteral("Check written"), ctx.ProcName());
-            ctx.SetParam("check_register_id", check);
-            ctx.SetReturnValue(0);
-        });
+        WriteCheck);
 
-    // A payment received: one entry (debit the account it goes to, credit the payer's
-    // account) and its register row, whose id comes back in check_register_id.
     catalog.Register(
         QStringLiteral("ae_br_receive_payments"),
         {InParam("@CHECK_NUMBER", FieldType::String, Variant::Null()), InParam("@REFERENCE_NO", FieldType::String, Variant::Null()),
@@ -167,34 +332,8 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
          InParam("@PAYER_ACCOUNT_ID", FieldType::Integer, Variant::Null()),
          InParam("@EFFECTING_ACCOUNT", FieldType::Integer, Variant::Null()),
          InOutParam("@check_register_id", FieldType::Integer, Variant::Null())},
-        [](ProcContext& ctx) {
-            const Variant payer = ctx.Param("PAYER_ID");
-            const QString type = Text(ctx, "PAYER_TYPE");
-            const Variant into = ctx.Param("EFFECTING_ACCOUNT");
-            ctx.SetParam("check_register_id", Variant::Null());
-            if (type.isEmpty() || PersonType(ctx, payer) != type || !AccountExists(ctx, into) || !KnownCompany(ctx, "BRANCH_ID")
-                || !AccountExists(ctx, ctx.Param("PAYER_ACCOUNT_ID")) || !PositiveAmount(ctx.Param("AMOUNT"))
-                || NoDate(ctx, "ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))) {
-                ctx.SetReturnValue(-1);
-                return;
-            }
-            const Variant amount = ctx.Param("AMOUNT").ToCurrency();
-            const Variant op = InsertEntry(ctx, ctx.Param("BRANCH_ID"), ctx.Param("ENTRY_DATE"), ctx.Param("DESCRIPTION"),
-                                           Variant::Null(), QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("CHECK_NUMBER"), QString::fromLatin1(codes::PaymentReceived),
-                                           payer, type);
-            InsertLine(ctx, op, into, ctx.Param("DESCRIPTION"), amount, Variant::Null(), payer, type, ctx.Param("PAYER_ACCOUNT_ID"));
-            InsertLine(ctx, op, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("DESCRIPTION"), Variant::Null(), amount, payer, type, into);
-            const Variant check = InsertCheck(ctx, ctx.Param("BRANCH_ID"), "R", ctx.Param("CHECK_NUMBER"), ctx.Param("REFERENCE_NO"),
-                                              type, payer, into, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("ENTRY_DATE"), amount,
-                                              ctx.Param("DESCRIPTION"), ctx.Param("TO_PRINT"), op);
-            ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
-            Log(ctx, op, QStringLiteral("Insert"), ctx.Param("LOGIN_ID"), QStringLiteral("Payment received"), ctx.ProcName());
-            ctx.SetParam("check_register_id", check);
-            ctx.SetReturnValue(0);
-        });
+        ReceivePayments);
 
-    // The header of a multi-line check (an employee's or payee's): the entry and its
-    // register row; the lines follow through ae_br_write_check_ep_detail. The entry's id, or -1.
     catalog.Register(
         QStringLiteral("ae_br_write_check_ep_open"),
         {InParam("@branch_id", FieldType::Integer, Variant::Null()), InParam("@login_id", FieldType::Integer, Variant::Null()),
@@ -202,151 +341,44 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
          InParam("@check_number", FieldType::String, Variant::Null()), InParam("@to_print", FieldType::Integer, 0),
          InParam("@reference_no", FieldType::String, Variant::Null()), InParam("@entry_date", FieldType::DateTime, Variant::Null()),
          InParam("@amount", FieldType::Currency, Variant::Null()), InParam("@memo", FieldType::String, Variant::Null())},
-        [](ProcContext& ctx) {
-            const Variant person = ctx.Param("pay_to_the_order_id");
-            const QString type = Text(ctx, "type");
-            if (type.isEmpty() || PersonType(ctx, person) != type || !PositiveAmount(ctx.Param("amount")) || NoDate(ctx, "entry_date")
-                || !KnownCompany(ctx, "branch_id")
-                || !ValidToPrint(ctx.Param("to_print"))) {
-                ctx.SetReturnValue(-1);
-                return;
-            }
-            const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
-                                           QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
-            const Variant check = InsertCheck(ctx, ctx.Param("branch_id"), "P", ctx.Param("check_number"), ctx.Param("reference_no"),
-                                              type, person, Variant::Null(), Variant::Null(), ctx.Param("entry_date"),
-                                              ctx.Param("amount").ToCurrency(), ctx.Param("memo"), ctx.Param("to_print"), op);
-            ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
-            Log(ctx, op, QStringLiteral("Insert"), ctx.Param("login_id"), QStringLiteral("Check written"), ctx.ProcName());
-            ctx.SetReturnValue(op);
-        });
+        WriteCheckEpOpen);
 
-    // One line of a multi-line check; the first credit line names the check's bank
-    // account, the first debit line its effecting account.
     catalog.Register(
         QStringLiteral("ae_br_write_check_ep_detail"),
         {InParam("@branch_id", FieldType::Integer, Variant::Null()), InParam("@login_id", FieldType::Integer, Variant::Null()),
          InParam("@operation_id", FieldType::Integer, Variant::Null()), InParam("@type", FieldType::String, Variant::Null()),
-         InParam("@pay_to_the_order_id", FieldType::Integer, Variant::Null()),
-         InParam("@plus_side", FieldType::String, Variant::Null()), InParam("@account_id", FieldType::Integer, Variant::Null()),
-         InParam("@eff_account_id", FieldType::Integer, Variant::Null()), InParam("@amount", FieldType::Currency, Variant::Null()),
-         InParam("@description", FieldType::String, Variant::Null())},
-        [](ProcContext& ctx) {
-            const Variant op = ctx.Param("operation_id");
-            const std::optional<CheckRow> check = [&]() -> std::optional<CheckRow> {
-                const Variant id = ctx.Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE OPERATION_ID = ?"), {op});
-                return FindCheck(ctx, id);
-            }();
-            const bool credit = Text(ctx, "plus_side").toUpper() == QLatin1String("C");
-            if (!check || (credit && !IsBankAccount(ctx, ctx.Param("account_id")))
-                || AddDetailLine(ctx, ctx.Param("pay_to_the_order_id"), ctx.Param("type")) != 0) {
-                ctx.SetReturnValue(-1);
-                return;
-            }
-            ctx.Execute(credit ? QStringLiteral("UPDATE AE_CHECK_REGISTER SET BANK_ACCOUNT = COALESCE(BANK_ACCOUNT, ?) WHERE ID = ?")
-                               : QStringLiteral("UPDATE AE_CHECK_REGISTER SET EFFECTING_ACCOUNT = COALESCE(EFFECTING_ACCOUNT, ?)"
-                                                " WHERE ID = ?"),
-                        {ctx.Param("account_id"), check->Id});
-            ctx.SetReturnValue(0);
-        });
+         InParam("@pay_to_the_order_id", FieldType::Integer, Variant::Null()), InParam("@plus_side", FieldType::String, Variant::Null()),
+         InParam("@account_id", FieldType::Integer, Variant::Null()), InParam("@eff_account_id", FieldType::Integer, Variant::Null()),
+         InParam("@amount", FieldType::Currency, Variant::Null()), InParam("@description", FieldType::String, Variant::Null())},
+        WriteCheckEpDetail);
 
-    // The expense lines of a multi-line check (its debit lines).
-    catalog.Register(QStringLiteral("ae_gjh_get_write_check_entries"),
-                     {InParam("@operation_id", FieldType::Integer, Variant::Null())}, [](ProcContext& ctx) {
-                         ctx.Select(QStringLiteral(
-                                        "SELECT l.ACCOUNT_ID, a.ACCOUNT, l.DEBIT AS VALUE, l.DESCRIPTION, a.DESCRIPTION AS ACCOUNT_NAME"
-                                        " FROM AE_GJ_LINES l JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-                                        " WHERE l.OPERATION_ID = ? AND l.DEBIT IS NOT NULL ORDER BY l.ID"),
-                                    {ctx.Param("operation_id")});
-                     });
+    catalog.Register(QStringLiteral("ae_gjh_get_write_check_entries"), {InParam("@operation_id", FieldType::Integer, Variant::Null())},
+                     GetWriteCheckEntries);
 
-    // Edits a live check; its entry's date and memo follow while the entry is unposted
-    // (a posted entry keeps its date: a new date is refused).
     catalog.Register(
         QStringLiteral("ae_check_register_update"),
         {InParam("@CHECK_ID", FieldType::Integer, Variant::Null()), InParam("@CHECK_NUMBER", FieldType::String, Variant::Null()),
          InParam("@REFERENCE_NO", FieldType::String, Variant::Null()), InParam("@ENTRY_DATE", FieldType::DateTime, Variant::Null()),
          InParam("@MEMO", FieldType::String, Variant::Null()), InParam("@TO_PRINT", FieldType::Integer, Variant::Null())},
-        [](ProcContext& ctx) {
-            const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("CHECK_ID"));
-            const std::optional<Entry> entry = check ? FindEntry(ctx, check->OperationId) : std::nullopt;
-            const bool dateChanges = entry && !NoDate(ctx, "ENTRY_DATE") && entry->EntryDate.ToDate() != ctx.Param("ENTRY_DATE").ToDate();
-            if (!entry || entry->Voided() || NoDate(ctx, "ENTRY_DATE") || !ValidToPrint(ctx.Param("TO_PRINT"))
-                || (entry->Posted() && dateChanges)) {
-                ctx.SetReturnValue(-1);
-                return;
-            }
-            ctx.Execute(QStringLiteral("UPDATE AE_CHECK_REGISTER SET CHECK_NUMBER = ?, REFERENCE_NO = ?, ENTRY_DATE = ?,"
-                                       " DESCRIPTION = ?, TO_PRINT = COALESCE(?, TO_PRINT) WHERE ID = ?"),
-                        {ctx.Param("CHECK_NUMBER"), ctx.Param("REFERENCE_NO"), ctx.Param("ENTRY_DATE"), ctx.Param("MEMO"),
-                         ctx.Param("TO_PRINT"), check->Id});
-            if (!entry->Posted())
-                ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET ENTRY_DATE = ?, DESCRIPTION = ?, SOURCE_NUMBER = ? WHERE ID = ?"),
-                            {ctx.Param("ENTRY_DATE"), ctx.Param("MEMO"), ctx.Param("CHECK_NUMBER"), entry->Id});
-            ctx.SetReturnValue(0);
-        });
+        CheckRegisterUpdate);
 
-    // Marks a live, undeposited check deposited on a date (the deposit's adjustment is written beside it).
-    catalog.Register(QStringLiteral("ae_check_deposit"),
-                     {InParam("@CHECK_ID", FieldType::Integer, Variant::Null()),
-                      InParam("@DEPOSITED_DATE", FieldType::DateTime, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("CHECK_ID"));
-                         const std::optional<Entry> entry = check ? FindEntry(ctx, check->OperationId) : std::nullopt;
-                         if (!entry || entry->Voided() || NoDate(ctx, "DEPOSITED_DATE")
-                             || !ctx.Scalar(QStringLiteral("SELECT DEPOSITED_DATE FROM AE_CHECK_REGISTER WHERE ID = ?"), {check->Id})
-                                     .IsEmptyOrNull()) {
-                             ctx.SetReturnValue(-1);
-                             return;
-                         }
-                         ctx.Execute(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = ? WHERE ID = ?"),
-                                     {ctx.Param("DEPOSITED_DATE"), check->Id});
-                         ctx.SetReturnValue(0);
-                     });
+    catalog.Register(
+        QStringLiteral("ae_check_deposit"),
+        {InParam("@CHECK_ID", FieldType::Integer, Variant::Null()), InParam("@DEPOSITED_DATE", FieldType::DateTime, Variant::Null())},
+        CheckDeposit);
 
-    // Voids a check's entry: 1 when voided, 0 when the check cannot be voided.
     catalog.Register(QStringLiteral("ae_br_check_void"),
-                     {InParam("@login_id", FieldType::Integer, Variant::Null()),
-                      InParam("@check_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("check_id"));
-                         ctx.SetReturnValue(check && VoidEntry(ctx, check->OperationId, ctx.Param("login_id"), ctx.ProcName()) ? 1 : 0);
-                     });
+                     {InParam("@login_id", FieldType::Integer, Variant::Null()), InParam("@check_id", FieldType::Integer, Variant::Null())},
+                     CheckVoid);
 
-    // Takes one check out of its deposit; -1 when it is not deposited or the deposit is cleared.
     catalog.Register(QStringLiteral("ae_br_undeposit_check"),
-                     {InParam("@login_id", FieldType::Integer, Variant::Null()),
-                      InParam("@check_id", FieldType::Integer, Variant::Null())},
-                     [](ProcContext& ctx) {
-                         const std::optional<CheckRow> check = FindCheck(ctx, ctx.Param("check_id"));
-                         ctx.SetReturnValue(check && UndepositEntry(ctx, check->OperationId, ctx.Param("login_id"), ctx.ProcName())
-                                                ? 0
-                                                : -1);
-                     });
+                     {InParam("@login_id", FieldType::Integer, Variant::Null()), InParam("@check_id", FieldType::Integer, Variant::Null())},
+                     UndepositCheck);
 
-    // The next check number: one above the highest written number.
-    catalog.Register(QStringLiteral("ae_check_get_new_number"), {}, [](ProcContext& ctx) {
-        ctx.SetReturnValue(Variant(int64_t(NextNumber(UsedNumbers(ctx)))));
-    });
+    catalog.Register(QStringLiteral("ae_check_get_new_number"), {}, CheckGetNewNumber);
 
-    // The next check number that neither a written check nor one of the supposed
-    // numbers (separated by commas, semicolons or blanks) uses.
     catalog.Register(QStringLiteral("ae_check_get_new_number_with_supposition"),
-                     {InParam("@supposed_numbers", FieldType::String, Variant::Null())}, [](ProcContext& ctx) {
-                         QSet<qint64> used = UsedNumbers(ctx);
-                         const QStringList parts =
-                             Text(ctx, "supposed_numbers").split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
-                         for (const QString& p : parts) {
-                             bool ok = false;
-                             const qint64 n = p.toLongLong(&ok);
-                             if (ok)
-                                 used.insert(n);
-                         }
-                         db::ResultTable row;
-                         row.Fields.append({QStringLiteral("CHECK_NUMBER"), FieldType::String});
-                         row.Rows.append({Variant(QString::number(NextNumber(used)))});
-                         ctx.AddResultSet(std::move(row));
-                     });
+                     {InParam("@supposed_numbers", FieldType::String, Variant::Null())}, CheckGetNewNumberWithSupposition);
 }
 
 int AddOpenEntryLine(ProcContext& ctx, const Variant& personId, const Variant& personType)

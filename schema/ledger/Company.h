@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "schema/tables/DbForward.h"
 
-namespace lw::db {
-class Connection;
-namespace embedded {
-class ProcCatalog;
-}
-}  // namespace lw::db
+#include <QByteArray>
 
 namespace lw::schema {
 

@@ -3,7 +3,7 @@
 // root items, logo, settings and the customers' custom fields.
 #include "schema/ledger/Company.h"
 
-#include "schema/tables/ConnectionSql.h"
+#include "schema/tables/SchemaHelpers.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
 

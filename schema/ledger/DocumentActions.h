@@ -1,14 +1,9 @@
 #pragma once
 
+#include "schema/tables/DbForward.h"
+
 #include <QString>
 #include <QStringList>
-
-namespace lw::db {
-class Connection;
-namespace embedded {
-class ProcCatalog;
-}
-}  // namespace lw::db
 
 namespace lw::schema {
 

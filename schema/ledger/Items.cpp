@@ -2,7 +2,7 @@
 // DocumentTables.cpp with the rest of what documents link to.
 #include "schema/ledger/Items.h"
 
-#include "schema/tables/ConnectionSql.h"
+#include "schema/tables/SchemaHelpers.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 
 #include "platform/core/Currency.h"

@@ -1,15 +1,9 @@
 #pragma once
 
 #include "schema/tables/ClassMetadata.h"
+#include "schema/tables/DbForward.h"
 
 #include <QVector>
-
-namespace lw::db {
-class Connection;
-namespace embedded {
-class ProcCatalog;
-}
-}  // namespace lw::db
 
 namespace lw::schema {
 

@@ -4,6 +4,7 @@
 // the journal when read; nothing here stores a total twice.
 #include "schema/ledger/Ledger.h"
 #include "codes/LedgerCodes.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -322,20 +323,13 @@ const char* const AccountInfoView =
 void CreateLedgerTables(db::Connection& connection)
 {
     db::Command command(connection);
-    auto run = [&](const QString& sql) {
-        command.SetCommandText(sql);
-        command.Execute();
-    };
-    for (const char* sql : LedgerTables)
-        run(QString::fromLatin1(sql));
+    RunAll(connection, LedgerTables);
     for (const PersonKind& kind : PersonKinds)
         for (const QString& sql : PersonKindStatements(kind))
-            run(sql);
-    for (const char* sql : ShipToTriggers)
-        run(QString::fromLatin1(sql));
-    for (const char* sql : CompatibilityViews)
-        run(QString::fromLatin1(sql));
-    run(QString::fromLatin1(AccountInfoView));
+            Run(connection, sql);
+    RunAll(connection, ShipToTriggers);
+    RunAll(connection, CompatibilityViews);
+    RunAll(connection, {AccountInfoView});
     CreateReportLookupViews(connection);
     command.SetCommandText(QStringLiteral(
         "INSERT INTO ACCOUNT_TYPE (TYPE, DESCRIPTION, CATEGORY, PLUS_SIDE) VALUES (:Type, :Description, :Category, :PlusSide)"));

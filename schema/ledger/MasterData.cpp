@@ -3,6 +3,7 @@
 #include "schema/ledger/MasterData.h"
 
 #include "schema/ledger/DocumentValidatorMethods.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
@@ -142,13 +143,6 @@ void OpeningBalanceSum(ProcContext& ctx)
     ctx.SetReturnValue(0);
 }
 
-void Run(db::Connection& connection, const QString& sql)
-{
-    db::Command command(connection);
-    command.SetCommandText(sql);
-    command.Execute();
-}
-
 // Every small list holds active rows and one inactive row.
 const char* const DemoRows[] = {
     "INSERT INTO DE_COUNTRIES (ID, NAME, STATUS) VALUES (1, 'United States', 1), (2, 'Canada', 1),"
@@ -255,8 +249,7 @@ void RegisterMasterDataProcedures(db::embedded::ProcCatalog& catalog)
 
 void AddMasterDataDemoData(db::Connection& connection)
 {
-    for (const char* sql : DemoRows)
-        Run(connection, Latin(sql));
+    RunAll(connection, DemoRows);
     // Three taxes: two of the state's, one of the county's (which applies all in priority order).
     db::Command command(connection);
     command.SetCommandText(QStringLiteral(

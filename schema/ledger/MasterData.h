@@ -1,11 +1,6 @@
 #pragma once
 
-namespace lw::db {
-class Connection;
-namespace embedded {
-class ProcCatalog;
-}
-}  // namespace lw::db
+#include "schema/tables/DbForward.h"
 
 namespace lw::schema {
 

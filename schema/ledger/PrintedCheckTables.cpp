@@ -1,5 +1,6 @@
 // Printed checks: what was printed for a check (number, date) and the lines of its stub.
 #include "schema/ledger/Registers.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -19,11 +20,7 @@ void CreatePrintedCheckTables(db::Connection& connection)
         " DISCOUNT_TAKEN MONEY, ADJUSTMENT_AMOUNT MONEY, LOGIN_ID INT)",
         "CREATE INDEX AE_PRINTED_CHECK_ITEMS_CHECK ON AE_PRINTED_CHECK_ITEMS (PRINTED_CHECK_ID)",
     };
-    db::Command command(connection);
-    for (const char* sql : tables) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
+    RunAll(connection, tables);
 }
 
 }  // namespace lw::schema

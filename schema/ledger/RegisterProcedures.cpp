@@ -6,6 +6,7 @@
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/embedded/ProcContext.h"
@@ -20,22 +21,6 @@ using db::embedded::InParam;
 using db::embedded::ProcContext;
 
 namespace {
-
-// A WHERE built from fixed fragments; every outside value is a bound parameter.
-class Conditions {
-public:
-    void Add(const QString& fragment, const QVector<Variant>& values = {})
-    {
-        FParts << fragment;
-        FValues += values;
-    }
-    QString Where() const { return FParts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + FParts.join(QStringLiteral(" AND ")); }
-    const QVector<Variant>& Values() const { return FValues; }
-
-private:
-    QStringList FParts;
-    QVector<Variant> FValues;
-};
 
 bool Sent(const ProcContext& ctx, const char* name)
 {

@@ -145,4 +145,22 @@ void RegisterReportSource(db::embedded::ProcCatalog& catalog, const char* name, 
     });
 }
 
+db::ResultTable ReportTable(std::initializer_list<std::pair<const char*, db::FieldType>> columns)
+{
+    db::ResultTable t;
+    for (const auto& [name, type] : columns)
+        t.Fields.append({QString::fromLatin1(name), type});
+    return t;
+}
+
+void StatementWithCompanyName(db::embedded::ProcContext& ctx, const char* personType, const ReportArguments& a,
+                              const ReportIdList& salesPersons)
+{
+    StatementRows(ctx, personType, 0, a.To, a.Persons, salesPersons, a.Company);
+    db::ResultTable& rows = ctx.ResultSets().back();
+    rows.Fields.append({QStringLiteral("COMPANY_NAME"), db::FieldType::String});
+    for (QVector<Variant>& row : rows.Rows)
+        row.append(a.CompanyName);
+}
+
 }  // namespace lw::schema

@@ -4,6 +4,7 @@
 // dates ("mm/dd/yyyy"), as the report fillers send them.
 
 #include "platform/core/Variant.h"
+#include "platform/db/ResultTable.h"
 #include "platform/db/embedded/ProcCatalog.h"
 
 #include <QSet>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace lw::schema {
 
@@ -69,5 +71,13 @@ using ReportSourceBody = std::function<void(db::embedded::ProcContext&, const Re
 // runs and the source answers 0.
 void RegisterReportSource(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
                           ReportSourceBody body);
+
+// An empty result set with typed columns, filled row by row by a source.
+db::ResultTable ReportTable(std::initializer_list<std::pair<const char*, db::FieldType>> columns);
+
+// The statement of account of the persons of a kind up to the arguments' date (StatementRows),
+// with the company's name in COMPANY_NAME.
+void StatementWithCompanyName(db::embedded::ProcContext& ctx, const char* personType, const ReportArguments& a,
+                              const ReportIdList& salesPersons);
 
 }  // namespace lw::schema

@@ -89,100 +89,140 @@ QString ItemsFrom()
         .arg(ItemCostPriceSql());
 }
 
-}  // namespace
+// Joins the company named ?1 as CO, for COMPANY_NAME.
+QString CompanyJoin()
+{
+    return QStringLiteral(" LEFT JOIN COMPANY CO ON CO.ID = ?1");
+}
+
+QString TermsListSql()
+{
+    return QStringLiteral("SELECT T.ID, T.DESCRIPTION AS NAME, T.DAYS_TO_PAY, T.EARLY_PAY_TYPE, T.EARLY_DISCOUNT,"
+                          " T.EARLY_DAYS_TO_PAY, T.LATE_PAY_TYPE, T.LATE_CHARGE, T.LATE_DAY_TO_PAY, %1 AS STATUS,"
+                          " CO.NAME AS COMPANY_NAME FROM DE_TERMS T%2 WHERE T.COMPANY_ID IN ({companies}) ORDER BY T.DESCRIPTION, T.ID")
+        .arg(StatusText(QStringLiteral("T.STATUS")), CompanyJoin());
+}
+
+// Inventory items with their branch quantity; VALUE is the quantity at cost, rounded
+// to the cent's hundredth as money is kept.
+QString InventoryListSql()
+{
+    return QStringLiteral("SELECT I.ID, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION, U.CODE AS UOM, B.QTY_ON_HAND,"
+                          " CP.COST, CAST(ROUND(COALESCE(B.QTY_ON_HAND, 0) * COALESCE(CP.COST, 0) / 10000.0) AS INTEGER) AS VALUE,"
+                          " CO.NAME AS COMPANY_NAME FROM %1 JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
+                          " JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID%2"
+                          " WHERE COALESCE(I.STATUS, 1) <> 0 AND I.COMPANY_ID IN ({companies}) ORDER BY I.NUMBER, I.ID")
+        .arg(ItemsFrom(), CompanyJoin());
+}
+
+// Every item but the roots of the tree, its kind named from its class.
+QString ItemCatalogListSql()
+{
+    return QStringLiteral("SELECT I.ID, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION,"
+                          " CASE WHEN I.CLASS_NAME LIKE '%Inventory%' THEN 'Inventory' WHEN I.CLASS_NAME LIKE '%Service%'"
+                          " THEN 'Service' WHEN I.CLASS_NAME LIKE '%ProductGroup%' THEN 'Product group' ELSE 'Item' END AS ITEM_TYPE,"
+                          " U.CODE AS UOM, CP.PRICE, CP.COST, X.CODE AS TAX_CODE, CO.NAME AS COMPANY_NAME"
+                          " FROM %1 LEFT JOIN DE_TAX_CODES X ON X.ID = I.TAX_CODE_ID%2"
+                          " WHERE COALESCE(I.STATUS, 1) <> 0 AND I.CLASS_NAME <> 'CDEBranchItem' AND I.COMPANY_ID IN ({companies})"
+                          " ORDER BY I.NUMBER, I.ID")
+        .arg(ItemsFrom(), CompanyJoin());
+}
+
+// States and countries belong to no company: every row, whatever the set.
+QString StatesProvincesListSql()
+{
+    return QStringLiteral("SELECT L.ID, L.LOCATION_CODE, L.NAME, C.NAME AS COUNTRY_NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
+                          " FROM DE_LOCATIONS L LEFT JOIN DE_COUNTRIES C ON C.ID = L.COUNTRY_ID%2 ORDER BY L.NAME, L.ID")
+        .arg(StatusText(QStringLiteral("L.STATUS")), CompanyJoin());
+}
+
+QString UnitsOfMeasureListSql()
+{
+    return QStringLiteral("SELECT U.ID, U.CODE, U.NAME, T.DESCRIPTION AS UOM_TYPE, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
+                          " FROM DE_UOMS U LEFT JOIN DE_UOM_TYPES T ON T.ID = U.UOM_TYPE_ID%2"
+                          " WHERE U.COMPANY_ID IN ({companies}) ORDER BY U.CODE, U.ID")
+        .arg(StatusText(QStringLiteral("U.STATUS")), CompanyJoin());
+}
+
+QString TaxJurisdictionsListSql()
+{
+    return QStringLiteral("SELECT J.ID, J.DESCRIPTION, P.DESCRIPTION AS PARENT_NAME, J.PAYABLE_TO,"
+                          " CASE WHEN A.ACCOUNT_ID IS NULL THEN NULL ELSE A.ACCOUNT || ' - ' || A.DESCRIPTION END AS TAX_ACCOUNT,"
+                          " %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM DE_TAX_JURISDICTIONS J"
+                          " LEFT JOIN DE_TAX_JURISDICTIONS P ON P.ID = J.PARENT_JURISDICTION_ID"
+                          " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = J.TAX_ACCOUNT_ID%2"
+                          " WHERE J.COMPANY_ID IN ({companies}) ORDER BY J.DESCRIPTION, J.ID")
+        .arg(StatusText(QStringLiteral("J.STATUS")), CompanyJoin());
+}
+
+// The journal by item, date and row, with each item's running balance in that order.
+QString InventoryControlJournalListSql()
+{
+    return QStringLiteral("SELECT J.ID, J.TRANS_DATE, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION, J.IN_QTY, J.OUT_QTY,"
+                          " CAST(SUM(J.IN_QTY - J.OUT_QTY) OVER (PARTITION BY J.BRANCH_INVENTORY_ITEM_ID"
+                          " ORDER BY J.TRANS_DATE, J.ID) AS DECIMAL) AS QTY_BALANCE, J.TOTAL_COST, CO.NAME AS COMPANY_NAME"
+                          " FROM DE_INVENTORY_CONTROL_JOURNAL J JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.ID = J.BRANCH_INVENTORY_ITEM_ID"
+                          " JOIN DE_INVENTORY_ITEMS V ON V.ID = B.INVENTORY_ITEM_ID"
+                          " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID%1"
+                          " WHERE J.COMPANY_ID IN ({companies}) ORDER BY I.NUMBER, J.BRANCH_INVENTORY_ITEM_ID, J.TRANS_DATE, J.ID")
+        .arg(CompanyJoin());
+}
+
+// The companies of the set themselves, with their bill-to address.
+QString CompaniesListSql()
+{
+    return QStringLiteral("SELECT C.ID, C.NAME, P.NAME AS PARENT_NAME, A.ADDRESS_LINE AS ADDRESS, A.CITY, C.PHONE,"
+                          " %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM COMPANY C LEFT JOIN COMPANY P ON P.ID = C.PARENT_COMPANY_ID"
+                          " LEFT JOIN DE_ADDRESSES A ON A.ID = C.BILL_ADDRESS_ID%2 WHERE C.ID IN ({companies}) ORDER BY C.NAME, C.ID")
+        .arg(StatusText(QStringLiteral("C.STATUS")), CompanyJoin());
+}
+
+QString CustomerClassListSql()
+{
+    return QStringLiteral("SELECT K.ID, K.CODE, K.DESCRIPTION, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
+                          " FROM DE_CUSTOMER_CLASSES K%2 WHERE K.COMPANY_ID IN ({companies}) ORDER BY K.CODE, K.ID")
+        .arg(StatusText(QStringLiteral("K.STATUS")), CompanyJoin());
+}
+
+// Active employees with the state of their log-in (AE_EMPLOYEES.STATUS 0: disabled).
+QString EmployeesListSql()
+{
+    return QStringLiteral("SELECT E.ID, E.NAME, E.LOGIN_NAME, E.PHONE, E.EMAIL,"
+                          " CASE WHEN COALESCE(E.STATUS, 1) <> 0 THEN 'Enabled' ELSE 'Disabled' END AS STATUS,"
+                          " CO.NAME AS COMPANY_NAME FROM V_EMPLOYEES E%1"
+                          " WHERE E.ACTIVE = 1 AND E.COMPANY_ID IN ({companies}) ORDER BY E.NAME, E.ID")
+        .arg(CompanyJoin());
+}
+
+QString ShipViaListSql()
+{
+    return QStringLiteral("SELECT S.ID, S.CODE, S.DESCRIPTION AS NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
+                          " FROM DE_SHIP_VIA S%2 WHERE S.COMPANY_ID IN ({companies}) ORDER BY S.CODE, S.ID")
+        .arg(StatusText(QStringLiteral("S.STATUS")), CompanyJoin());
+}
+
+QString CountriesListSql()
+{
+    return QStringLiteral("SELECT C.ID, C.NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM DE_COUNTRIES C%2 ORDER BY C.NAME, C.ID")
+        .arg(StatusText(QStringLiteral("C.STATUS")), CompanyJoin());
+}
+
+} // namespace
 
 void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog)
 {
-    const QString company = QStringLiteral(" LEFT JOIN COMPANY CO ON CO.ID = ?1");
-
-    SqlListSource(catalog, "de_report_terms_list",
-                  QStringLiteral("SELECT T.ID, T.DESCRIPTION AS NAME, T.DAYS_TO_PAY, T.EARLY_PAY_TYPE, T.EARLY_DISCOUNT,"
-                                 " T.EARLY_DAYS_TO_PAY, T.LATE_PAY_TYPE, T.LATE_CHARGE, T.LATE_DAY_TO_PAY, %1 AS STATUS,"
-                                 " CO.NAME AS COMPANY_NAME FROM DE_TERMS T%2 WHERE T.COMPANY_ID IN ({companies}) ORDER BY T.DESCRIPTION, T.ID")
-                      .arg(StatusText(QStringLiteral("T.STATUS")), company));
-
-    // Inventory items with their branch quantity; VALUE is the quantity at cost, rounded
-    // to the cent's hundredth as money is kept.
-    SqlListSource(catalog, "de_report_inventory_list",
-                  QStringLiteral("SELECT I.ID, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION, U.CODE AS UOM, B.QTY_ON_HAND,"
-                                 " CP.COST, CAST(ROUND(COALESCE(B.QTY_ON_HAND, 0) * COALESCE(CP.COST, 0) / 10000.0) AS INTEGER) AS VALUE,"
-                                 " CO.NAME AS COMPANY_NAME FROM %1 JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
-                                 " JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID%2"
-                                 " WHERE COALESCE(I.STATUS, 1) <> 0 AND I.COMPANY_ID IN ({companies}) ORDER BY I.NUMBER, I.ID")
-                      .arg(ItemsFrom(), company),
-                  {QStringLiteral("VALUE")});
-
-    // Every item but the roots of the tree, its kind named from its class.
-    SqlListSource(catalog, "de_report_item_catalog_list",
-                  QStringLiteral("SELECT I.ID, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION,"
-                                 " CASE WHEN I.CLASS_NAME LIKE '%Inventory%' THEN 'Inventory' WHEN I.CLASS_NAME LIKE '%Service%'"
-                                 " THEN 'Service' WHEN I.CLASS_NAME LIKE '%ProductGroup%' THEN 'Product group' ELSE 'Item' END AS ITEM_TYPE,"
-                                 " U.CODE AS UOM, CP.PRICE, CP.COST, X.CODE AS TAX_CODE, CO.NAME AS COMPANY_NAME"
-                                 " FROM %1 LEFT JOIN DE_TAX_CODES X ON X.ID = I.TAX_CODE_ID%2"
-                                 " WHERE COALESCE(I.STATUS, 1) <> 0 AND I.CLASS_NAME <> 'CDEBranchItem' AND I.COMPANY_ID IN ({companies})"
-                                 " ORDER BY I.NUMBER, I.ID")
-                      .arg(ItemsFrom(), company));
-
-    // States and countries belong to no company: every row, whatever the set.
-    SqlListSource(catalog, "de_report_states_provinces_list",
-                  QStringLiteral("SELECT L.ID, L.LOCATION_CODE, L.NAME, C.NAME AS COUNTRY_NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                                 " FROM DE_LOCATIONS L LEFT JOIN DE_COUNTRIES C ON C.ID = L.COUNTRY_ID%2 ORDER BY L.NAME, L.ID")
-                      .arg(StatusText(QStringLiteral("L.STATUS")), company));
-
-    SqlListSource(catalog, "de_report_units_of_measure_list",
-                  QStringLiteral("SELECT U.ID, U.CODE, U.NAME, T.DESCRIPTION AS UOM_TYPE, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                                 " FROM DE_UOMS U LEFT JOIN DE_UOM_TYPES T ON T.ID = U.UOM_TYPE_ID%2"
-                                 " WHERE U.COMPANY_ID IN ({companies}) ORDER BY U.CODE, U.ID")
-                      .arg(StatusText(QStringLiteral("U.STATUS")), company));
-
-    SqlListSource(catalog, "de_report_tax_jurisdictions_list",
-                  QStringLiteral("SELECT J.ID, J.DESCRIPTION, P.DESCRIPTION AS PARENT_NAME, J.PAYABLE_TO,"
-                                 " CASE WHEN A.ACCOUNT_ID IS NULL THEN NULL ELSE A.ACCOUNT || ' - ' || A.DESCRIPTION END AS TAX_ACCOUNT,"
-                                 " %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM DE_TAX_JURISDICTIONS J"
-                                 " LEFT JOIN DE_TAX_JURISDICTIONS P ON P.ID = J.PARENT_JURISDICTION_ID"
-                                 " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = J.TAX_ACCOUNT_ID%2"
-                                 " WHERE J.COMPANY_ID IN ({companies}) ORDER BY J.DESCRIPTION, J.ID")
-                      .arg(StatusText(QStringLiteral("J.STATUS")), company));
-
-    // The journal by item, date and row, with each item's running balance in that order.
-    SqlListSource(catalog, "de_report_inventory_control_journal_list",
-                  QStringLiteral("SELECT J.ID, J.TRANS_DATE, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION, J.IN_QTY, J.OUT_QTY,"
-                                 " CAST(SUM(J.IN_QTY - J.OUT_QTY) OVER (PARTITION BY J.BRANCH_INVENTORY_ITEM_ID"
-                                 " ORDER BY J.TRANS_DATE, J.ID) AS DECIMAL) AS QTY_BALANCE, J.TOTAL_COST, CO.NAME AS COMPANY_NAME"
-                                 " FROM DE_INVENTORY_CONTROL_JOURNAL J JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.ID = J.BRANCH_INVENTORY_ITEM_ID"
-                                 " JOIN DE_INVENTORY_ITEMS V ON V.ID = B.INVENTORY_ITEM_ID"
-                                 " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID%1"
-                                 " WHERE J.COMPANY_ID IN ({companies}) ORDER BY I.NUMBER, J.BRANCH_INVENTORY_ITEM_ID, J.TRANS_DATE, J.ID")
-                      .arg(company));
-
-    // The companies of the set themselves, with their bill-to address.
-    SqlListSource(catalog, "de_report_companies_list",
-                  QStringLiteral("SELECT C.ID, C.NAME, P.NAME AS PARENT_NAME, A.ADDRESS_LINE AS ADDRESS, A.CITY, C.PHONE,"
-                                 " %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM COMPANY C LEFT JOIN COMPANY P ON P.ID = C.PARENT_COMPANY_ID"
-                                 " LEFT JOIN DE_ADDRESSES A ON A.ID = C.BILL_ADDRESS_ID%2 WHERE C.ID IN ({companies}) ORDER BY C.NAME, C.ID")
-                      .arg(StatusText(QStringLiteral("C.STATUS")), company));
-
-    SqlListSource(catalog, "de_report_customer_class_list",
-                  QStringLiteral("SELECT K.ID, K.CODE, K.DESCRIPTION, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                                 " FROM DE_CUSTOMER_CLASSES K%2 WHERE K.COMPANY_ID IN ({companies}) ORDER BY K.CODE, K.ID")
-                      .arg(StatusText(QStringLiteral("K.STATUS")), company));
-
-    // Active employees with the state of their log-in (AE_EMPLOYEES.STATUS 0: disabled).
-    SqlListSource(catalog, "de_report_employees_list",
-                  QStringLiteral("SELECT E.ID, E.NAME, E.LOGIN_NAME, E.PHONE, E.EMAIL,"
-                                 " CASE WHEN COALESCE(E.STATUS, 1) <> 0 THEN 'Enabled' ELSE 'Disabled' END AS STATUS,"
-                                 " CO.NAME AS COMPANY_NAME FROM V_EMPLOYEES E%1"
-                                 " WHERE E.ACTIVE = 1 AND E.COMPANY_ID IN ({companies}) ORDER BY E.NAME, E.ID")
-                      .arg(company));
-
-    SqlListSource(catalog, "de_report_ship_via_list",
-                  QStringLiteral("SELECT S.ID, S.CODE, S.DESCRIPTION AS NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                                 " FROM DE_SHIP_VIA S%2 WHERE S.COMPANY_ID IN ({companies}) ORDER BY S.CODE, S.ID")
-                      .arg(StatusText(QStringLiteral("S.STATUS")), company));
-
-    SqlListSource(catalog, "de_report_countries_list",
-                  QStringLiteral("SELECT C.ID, C.NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM DE_COUNTRIES C%2 ORDER BY C.NAME, C.ID")
-                      .arg(StatusText(QStringLiteral("C.STATUS")), company));
+    SqlListSource(catalog, "de_report_terms_list", TermsListSql());
+    SqlListSource(catalog, "de_report_inventory_list", InventoryListSql(), {QStringLiteral("VALUE")});
+    SqlListSource(catalog, "de_report_item_catalog_list", ItemCatalogListSql());
+    SqlListSource(catalog, "de_report_states_provinces_list", StatesProvincesListSql());
+    SqlListSource(catalog, "de_report_units_of_measure_list", UnitsOfMeasureListSql());
+    SqlListSource(catalog, "de_report_tax_jurisdictions_list", TaxJurisdictionsListSql());
+    SqlListSource(catalog, "de_report_inventory_control_journal_list", InventoryControlJournalListSql());
+    SqlListSource(catalog, "de_report_companies_list", CompaniesListSql());
+    SqlListSource(catalog, "de_report_customer_class_list", CustomerClassListSql());
+    SqlListSource(catalog, "de_report_employees_list", EmployeesListSql());
+    SqlListSource(catalog, "de_report_ship_via_list", ShipViaListSql());
+    SqlListSource(catalog, "de_report_countries_list", CountriesListSql());
 
     // Customers without those set inactive (STATUS 0), which the customer lists hide too.
     PersonListSource(catalog, "de_report_customers_list", codes::Customer, QStringLiteral("P.CREDIT_LIMIT, "), "V_CUSTOMERS");

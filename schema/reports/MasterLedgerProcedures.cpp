@@ -5,6 +5,7 @@
 #include "schema/ledger/ReportArguments.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/core/Exception.h"
 #include "platform/db/embedded/ProcContext.h"
@@ -43,22 +44,6 @@ const char* const LedgerRows =
     " LEFT JOIN AE_CHECK_REGISTER K ON K.ID = (SELECT MIN(ID) FROM AE_CHECK_REGISTER WHERE OPERATION_ID = H.ID)";
 
 const char* const LedgerOrder = " ORDER BY H.ID DESC, L.ID";
-
-// A WHERE built from fixed fragments; every outside value is a bound parameter.
-class Conditions {
-public:
-    void Add(const QString& fragment, const QVector<Variant>& values = {})
-    {
-        FParts << fragment;
-        FValues += values;
-    }
-    QString Where() const { return FParts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + FParts.join(QStringLiteral(" AND ")); }
-    const QVector<Variant>& Values() const { return FValues; }
-
-private:
-    QStringList FParts;
-    QVector<Variant> FValues;
-};
 
 bool On(const ProcContext& ctx, const char* name)
 {

@@ -24,14 +24,6 @@ namespace {
 
 using Arguments = ReportArguments;
 
-db::ResultTable Table(std::initializer_list<std::pair<const char*, FieldType>> columns)
-{
-    db::ResultTable t;
-    for (const auto& [name, type] : columns)
-        t.Fields.append({QString::fromLatin1(name), type});
-    return t;
-}
-
 QVector<AgingLine> VendorLines(ProcContext& ctx, const Arguments& a)
 {
     return ledger::AgingLines(ctx, AgingRequest{codes::Payable, {QString::fromLatin1(codes::Vendor)}, a.To, a.Company, a.Persons, {}});
@@ -45,13 +37,14 @@ bool IsBill(const AgingLine& line)
 // Each open bill and unapplied payment with its bucket.
 void AgingDetail(ProcContext& ctx, const Arguments& a)
 {
-    db::ResultTable t = Table({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
-                               {"OPERATION_ID", FieldType::Integer}, {"OPERATION_TYPE", FieldType::String},
-                               {"INVOICE_NUMBER", FieldType::String}, {"DESCRIPTION", FieldType::String}, {"DATE", FieldType::DateTime},
-                               {"DUE_DATE", FieldType::DateTime}, {"AGING", FieldType::Integer}, {"UNAPPLIED_PAYMENTS", FieldType::Currency},
-                               {"P0_30_ARREARS", FieldType::Currency}, {"P31_60_ARREARS", FieldType::Currency},
-                               {"P61_90_ARREARS", FieldType::Currency}, {"PGREATER_90_ARREARS", FieldType::Currency},
-                               {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
+                                     {"PERSON_NAME", FieldType::String}, {"OPERATION_ID", FieldType::Integer},
+                                     {"OPERATION_TYPE", FieldType::String}, {"INVOICE_NUMBER", FieldType::String},
+                                     {"DESCRIPTION", FieldType::String}, {"DATE", FieldType::DateTime}, {"DUE_DATE", FieldType::DateTime},
+                                     {"AGING", FieldType::Integer}, {"UNAPPLIED_PAYMENTS", FieldType::Currency},
+                                     {"P0_30_ARREARS", FieldType::Currency}, {"P31_60_ARREARS", FieldType::Currency},
+                                     {"P61_90_ARREARS", FieldType::Currency}, {"PGREATER_90_ARREARS", FieldType::Currency},
+                                     {"COMPANY_NAME", FieldType::String}});
     for (const AgingLine& line : VendorLines(ctx, a)) {
         const Currency open = line.Open();
         if (open == Currency() && line.Unapplied() == Currency())
@@ -70,11 +63,12 @@ void AgingDetail(ProcContext& ctx, const Arguments& a)
 // and what is open.
 void UnpaidBills(ProcContext& ctx, const Arguments& a)
 {
-    db::ResultTable t = Table({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
-                               {"OPERATION_ID", FieldType::Integer}, {"INVOICE_NUMBER", FieldType::String},
-                               {"DESCRIPTION", FieldType::String}, {"DATE", FieldType::DateTime}, {"DUE_DATE", FieldType::DateTime},
-                               {"AGING", FieldType::Integer}, {"PAYMENTS_CHARGES", FieldType::Currency}, {"ADJUSTED", FieldType::Currency},
-                               {"INVOICE_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
+                                     {"PERSON_NAME", FieldType::String}, {"OPERATION_ID", FieldType::Integer},
+                                     {"INVOICE_NUMBER", FieldType::String}, {"DESCRIPTION", FieldType::String},
+                                     {"DATE", FieldType::DateTime}, {"DUE_DATE", FieldType::DateTime}, {"AGING", FieldType::Integer},
+                                     {"PAYMENTS_CHARGES", FieldType::Currency}, {"ADJUSTED", FieldType::Currency},
+                                     {"INVOICE_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
     for (const AgingLine& line : VendorLines(ctx, a)) {
         if (!IsBill(line) || line.Open() == Currency())
             continue;
@@ -191,13 +185,7 @@ void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog)
                              [type](ProcContext& ctx, const Arguments& a) { BalanceDetail(ctx, type, a); });
     }
     RegisterReportSource(catalog, "de_report_statement_of_account_for_vendor", {"dt_to", "vendors"},
-                         [](ProcContext& ctx, const Arguments& a) {
-                             StatementRows(ctx, codes::Vendor, 0, a.To, a.Persons, ReportIdList{}, a.Company);
-                             db::ResultTable& rows = ctx.ResultSets().back();
-                             rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
-                             for (QVector<Variant>& row : rows.Rows)
-                                 row.append(a.CompanyName);
-                         });
+                         [](ProcContext& ctx, const Arguments& a) { StatementWithCompanyName(ctx, codes::Vendor, a, ReportIdList{}); });
     RegisterReportSource(catalog, "de_report_transaction_list_by_vendor", {"dt_from", "dt_to"},
                          [](ProcContext& ctx, const Arguments& a) { ctx.AddResultSet(PayableLines(ctx, codes::Vendor, a, true)); });
     RegisterReportSource(catalog, "de_report_non_payable_report", {"dt_from", "dt_to"}, NonPayable);

@@ -27,16 +27,6 @@ const QString NoSalesPerson = QStringLiteral("(no sales person)");
 
 using Arguments = ReportArguments;
 
-// A result set built row by row with typed columns.
-struct Table {
-    explicit Table(std::initializer_list<std::pair<const char*, FieldType>> columns)
-    {
-        for (const auto& [name, type] : columns)
-            Out.Fields.append({QString::fromLatin1(name), type});
-    }
-    db::ResultTable Out;
-};
-
 QVector<AgingLine> Lines(ProcContext& ctx, const Arguments& a)
 {
     return ledger::AgingLines(ctx, AgingRequest{codes::Receivable, {QString::fromLatin1(codes::Customer)}, a.To, a.Company,
@@ -60,12 +50,14 @@ QVector<AgingLine> BySalesPerson(QVector<AgingLine> lines)
 // Each open charge and unapplied payment with its bucket.
 void AgingDetail(ProcContext& ctx, const Arguments& a, bool bySalesPerson)
 {
-    Table t({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
-             {"SALES_PERSON_NAME", FieldType::String}, {"OPERATION_ID", FieldType::Integer}, {"OPERATION_TYPE", FieldType::String},
-             {"INVOICE_NUMBER", FieldType::String}, {"DESCRIPTION", FieldType::String}, {"DATE", FieldType::DateTime},
-             {"DUE_DATE", FieldType::DateTime}, {"AGING", FieldType::Integer}, {"UNAPPLIED_PAYMENTS", FieldType::Currency},
-             {"P0_30_ARREARS", FieldType::Currency}, {"P31_60_ARREARS", FieldType::Currency}, {"P61_90_ARREARS", FieldType::Currency},
-             {"PGREATER_90_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
+                                     {"PERSON_NAME", FieldType::String}, {"SALES_PERSON_NAME", FieldType::String},
+                                     {"OPERATION_ID", FieldType::Integer}, {"OPERATION_TYPE", FieldType::String},
+                                     {"INVOICE_NUMBER", FieldType::String}, {"DESCRIPTION", FieldType::String},
+                                     {"DATE", FieldType::DateTime}, {"DUE_DATE", FieldType::DateTime}, {"AGING", FieldType::Integer},
+                                     {"UNAPPLIED_PAYMENTS", FieldType::Currency}, {"P0_30_ARREARS", FieldType::Currency},
+                                     {"P31_60_ARREARS", FieldType::Currency}, {"P61_90_ARREARS", FieldType::Currency},
+                                     {"PGREATER_90_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
     const QVector<AgingLine> lines = bySalesPerson ? BySalesPerson(Lines(ctx, a)) : Lines(ctx, a);
     for (const AgingLine& line : lines) {
         const Currency open = line.Open();
@@ -75,7 +67,7 @@ void AgingDetail(ProcContext& ctx, const Arguments& a, bool bySalesPerson)
         buckets[line.Bucket()] = open;
         // Built in place: a braced list would copy every value once more.
         QVector<Variant> row;
-        row.reserve(t.Out.Fields.size());
+        row.reserve(t.Fields.size());
         row.append(Variant(line.PersonId));
         row.append(Variant(line.PersonCode));
         row.append(Variant(line.PersonName));
@@ -91,18 +83,20 @@ void AgingDetail(ProcContext& ctx, const Arguments& a, bool bySalesPerson)
         for (const Currency& bucket : buckets)
             row.append(Variant(bucket));
         row.append(Variant(a.CompanyName));
-        t.Out.Rows.append(std::move(row));
+        t.Rows.append(std::move(row));
     }
-    ctx.AddResultSet(std::move(t.Out));
+    ctx.AddResultSet(std::move(t));
 }
 
 // Per sales person and customer: the buckets, unapplied payments and their total.
 void AgingSummaryBySalesPerson(ProcContext& ctx, const Arguments& a)
 {
-    Table t({{"SALES_PERSON_NAME", FieldType::String}, {"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
-             {"PERSON_NAME", FieldType::String}, {"PERSON_TYPE", FieldType::String}, {"UNAPPLIED_PAYMENTS", FieldType::Currency},
-             {"P0_30_ARREARS", FieldType::Currency}, {"P31_60_ARREARS", FieldType::Currency}, {"P61_90_ARREARS", FieldType::Currency},
-             {"PGREATER_90_ARREARS", FieldType::Currency}, {"TOTAL_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"SALES_PERSON_NAME", FieldType::String}, {"PERSON_ID", FieldType::Integer},
+                                     {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
+                                     {"PERSON_TYPE", FieldType::String}, {"UNAPPLIED_PAYMENTS", FieldType::Currency},
+                                     {"P0_30_ARREARS", FieldType::Currency}, {"P31_60_ARREARS", FieldType::Currency},
+                                     {"P61_90_ARREARS", FieldType::Currency}, {"PGREATER_90_ARREARS", FieldType::Currency},
+                                     {"TOTAL_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
     const QVector<AgingLine> lines = BySalesPerson(Lines(ctx, a));
     for (int i = 0; i < lines.size();) {
         const AgingLine& first = lines[i];
@@ -114,35 +108,37 @@ void AgingSummaryBySalesPerson(ProcContext& ctx, const Arguments& a)
         const Currency total = buckets[0] + buckets[1] + buckets[2] + buckets[3];
         if (unapplied == Currency() && total == Currency())
             continue;
-        t.Out.Rows.append({SalesPersonName(first), first.PersonId, first.PersonCode, first.PersonName, first.PersonType, unapplied,
-                           buckets[0], buckets[1], buckets[2], buckets[3], total, a.CompanyName});
+        t.Rows.append({SalesPersonName(first), first.PersonId, first.PersonCode, first.PersonName, first.PersonType, unapplied, buckets[0],
+                       buckets[1], buckets[2], buckets[3], total, a.CompanyName});
     }
-    ctx.AddResultSet(std::move(t.Out));
+    ctx.AddResultSet(std::move(t));
 }
 
 // Each customer with lines up to the date and their balance there.
 void BalanceSummary(ProcContext& ctx, const Arguments& a)
 {
-    Table t({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
-             {"BALANCE", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
+                                     {"PERSON_NAME", FieldType::String}, {"BALANCE", FieldType::Currency},
+                                     {"COMPANY_NAME", FieldType::String}});
     const QVector<AgingLine> lines = Lines(ctx, a);
     for (int i = 0; i < lines.size();) {
         const AgingLine& first = lines[i];
         Currency balance;
         for (; i < lines.size() && lines[i].PersonId == first.PersonId; ++i)
             balance += lines[i].Amount;
-        t.Out.Rows.append({first.PersonId, first.PersonCode, first.PersonName, balance, a.CompanyName});
+        t.Rows.append({first.PersonId, first.PersonCode, first.PersonName, balance, a.CompanyName});
     }
-    ctx.AddResultSet(std::move(t.Out));
+    ctx.AddResultSet(std::move(t));
 }
 
 // Each customer's lines up to the date with the running balance.
 void BalanceDetail(ProcContext& ctx, const Arguments& a)
 {
-    Table t({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
-             {"OPERATION_ID", FieldType::Integer}, {"OPERATION_TYPE", FieldType::String}, {"NUMBER", FieldType::String},
-             {"DESCRIPTION", FieldType::String}, {"DATE", FieldType::DateTime}, {"AMOUNT", FieldType::Currency},
-             {"BALANCE", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
+                                     {"PERSON_NAME", FieldType::String}, {"OPERATION_ID", FieldType::Integer},
+                                     {"OPERATION_TYPE", FieldType::String}, {"NUMBER", FieldType::String},
+                                     {"DESCRIPTION", FieldType::String}, {"DATE", FieldType::DateTime}, {"AMOUNT", FieldType::Currency},
+                                     {"BALANCE", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
     Currency balance;
     int person = 0;
     for (const AgingLine& line : Lines(ctx, a)) {
@@ -150,36 +146,38 @@ void BalanceDetail(ProcContext& ctx, const Arguments& a)
             balance = Currency();
         person = line.PersonId;
         balance += line.Amount;
-        t.Out.Rows.append({line.PersonId, line.PersonCode, line.PersonName, line.OperationId, line.OperationType, line.SourceNumber,
-                           line.Description, Variant::FromDate(line.Date), line.Amount, balance, a.CompanyName});
+        t.Rows.append({line.PersonId, line.PersonCode, line.PersonName, line.OperationId, line.OperationType, line.SourceNumber,
+                       line.Description, Variant::FromDate(line.Date), line.Amount, balance, a.CompanyName});
     }
-    ctx.AddResultSet(std::move(t.Out));
+    ctx.AddResultSet(std::move(t));
 }
 
 // Invoices with something still owed at the date.
 void OpenInvoices(ProcContext& ctx, const Arguments& a)
 {
-    Table t({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
-             {"OPERATION_ID", FieldType::Integer}, {"INVOICE_NUMBER", FieldType::String}, {"DATE", FieldType::DateTime},
-             {"DUE_DATE", FieldType::DateTime}, {"AGING", FieldType::Integer}, {"PAYMENTS_CHARGES", FieldType::Currency},
-             {"ADJUSTED", FieldType::Currency}, {"INVOICE_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
+                                     {"PERSON_NAME", FieldType::String}, {"OPERATION_ID", FieldType::Integer},
+                                     {"INVOICE_NUMBER", FieldType::String}, {"DATE", FieldType::DateTime},
+                                     {"DUE_DATE", FieldType::DateTime}, {"AGING", FieldType::Integer},
+                                     {"PAYMENTS_CHARGES", FieldType::Currency}, {"ADJUSTED", FieldType::Currency},
+                                     {"INVOICE_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
     for (const AgingLine& line : Lines(ctx, a)) {
         if (line.SourceType != QLatin1String(codes::InvoiceSource) || line.Open() == Currency())
             continue;
-        t.Out.Rows.append({line.PersonId, line.PersonCode, line.PersonName, line.OperationId, line.SourceNumber,
-                           Variant::FromDate(line.Date), Variant::FromDate(line.DueDate), line.Age, line.Amount, line.Adjusted,
-                           line.Open(), a.CompanyName});
+        t.Rows.append({line.PersonId, line.PersonCode, line.PersonName, line.OperationId, line.SourceNumber, Variant::FromDate(line.Date),
+                       Variant::FromDate(line.DueDate), line.Age, line.Amount, line.Adjusted, line.Open(), a.CompanyName});
     }
-    ctx.AddResultSet(std::move(t.Out));
+    ctx.AddResultSet(std::move(t));
 }
 
 // Customers with a credit limit: their balance at the date and what is left of the
 // limit; with over_credit 1 only those whose balance is below their limit.
 void CreditLimit(ProcContext& ctx, const Arguments& a)
 {
-    Table t({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String}, {"PERSON_NAME", FieldType::String},
-             {"SALES_PERSON_NAME", FieldType::String}, {"CREDIT_LIMIT", FieldType::Currency}, {"BALANCE", FieldType::Currency},
-             {"AVAILABLE", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    db::ResultTable t = ReportTable({{"PERSON_ID", FieldType::Integer}, {"PERSON_CODE", FieldType::String},
+                                     {"PERSON_NAME", FieldType::String}, {"SALES_PERSON_NAME", FieldType::String},
+                                     {"CREDIT_LIMIT", FieldType::Currency}, {"BALANCE", FieldType::Currency},
+                                     {"AVAILABLE", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
     QHash<int, Currency> balances;
     for (const AgingLine& line : Lines(ctx, a))
         balances[line.PersonId] += line.Amount;
@@ -197,10 +195,10 @@ void CreditLimit(ProcContext& ctx, const Arguments& a)
         const Currency balance = balances.value(id);
         if (a.OverCredit && !(balance < limit))
             continue;
-        t.Out.Rows.append({id, r[1].ToString(), r[2].ToString(), r[4].IsEmptyOrNull() ? NoSalesPerson : r[4].ToString(), limit,
-                           balance, limit - balance, a.CompanyName});
+        t.Rows.append({id, r[1].ToString(), r[2].ToString(), r[4].IsEmptyOrNull() ? NoSalesPerson : r[4].ToString(), limit, balance,
+                       limit - balance, a.CompanyName});
     }
-    ctx.AddResultSet(std::move(t.Out));
+    ctx.AddResultSet(std::move(t));
 }
 
 // The period's lines of customers on receivable accounts, by customer.
@@ -318,13 +316,7 @@ void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog)
     RegisterReportSource(catalog, "de_report_customer_balance_detail", {"dt_to", "person"}, BalanceDetail);
     RegisterReportSource(catalog, "de_report_open_invoices", {"current_date", "customers"}, OpenInvoices);
     RegisterReportSource(catalog, "de_report_statement_of_account", {"dt_to", "customers", "sales_person"},
-                         [](ProcContext& ctx, const Arguments& a) {
-                             StatementRows(ctx, codes::Customer, 0, a.To, a.Persons, a.SalesPersons, a.Company);
-                             db::ResultTable& rows = ctx.ResultSets().back();
-                             rows.Fields.append({QStringLiteral("COMPANY_NAME"), FieldType::String});
-                             for (QVector<Variant>& row : rows.Rows)
-                                 row.append(a.CompanyName);
-                         });
+                         [](ProcContext& ctx, const Arguments& a) { StatementWithCompanyName(ctx, codes::Customer, a, a.SalesPersons); });
     RegisterReportSource(catalog, "de_report_transaction_list_by_customer", {"dt_from", "dt_to"}, TransactionsByCustomer);
     RegisterReportSource(catalog, "de_report_non_receivable_report", {"dt_from", "dt_to"},
                          [](ProcContext& ctx, const Arguments& a) { MoneyIn(ctx, a, true); });

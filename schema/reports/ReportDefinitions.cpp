@@ -1,5 +1,6 @@
 // The report definitions: their classes and tables, and the program's reports.
 #include "schema/reports/ReportDefinitions.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -336,11 +337,7 @@ void CreateReportTables(db::Connection& connection)
         " REPORT_ID INT NOT NULL REFERENCES RPT_DEFINITIONS(ID) ON DELETE CASCADE, IS_SHOWED INT NOT NULL DEFAULT 0)",
         "CREATE INDEX DE_COMPANY_LOGOS_COMPANY ON DE_COMPANY_LOGOS (COMPANY_ID)",
     };
-    db::Command command(connection);
-    for (const char* sql : tables) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
+    RunAll(connection, tables);
 }
 
 namespace {

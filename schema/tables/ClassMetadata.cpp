@@ -1,4 +1,5 @@
 #include "schema/tables/ClassMetadata.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -56,31 +57,6 @@ const char* const MetadataTables[] = {
     " OBJECT_FIELD VARCHAR(64))",
 };
 
-// Tables of the catalogued classes (the company's table is the schema's
-// COMPANY; accounts and persons are the ledger's, LedgerTables.cpp).
-const char* const ClassTables[] = {
-};
-
-void Exec(lw::db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
-{
-    lw::db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    command.Execute();
-}
-
-Variant Scalar(lw::db::Connection& connection, const QString& sql, const QVector<Variant>& values)
-{
-    lw::db::Command command(connection);
-    command.SetCommandText(sql);
-    for (int i = 0; i < values.size(); ++i)
-        command.Params(i).Value = values[i];
-    lw::db::RecordSetPtr set = command.Open();
-    set->First();
-    return set->Eof() ? Variant::Null() : set->Fields(0).Value();
-}
-
 Variant OrNull(const QString& text)
 {
     return text.isEmpty() ? Variant::Null() : Variant(text);
@@ -108,53 +84,49 @@ void InsertClasses(lw::db::Connection& connection, const QVector<ClassSpec>& cla
         return Scalar(connection, QStringLiteral("SELECT ID FROM AE_BS_CLASSES WHERE NAME = :Name"), {name});
     };
     for (const ClassSpec& c : classes) {
-        Exec(connection,
-             QStringLiteral("INSERT INTO AE_BS_CLASSES (NAME, DB_NAME, DESCRIPTION, TYPE) "
-                            "VALUES (:Name, :DbName, :Description, :Type)"),
-             {c.Name, OrNull(c.DbName), OrNull(c.Description), OrNull(c.Type)});
+        Run(connection,
+            QStringLiteral("INSERT INTO AE_BS_CLASSES (NAME, DB_NAME, DESCRIPTION, TYPE) "
+                           "VALUES (:Name, :DbName, :Description, :Type)"),
+            {c.Name, OrNull(c.DbName), OrNull(c.Description), OrNull(c.Type)});
         const Variant id = classId(c.Name);
         for (const FieldSpec& f : c.Fields)
-            Exec(connection,
-                 QStringLiteral("INSERT INTO AE_BS_FIELDS (CLASS_ID, NAME, DB_NAME, TYPE, SYSTEM) "
-                                "VALUES (:ClassID, :Name, :DbName, :Type, :System)"),
-                 {id, f.Name, OrNull(f.DbName), OrNull(f.Type), f.System});
+            Run(connection,
+                QStringLiteral("INSERT INTO AE_BS_FIELDS (CLASS_ID, NAME, DB_NAME, TYPE, SYSTEM) "
+                               "VALUES (:ClassID, :Name, :DbName, :Type, :System)"),
+                {id, f.Name, OrNull(f.DbName), OrNull(f.Type), f.System});
     }
     // Parents and links name other classes: once every class has its row.
     for (const ClassSpec& c : classes) {
         const Variant id = classId(c.Name);
         if (!c.Parent.isEmpty())
-            Exec(connection, QStringLiteral("UPDATE AE_BS_CLASSES SET PARENT_CLASS_ID = :Parent WHERE ID = :ID"),
-                 {classId(c.Parent), id});
+            Run(connection, QStringLiteral("UPDATE AE_BS_CLASSES SET PARENT_CLASS_ID = :Parent WHERE ID = :ID"), {classId(c.Parent), id});
         auto addLinks = [&](const QVector<LinkSpec>& links, const char* kind) {
             for (const LinkSpec& l : links)
-                Exec(connection,
-                     QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, "
-                                    "MASTER_FIELD_NAME, DETAIL_FIELD_NAME, REVERSE_LINK_NAME, CLASS_FIELD_NAME, "
-                                    "CONTAINMENT, DESCRIPTION) VALUES (:Kind, :Master, :Name, :Detail, :MasterField, "
-                                    ":DetailField, :Reverse, :ClassField, :Containment, :Description)"),
-                     {QString::fromLatin1(kind), id, l.Name, classId(l.TargetClass), OrNull(l.MasterField),
-                      OrNull(l.DetailField), OrNull(l.ReverseLink), OrNull(l.ClassField),
-                      l.Containment.isEmpty() ? QStringLiteral("R") : l.Containment, DescriptionOf(l)});
+                Run(connection,
+                    QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, "
+                                   "MASTER_FIELD_NAME, DETAIL_FIELD_NAME, REVERSE_LINK_NAME, CLASS_FIELD_NAME, "
+                                   "CONTAINMENT, DESCRIPTION) VALUES (:Kind, :Master, :Name, :Detail, :MasterField, "
+                                   ":DetailField, :Reverse, :ClassField, :Containment, :Description)"),
+                    {QString::fromLatin1(kind), id, l.Name, classId(l.TargetClass), OrNull(l.MasterField), OrNull(l.DetailField),
+                     OrNull(l.ReverseLink), OrNull(l.ClassField), l.Containment.isEmpty() ? QStringLiteral("R") : l.Containment,
+                     DescriptionOf(l)});
         };
         addLinks(c.MasterLinks, "M");
         addLinks(c.DetailLinks, "D");
     }
-    Exec(connection, QStringLiteral("DELETE FROM AE_BS_CLASS_ANCESTORS"));
-    Exec(connection, QStringLiteral(
-        "INSERT INTO AE_BS_CLASS_ANCESTORS (CLASS_ID, ANCESTOR_ID, DEPTH) "
-        "WITH RECURSIVE chain(CLASS_ID, ANCESTOR_ID, DEPTH) AS ("
-        " SELECT ID, ID, 0 FROM AE_BS_CLASSES"
-        " UNION SELECT chain.CLASS_ID, c.PARENT_CLASS_ID, chain.DEPTH + 1 FROM chain"
-        " JOIN AE_BS_CLASSES c ON c.ID = chain.ANCESTOR_ID WHERE c.PARENT_CLASS_ID IS NOT NULL AND chain.DEPTH < 32)"
-        " SELECT CLASS_ID, ANCESTOR_ID, MIN(DEPTH) FROM chain GROUP BY CLASS_ID, ANCESTOR_ID"));
+    Run(connection, QStringLiteral("DELETE FROM AE_BS_CLASS_ANCESTORS"));
+    Run(connection,
+        QStringLiteral("INSERT INTO AE_BS_CLASS_ANCESTORS (CLASS_ID, ANCESTOR_ID, DEPTH) "
+                       "WITH RECURSIVE chain(CLASS_ID, ANCESTOR_ID, DEPTH) AS ("
+                       " SELECT ID, ID, 0 FROM AE_BS_CLASSES"
+                       " UNION SELECT chain.CLASS_ID, c.PARENT_CLASS_ID, chain.DEPTH + 1 FROM chain"
+                       " JOIN AE_BS_CLASSES c ON c.ID = chain.ANCESTOR_ID WHERE c.PARENT_CLASS_ID IS NOT NULL AND chain.DEPTH < 32)"
+                       " SELECT CLASS_ID, ANCESTOR_ID, MIN(DEPTH) FROM chain GROUP BY CLASS_ID, ANCESTOR_ID"));
 }
 
 void CreateClassMetadata(lw::db::Connection& connection)
 {
-    for (const char* sql : MetadataTables)
-        Exec(connection, QString::fromLatin1(sql));
-    for (const char* sql : ClassTables)
-        Exec(connection, QString::fromLatin1(sql));
+    RunAll(connection, MetadataTables);
     InsertClasses(connection, ClassCatalogue());
 }
 
@@ -307,11 +279,11 @@ void AddReferenceLinks(lw::db::Connection& connection)
             while (std::any_of(links.begin(), links.end(), [&](const MetaLink& l) { return l.Master == master->Id && l.Name == name; }))
                 name += QLatin1Char('_');
             const QString description = QStringLiteral("%1 (%2)").arg(detail->Description, Words(detailField));
-            Exec(connection,
-                 QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, MASTER_FIELD_NAME,"
-                                " DETAIL_FIELD_NAME, CONTAINMENT, DESCRIPTION) VALUES ('D', :Master, :Name, :Detail, :MasterField,"
-                                " :DetailField, 'R', :Description)"),
-                 {master->Id, name, detail->Id, masterField, detailField, description});
+            Run(connection,
+                QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, MASTER_FIELD_NAME,"
+                               " DETAIL_FIELD_NAME, CONTAINMENT, DESCRIPTION) VALUES ('D', :Master, :Name, :Detail, :MasterField,"
+                               " :DetailField, 'R', :Description)"),
+                {master->Id, name, detail->Id, masterField, detailField, description});
             links << MetaLink{QStringLiteral("D"), master->Id, detail->Id, name, masterField, detailField, QStringLiteral("R")};
         }
     }

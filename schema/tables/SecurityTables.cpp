@@ -3,6 +3,7 @@
 // program asks them by name and parent name. Only the built-in administrator login
 // maps to employee 1, who holds every right.
 #include "schema/tables/Schema.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -89,8 +90,6 @@ const std::pair<const char*, const char*> BookkeeperRights[] = {
     {"View Operation Log", "Master Transaction Ledger"},
 };
 
-Variant Text(const char* text) { return text ? Variant(QString::fromUtf8(text)) : Variant::Null(); }
-
 const char* const RightIdOf = "(SELECT r.ID FROM AE_SE_RIGHTS r LEFT JOIN AE_SE_RIGHTS p ON p.ID = r.PARENT_ID"
                               " WHERE r.NAME = :Name AND ((:Parent IS NULL AND p.ID IS NULL) OR p.NAME = :Parent2))";
 
@@ -100,11 +99,8 @@ void AddUserMethods(db::Connection& connection);
 
 void CreateSecurityTables(db::Connection& connection)
 {
+    RunAll(connection, SecurityTables);
     db::Command command(connection);
-    for (const char* sql : SecurityTables) {
-        command.SetCommandText(QString::fromLatin1(sql));
-        command.Execute();
-    }
     // The administrator's login name is a constant of the schema, never outside input.
     const QString admin = QString::fromLatin1(DemoLogin);
     for (const char* when : {"INSERT", "UPDATE"}) {
@@ -119,9 +115,9 @@ void CreateSecurityTables(db::Connection& connection)
                                           " UNION ALL SELECT r.ID FROM AE_SE_RIGHTS r JOIN AE_SE_RIGHTS p ON p.ID = r.PARENT_ID"
                                           " WHERE r.NAME = :Parent2 LIMIT 1), :Name)"));
     for (const auto& [name, parent] : Rights) {
-        command.Params(0).Value = Text(parent);
-        command.Params(1).Value = Text(parent);
-        command.Params(2).Value = Text(name);
+        command.Params(0).Value = TextOrNull(parent);
+        command.Params(1).Value = TextOrNull(parent);
+        command.Params(2).Value = TextOrNull(name);
         command.Execute();
     }
     // The administrators' group grants every right; the built-in administrator login is employee 1.
@@ -137,25 +133,25 @@ void CreateSecurityTables(db::Connection& connection)
 
 void AddSecurityDemoData(db::Connection& connection)
 {
-    db::Command command(connection);
-    auto run = [&](const QString& sql, const QVector<Variant>& values) {
-        command.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            command.Params(i).Value = values[i];
-        command.Execute();
-    };
-    run(QStringLiteral("INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Bookkeepers')"), {});
+    Run(connection, QStringLiteral("INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Bookkeepers')"), {});
     for (const auto& [name, parent] : BookkeeperRights)
-        run(QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT g.ID, ") + QLatin1String(RightIdOf) +
-                QStringLiteral(" FROM AE_SE_GROUPS g WHERE g.NAME = 'Bookkeepers'"),
-            {Text(name), Text(parent), Text(parent)});
+        Run(connection,
+            QStringLiteral("INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT g.ID, ") + QLatin1String(RightIdOf)
+                + QStringLiteral(" FROM AE_SE_GROUPS g WHERE g.NAME = 'Bookkeepers'"),
+            {TextOrNull(name), TextOrNull(parent), TextOrNull(parent)});
     // The administrator is an administrator; the demo's next employee keeps the books.
-    run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 1, ID FROM AE_SE_GROUPS WHERE NAME = 'Accounting Admins'"), {});
-    run(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT (SELECT MIN(ID) FROM EMPLOYEE WHERE ID <> 1), ID"
-                       " FROM AE_SE_GROUPS WHERE NAME = 'Bookkeepers' AND EXISTS (SELECT 1 FROM EMPLOYEE WHERE ID <> 1)"), {});
-    run(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES"
+    Run(connection,
+        QStringLiteral(
+            "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 1, ID FROM AE_SE_GROUPS WHERE NAME = 'Accounting Admins'"),
+        {});
+    Run(connection,
+        QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT (SELECT MIN(ID) FROM EMPLOYEE WHERE ID <> 1), ID"
+                       " FROM AE_SE_GROUPS WHERE NAME = 'Bookkeepers' AND EXISTS (SELECT 1 FROM EMPLOYEE WHERE ID <> 1)"),
+        {});
+    Run(connection,
+        QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES"
                        " WHERE LOGIN_NAME = :Login"),
-        {Text(DemoBookkeeperLogin)});
+        {TextOrNull(DemoBookkeeperLogin)});
 }
 
 }  // namespace lw::schema

@@ -102,6 +102,16 @@ void TLVEditingHelper::Detach()
     FEditors.Clear();
 }
 
+void TLVEditingHelper::Release()
+{
+    SetOnRowChanged(nullptr);
+    SetOnEndEdit(nullptr);
+    SetOnDeleteRow(nullptr);
+    SetOnInsertRow(nullptr);
+    SetOnLeaveRow(nullptr);
+    SetListView(nullptr);
+}
+
 void TLVEditingHelper::SetListView(QTreeView* listView)
 {
     Detach();

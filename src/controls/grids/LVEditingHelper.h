@@ -54,6 +54,8 @@ public:
     void SetOnInsertRow(TRowEvent handler) { FOnInsertRow = std::move(handler); }
     void SetOnDeleteRow(TRowEvent handler) { FOnDeleteRow = std::move(handler); }
     void SetOnLeaveRow(TLeaveRowEvent handler) { FOnLeaveRow = std::move(handler); }
+    // Every handler dropped and the list view detached, for an owner going away.
+    void Release();
 
     bool SkipInactiveColumns() const { return FSkipInactiveColumns; }
     void SetSkipInactiveColumns(bool value) { FSkipInactiveColumns = value; }

@@ -282,12 +282,7 @@ void TDocumentDetailsDecorativeElement::Unhook()
     TDivDecorativeElement::Unhook();
     if (!FEditing)
         return;
-    FEditing->SetOnRowChanged(nullptr);
-    FEditing->SetOnEndEdit(nullptr);
-    FEditing->SetOnDeleteRow(nullptr);
-    FEditing->SetOnInsertRow(nullptr);
-    FEditing->SetOnLeaveRow(nullptr);
-    FEditing->SetListView(nullptr);
+    FEditing->Release();
 }
 
 void TDocumentDetailsDecorativeElement::AlignAll()

@@ -215,6 +215,35 @@ void TDocument::RegisterDependenciesOf(const QString& text, TDocumentElement* pr
     FEvaluator->RegisterDependencies(text, property, FFooter.get());
 }
 
+namespace {
+
+// The row of the link named name among a class dispatch row's links (its "MasterLinks" or
+// "DetailLinks"): the first such row, or the last where last is set; nullptr when none (or
+// no dispatch row).
+TEzAggregableObject* LinkNamed(TEzAggregableObject* dispatch, const char* links, const QString& name, bool last)
+{
+    if (!dispatch)
+        return nullptr;
+    TEzAggregableObjectCollection* rows = dispatch->GetPropertyByName(QLatin1String(links))->GetAsCollection();
+    TEzAggregableObject* found = nullptr;
+    for (int i = 0; rows && i < rows->GetCount(); ++i) {
+        TEzAggregableObject* link = rows->GetItem(i);
+        if (link->Value("LinkName").ToString() != name)
+            continue;
+        found = link;
+        if (!last)
+            break;
+    }
+    return found;
+}
+
+QString EndClass(TEzAggregableObject* link)
+{
+    return link->Value("EndClassName").ToString();
+}
+
+}  // namespace
+
 TEzAggregableObject* TDocument::FindClassDispatch(const QString& className) const
 {
     TEzAggregableObjectCollection* classes = FCollectionProvider ? FCollectionProvider->ClassDispatch() : nullptr;
@@ -228,43 +257,21 @@ TEzAggregableObject* TDocument::FindClassDispatch(const QString& className) cons
 
 QString TDocument::ResolveMasterClass(const QString& className, const QString& path) const
 {
-    const QString head = path.section(QLatin1Char('.'), 0, 0);
-    const QString rest = path.section(QLatin1Char('.'), 1);
-    TEzAggregableObject* c = FindClassDispatch(className);
-    if (!c)
+    // Where two links share the name, the last one answers.
+    TEzAggregableObject* link = LinkNamed(FindClassDispatch(className), "MasterLinks", path.section(QLatin1Char('.'), 0, 0), true);
+    if (!link)
         return QString();
-    QString answer;
-    TEzAggregableObjectCollection* links = c->GetPropertyByName(QStringLiteral("MasterLinks"))->GetAsCollection();
-    for (int i = 0; links && i < links->GetCount(); ++i) {
-        TEzAggregableObject* link = links->GetItem(i);
-        if (link->GetPropertyByName(QStringLiteral("LinkName"))->GetValue().ToString() != head)
-            continue;
-        const QString end = link->GetPropertyByName(QStringLiteral("EndClassName"))->GetValue().ToString();
-        answer = rest.isEmpty() ? end : ResolveMasterClass(end, rest);
-    }
-    return answer;
+    const QString rest = path.section(QLatin1Char('.'), 1);
+    return rest.isEmpty() ? EndClass(link) : ResolveMasterClass(EndClass(link), rest);
 }
 
 QString TDocument::ResolveDetailClass(const QString& className, const QString& path) const
 {
-    const QString head = path.section(QLatin1Char('.'), 0, 0);
-    const QString rest = path.section(QLatin1Char('.'), 1);
     TEzAggregableObject* c = FindClassDispatch(className);
-    if (!c)
-        return QString();
-    TEzAggregableObjectCollection* masters = c->GetPropertyByName(QStringLiteral("MasterLinks"))->GetAsCollection();
-    for (int i = 0; masters && i < masters->GetCount(); ++i) {
-        TEzAggregableObject* link = masters->GetItem(i);
-        if (link->GetPropertyByName(QStringLiteral("LinkName"))->GetValue().ToString() == head)
-            return ResolveDetailClass(link->GetPropertyByName(QStringLiteral("EndClassName"))->GetValue().ToString(), rest);
-    }
-    TEzAggregableObjectCollection* details = c->GetPropertyByName(QStringLiteral("DetailLinks"))->GetAsCollection();
-    for (int i = 0; details && i < details->GetCount(); ++i) {
-        TEzAggregableObject* link = details->GetItem(i);
-        if (link->GetPropertyByName(QStringLiteral("LinkName"))->GetValue().ToString() == path)
-            return link->GetPropertyByName(QStringLiteral("EndClassName"))->GetValue().ToString();
-    }
-    return QString();
+    if (TEzAggregableObject* master = LinkNamed(c, "MasterLinks", path.section(QLatin1Char('.'), 0, 0), false))
+        return ResolveDetailClass(EndClass(master), path.section(QLatin1Char('.'), 1));
+    TEzAggregableObject* detail = LinkNamed(c, "DetailLinks", path, false);
+    return detail ? EndClass(detail) : QString();
 }
 
 namespace {

@@ -53,12 +53,8 @@ void TDocumentObjectProperty::SaveToEntity(TDOMEntity& entity)
 void TDocumentObjectProperty::Changed(int kind)
 {
     if (kind == dckValue && !PropertySource().isEmpty()) {
-        TDocumentEvaluator* evaluator = Document()->Evaluator();
-        evaluator->SetCurrentObject(BoundObject());
-        TEzPropertyValue* result = evaluator->Evaluate(PropertySource());
-        if (!evaluator->DataError().isEmpty())
-            LogDataError(PropertySource(), evaluator->DataError());
-        TEzAggregableObject* found = result->Kind() == TEzPropertyValue::TKind::Value ? nullptr : result->GetAsObject();
+        TEzPropertyValue* result = EvaluateSource();
+        TEzAggregableObject* found = ResultObject(result);
         TEzAggregableObject* held = Value() ? Value()->GetAsObject() : nullptr;
         if (found && held) {
             if (held->GetObjectID().Equals(found->GetObjectID()))

@@ -4,6 +4,7 @@
 #include "documents/elements/DocumentValidatorElement.h"
 #include "documents/model/TemplateReading.h"
 #include "objmodel/dom/DOMEntity.h"
+#include "objmodel/evaluator/DocumentEvaluator.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/core/EzPropertyPath.h"
 
@@ -92,4 +93,19 @@ void TDocumentProperty::LogDataError(const QString& text, const QString& error)
     FLoggedTexts.append(text);
     qCWarning(lcDocuments, "Document %s, element \"%s\": \"%s\" failed: %s", qPrintable(Document()->DocumentName()),
               qPrintable(PropertyName()), qPrintable(text), qPrintable(error));
+}
+
+TEzPropertyValue* TDocumentProperty::EvaluateSource()
+{
+    TDocumentEvaluator* evaluator = Document()->Evaluator();
+    evaluator->SetCurrentObject(BoundObject());
+    TEzPropertyValue* result = evaluator->Evaluate(PropertySource());
+    if (!evaluator->DataError().isEmpty())
+        LogDataError(PropertySource(), evaluator->DataError());
+    return result;
+}
+
+TEzAggregableObject* TDocumentProperty::ResultObject(TEzPropertyValue* result)
+{
+    return result->Kind() == TEzPropertyValue::TKind::Value ? nullptr : result->GetAsObject();
 }

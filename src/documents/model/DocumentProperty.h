@@ -34,6 +34,10 @@ public:
 protected:
     // A failed evaluation of text whose cause is the data layer: logged once per element and text.
     void LogDataError(const QString& text, const QString& error);
+    // The property source evaluated on the bound object, a data error logged.
+    TEzPropertyValue* EvaluateSource();
+    // The object a result stands for; nullptr for a plain value.
+    static TEzAggregableObject* ResultObject(TEzPropertyValue* result);
 
 private:
     QString FCaption;

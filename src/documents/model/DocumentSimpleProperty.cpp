@@ -37,13 +37,9 @@ void TDocumentSimpleProperty::SaveToEntity(TDOMEntity& entity)
 void TDocumentSimpleProperty::Changed(int kind)
 {
     if (kind == dckValue && !PropertySource().isEmpty()) {
-        TDocumentEvaluator* evaluator = Document()->Evaluator();
-        evaluator->SetCurrentObject(BoundObject());
-        TEzPropertyValue* result = evaluator->Evaluate(PropertySource());
-        if (!evaluator->DataError().isEmpty())
-            LogDataError(PropertySource(), evaluator->DataError());
+        TEzPropertyValue* result = EvaluateSource();
         if (Value()) {
-            if (TEzAggregableObject* object = result->Kind() == TEzPropertyValue::TKind::Value ? nullptr : result->GetAsObject())
+            if (TEzAggregableObject* object = ResultObject(result))
                 Value()->SetValue(GetRepresentation(object));
             else
                 Value()->SetValue(result->GetValue());

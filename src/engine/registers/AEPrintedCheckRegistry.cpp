@@ -134,30 +134,32 @@ TAEPrintedCheckItemsRegistry::~TAEPrintedCheckItemsRegistry()
     Close();
 }
 
-void TAEPrintedCheckItemsRegistry::SaveAll()
+void TAEPrintedCheckItemsRegistry::ForEachLine(const std::function<void(TAEPrintedCheckItemsRegistryRecord&)>& action)
 {
     if (!IsOpen())
         return;
     for (int i = 0, count = GetRecordCount(); i < count; ++i) {
         GoTo(i);
-        TAEPrintedCheckItemsRegistryRecord* line = GetCurrentRecord();
-        if (line->ITEM_ID != 0)
-            line->Update();
-        else
-            line->Add(0);
+        action(*GetCurrentRecord());
     }
+}
+
+void TAEPrintedCheckItemsRegistry::SaveAll()
+{
+    ForEachLine([](TAEPrintedCheckItemsRegistryRecord& line) {
+        if (line.ITEM_ID != 0)
+            line.Update();
+        else
+            line.Add(0);
+    });
 }
 
 void TAEPrintedCheckItemsRegistry::DeleteAll()
 {
-    if (!IsOpen())
-        return;
-    for (int i = 0, count = GetRecordCount(); i < count; ++i) {
-        GoTo(i);
-        TAEPrintedCheckItemsRegistryRecord* line = GetCurrentRecord();
-        if (line->ITEM_ID != 0)
-            line->Delete();
-    }
+    ForEachLine([](TAEPrintedCheckItemsRegistryRecord& line) {
+        if (line.ITEM_ID != 0)
+            line.Delete();
+    });
 }
 
 void TAEPrintedCheckItemsRegistry::DeleteMissing(lw::db::RecordSet& table)
@@ -171,12 +173,10 @@ void TAEPrintedCheckItemsRegistry::DeleteMissing(lw::db::RecordSet& table)
         kept.insert(table.FieldByName(QStringLiteral("ITEM_ID")).AsInteger());
     if (!current.IsNull() && table.BookmarkValid(current))
         table.GotoBookmark(current);
-    for (int i = 0, count = GetRecordCount(); i < count; ++i) {
-        GoTo(i);
-        TAEPrintedCheckItemsRegistryRecord* line = GetCurrentRecord();
-        if (line->ITEM_ID != 0 && !kept.contains(line->ITEM_ID))
-            line->Delete();
-    }
+    ForEachLine([&kept](TAEPrintedCheckItemsRegistryRecord& line) {
+        if (line.ITEM_ID != 0 && !kept.contains(line.ITEM_ID))
+            line.Delete();
+    });
 }
 
 // ---- printed checks ----

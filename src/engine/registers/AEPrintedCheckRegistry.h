@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <functional>
 #include <memory>
 
 class TAEPrintedCheckRegistry;
@@ -80,6 +81,9 @@ public:
     void DeleteMissing(lw::db::RecordSet& table);
 
 private:
+    // Runs action on each line held, in order; nothing while the registry is closed.
+    void ForEachLine(const std::function<void(TAEPrintedCheckItemsRegistryRecord&)>& action);
+
     TAEPrintedCheckRegistryRecord* FOwner;
     std::unique_ptr<TAEPrintedCheckItemsRegistryFilter> FFilter;
     std::unique_ptr<TAEPrintedCheckItemsRegistryRecord> FRecord;

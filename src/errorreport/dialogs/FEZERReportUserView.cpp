@@ -1,6 +1,7 @@
 #include "errorreport/dialogs/FEZERReportUserView.h"
 
 #include "errorreport/dialogs/LinkLabel.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,14 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+using lw::ui::Named;
 
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+namespace {
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name)
 {

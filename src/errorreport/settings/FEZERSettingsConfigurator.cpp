@@ -4,6 +4,7 @@
 #include "errorreport/dialogs/LinkLabel.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/ModalRunner.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -25,19 +26,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using lw::ui::Named;
+using lw::ui::NewEdit;
+
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name)
-{
-    return Named(new QLineEdit(parent), name);
-}
 
 const char* const ModeCaptions[4] = {"&File", "e-&Mail", "&Web", "&Director"};
 
@@ -55,10 +47,10 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     // Customer page.
     tsCustomer = Named(new QWidget, "tsCustomer");
     auto* customer = new QFormLayout(tsCustomer);
-    edtCustName = Edit(tsCustomer, "edtCustName");
-    edtCustMail = Edit(tsCustomer, "edtCustMail");
-    edtCustPhone = Edit(tsCustomer, "edtCustPhone");
-    edtCustCompany = Edit(tsCustomer, "edtCustCompany");
+    edtCustName = NewEdit(tsCustomer, "edtCustName");
+    edtCustMail = NewEdit(tsCustomer, "edtCustMail");
+    edtCustPhone = NewEdit(tsCustomer, "edtCustPhone");
+    edtCustCompany = NewEdit(tsCustomer, "edtCustCompany");
     customer->addRow("&Name:", edtCustName);
     customer->addRow("E-&mail:", edtCustMail);
     customer->addRow("&Phone:", edtCustPhone);
@@ -98,7 +90,7 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     auto* fileLayout = new QVBoxLayout(filePage);
     fileLayout->addWidget(new QLabel("Temporary directory for storing error reports", filePage));
     auto* dirRow = new QHBoxLayout;
-    edErrDir = Edit(filePage, "edErrDir");
+    edErrDir = NewEdit(filePage, "edErrDir");
     btnSelDir = Named(new QPushButton("&Browse...", filePage), "btnSelDir");
     dirRow->addWidget(edErrDir);
     dirRow->addWidget(btnSelDir);
@@ -110,12 +102,12 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     auto* mailLayout = new QVBoxLayout(mailPage);
     gbMailOptions = Named(new QGroupBox("Mail options", mailPage), "gbMailOptions");
     auto* mailForm = new QFormLayout(gbMailOptions);
-    edMailFrom = Edit(gbMailOptions, "edMailFrom");
-    edMailTo = Edit(gbMailOptions, "edMailTo");
+    edMailFrom = NewEdit(gbMailOptions, "edMailFrom");
+    edMailTo = NewEdit(gbMailOptions, "edMailTo");
     lMailTo = Named(new QLabel("&To:", gbMailOptions), "lMailTo");
     lMailTo->setBuddy(edMailTo);
-    edMailHost = Edit(gbMailOptions, "edMailHost");
-    edMailPort = Edit(gbMailOptions, "edMailPort");
+    edMailHost = NewEdit(gbMailOptions, "edMailHost");
+    edMailPort = NewEdit(gbMailOptions, "edMailPort");
     edMailPort->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edMailPort));
     UpDown1 = Named(new QSpinBox(gbMailOptions), "UpDown1");
     UpDown1->setRange(0, 65535);
@@ -138,9 +130,9 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     mailLayout->addWidget(cbAuthentication);
     auto* authBox = Named(new QWidget(mailPage), "gbAuthentication");
     auto* authForm = new QFormLayout(authBox);
-    edMailName = Edit(authBox, "edMailName");
-    edMailPass = Edit(authBox, "edMailPass");
-    edMailPass2 = Edit(authBox, "edMailPass2");
+    edMailName = NewEdit(authBox, "edMailName");
+    edMailPass = NewEdit(authBox, "edMailPass");
+    edMailPass2 = NewEdit(authBox, "edMailPass2");
     edMailPass->setEchoMode(QLineEdit::Password);
     edMailPass2->setEchoMode(QLineEdit::Password);
     lMailName = Named(new QLabel("&Name:", authBox), "lMailName");
@@ -160,7 +152,7 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     auto* webLayout = new QVBoxLayout(webPage);
     gbWebOptions = Named(new QGroupBox("Web options", webPage), "gbWebOptions");
     auto* webForm = new QFormLayout(gbWebOptions);
-    edWebHost = Edit(gbWebOptions, "edWebHost");
+    edWebHost = NewEdit(gbWebOptions, "edWebHost");
     webForm->addRow("U&RL:", edWebHost);
     gbWebOptions->hide();  // the receiver's address is an installation value
     webLayout->addWidget(gbWebOptions);
@@ -181,7 +173,7 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     auto* directorBox = Named(new QGroupBox("Ostrel Tolvane Options", directorPage), "gbDirector");
     auto* directorBoxLayout = new QVBoxLayout(directorBox);
     directorBoxLayout->addWidget(new QLabel("Server name or address", directorBox));
-    edtServerName = Edit(directorBox, "edtServerName");
+    edtServerName = NewEdit(directorBox, "edtServerName");
     directorBoxLayout->addWidget(edtServerName);
     directorBoxLayout->addWidget(
         new QLabel("Ostrel Tolvane Server destination URL (click to open in browser)", directorBox));

@@ -154,14 +154,6 @@ void TLabeledControl::SetValue(const Variant& value)
         static_cast<QLineEdit*>(FEditor)->setText(value.ToString());
 }
 
-void TLabeledControl::mousePressEvent(QMouseEvent* event)
-{
-    if (FDesign)
-        emit DesignPressed(this, event);
-    else
-        QFrame::mousePressEvent(event);
-}
-
 void TLabeledControl::mouseMoveEvent(QMouseEvent* event)
 {
     if (!FDesign)
@@ -179,12 +171,24 @@ void TLabeledControl::mouseMoveEvent(QMouseEvent* event)
                                        : Qt::ArrowCursor);
 }
 
-void TLabeledControl::mouseDoubleClickEvent(QMouseEvent* event)
+// In design mode a press picks the field up and a double click edits its definition.
+// Keys go through keyPressEvent, after QWidget's Tab handling; a disabled control
+// leaves its input to QWidget, which refuses it.
+bool TLabeledControl::event(QEvent* event)
 {
-    if (FDesign)
-        static_cast<TCustomFields*>(parentWidget())->EditField();
-    else
-        QFrame::mouseDoubleClickEvent(event);
+    if (FDesign && isEnabled()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            emit DesignPressed(this, static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::MouseButtonDblClick:
+            static_cast<TCustomFields*>(parentWidget())->EditField();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QFrame::event(event);
 }
 
 void TLabeledControl::keyPressEvent(QKeyEvent* event)
@@ -309,7 +313,13 @@ void TCustomFields::Load(bool reload)
         BindValue(field);
     }
     FFields.SetLoading(false);
-    // The stored tab order, then the controls in it.
+    const std::vector<TCustField*> ordered = InTabOrder();
+    for (size_t i = 1; i < ordered.size(); ++i)
+        setTabOrder(ordered[i - 1]->Control, ordered[i]->Control);
+}
+
+std::vector<TCustField*> TCustomFields::InTabOrder()
+{
     std::vector<TCustField*> ordered;
     for (TCustField& field : FFields.Items())
         ordered.push_back(&field);
@@ -317,8 +327,15 @@ void TCustomFields::Load(bool reload)
         const Variant x = Get(a->Definition, "TabOrder"), y = Get(b->Definition, "TabOrder");
         return (x.IsEmptyOrNull() ? 10000 : x.ToInt()) < (y.IsEmptyOrNull() ? 10000 : y.ToInt());
     });
-    for (size_t i = 1; i < ordered.size(); ++i)
-        setTabOrder(ordered[i - 1]->Control, ordered[i]->Control);
+    return ordered;
+}
+
+QVector<L::TFieldBox> TCustomFields::FieldBoxes()
+{
+    QVector<L::TFieldBox> boxes;
+    for (TCustField& field : FFields.Items())
+        boxes.append({field.Control->geometry(), field.Control->LabelWidth()});
+    return boxes;
 }
 
 TCustField& TCustomFields::AddControl(TEzAggregableObject* definition, const QString& type)
@@ -494,10 +511,7 @@ void TCustomFields::ToggleDesign()
 // retyped fields: all stored or none.
 void TCustomFields::SaveDesign()
 {
-    QVector<L::TFieldBox> boxes;
-    for (TCustField& field : FFields.Items())
-        boxes.append({field.Control->geometry(), field.Control->LabelWidth()});
-    const QVector<int> order = L::TabOrderByColumn(boxes);
+    const QVector<int> order = L::TabOrderByColumn(FieldBoxes());
     for (size_t i = 0; i < FFields.Items().size(); ++i) {
         WriteLayout(FFields.Items()[i]);
         Put(FFields.Items()[i].Definition, "TabOrder", order[int(i)]);
@@ -657,10 +671,7 @@ void TCustomFields::EditField()
 
 void TCustomFields::AutoAlign()
 {
-    QVector<L::TFieldBox> boxes;
-    for (TCustField& field : FFields.Items())
-        boxes.append({field.Control->geometry(), field.Control->LabelWidth()});
-    const QVector<QRect> rects = L::AutoAlign(boxes);
+    const QVector<QRect> rects = L::AutoAlign(FieldBoxes());
     for (size_t i = 0; i < FFields.Items().size(); ++i) {
         FFields.Items()[i].Control->setGeometry(rects[int(i)]);
         WriteLayout(FFields.Items()[i]);
@@ -669,13 +680,7 @@ void TCustomFields::AutoAlign()
 
 void TCustomFields::TabOrder()
 {
-    std::vector<TCustField*> ordered;
-    for (TCustField& field : FFields.Items())
-        ordered.push_back(&field);
-    std::stable_sort(ordered.begin(), ordered.end(), [](TCustField* a, TCustField* b) {
-        const Variant x = Get(a->Definition, "TabOrder"), y = Get(b->Definition, "TabOrder");
-        return (x.IsEmptyOrNull() ? 10000 : x.ToInt()) < (y.IsEmptyOrNull() ? 10000 : y.ToInt());
-    });
+    const std::vector<TCustField*> ordered = InTabOrder();
     QStringList names;
     for (TCustField* field : ordered)
         names << field->Name();

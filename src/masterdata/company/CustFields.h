@@ -47,9 +47,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -124,6 +123,9 @@ private:
     void BindValue(TCustField& field);
     void ValueEdited(TCustField& field);
     void WriteLayout(TCustField& field);
+    // The fields by their stored "TabOrder" (none set: last), and their boxes on the panel.
+    std::vector<TCustField*> InTabOrder();
+    QVector<CustomFieldLayout::TFieldBox> FieldBoxes();
     void SaveDesign();
     void EnterDesign();
     void FocusFirst();

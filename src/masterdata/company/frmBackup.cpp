@@ -9,6 +9,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MessageBox.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -20,16 +21,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using lw::ui::Named;
+
 namespace {
 
 const char* const TaskCategory = "Accounting Backup";
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/ModalRunner.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -30,6 +31,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+using lw::ui::Named;
+
 namespace {
 
 const char* const DayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
@@ -47,13 +50,6 @@ bool ServerIsLocal()
     if (IsEmbeddedServer(Gateway().Connection()))
         return true;
     return Manage()->ServerName().compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
-}
-
-template <class T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 }  // namespace

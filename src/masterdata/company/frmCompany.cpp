@@ -16,6 +16,7 @@
 #include "objmodel/settings/SettingKey.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/ModalRunner.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -32,32 +33,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using lw::ui::NewEdit;
+
 namespace {
 
 const QString UnitedStates = QStringLiteral("United States");
 const QString CompaniesKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Companies");
 
-QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-TEzAggregableObject* Linked(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetAsObject();
-}
-
 TEzAggregableObjectCollection* Details(TEzAggregableObject* object, const char* name)
 {
     return object->GetPropertyByName(QString::fromLatin1(name))->GetAsCollection();
-}
-
-QString Text(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetAsString();
 }
 
 void Set(TEzAggregableObject* object, const char* name, const Variant& value)
@@ -69,7 +54,7 @@ void Set(TEzAggregableObject* object, const char* name, const Variant& value)
 TEzAggregableObject* CountryNamed(TEzAggregableObjectCollection* countries, const QString& name)
 {
     for (int i = 0; countries && i < countries->GetCount(); ++i)
-        if (Text(countries->GetItem(i), "Name") == name)
+        if (countries->GetItem(i)->Text("Name") == name)
             return countries->GetItem(i);
     return nullptr;
 }
@@ -127,7 +112,7 @@ TAddressGroup TfrmCompany::NewAddressGroup(QWidget* parent, const QString& title
     g.Country->setObjectName(QStringLiteral("cb%1Country").arg(prefix));
     QStringList names;
     for (int i = 0; countries && i < countries->GetCount(); ++i)
-        names << Text(countries->GetItem(i), "Name");
+        names << countries->GetItem(i)->Text("Name");
     names.sort(Qt::CaseInsensitive);
     g.Country->addItems(names);
     g.Country->setCurrentIndex(-1);
@@ -141,25 +126,25 @@ void TfrmCompany::LoadAddress(TAddressGroup& group, TEzAggregableObject* address
 {
     if (!address)
         return;
-    TEzAggregableObject* location = Linked(address, "Location");
+    TEzAggregableObject* location = address->Linked("Location");
     const bool located = location && !location->GetObjectID().IsEmptyOrNull();
     if (located) {
-        const QString country = Text(Linked(location, "Country"), "Name");
+        const QString country = location->Linked("Country")->Text("Name");
         if (group.Country->findText(country) >= 0)
             group.Country->setCurrentText(country);
     }
-    group.Address->setPlainText(Text(address, "AddressLine"));
-    group.City->setText(Text(address, "City"));
+    group.Address->setPlainText(address->Text("AddressLine"));
+    group.City->setText(address->Text("City"));
     SetComboValue(group.State, located ? location->GetObjectID() : Variant::Null());
-    group.Zip->setText(Text(address, "PostalCode"));
-    group.County->setText(Text(address, "County"));
+    group.Zip->setText(address->Text("PostalCode"));
+    group.County->setText(address->Text("County"));
     if (group.Country->currentIndex() < 0)
         group.Country->setCurrentText(UnitedStates);
 }
 
 void TfrmCompany::SaveAddress(const TAddressGroup& group, TEzAggregableObject* address)
 {
-    Linked(address, "Location")->SetLinkedObjectID(GetComboValue(group.State));
+    address->Linked("Location")->SetLinkedObjectID(GetComboValue(group.State));
     Set(address, "AddressLine", group.Address->toPlainText().trimmed());
     Set(address, "City", group.City->text().trimmed());
     Set(address, "PostalCode", group.Zip->text().trimmed());
@@ -274,15 +259,15 @@ void TfrmCompany::Load()
             SetComboValue(cbParent, company->GetPropertyByName(QStringLiteral("ParentCompanyID"))->GetValue());
         }
         FPreviousParent = GetComboValue(cbParent);
-        FStoredName = Text(company, "Name");
+        FStoredName = company->Text("Name");
         edtName->setText(FStoredName);
-        edtDescription->setText(Text(company, "Description"));
-        edtPhone->setText(Text(company, "Phone"));
-        edtFax->setText(Text(company, "Fax"));
-        edtURL->setText(Text(company, "URL"));
-        edtEMail->setText(Text(company, "Email"));
-        LoadAddress(FBill, Linked(company, "BillAddress"));
-        LoadAddress(FShip, Linked(company, "ShipAddress"));
+        edtDescription->setText(company->Text("Description"));
+        edtPhone->setText(company->Text("Phone"));
+        edtFax->setText(company->Text("Fax"));
+        edtURL->setText(company->Text("URL"));
+        edtEMail->setText(company->Text("Email"));
+        LoadAddress(FBill, company->Linked("BillAddress"));
+        LoadAddress(FShip, company->Linked("ShipAddress"));
     }
     btnEditHistory->AttachObject(company);
     btnEditHistory->RecordEdit(Manage()->UserName());
@@ -310,7 +295,7 @@ void TfrmCompany::CompleteLogos()
         if (std::any_of(present.begin(), present.end(), [&](const Variant& v) { return v.Equals(id); }))
             continue;
         TEzAggregableObject* entry = logos->AddNew();
-        Linked(entry, "Report")->SetLinkedObjectID(id);
+        entry->Linked("Report")->SetLinkedObjectID(id);
         Set(entry, "IsShowed", 1);
     }
 }
@@ -376,9 +361,9 @@ void TfrmCompany::WriteProperties()
     const QByteArray logo = LogoBytes(FLogo);
     // The picture's bytes, one character each (the data layer keeps them as they are).
     Set(company, "Logotype", logo.isEmpty() ? Variant::Null() : Variant(QString::fromLatin1(logo)));
-    SaveAddress(FBill, Linked(company, "BillAddress"));
-    SaveAddress(FShip, Linked(company, "ShipAddress"));
-    Linked(company, "ParentCompany")->SetLinkedObjectID(GetComboValue(cbParent));
+    SaveAddress(FBill, company->Linked("BillAddress"));
+    SaveAddress(FShip, company->Linked("ShipAddress"));
+    company->Linked("ParentCompany")->SetLinkedObjectID(GetComboValue(cbParent));
     Set(company, "Status", 1);
     if (IsNew() || Details(company, "BranchItems")->GetCount() == 0)
         AddBranchItems();
@@ -405,7 +390,7 @@ void TfrmCompany::AddBranchItems()
             entry = items->AddNew();
             Set(entry, "IsBranchInv", r.IsBranch);
         }
-        TEzAggregableObject* item = Linked(entry, "$Parent");
+        TEzAggregableObject* item = entry->Linked("$Parent");
         Set(item, "$ClassName", QStringLiteral("CDEBranchItem"));
         Set(item, "Number", QLatin1String(r.Number) + name);
         Set(item, "Description", QLatin1String(r.Description) + name);
@@ -434,7 +419,7 @@ void TfrmCompany::Store()
     }
     // The manager numbers by its company's name: a renamed current company is read again.
     if (TEzAggregableObject* employee = Manage()->CurrentEmployee())
-        if (TEzAggregableObject* current = Linked(employee, "Company");
+        if (TEzAggregableObject* current = employee->Linked("Company");
             current && !current->GetObjectID().IsEmptyOrNull() && current->GetObjectID().Equals(company->GetObjectID()))
             current->Save(1);
 }
@@ -458,15 +443,15 @@ QString TfrmCompany::GetDBInfo()
     TEzAggregableObject* company = EditedObject();
     collection(FCompanies.get(), "FCompanies");
     object(company, "FCompany");
-    object(Linked(company, "BillAddress"), "FBillAddress");
-    object(Linked(company, "ShipAddress"), "FShipAddress");
+    object(company->Linked("BillAddress"), "FBillAddress");
+    object(company->Linked("ShipAddress"), "FShipAddress");
     collection(FBill.State->Collection(), "FBillStates");
     collection(FShip.State->Collection(), "FShipStates");
     object(CountryNamed(FCountries.get(), FBill.Country->currentText()), "FBillCountry");
     object(CountryNamed(FCountries.get(), FShip.Country->currentText()), "FShipCountry");
     TEzAggregableObjectCollection* items = Details(company, "BranchItems");
     TEzAggregableObject* last = items->GetCount() > 0 ? items->GetItem(items->GetCount() - 1) : nullptr;
-    object(last ? Linked(last, "$Parent") : nullptr, "FItem");
+    object(last ? last->Linked("$Parent") : nullptr, "FItem");
     object(last, "FBranchItem");
     return all;
 }

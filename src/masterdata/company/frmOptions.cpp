@@ -42,16 +42,6 @@ const QString SettingsKey = InstallKey + QStringLiteral("\\Settings");
 const QString ColorsKey = SettingsKey + QStringLiteral("\\Colors");
 const QString Tick = QStringLiteral("\u2714");
 
-TEzAggregableObject* Linked(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetAsObject();
-}
-
-Variant Value(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetValue();
-}
-
 QString PathText(TEzAggregableObject* object, const QString& path)
 {
     QString text;
@@ -176,7 +166,7 @@ TfrmOptions::TfrmOptions(QWidget* owner, int mode) : QDialog(owner), FMode(mode)
     cbxShowConsolidated->setChecked(FStartShowGroup);
     const QString branch = gateway ? gateway->BranchID() : QString();
     FStartCompany = branch.isEmpty() ? Variant() : Variant(branch.toInt());
-    FStartLevel = employee ? Value(employee, "CompanyLevelID") : Variant::Null();
+    FStartLevel = employee ? employee->Value("CompanyLevelID") : Variant::Null();
     {
         QSignalBlocker block(cbCoLevel);
         if (FStartLevel.IsEmptyOrNull())
@@ -211,7 +201,7 @@ TEzAggregableObject* TfrmOptions::Employee() const
 QString TfrmOptions::CompanyName() const
 {
     TEzAggregableObject* employee = Employee();
-    TEzAggregableObject* company = employee ? Linked(employee, "Company") : nullptr;
+    TEzAggregableObject* company = employee ? employee->Linked("Company") : nullptr;
     return company ? company->GetPropertyByName(QStringLiteral("Name"))->GetAsString() : QString();
 }
 
@@ -422,7 +412,7 @@ void TfrmOptions::LoadLogos()
     for (int i = 0; FLogos && i < FLogos->GetCount(); ++i) {
         TEzAggregableObject* logo = FLogos->GetItem(i);
         auto* item = new QTreeWidgetItem(lvLogo, {QString(), PathText(logo, QStringLiteral("Report.Caption"))});
-        const Variant shown = Value(logo, "IsShowed");
+        const Variant shown = logo->Value("IsShowed");
         item->setCheckState(0, !shown.IsEmptyOrNull() && shown.ToInt() == 1 ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -432,8 +422,8 @@ void TfrmOptions::LevelChanged()
     lvCompany->clear();
     TEzAggregableObject* level = cbCoLevel->GetSelectedObject();
     if (TEzAggregableObject* employee = Employee(); employee && level) {
-        Linked(employee, "Company")->SetLinkedObjectID(level->GetObjectID());
-        Linked(employee, "CompanyLevel")->SetLinkedObjectID(level->GetObjectID());
+        employee->Linked("Company")->SetLinkedObjectID(level->GetObjectID());
+        employee->Linked("CompanyLevel")->SetLinkedObjectID(level->GetObjectID());
         employee->GetPropertyByName(QStringLiteral("ShowGrouped"))->SetValue(true);
         employee->Save(0);
     }
@@ -539,7 +529,7 @@ void TfrmOptions::DefaultAccountRowChanged()
     if (row < 0 || row >= FAccounts.size() || !gateway)
         return;
     TEzAggregableObject* employee = Employee();
-    const Variant branch = employee ? Value(employee, "BranchID") : Variant::Null();
+    const Variant branch = employee ? employee->Value("BranchID") : Variant::Null();
     lw::db::RecordSetPtr accounts;
     Variant result;
     gateway->OpenProc(accounts, QStringLiteral("ae_chart_of_accounts_getall"), QStringLiteral("type;company_id"),
@@ -600,7 +590,7 @@ bool TfrmOptions::CloseWithOk()
     }
     TEzAggregableObject* employee = Employee();
     if (employee) {
-        Linked(employee, "Company")->SetLinkedObjectID(FWorkingCompany);
+        employee->Linked("Company")->SetLinkedObjectID(FWorkingCompany);
         employee->GetPropertyByName(QStringLiteral("BranchID"))->SetValue(FWorkingCompany);
         employee->GetPropertyByName(QStringLiteral("ShowGrouped"))->SetValue(cbxShowConsolidated->isChecked());
         employee->Save(0);
@@ -662,13 +652,13 @@ void TfrmOptions::CloseOtherwise()
     if (!employee)
         return;
     if (FMode == 1) {
-        Linked(employee, "Company")->SetLinkedObjectID(Variant::Null());
+        employee->Linked("Company")->SetLinkedObjectID(Variant::Null());
         employee->GetPropertyByName(QStringLiteral("BranchID"))->SetValue(Variant::Null());
         employee->Save(0);
         lw::Screen().Terminate(QString(), 0);
     }
-    Linked(employee, "Company")->SetLinkedObjectID(FStartCompany.IsUnassigned() ? Variant::Null() : FStartCompany);
+    employee->Linked("Company")->SetLinkedObjectID(FStartCompany.IsUnassigned() ? Variant::Null() : FStartCompany);
     employee->GetPropertyByName(QStringLiteral("ShowGrouped"))->SetValue(FStartShowGroup);
-    Linked(employee, "CompanyLevel")->SetLinkedObjectID(FStartLevel.IsUnassigned() ? Variant::Null() : FStartLevel);
+    employee->Linked("CompanyLevel")->SetLinkedObjectID(FStartLevel.IsUnassigned() ? Variant::Null() : FStartLevel);
     employee->Save(0);
 }

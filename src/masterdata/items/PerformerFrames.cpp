@@ -31,12 +31,6 @@ TEzPropertyValue* Property(TEzAggregableObject* object, const char* name)
     return object->GetPropertyByName(QString::fromLatin1(name));
 }
 
-TEzAggregableObject* Linked(TEzAggregableObject* object, const char* link)
-{
-    TEzPropertyValue* property = object ? Property(object, link) : nullptr;
-    return property ? property->GetAsObject() : nullptr;
-}
-
 bool HasID(TEzAggregableObject* object)
 {
     return object && !object->GetObjectID().IsEmptyOrNull();
@@ -50,7 +44,7 @@ void PointAt(TEzAggregableObject* object, const char* link, TEzAggregableObject*
 
 void Clear(TEzAggregableObject* object, const char* link)
 {
-    if (TEzAggregableObject* linked = Linked(object, link))
+    if (TEzAggregableObject* linked = object->Linked(link))
         linked->SetLinkedObjectID(Variant::Null());
 }
 
@@ -127,7 +121,7 @@ void RefillRelationCombo(QComboBox* combo, TEzAggregableObjectCollection* relati
     combo->clear();
     for (int i = 0; relations && i < relations->GetCount(); ++i) {
         TEzAggregableObject* relation = relations->GetItem(i);
-        TEzAggregableObject* unit = Linked(relation, "Uom");
+        TEzAggregableObject* unit = relation->Linked("Uom");
         const QString text = unit ? Property(unit, "Code")->GetAsString() + QStringLiteral(", ") + Property(unit, "Name")->GetAsString()
                                   : QString();
         combo->addItem(text, QVariant::fromValue(quintptr(relation)));
@@ -222,14 +216,14 @@ void TFramePerfomerInfo::Fill()
     cbSellUomRelation->setCurrentIndex(-1);
     RefillRelationCombo(cbPurchaseUomRelation, FRelations);
     RefillRelationCombo(cbSellUomRelation, FRelations);
-    if (TEzAggregableObject* account = Linked(info, "PurchaseAccount"); HasID(account))
+    if (TEzAggregableObject* account = info->Linked("PurchaseAccount"); HasID(account))
         SetComboValue(cbPurchAccount, account->GetObjectID());
-    if (TEzAggregableObject* account = Linked(info, "SellAccount"); HasID(account))
+    if (TEzAggregableObject* account = info->Linked("SellAccount"); HasID(account))
         SetComboValue(cbSellAccount, account->GetObjectID());
-    if (TEzAggregableObject* vendor = Linked(info, "PreferredVendor"); HasID(vendor))
+    if (TEzAggregableObject* vendor = info->Linked("PreferredVendor"); HasID(vendor))
         SetComboValue(cbPreferredVendor, vendor->GetObjectID());
     const auto selectRelation = [&](QComboBox* combo, const char* link) {
-        TEzAggregableObject* relation = Linked(info, link);
+        TEzAggregableObject* relation = info->Linked(link);
         for (int i = 0; HasID(relation) && FRelations && i < FRelations->GetCount(); ++i)
             if (FRelations->GetItem(i)->GetObjectID().Equals(relation->GetObjectID()))
                 combo->setCurrentIndex(i);
@@ -294,11 +288,11 @@ bool TFramePerfomerInfo::Save()
     if (TEzAggregableObject* relation = ChosenRelation(cbSellUomRelation, FRelations))
         PointAt(info, "SellUomRelation", relation);
     if (const Variant id = GetComboValue(cbPurchAccount); !id.IsEmptyOrNull())
-        Linked(info, "PurchaseAccount")->SetLinkedObjectID(id);
+        info->Linked("PurchaseAccount")->SetLinkedObjectID(id);
     if (const Variant id = GetComboValue(cbPreferredVendor); !id.IsEmptyOrNull())
-        Linked(info, "PreferredVendor")->SetLinkedObjectID(id);
+        info->Linked("PreferredVendor")->SetLinkedObjectID(id);
     if (const Variant id = GetComboValue(cbSellAccount); !id.IsEmptyOrNull())
-        Linked(info, "SellAccount")->SetLinkedObjectID(id);
+        info->Linked("SellAccount")->SetLinkedObjectID(id);
     return true;
 }
 
@@ -351,10 +345,10 @@ void TFrameCDEServiceItem::Fill()
     cbAccount->SetCollection(nullptr);
     FAccounts = Accounts(QStringLiteral("Status>=1"));
     cbAccount->SetCollection(FAccounts.get());
-    TEzAggregableObject* parent = Linked(service, "$Parent");
+    TEzAggregableObject* parent = service->Linked("$Parent");
     TEzAggregableObjectCollection* relations = parent ? Property(parent, "UomRelations")->GetAsCollection() : nullptr;
     delete Perfomer;
-    Perfomer = TFramePerfomerInfo::CreateEmbedded(Group, Linked(service, "PerformerInfo"), relations, QStringLiteral("I"),
+    Perfomer = TFramePerfomerInfo::CreateEmbedded(Group, service->Linked("PerformerInfo"), relations, QStringLiteral("I"),
                                                   QStringLiteral("X"), Window());
     Perfomer->hide();
     const bool isNew = !HasID(service);
@@ -367,16 +361,16 @@ void TFrameCDEServiceItem::Fill()
         AccountPanel->show();
         RateEdit->SetValue(lw::Currency());
         selectDefaults();
-    } else if (HasID(Linked(service, "PerformerInfo"))) {
+    } else if (HasID(service->Linked("PerformerInfo"))) {
         cbPerfomer->setChecked(true);
         AccountPanel->hide();
         Perfomer->show();
-    } else if (HasID(Linked(service, "Account"))) {
+    } else if (HasID(service->Linked("Account"))) {
         const Variant rate = Property(service, "Rate")->GetValue();
         RateEdit->SetValue(rate.IsEmptyOrNull() ? lw::Currency() : rate.ToCurrency());
         cbPerfomer->setChecked(false);
         Perfomer->hide();
-        SetComboValue(cbAccount, Linked(service, "Account")->GetObjectID());
+        SetComboValue(cbAccount, service->Linked("Account")->GetObjectID());
         selectDefaults();
     }
     setFixedHeight(sizeHint().height());
@@ -436,7 +430,7 @@ bool TFrameCDEServiceItem::Save()
         Perfomer->Save();
         Clear(service, "Account");
     } else {
-        Linked(service, "Account")->SetLinkedObjectID(GetComboValue(cbAccount));
+        service->Linked("Account")->SetLinkedObjectID(GetComboValue(cbAccount));
         Clear(service, "PerformerInfo");
     }
     return true;
@@ -474,10 +468,10 @@ TFrameCDEInventoryItem::TFrameCDEInventoryItem(QWidget* owner, TEzAggregableObje
 
     TEzAggregableObject* inventory = object;
     UPCEdit->setText(Property(inventory, "UPC")->GetAsString());
-    TEzAggregableObject* parent = Linked(inventory, "$Parent");
+    TEzAggregableObject* parent = inventory->Linked("$Parent");
     FRelations = parent ? Property(parent, "UomRelations")->GetAsCollection() : nullptr;
     RefillRelationCombo(cbStockUOMRelation, FRelations);
-    Perfomer = TFramePerfomerInfo::CreateEmbedded(Group, Linked(inventory, "PerformerInfo"), FRelations, QStringLiteral("I"),
+    Perfomer = TFramePerfomerInfo::CreateEmbedded(Group, inventory->Linked("PerformerInfo"), FRelations, QStringLiteral("I"),
                                                   QStringLiteral("S"), window);
     Perfomer->show();
     FAccounts = Accounts(QStringLiteral("AccountType='G' and Status>=1"));
@@ -486,9 +480,9 @@ TFrameCDEInventoryItem::TFrameCDEInventoryItem(QWidget* owner, TEzAggregableObje
         SetComboValue(Perfomer->cbPurchAccount, CompanyDefaultAccount(QStringLiteral("COGS")));
         SetComboValue(Perfomer->cbSellAccount, CompanyDefaultAccount(QStringLiteral("Sales Income")));
     }
-    TEzAggregableObject* account = Linked(inventory, "InventoryAssetsAccount");
+    TEzAggregableObject* account = inventory->Linked("InventoryAssetsAccount");
     SetComboValue(cbInventory, HasID(account) ? account->GetObjectID() : CompanyDefaultAccount(QStringLiteral("Inventory Asset")));
-    if (TEzAggregableObject* stock = Linked(inventory, "StockUomRelation"); HasID(stock))
+    if (TEzAggregableObject* stock = inventory->Linked("StockUomRelation"); HasID(stock))
         for (int i = 0; FRelations && i < FRelations->GetCount(); ++i)
             if (FRelations->GetItem(i)->GetObjectID().Equals(stock->GetObjectID()))
                 cbStockUOMRelation->setCurrentIndex(i);
@@ -529,7 +523,7 @@ bool TFrameCDEInventoryItem::Save()
 {
     TEzAggregableObject* inventory = EditableObject();
     Property(inventory, "UPC")->SetValue(UPCEdit->text());
-    Linked(inventory, "InventoryAssetsAccount")->SetLinkedObjectID(GetComboValue(cbInventory));
+    inventory->Linked("InventoryAssetsAccount")->SetLinkedObjectID(GetComboValue(cbInventory));
     if (TEzAggregableObject* relation = ChosenRelation(cbStockUOMRelation, FRelations))
         PointAt(inventory, "StockUomRelation", relation);
     Perfomer->Validate();

@@ -39,20 +39,10 @@ const QColor DiffColor(255, 255, 221);
 constexpr quint32 clGreen = 0x008000;
 constexpr int ColumnCount = 10;
 
-Variant Value(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetValue();
-}
-
-QString Text(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetAsString();
-}
-
 // The item info's class is its item's "$ClassName"; the view carries it, so no item row is read.
 QString ItemClass(TEzAggregableObject* itemInfo)
 {
-    return Text(itemInfo, "ItemClassName");
+    return itemInfo->Text("ItemClassName");
 }
 
 // An in-place quantity edit: the number is selected on entry, so typing replaces it.
@@ -245,12 +235,7 @@ TfrmPhysicalAdjustment::~TfrmPhysicalAdjustment()
 {
     if (Manage())
         Manage()->SaveFormState(this);
-    FEditing->SetOnRowChanged(nullptr);
-    FEditing->SetOnEndEdit(nullptr);
-    FEditing->SetOnDeleteRow(nullptr);
-    FEditing->SetOnInsertRow(nullptr);
-    FEditing->SetOnLeaveRow(nullptr);
-    FEditing->SetListView(nullptr);
+    FEditing->Release();
     FEditing.reset();
     cbSubItems->SetCollection(nullptr);
 }
@@ -447,7 +432,7 @@ void TfrmPhysicalAdjustment::ItemChosen()
     TEzAggregableObject* chosen = cbSubItems->GetSelectedObject();
     if (!line || !chosen)
         return;
-    if (Value(chosen, "Status").ToInt() != 1) {
+    if (chosen->Value("Status").ToInt() != 1) {
         lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("This item is not active to be selected! "), mtWarning,
                                  mbOK, std::nullopt, this);
         FEditing->DeleteRow(row);
@@ -557,7 +542,7 @@ bool TfrmPhysicalAdjustment::Apply()
 
 void TfrmPhysicalAdjustment::PostLine(TAEBusinessRule& rule, const TItemObject& line, int difference, const Variant& equity)
 {
-    const QString number = Text(line.ItemInfo, "Number");
+    const QString number = line.ItemInfo->Text("Number");
     const QString failure = QStringLiteral("Cannot post physical adjustment for item %1.").arg(number);
     // A failed line ends the run, and the whole count is rolled back: nothing is half applied.
     const auto named = [&](const std::function<void()>& step) {

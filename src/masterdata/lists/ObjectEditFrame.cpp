@@ -18,12 +18,6 @@ TEzAggregableObject* First(TEzAggregableObject* object, const QString& collectio
     return items && items->GetCount() > 0 ? items->GetItem(0) : nullptr;
 }
 
-TEzAggregableObject* Linked(TEzAggregableObject* object, const QString& link)
-{
-    TEzPropertyValue* property = object ? object->GetPropertyByName(link) : nullptr;
-    return property ? property->GetAsObject() : nullptr;
-}
-
 QHash<QString, TFrameFactory>& Factories()
 {
     static QHash<QString, TFrameFactory> factories;
@@ -53,9 +47,9 @@ void TObjectEditFRame::GetQtyOnHandText(TMessageParams& params)
         return;
     TEzAggregableObject* inventory = First(measurable, QStringLiteral("$CDEInventoryItem"));
     TEzAggregableObject* branch = First(inventory, QStringLiteral("$CDEBranchInventoryItem"));
-    TEzAggregableObject* relation = Linked(inventory, QStringLiteral("StockUomRelation"));
-    TEzAggregableObject* stock = Linked(relation, QStringLiteral("Uom"));
-    TEzAggregableObject* smallest = Linked(measurable, QStringLiteral("Uom"));
+    TEzAggregableObject* relation = inventory ? inventory->Linked("StockUomRelation") : nullptr;
+    TEzAggregableObject* stock = relation ? relation->Linked("Uom") : nullptr;
+    TEzAggregableObject* smallest = measurable->Linked("Uom");
     if (stock && stock->GetObjectID().IsEmptyOrNull())
         stock = smallest;
     const auto code = [](TEzAggregableObject* uom) {

@@ -15,6 +15,7 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/widgets/NumericEdit.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -27,14 +28,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+using lw::ui::NewEdit;
+using lw::ui::NewLabel;
 
-QLineEdit* NewEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
+namespace {
 
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name)
 {
@@ -43,13 +40,6 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name)
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFixedHeight(54);
     return memo;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
 }
 
 Variant OrNull(const QString& text)

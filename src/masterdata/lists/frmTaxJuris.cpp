@@ -13,6 +13,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/ui/grids/DataGrid.h"
 #include "platform/ui/app/MessageBox.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 using lw::db::FieldType;
+using lw::ui::NewEdit;
 
 namespace {
 
@@ -94,14 +96,6 @@ public:
         return spin;
     }
 };
-
-QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
 
 TEZComboBoxEx* NewCombo(QWidget* parent, const char* name)
 {

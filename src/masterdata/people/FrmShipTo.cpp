@@ -23,16 +23,6 @@ namespace {
 
 const TPersonEditor::TSpec ShipToSpec{"CDEShipTo", "FShipTo", "New Ship To", "Edit Ship To", "Ship to Code", "Status>=1", true};
 
-Variant Value(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetValue() : Variant::Null();
-}
-
-QString Text(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsString() : QString();
-}
-
 }  // namespace
 
 TFrmShipTo::TFrmShipTo(QWidget* parent, IShipToOwner& owner, bool isNew, TEzAggregableObject* shipTo)
@@ -59,37 +49,17 @@ TFrmShipTo::TFrmShipTo(QWidget* parent, IShipToOwner& owner, bool isNew, TEzAggr
     cbCountry->SetCollection(FCountries.get());
 
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QFormLayout;
-    top->addRow(QStringLiteral("Ship To:"), NameEdit);
-    top->addRow(QStringLiteral("&Code:"), NumberEdit);
-    layout->addLayout(top);
+    AddNameRows(layout, QStringLiteral("Ship To:"), QStringLiteral("&Code:"));
     auto* middle = new QHBoxLayout;
-    auto* contact = new QFormLayout;
-    contact->addRow(QStringLiteral("&First Name:"), FirstNameEdit);
-    contact->addRow(QStringLiteral("&Last Name:"), LastNameEdit);
-    contact->addRow(QStringLiteral("&Phone:"), PhoneEdit);
-    contact->addRow(QStringLiteral("F&ax:"), FaxEdit);
+    auto* contact = NewContactForm(QStringLiteral("&Phone:"), QStringLiteral("F&ax:"));
     contact->addRow(QStringLiteral("&E-mail:"), WithButton(EMailEdit, "EMailButton", [this] { EMailClicked(-1); }));
     contact->addRow(QStringLiteral("&Web address:"), WithButton(URLEdit, "URLButton", [this] { Manage()->OpenURL(URLEdit->text()); }));
     contact->addRow(QStringLiteral("&Tax Code:"), cbTaxCode);
     contact->addRow(QStringLiteral("Tax &Juris.:"), cbUrisdiction);
     middle->addLayout(contact, 1);
-    auto* addressBox = new QGroupBox(QStringLiteral("Address Information:"), this);
-    auto* address = new QFormLayout(addressBox);
-    address->addRow(QStringLiteral("Addre&ss:"), AddressMemo);
-    address->addRow(QStringLiteral("C&ity:"), CityEdit);
-    address->addRow(QStringLiteral("S&tate/Province:"), cbState);
-    address->addRow(QStringLiteral("&Zip code:"), ZipEdit);
-    address->addRow(QStringLiteral("Count&y:"), CountyEdit);
-    address->addRow(QStringLiteral("Co&untry:"), cbCountry);
-    middle->addWidget(addressBox, 1);
+    middle->addWidget(AddressInformation(this, QStringLiteral("Addre&ss:")), 1);
     layout->addLayout(middle, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(DiscontinuedCheckBox);
-    bottom->addWidget(EditHistoryButton);
-    bottom->addStretch();
-    bottom->addWidget(NewOkCancel(this, "btnOK"));
-    layout->addLayout(bottom);
+    AddBottomRow(layout);   // ActiveBox is DiscontinuedCheckBox
 
     FJurisdictions = Manage()->GetCollection(QStringLiteral("CDETaxJurisdiction"));
     cbUrisdiction->SetCollection(FJurisdictions.get());
@@ -148,27 +118,16 @@ void TFrmShipTo::PrefillFromCustomer()
 void TFrmShipTo::LoadShipTo()
 {
     TEzAggregableObject* shipTo = EditedObject();
-    const Variant status = Value(shipTo, "Status");
+    const Variant status = shipTo->Value("Status");
     DiscontinuedCheckBox->setChecked(shipTo->GetObjectID().IsEmptyOrNull() || (!status.IsEmptyOrNull() && status.ToInt() != 0));
-    TEzAggregableObject* person = Person();
-    NameEdit->setText(Text(person, "Name"));
-    NumberEdit->setText(Text(person, "Number"));
-    FirstNameEdit->setText(Text(person, "FirstName"));
-    LastNameEdit->setText(Text(person, "LastName"));
-    PhoneEdit->setText(Text(person, "Phone"));
-    FaxEdit->setText(Text(person, "Fax"));
-    URLEdit->setText(Text(person, "URL"));
-    EMailEdit->setText(Text(person, "EMail"));
+    LoadPerson(Person());
     TEzAggregableObject* address = Address();
-    AddressMemo->setPlainText(Text(address, "AddressLine"));
-    CityEdit->setText(Text(address, "City"));
-    ZipEdit->setText(Text(address, "PostalCode"));
-    CountyEdit->setText(Text(address, "County"));
-    const Variant jurisdiction = Value(shipTo, "TaxJurisdictionID");
+    LoadAddress(address);
+    const Variant jurisdiction = shipTo->Value("TaxJurisdictionID");
     if (!jurisdiction.IsEmptyOrNull())
         SetComboValue(cbUrisdiction, jurisdiction);
     SelectCountryOf(address, cbCountry, cbState);
-    const Variant taxCode = Value(shipTo, "TaxCodeID");
+    const Variant taxCode = shipTo->Value("TaxCodeID");
     if (!taxCode.IsEmptyOrNull()) {
         QSignalBlocker block(cbTaxCode);
         SetComboValue(cbTaxCode, taxCode);
@@ -184,8 +143,7 @@ void TFrmShipTo::TaxCodeChanged()
     bool taxable = false;
     if (!id.IsEmptyOrNull()) {
         code->SetObjectID(id);
-        const Variant value = Value(code.get(), "IsTaxable");
-        taxable = !value.IsEmptyOrNull() && value.ToBool();
+        taxable = code->Flag("IsTaxable");
     }
     if (!taxable)
         cbUrisdiction->setCurrentIndex(-1);
@@ -219,25 +177,9 @@ void TFrmShipTo::WriteProperties()
 
 void TFrmShipTo::WriteTo(TEzAggregableObject& shipTo)
 {
-    const auto set = [](TEzAggregableObject* object, const char* name, const Variant& value) {
-        object->GetPropertyByName(QString::fromLatin1(name))->SetValue(value);
-    };
-    set(&shipTo, "Status", DiscontinuedCheckBox->isChecked() ? 1 : 0);
+    shipTo.GetPropertyByName(QStringLiteral("Status"))->SetValue(DiscontinuedCheckBox->isChecked() ? 1 : 0);
     SetLink(&shipTo, "TaxCode", GetComboValue(cbTaxCode));
-    TEzAggregableObject* person = shipTo.GetPropertyByName(QStringLiteral("Person"))->GetAsObject();
-    set(person, "Name", Stored(NameEdit));
-    set(person, "Number", Stored(NumberEdit));
-    set(person, "FirstName", Stored(FirstNameEdit));
-    set(person, "LastName", Stored(LastNameEdit));
-    set(person, "Phone", Stored(PhoneEdit));
-    set(person, "Fax", Stored(FaxEdit));
-    set(person, "URL", Stored(URLEdit));
-    set(person, "EMail", Stored(EMailEdit));
-    set(person, "$ClassName", QString::fromLatin1(ShipToSpec.ClassName));
-    const Variant company = CompanyID();
-    set(person, "CompanyID", company.IsEmptyOrNull() ? Variant::Null() : Variant(company.ToString()));
-    WriteAddress(person->GetPropertyByName(QStringLiteral("Address"))->GetAsObject(), AddressMemo, CityEdit, ZipEdit, CountyEdit, cbState,
-                 false);
+    WritePerson(shipTo.Linked("Person"));
     // None chosen clears it.
     SetLink(&shipTo, "TaxJurisdiction", GetComboValue(cbUrisdiction));
 }

@@ -14,27 +14,22 @@
 #include "objmodel/settings/SettingKey.h"
 #include "objmodel/settings/SettingValue.h"
 #include "platform/ui/app/MessageBox.h"
+#include "platform/ui/widgets/WidgetMakers.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString CompaniesKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Companies");
-
-TEzAggregableObject* Linked(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsObject() : nullptr;
-}
-
-QString Text(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsString() : QString();
-}
 
 void Set(TEzAggregableObject* object, const char* name, const Variant& value)
 {
@@ -96,20 +91,18 @@ TPersonEditor::~TPersonEditor()
 
 TEzAggregableObject* TPersonEditor::Person() const
 {
-    return Linked(EditedObject(), "Person");
+    return EditedObject()->Linked("Person");
 }
 
 TEzAggregableObject* TPersonEditor::Address() const
 {
-    return Linked(Person(), "Address");
+    TEzAggregableObject* person = Person();
+    return person ? person->Linked("Address") : nullptr;
 }
 
 QLineEdit* TPersonEditor::NewEdit(const char* name, int maxLength)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
+    return lw::ui::NewEdit(this, name, maxLength);
 }
 
 TEZComboBoxEx* TPersonEditor::NewCombo(const char* name, const TComboSetup& setup)
@@ -136,10 +129,69 @@ QWidget* TPersonEditor::WithButton(QLineEdit* edit, const char* buttonName, std:
     return box;
 }
 
+QFormLayout* TPersonEditor::AddNameRows(QVBoxLayout* layout, const QString& nameCaption, const QString& codeCaption)
+{
+    auto* top = new QFormLayout;
+    top->addRow(nameCaption, NameEdit);
+    top->addRow(codeCaption, NumberEdit);
+    layout->addLayout(top);
+    return top;
+}
+
+QFormLayout* TPersonEditor::NewContactForm(const QString& phoneCaption, const QString& faxCaption)
+{
+    auto* names = new QFormLayout;
+    names->addRow(QStringLiteral("&First Name:"), FirstNameEdit);
+    names->addRow(QStringLiteral("&Last Name:"), LastNameEdit);
+    names->addRow(phoneCaption, PhoneEdit);
+    names->addRow(faxCaption, FaxEdit);
+    return names;
+}
+
+QGroupBox* TPersonEditor::AddressBox(QWidget* parent, const QString& title, const QString& addressCaption, QPlainTextEdit* memo,
+                                     QLineEdit* city, const QString& stateCaption, TEZComboBoxEx* state, QLineEdit* zip, QLineEdit* county,
+                                     TEZComboBoxEx* country)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* form = new QFormLayout(box);
+    form->addRow(addressCaption, memo);
+    form->addRow(QStringLiteral("C&ity:"), city);
+    form->addRow(stateCaption, state);
+    form->addRow(QStringLiteral("&Zip code:"), zip);
+    form->addRow(QStringLiteral("Count&y:"), county);
+    form->addRow(QStringLiteral("Co&untry:"), country);
+    return box;
+}
+
+QGroupBox* TPersonEditor::AddressInformation(QWidget* parent, const QString& addressCaption)
+{
+    return AddressBox(parent, QStringLiteral("Address Information:"), addressCaption, AddressMemo, CityEdit,
+                      QStringLiteral("S&tate/Province:"), cbState, ZipEdit, CountyEdit, cbCountry);
+}
+
+void TPersonEditor::AddCustomFieldsPage(const QString& caption)
+{
+    auto* options = new QWidget(Pages);
+    auto* optionsLayout = new QVBoxLayout(options);
+    optionsLayout->addWidget(CustomFields);
+    Pages->addTab(options, caption);
+}
+
+void TPersonEditor::AddBottomRow(QVBoxLayout* layout)
+{
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ActiveBox);
+    bottom->addWidget(EditHistoryButton);
+    bottom->addStretch();
+    bottom->addWidget(NewOkCancel(this, "btnOK"));
+    layout->addLayout(bottom);
+}
+
 QString TPersonEditor::CompanyName() const
 {
     TEzAggregableObject* employee = Manage()->CurrentEmployee();
-    return Text(Linked(employee, "Company"), "Name");
+    TEzAggregableObject* company = employee ? employee->Linked("Company") : nullptr;
+    return company ? company->Text("Name") : QString();
 }
 
 void TPersonEditor::CountryChanged(TEZComboBoxEx* country, TEZComboBoxEx* state, std::unique_ptr<TEzAggregableObjectCollection>& states)
@@ -160,7 +212,7 @@ void TPersonEditor::CountryChanged(TEZComboBoxEx* country, TEZComboBoxEx* state,
 
 void TPersonEditor::SelectCountryOf(TEzAggregableObject* address, TEZComboBoxEx* country, TEZComboBoxEx* state)
 {
-    TEzAggregableObject* location = Linked(address, "Location");
+    TEzAggregableObject* location = address->Linked("Location");
     if (!location || location->GetObjectID().IsEmptyOrNull())
         return;
     const Variant countryId = location->GetPropertyByName(QStringLiteral("CountryID"))->GetValue();
@@ -184,19 +236,9 @@ void TPersonEditor::LoadObject()
         if (CustomFields)
             CustomFields->SetObject(object);
         TEzAggregableObject* person = Person();
-        NameEdit->setText(Text(person, "Name"));
-        NumberEdit->setText(Text(person, "Number"));
-        FirstNameEdit->setText(Text(person, "FirstName"));
-        LastNameEdit->setText(Text(person, "LastName"));
-        PhoneEdit->setText(Text(person, "Phone"));
-        FaxEdit->setText(Text(person, "Fax"));
-        URLEdit->setText(Text(person, "URL"));
-        EMailEdit->setText(Text(person, "EMail"));
+        LoadPerson(person);
         TEzAggregableObject* address = Address();
-        AddressMemo->setPlainText(Text(address, "AddressLine"));
-        CityEdit->setText(Text(address, "City"));
-        ZipEdit->setText(Text(address, "PostalCode"));
-        CountyEdit->setText(Text(address, "County"));
+        LoadAddress(address);
         const Variant status = object->GetPropertyByName(QStringLiteral("Status"))->GetValue();
         ActiveBox->setChecked(IsNew() || (!status.IsEmptyOrNull() && status.ToInt() != 0));
         if (IsNew()) {
@@ -213,6 +255,31 @@ void TPersonEditor::LoadObject()
     } catch (const lw::Exception& e) {
         lw::ui::MessageBox::Show(QStringLiteral("Error Fiill with Data :"), e.Message(), mtWarning, mbOK, std::nullopt, this);
     }
+}
+
+void TPersonEditor::LoadPerson(TEzAggregableObject* person)
+{
+    NameEdit->setText(person->Text("Name"));
+    NumberEdit->setText(person->Text("Number"));
+    FirstNameEdit->setText(person->Text("FirstName"));
+    LastNameEdit->setText(person->Text("LastName"));
+    LoadContacts(person);
+}
+
+void TPersonEditor::LoadContacts(TEzAggregableObject* person)
+{
+    PhoneEdit->setText(person->Text("Phone"));
+    FaxEdit->setText(person->Text("Fax"));
+    URLEdit->setText(person->Text("URL"));
+    EMailEdit->setText(person->Text("EMail"));
+}
+
+void TPersonEditor::LoadAddress(TEzAggregableObject* address)
+{
+    AddressMemo->setPlainText(address->Text("AddressLine"));
+    CityEdit->setText(address->Text("City"));
+    ZipEdit->setText(address->Text("PostalCode"));
+    CountyEdit->setText(address->Text("County"));
 }
 
 void TPersonEditor::TakeNextCode()
@@ -292,7 +359,7 @@ QString TPersonEditor::Stored(const QLineEdit* edit) const
 
 void TPersonEditor::SetLink(TEzAggregableObject* object, const char* link, const Variant& id)
 {
-    Linked(object, link)->SetLinkedObjectID(id.IsEmptyOrNull() ? Variant::Null() : id);
+    object->Linked(link)->SetLinkedObjectID(id.IsEmptyOrNull() ? Variant::Null() : id);
 }
 
 void TPersonEditor::WriteAddress(TEzAggregableObject* address, QPlainTextEdit* memo, QLineEdit* city, QLineEdit* zip, QLineEdit* county,
@@ -304,12 +371,18 @@ void TPersonEditor::WriteAddress(TEzAggregableObject* address, QPlainTextEdit* m
     Set(address, "County", Stored(county));
     const Variant location = GetComboValue(state);
     if (!location.IsEmptyOrNull())
-        Linked(address, "Location")->SetLinkedObjectID(location);
+        address->Linked("Location")->SetLinkedObjectID(location);
 }
 
 void TPersonEditor::WriteProperties()
 {
-    TEzAggregableObject* person = Person();
+    WritePerson(Person());
+    Set(EditedObject(), "Status", ActiveBox->isChecked() ? 1 : 0);
+    WriteKind();
+}
+
+void TPersonEditor::WritePerson(TEzAggregableObject* person)
+{
     Set(person, "Name", Stored(NameEdit));
     Set(person, "Number", Stored(NumberEdit));
     Set(person, "FirstName", Stored(FirstNameEdit));
@@ -321,9 +394,7 @@ void TPersonEditor::WriteProperties()
     Set(person, "$ClassName", QString::fromLatin1(FSpec.ClassName));
     const Variant company = CompanyID();
     Set(person, "CompanyID", company.IsEmptyOrNull() ? Variant::Null() : Variant(company.ToString()));
-    WriteAddress(Address(), AddressMemo, CityEdit, ZipEdit, CountyEdit, cbState, false);
-    Set(EditedObject(), "Status", ActiveBox->isChecked() ? 1 : 0);
-    WriteKind();
+    WriteAddress(person->Linked("Address"), AddressMemo, CityEdit, ZipEdit, CountyEdit, cbState, false);
 }
 
 void TPersonEditor::CheckNumber(const QString& text)

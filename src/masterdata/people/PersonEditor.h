@@ -11,9 +11,12 @@
 #include <memory>
 
 class QCheckBox;
+class QFormLayout;
+class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QVBoxLayout;
 class TCustomFields;
 class TEditHistoryButton;
 class TEZComboBoxEx;
@@ -59,6 +62,13 @@ protected:
 
     // The person's texts and address, and the kind's Status; then the kind's own.
     void WriteProperties() override;
+    // The edits into the person: its texts, class, company and address.
+    void WritePerson(TEzAggregableObject* person);
+    // The person's name, code and contacts into the edits.
+    void LoadPerson(TEzAggregableObject* person);
+    // Phone, fax, web address and e-mail only.
+    void LoadContacts(TEzAggregableObject* person);
+    void LoadAddress(TEzAggregableObject* address);
     virtual void WriteKind() = 0;
     // The values every check table starts from.
     TPersonValues PersonValues() const;
@@ -92,6 +102,23 @@ protected:
     QLineEdit* NewEdit(const char* name, int maxLength);
     // An edit with a small button beside it; the button runs the slot.
     QWidget* WithButton(QLineEdit* edit, const char* buttonName, std::function<void()> clicked);
+
+    // Layout pieces every editor lays out alike; the captions differ where given.
+    // The name and code rows, added to layout.
+    QFormLayout* AddNameRows(QVBoxLayout* layout, const QString& nameCaption, const QString& codeCaption = QStringLiteral("C&ode:"));
+    // First name, last name, phone and fax rows.
+    QFormLayout* NewContactForm(const QString& phoneCaption = QStringLiteral("P&hone:"),
+                                const QString& faxCaption = QStringLiteral("Fa&x:"));
+    // A group of an address's edits: address, city, state, zip code, county, country.
+    static QGroupBox* AddressBox(QWidget* parent, const QString& title, const QString& addressCaption, QPlainTextEdit* memo,
+                                 QLineEdit* city, const QString& stateCaption, TEZComboBoxEx* state, QLineEdit* zip, QLineEdit* county,
+                                 TEZComboBoxEx* country);
+    // The person's own address, "Address Information:".
+    QGroupBox* AddressInformation(QWidget* parent, const QString& addressCaption);
+    // A page of the custom fields alone.
+    void AddCustomFieldsPage(const QString& caption);
+    // The active box and the edit history, then OK and Cancel on the right.
+    void AddBottomRow(QVBoxLayout* layout);
 
     const TSpec FSpec;
     QLineEdit* NameEdit;

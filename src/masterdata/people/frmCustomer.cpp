@@ -37,32 +37,11 @@ namespace {
 const TPersonEditor::TSpec CustomerSpec{"CDECustomer", "LWCustomerObject", "New Customer", "Edit Customer", "Customer Code",
                                         "Status=1", true};
 
-QString Text(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsString() : QString();
-}
-
-Variant Value(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetValue();
-}
-
-bool Flag(TEzAggregableObject* object, const char* name)
-{
-    const Variant v = Value(object, name);
-    return !v.IsEmptyOrNull() && v.ToInt() != 0;
-}
-
 QCheckBox* NewBox(QWidget* parent, const char* name, const char* caption)
 {
     auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-TEzAggregableObject* Linked(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsObject() : nullptr;
 }
 
 const int ImageIndexRole = Qt::UserRole + 1;
@@ -111,21 +90,22 @@ public:
             return index.column() == 0 ? (index.row() == FDefault ? 1 : 0) : -1;
         if (role != Qt::DisplayRole || index.column() == 0)
             return QVariant();
-        TEzAggregableObject* person = Linked(FCollection->GetItem(index.row()), "Person");
-        TEzAggregableObject* address = Linked(person, "Address");
+        // A link to an object no longer alive answers nullptr: its cells stay empty.
+        TEzAggregableObject* person = FCollection->GetItem(index.row())->Linked("Person");
+        TEzAggregableObject* address = person ? person->Linked("Address") : nullptr;
         switch (index.column()) {
         case 1:
-            return Text(person, "Number");
+            return person ? person->Text("Number") : QString();
         case 2:
-            return Text(person, "Name");
+            return person ? person->Text("Name") : QString();
         case 3: {
-            TEzAggregableObject* location = Linked(address, "Location");
-            return location && !location->GetObjectID().IsEmptyOrNull() ? Text(location, "Name") : QString();
+            TEzAggregableObject* location = address ? address->Linked("Location") : nullptr;
+            return location && !location->GetObjectID().IsEmptyOrNull() ? location->Text("Name") : QString();
         }
         case 4:
-            return Text(address, "City");
+            return address ? address->Text("City") : QString();
         default:
-            return Text(address, "PostalCode");
+            return address ? address->Text("PostalCode") : QString();
         }
     }
 
@@ -172,30 +152,14 @@ TfrmCustomer::TfrmCustomer(QWidget* owner, TEzAggregableObject* row) : TPersonEd
                                        QStringLiteral("Status =1"), {}, {}, false});
 
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QFormLayout;
-    top->addRow(QStringLiteral("Custom&er:"), NameEdit);
-    top->addRow(QStringLiteral("C&ode:"), NumberEdit);
-    top->addRow(QStringLiteral("&Master Customer#:"), cbMasterCustomer);
-    layout->addLayout(top);
+    AddNameRows(layout, QStringLiteral("Custom&er:"))->addRow(QStringLiteral("&Master Customer#:"), cbMasterCustomer);
 
     auto* info = new QWidget(Pages);
     auto* infoLayout = new QHBoxLayout(info);
-    auto* names = new QFormLayout;
-    names->addRow(QStringLiteral("&First Name:"), FirstNameEdit);
-    names->addRow(QStringLiteral("&Last Name:"), LastNameEdit);
-    names->addRow(QStringLiteral("P&hone:"), PhoneEdit);
-    names->addRow(QStringLiteral("Fa&x:"), FaxEdit);
+    auto* names = NewContactForm();
     names->addRow(QString(), UseAreaCheckBox);
     infoLayout->addLayout(names, 1);
-    auto* addressBox = new QGroupBox(QStringLiteral("Address Information:"), info);
-    auto* address = new QFormLayout(addressBox);
-    address->addRow(QStringLiteral("Add&ress:"), AddressMemo);
-    address->addRow(QStringLiteral("C&ity:"), CityEdit);
-    address->addRow(QStringLiteral("S&tate/Province:"), cbState);
-    address->addRow(QStringLiteral("&Zip code:"), ZipEdit);
-    address->addRow(QStringLiteral("Count&y:"), CountyEdit);
-    address->addRow(QStringLiteral("Co&untry:"), cbCountry);
-    infoLayout->addWidget(addressBox, 1);
+    infoLayout->addWidget(AddressInformation(info, QStringLiteral("Add&ress:")), 1);
     Pages->addTab(info, QStringLiteral("A&ddress Info"));
 
     FShipToPage = new QWidget(Pages);
@@ -261,12 +225,7 @@ TfrmCustomer::TfrmCustomer(QWidget* owner, TEzAggregableObject* row) : TPersonEd
     Pages->addTab(options, QStringLiteral("O&ptions"));
     layout->addWidget(Pages, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ActiveBox);
-    bottom->addWidget(EditHistoryButton);
-    bottom->addStretch();
-    bottom->addWidget(NewOkCancel(this, "btnOK"));
-    layout->addLayout(bottom);
+    AddBottomRow(layout);
 
     FMasters = Manage()->GetCollection(QStringLiteral("CDEPerson"));
     cbMasterCustomer->SetCollection(FMasters.get());
@@ -304,7 +263,7 @@ TfrmCustomer::~TfrmCustomer()
 void TfrmCustomer::LoadShipTos()
 {
     TEzAggregableObject* customer = EditedObject();
-    FShipToDefaultID = Text(customer, "ShipToDefaultID");
+    FShipToDefaultID = customer->Text("ShipToDefaultID");
     FShipToCollection = customer->GetPropertyByName(QStringLiteral("ShipTos"))->GetAsCollection();
     FindDefaultShipTo();
     FShipToModel->Reset();
@@ -425,31 +384,31 @@ void TfrmCustomer::LoadKind()
 {
     TEzAggregableObject* customer = EditedObject();
     TEzAggregableObject* person = Person();
-    EINEdit->setText(Text(customer, "EIN"));
-    const Variant limit = Value(customer, "CreditLimit");
+    EINEdit->setText(customer->Text("EIN"));
+    const Variant limit = customer->Value("CreditLimit");
     CreditEdit->SetValue(limit.IsEmptyOrNull() ? lw::Currency() : limit.ToCurrency());
-    SICEdit->setText(Text(customer, "SIC"));
-    POCheckBox->setChecked(Flag(customer, "PORequired"));
-    UseAreaCheckBox->setChecked(Flag(customer, "UseAreaCode"));
-    ckbCreditLimit->setChecked(Flag(customer, "UseCreditLimit"));
-    ckbUseCreditLock->setChecked(Flag(customer, "UseCreditLock"));
+    SICEdit->setText(customer->Text("SIC"));
+    POCheckBox->setChecked(customer->Flag("PORequired"));
+    UseAreaCheckBox->setChecked(customer->Flag("UseAreaCode"));
+    ckbCreditLimit->setChecked(customer->Flag("UseCreditLimit"));
+    ckbUseCreditLock->setChecked(customer->Flag("UseCreditLock"));
     {
         QSignalBlocker block(cbMasterCustomer);
-        const Variant master = Value(person, "ParentPersonID");
+        const Variant master = person->Value("ParentPersonID");
         if (!master.IsEmptyOrNull())
             SetComboValue(cbMasterCustomer, master);
     }
     FPreviousMaster = GetComboValue(cbMasterCustomer);
-    const Variant account = Value(person, "AccountID");
+    const Variant account = person->Value("AccountID");
     if (!account.IsEmptyOrNull())
         SetComboValue(cbAccount, account);
-    const Variant shipVia = Value(customer, "ShipViaID");
+    const Variant shipVia = customer->Value("ShipViaID");
     if (!shipVia.IsEmptyOrNull())
         SetComboValue(cbShipVia, shipVia);
-    const Variant customerClass = Value(customer, "CustomerClassID");
+    const Variant customerClass = customer->Value("CustomerClassID");
     if (!customerClass.IsEmptyOrNull())
         SetComboValue(cbCustomerClass, customerClass);
-    const Variant taxCode = Value(customer, "TaxCodeID");
+    const Variant taxCode = customer->Value("TaxCodeID");
     {
         QSignalBlocker block(cbTaxCode);
         if (taxCode.IsEmptyOrNull()) {
@@ -460,7 +419,7 @@ void TfrmCustomer::LoadKind()
         }
     }
     TaxCodeChanged();
-    const Variant jurisdiction = Value(customer, "TaxJurisdictionID");
+    const Variant jurisdiction = customer->Value("TaxJurisdictionID");
     if (cbUrisdiction->isEnabled() && !jurisdiction.IsEmptyOrNull())
         SetComboValue(cbUrisdiction, jurisdiction);
     UpdateCreditEdit();
@@ -476,8 +435,7 @@ void TfrmCustomer::TaxCodeChanged()
         return;
     auto code = TEzAggregableObject::Create(Provider(), QStringLiteral("CDETaxCode"));
     code->SetObjectID(id);
-    const Variant taxable = Value(code.get(), "IsTaxable");
-    const bool isTaxable = !taxable.IsEmptyOrNull() && taxable.ToBool();
+    const bool isTaxable = code->Flag("IsTaxable");
     if (!isTaxable)
         cbUrisdiction->setCurrentIndex(-1);
     cbUrisdiction->setEnabled(isTaxable);

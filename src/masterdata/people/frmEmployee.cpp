@@ -31,19 +31,9 @@ namespace {
 const TPersonEditor::TSpec EmployeeSpec{"CDEEmployee", "FEmployee", "Add Employee", "Edit Employee", "", "Status>=0", true};
 const QString AdminGroup = QStringLiteral("Accounting Admins");
 
-QString Text(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsString() : QString();
-}
-
 void Set(TEzAggregableObject* object, const char* name, const Variant& value)
 {
     object->GetPropertyByName(QString::fromLatin1(name))->SetValue(value);
-}
-
-bool Flag(const Variant& value)
-{
-    return !value.IsEmptyOrNull() && value.ToBool();
 }
 
 // A value at the end of a path, read on a fresh copy of the employee's row so that the
@@ -205,7 +195,7 @@ void TfrmEmployee::SelectLoginByUserName(const QString& userName)
 {
     for (int i = 0; i < FLogins->GetCount(); ++i) {
         TEzAggregableObject* login = FLogins->GetItem(i);
-        if (Text(login, "UserName").trimmed().compare(userName.trimmed(), Qt::CaseInsensitive) == 0) {
+        if (login->Text("UserName").trimmed().compare(userName.trimmed(), Qt::CaseInsensitive) == 0) {
             SetComboValue(cbLogin, login->GetObjectID());
             return;
         }
@@ -230,22 +220,16 @@ void TfrmEmployee::LoadEmployee()
         }
         Pages->setCurrentIndex(EmployeeAddressPage);
         cbxAdmin->setChecked(IsAdmin(employee));
-        ActiveBox->setChecked(Flag(employee->GetPropertyByName(QStringLiteral("Enabled"))->GetValue()));
+        ActiveBox->setChecked(employee->Flag("Enabled"));
         TEzAggregableObject* person = Person();
         SetComboValue(cbCompany, person->GetPropertyByName(QStringLiteral("CompanyID"))->GetValue());
-        FirstNameEdit->setText(Text(employee, "FirstName"));
-        LastNameEdit->setText(Text(employee, "LastName"));
-        findChild<QLineEdit*>(QStringLiteral("edtDescription"))->setText(Text(employee, "Description"));
-        PhoneEdit->setText(Text(person, "Phone"));
-        FaxEdit->setText(Text(person, "Fax"));
-        URLEdit->setText(Text(person, "URL"));
-        EMailEdit->setText(Text(person, "EMail"));
+        FirstNameEdit->setText(employee->Text("FirstName"));
+        LastNameEdit->setText(employee->Text("LastName"));
+        findChild<QLineEdit*>(QStringLiteral("edtDescription"))->setText(employee->Text("Description"));
+        LoadContacts(person);
         TEzAggregableObject* address = Address();
         SelectCountryOf(address, cbCountry, cbState);
-        AddressMemo->setPlainText(Text(address, "AddressLine"));
-        CityEdit->setText(Text(address, "City"));
-        ZipEdit->setText(Text(address, "PostalCode"));
-        CountyEdit->setText(Text(address, "County"));
+        LoadAddress(address);
         // An employee keeps its login: only the password and the flag change.
         FLoginLabel->setEnabled(false);
         cbLogin->setEnabled(false);
@@ -316,8 +300,9 @@ void TfrmEmployee::CheckFields()
 void TfrmEmployee::WriteProperties()
 {
     TEzAggregableObject* login = cbLogin->GetSelectedObject();
-    const QString loginName = Text(login, "LoginName").trimmed();
-    QString userName = Text(login, "UserName").trimmed();
+    // No login chosen reads as empty names.
+    const QString loginName = login ? login->Text("LoginName").trimmed() : QString();
+    QString userName = login ? login->Text("UserName").trimmed() : QString();
     if (userName.isEmpty())
         userName = loginName;
     TEzAggregableObject* current = Manage()->CurrentEmployee();

@@ -24,31 +24,6 @@ namespace {
 
 const TPersonEditor::TSpec VendorSpec{"CDEVendor", "LWVendorObject", "New Vendor", "Edit Vendor", "Vendor Code", "Status=1", true};
 
-TEzAggregableObject* Linked(TEzAggregableObject* object, const char* name)
-{
-    return object->GetPropertyByName(QString::fromLatin1(name))->GetAsObject();
-}
-
-QString Text(TEzAggregableObject* object, const char* name)
-{
-    return object ? object->GetPropertyByName(QString::fromLatin1(name))->GetAsString() : QString();
-}
-
-// An address group's form: address, city, state, zip code, county, country.
-QGroupBox* AddressBox(QWidget* parent, const QString& title, QPlainTextEdit* memo, QLineEdit* city, TEZComboBoxEx* state,
-                      const char* stateCaption, QLineEdit* zip, QLineEdit* county, TEZComboBoxEx* country)
-{
-    auto* box = new QGroupBox(title, parent);
-    auto* form = new QFormLayout(box);
-    form->addRow(QStringLiteral("A&ddress:"), memo);
-    form->addRow(QStringLiteral("C&ity:"), city);
-    form->addRow(QString::fromLatin1(stateCaption), state);
-    form->addRow(QStringLiteral("&Zip code:"), zip);
-    form->addRow(QStringLiteral("Count&y:"), county);
-    form->addRow(QStringLiteral("Co&untry:"), country);
-    return box;
-}
-
 }  // namespace
 
 TfrmVendor::TfrmVendor(QWidget* owner, TEzAggregableObject* row) : TPersonEditor(owner, row, VendorSpec)
@@ -73,21 +48,13 @@ TfrmVendor::TfrmVendor(QWidget* owner, TEzAggregableObject* row) : TPersonEditor
     cbPayState = NewCombo("cbPayState", {{QStringLiteral("LocationCode"), QStringLiteral("Name")}, QStringLiteral("LocationCode"), {}, {}, {}, false});
 
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QFormLayout;
-    top->addRow(QStringLiteral("Ve&ndor:"), NameEdit);
-    top->addRow(QStringLiteral("C&ode:"), NumberEdit);
-    layout->addLayout(top);
+    AddNameRows(layout, QStringLiteral("Ve&ndor:"));
 
     auto* info = new QWidget(Pages);
     auto* infoLayout = new QVBoxLayout(info);
-    auto* names = new QFormLayout;
-    names->addRow(QStringLiteral("&First Name:"), FirstNameEdit);
-    names->addRow(QStringLiteral("&Last Name:"), LastNameEdit);
-    names->addRow(QStringLiteral("P&hone:"), PhoneEdit);
-    names->addRow(QStringLiteral("Fa&x:"), FaxEdit);
+    auto* names = NewContactForm();
     infoLayout->addLayout(names);
-    infoLayout->addWidget(AddressBox(info, QStringLiteral("Address Information:"), AddressMemo, CityEdit, cbState, "S&tate/Province:",
-                                     ZipEdit, CountyEdit, cbCountry));
+    infoLayout->addWidget(AddressInformation(info, QStringLiteral("A&ddress:")));
     Pages->addTab(info, QStringLiteral("&Address Info"));
 
     auto* terms = new QWidget(Pages);
@@ -105,24 +72,16 @@ TfrmVendor::TfrmVendor(QWidget* owner, TEzAggregableObject* row) : TPersonEditor
     copy->setObjectName(QStringLiteral("CopyButton"));
     connect(copy, &QPushButton::clicked, this, &TfrmVendor::CopyButtonClick);
     pay->addWidget(copy);
-    pay->addWidget(AddressBox(terms, QStringLiteral("Send Payment To"), PayAddressMemo, PayCityEdit, cbPayState, "State/Provin&ce:",
-                              PayZipEdit, PayCountyEdit, cbPayCountry));
+    pay->addWidget(AddressBox(terms, QStringLiteral("Send Payment To"), QStringLiteral("A&ddress:"), PayAddressMemo, PayCityEdit,
+                              QStringLiteral("State/Provin&ce:"), cbPayState, PayZipEdit, PayCountyEdit, cbPayCountry));
     pay->addStretch();
     termsLayout->addLayout(pay, 1);
     Pages->addTab(terms, QStringLiteral("&Payment/Order terms"));
 
-    auto* options = new QWidget(Pages);
-    auto* optionsLayout = new QVBoxLayout(options);
-    optionsLayout->addWidget(CustomFields);
-    Pages->addTab(options, QStringLiteral("Option&s"));
+    AddCustomFieldsPage(QStringLiteral("Option&s"));
     layout->addWidget(Pages, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ActiveBox);
-    bottom->addWidget(EditHistoryButton);
-    bottom->addStretch();
-    bottom->addWidget(NewOkCancel(this, "btnOK"));
-    layout->addLayout(bottom);
+    AddBottomRow(layout);
 
     FPayCountries = TEzAggregableObjectCollection::Create(Provider(), QStringLiteral("CDECountry"));
     FPayCountries->Load();
@@ -141,13 +100,13 @@ TfrmVendor::TfrmVendor(QWidget* owner, TEzAggregableObject* row) : TPersonEditor
 void TfrmVendor::LoadKind()
 {
     TEzAggregableObject* vendor = EditedObject();
-    EINEdit->setText(Text(vendor, "EIN"));
-    TEzAggregableObject* pay = Linked(vendor, "SendPaymentToAddress");
-    PayAddressMemo->setPlainText(Text(pay, "AddressLine"));
-    PayCityEdit->setText(Text(pay, "City"));
-    PayZipEdit->setText(Text(pay, "PostalCode"));
-    PayCountyEdit->setText(Text(pay, "County"));
-    TEzAggregableObject* location = Linked(pay, "Location");
+    EINEdit->setText(vendor->Text("EIN"));
+    TEzAggregableObject* pay = vendor->Linked("SendPaymentToAddress");
+    PayAddressMemo->setPlainText(pay->Text("AddressLine"));
+    PayCityEdit->setText(pay->Text("City"));
+    PayZipEdit->setText(pay->Text("PostalCode"));
+    PayCountyEdit->setText(pay->Text("County"));
+    TEzAggregableObject* location = pay->Linked("Location");
     if (location && !location->GetObjectID().IsEmptyOrNull()) {
         SetComboValue(cbPayCountry, location->GetPropertyByName(QStringLiteral("CountryID"))->GetValue());
         CountryChanged(cbPayCountry, cbPayState, FPayStates);
@@ -200,7 +159,7 @@ void TfrmVendor::WriteKind()
     const Variant account = GetComboValue(cbAccount);
     if (!account.IsEmptyOrNull())
         SetLink(Person(), "Account", account);
-    WriteAddress(Linked(vendor, "SendPaymentToAddress"), PayAddressMemo, PayCityEdit, PayZipEdit, PayCountyEdit, cbPayState, true);
+    WriteAddress(vendor->Linked("SendPaymentToAddress"), PayAddressMemo, PayCityEdit, PayZipEdit, PayCountyEdit, cbPayState, true);
 }
 
 void TfrmVendor::CheckUniqueness()

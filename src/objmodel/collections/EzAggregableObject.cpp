@@ -180,6 +180,27 @@ TEzPropertyValue* TEzAggregableObject::GetPropertyByName(const QString& name)
     return AddProperty(std::move(collection));
 }
 
+QString TEzAggregableObject::Text(QAnyStringView name)
+{
+    return GetPropertyByName(name.toString())->GetAsString();
+}
+
+Variant TEzAggregableObject::Value(QAnyStringView name)
+{
+    return GetPropertyByName(name.toString())->GetValue();
+}
+
+bool TEzAggregableObject::Flag(QAnyStringView name)
+{
+    const Variant value = Value(name);
+    return !value.IsEmptyOrNull() && value.ToBool();
+}
+
+TEzAggregableObject* TEzAggregableObject::Linked(QAnyStringView name)
+{
+    return GetPropertyByName(name.toString())->GetAsObject();
+}
+
 const Variant* TEzAggregableObject::PeekFieldValue(const QString& name)
 {
     FRow->Load();

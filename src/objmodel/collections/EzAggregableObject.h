@@ -2,6 +2,7 @@
 
 #include "objmodel/core/EzPropertyValue.h"
 
+#include <QAnyStringView>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -38,6 +39,17 @@ public:
     QString PropertyClassName() const override { return QStringLiteral("TEzAggregableObject"); }
 
     TEzPropertyValue* GetPropertyByName(const QString& name);
+    // Typed reads of GetPropertyByName(name), which raises for an unknown name.
+    // The property's text (Null and Unassigned read empty).
+    QString Text(QAnyStringView name);
+    using TEzPropertyValue::Value;
+    Variant Value(QAnyStringView name);
+    // True when the value is set (not Null or Unassigned) and true as a Boolean.
+    bool Flag(QAnyStringView name);
+    // The object of a master link; a link whose key is Null still answers an object
+    // (with a Null ObjectID). nullptr for a plain field, or a link pointed at an
+    // object that is gone.
+    TEzAggregableObject* Linked(QAnyStringView name);
     // The value GetPropertyByName(name) would hold when name is a field (or a value
     // property), without making the property: lists read thousands of them once.
     // nullptr for links and unknown names.

@@ -154,19 +154,30 @@ void TEzObjectAggregator::Aggregate(const QString& linkPath, bool recursive)
     }
 }
 
-TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationInfo* node, const QString& name)
+TEzObjectAggregationInfo* TEzObjectAggregator::ChildAlong(TEzObjectAggregationInfo* node, const QString& name, uint8_t kind,
+                                                          TEZLink*& link)
 {
-    TEZLink* link = node->ClassRow()->FindMasterLink(name);
+    link = kind == TEzObjectAggregationInfo::KindMaster ? node->ClassRow()->FindMasterLink(name)
+                                                        : node->ClassRow()->FindDetailLink(name);
     if (!link)
         return node;
-    if (TEzObjectAggregationInfo* child = node->FindChild(name))
+    if (TEzObjectAggregationInfo* child = node->FindChild(name)) {
+        link = nullptr;
         return child;
+    }
+    auto owned = std::make_unique<TEzObjectAggregationInfo>(link->DetailClassName(), this, node, link->Name());
+    owned->SetKind(kind);
+    return node->AddChild(std::move(owned));
+}
 
+TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationInfo* node, const QString& name)
+{
+    TEZLink* link = nullptr;
+    TEzObjectAggregationInfo* child = ChildAlong(node, name, TEzObjectAggregationInfo::KindMaster, link);
+    if (!link)
+        return child;
     const QString linkName = link->Name();
     const QString masterField = link->MasterFieldName();
-    auto owned = std::make_unique<TEzObjectAggregationInfo>(link->DetailClassName(), this, node, linkName);
-    owned->SetKind(TEzObjectAggregationInfo::KindMaster);
-    TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
 
     // The record of each master row by its key, read from the key column alone: a row
     // is read and copied only when an object is attached to it.
@@ -201,18 +212,13 @@ TEzObjectAggregationInfo* TEzObjectAggregator::DetailStep(TEzObjectAggregationIn
                                                           int& attached, TParents* parents)
 {
     attached = 0;
-    TEZLink* link = node->ClassRow()->FindDetailLink(name);
+    TEZLink* link = nullptr;
+    TEzObjectAggregationInfo* child = ChildAlong(node, name, TEzObjectAggregationInfo::KindDetail, link);
     if (!link)
-        return node;
-    if (TEzObjectAggregationInfo* child = node->FindChild(name))
         return child;
-
     const QString linkName = link->Name();
     const QString masterField = link->MasterFieldName();
     const QString detailField = link->DetailFieldName();
-    auto owned = std::make_unique<TEzObjectAggregationInfo>(link->DetailClassName(), this, node, linkName);
-    owned->SetKind(TEzObjectAggregationInfo::KindDetail);
-    TEzObjectAggregationInfo* child = node->AddChild(std::move(owned));
 
     std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
     lw::db::RecordSet* records = set->Row() ? set->DataSet() : nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TEZDataProvider;
+class TEZLink;
 class TEzAggregableObjectCollection;
 
 // Loads the linked objects of a whole collection at once: for each step of a
@@ -36,6 +37,10 @@ public:
 
 private:
     void RegisterItems();
+    // Where a step along the link named name of node's class (a master or a detail link, by
+    // kind) leads: node itself when there is no such link, the child made before, or a new
+    // child of the link's class. link is set only for a new child.
+    TEzObjectAggregationInfo* ChildAlong(TEzObjectAggregationInfo* node, const QString& name, uint8_t kind, TEZLink*& link);
     TEzObjectAggregationInfo* MasterStep(TEzObjectAggregationInfo* node, const QString& name);
     TEzObjectAggregationInfo* DetailStep(TEzObjectAggregationInfo* node, const QString& name, int& attached,
                                          TParents* parents);

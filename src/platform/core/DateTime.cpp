@@ -43,6 +43,18 @@ TDateTime Join(qint64 days, qint64 msecs)
     throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
 }
 
+// The date of a match whose first groups are month, day and year; raises for no match
+// or a day that does not exist.
+QDate MatchedDate(const QRegularExpressionMatch& m, const QString& text)
+{
+    if (!m.hasMatch())
+        RaiseInvalidDate(text);
+    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    if (!date.isValid())
+        RaiseInvalidDate(text);
+    return date;
+}
+
 }  // namespace
 
 TDateTime DateToSerial(const QDate& date)
@@ -101,11 +113,7 @@ TDateTime ParseMDY(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
     const auto m = re.match(text);
-    if (!m.hasMatch())
-        RaiseInvalidDate(text);
-    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-    if (!date.isValid())
-        RaiseInvalidDate(text);
+    const QDate date = MatchedDate(m, text);
     return DateToSerial(date);
 }
 
@@ -125,11 +133,7 @@ TDateTime ParseDateTimeText(const QString& text)
     static const QRegularExpression re(QStringLiteral(
         "^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     const auto m = re.match(text);
-    if (!m.hasMatch())
-        RaiseInvalidDate(text);
-    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-    if (!date.isValid())
-        RaiseInvalidDate(text);
+    const QDate date = MatchedDate(m, text);
     QTime time(0, 0);
     if (m.hasCaptured(4)) {
         time = QTime(m.captured(4).toInt(), m.captured(5).toInt(),

@@ -111,6 +111,17 @@ void StoredFile::Pin(int fd)
     FPinned = fd;
 }
 
+void StoredFile::KeepLoaded(int fd, const struct ::stat& st)
+{
+    Pin(fd);
+    FDev = st.st_dev;
+    FIno = st.st_ino;
+    FSize = st.st_size;
+    FMtimeNs = Nanoseconds(st.st_mtim);
+    FCtimeNs = Nanoseconds(st.st_ctim);
+    FState = State::Loaded;
+}
+
 void StoredFile::Invalidate()
 {
     Clear();
@@ -152,13 +163,7 @@ void StoredFile::Refresh()
         Invalidate();
         throw;
     }
-    Pin(fd);
-    FDev = st.st_dev;
-    FIno = st.st_ino;
-    FSize = st.st_size;
-    FMtimeNs = Nanoseconds(st.st_mtim);
-    FCtimeNs = Nanoseconds(st.st_ctim);
-    FState = State::Loaded;
+    KeepLoaded(fd, st);
 }
 
 void StoredFile::Replace()
@@ -182,13 +187,7 @@ void StoredFile::Replace()
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    Pin(fd);
-    FDev = st.st_dev;
-    FIno = st.st_ino;
-    FSize = st.st_size;
-    FMtimeNs = Nanoseconds(st.st_mtim);
-    FCtimeNs = Nanoseconds(st.st_ctim);
-    FState = State::Loaded;
+    KeepLoaded(fd, st);
 }
 
 }  // namespace lw::registry

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <sys/types.h>
 
+struct stat;
+
 namespace lw::registry {
 
 // A settings file shared by several processes. Its contents are kept in
@@ -76,6 +78,8 @@ private:
     void Replace();
     void Invalidate();
     void Pin(int fd);
+    // Holds the file just read or written (fd, its st) as the one loaded.
+    void KeepLoaded(int fd, const struct ::stat& st);
 
     std::mutex FMutex;
     QString FPath;

@@ -19,7 +19,6 @@ public:
 
 private:
     void UpdateState();
-    void Browse();
 
     QComboBox* FFormat;
     QLineEdit* FFile;

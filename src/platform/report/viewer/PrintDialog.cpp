@@ -1,10 +1,9 @@
 #include "platform/report/viewer/PrintDialog.h"
 
-#include "platform/ui/app/ModalRunner.h"
+#include "platform/report/viewer/PdfFileRow.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,12 +25,7 @@ PrintDialog::PrintDialog(int pageCount, QWidget* parent) : QDialog(parent)
     FPrinter->addItem(PdfTarget());
     FPrinter->setCurrentIndex(defaultPrinter.isEmpty() ? FPrinter->count() - 1 : std::max(0, FPrinter->findText(defaultPrinter)));
 
-    FFile = new QLineEdit(this);
-    FFile->setObjectName(QStringLiteral("file"));
-    auto* browse = new QPushButton(tr("Browse..."), this);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(FFile);
-    fileRow->addWidget(browse);
+    QHBoxLayout* fileRow = NewPdfFileRow(this, tr("Print to File"), FFile);
 
     FCopies = new QSpinBox(this);
     FCopies->setObjectName(QStringLiteral("copies"));
@@ -56,7 +50,7 @@ PrintDialog::PrintDialog(int pageCount, QWidget* parent) : QDialog(parent)
     rangeRow->addWidget(FFrom);
     rangeRow->addWidget(FTo);
 
-    FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    FButtons = NewOkCancel(this);
     auto* form = new QFormLayout(this);
     form->addRow(tr("Printer:"), FPrinter);
     form->addRow(tr("File:"), fileRow);
@@ -64,9 +58,6 @@ PrintDialog::PrintDialog(int pageCount, QWidget* parent) : QDialog(parent)
     form->addRow(tr("Print range:"), rangeRow);
     form->addRow(FButtons);
 
-    connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(browse, &QPushButton::clicked, this, &PrintDialog::Browse);
     connect(FPrinter, &QComboBox::currentIndexChanged, this, &PrintDialog::UpdateState);
     connect(FFile, &QLineEdit::textChanged, this, &PrintDialog::UpdateState);
     connect(FPageRange, &QRadioButton::toggled, this, &PrintDialog::UpdateState);
@@ -97,15 +88,6 @@ void PrintDialog::UpdateState()
     FFrom->setEnabled(FPageRange->isChecked());
     FTo->setEnabled(FPageRange->isChecked());
     FButtons->button(QDialogButtonBox::Ok)->setEnabled(!pdf || !FFile->text().trimmed().isEmpty());
-}
-
-void PrintDialog::Browse()
-{
-    QFileDialog dialog(this, tr("Print to File"), FFile->text(), tr("PDF files (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (lw::ui::ModalRunner::Exec(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        FFile->setText(dialog.selectedFiles().first());
 }
 
 }  // namespace lw::report

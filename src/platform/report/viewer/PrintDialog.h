@@ -32,7 +32,6 @@ public:
 
 private:
     void UpdateState();
-    void Browse();
 
     QComboBox* FPrinter;
     QLineEdit* FFile;

@@ -6,20 +6,6 @@
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/collections/EzObjectAggregator.h"
 
-namespace {
-
-Variant Field(TEzAggregableObject& object, const char* name)
-{
-    return object.GetPropertyByName(QLatin1String(name))->GetValue();
-}
-
-bool Flag(TEzAggregableObject& object, const char* name)
-{
-    return TManage::VariantIsTrue(Field(object, name));
-}
-
-}  // namespace
-
 std::vector<TCatalogueReportPackage> LoadCatalogueReportPackages(TEZDataProvider& provider)
 {
     std::unique_ptr<TEzAggregableObjectCollection> packages =
@@ -28,20 +14,21 @@ std::vector<TCatalogueReportPackage> LoadCatalogueReportPackages(TEZDataProvider
     TEzObjectAggregator aggregator(packages.get(), &provider);
     aggregator.Aggregate(QStringLiteral("Reports.Report"), false);
     std::vector<TCatalogueReportPackage> result;
+    // The catalogue's flags are read the server's way (TManage::VariantIsTrue: true is -1), not as Flag reads them.
     for (int i = 0; i < packages->GetCount(); ++i) {
         TEzAggregableObject& package = *packages->GetItem(i);
-        if (!Flag(package, "IsUsed") || Flag(package, "IsInternalUpdated"))
+        if (!TManage::VariantIsTrue(package.Value("IsUsed")) || TManage::VariantIsTrue(package.Value("IsInternalUpdated")))
             continue;
-        TCatalogueReportPackage entry{Field(package, "Name").ToString(), {}};
+        TCatalogueReportPackage entry{package.Value("Name").ToString(), {}};
         TEzAggregableObjectCollection* reports = package.GetPropertyByName(QStringLiteral("Reports"))->GetAsCollection();
         for (int j = 0; reports && j < reports->GetCount(); ++j) {
             TEzAggregableObject& item = *reports->GetItem(j);
-            if (!Flag(item, "IsUsed"))
+            if (!TManage::VariantIsTrue(item.Value("IsUsed")))
                 continue;
             TEzAggregableObject* report = item.GetPropertyByName(QStringLiteral("Report"))->GetAsObject();
-            if (!report || Flag(*report, "IsInternalUpdated"))
+            if (!report || TManage::VariantIsTrue(report->Value("IsInternalUpdated")))
                 continue;
-            entry.Reports.push_back({Field(*report, "Name").ToString(), Field(*report, "Caption").ToString()});
+            entry.Reports.push_back({report->Value("Name").ToString(), report->Value("Caption").ToString()});
         }
         result.push_back(std::move(entry));
     }

@@ -142,6 +142,8 @@ TEST_F(ManageEditorsTest, EachEditOperationOpensItsEditorWithItsOwnerAndModeAndA
 
 TEST_F(ManageEditorsTest, AnUnregisteredEditorRaisesItsNameAndOnlyTheEmployeeEditorClearsTheResultFirst)
 {
+    lw::test::ScopedAbsentWindow noVendor(QStringLiteral("TfrmVendor"));
+    lw::test::ScopedAbsentWindow noEmployee(QStringLiteral("TfrmEmployee"));
     Variant result = 5;
     EXPECT_EQ(RaisedText([&] { Manage().EditObject(QStringLiteral("CDEVendor"), nullptr, result); }),
               QStringLiteral("No window is registered under the name \"TfrmVendor\"."));

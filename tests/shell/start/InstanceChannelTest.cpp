@@ -387,6 +387,7 @@ TEST_F(RegisterCommands, LoggedOffTheRegistersOpenNothing)
 
 TEST_F(InstanceCommands, AnUnregisteredRegisterReachesTheExceptionHandler)
 {
+    lw::test::ScopedAbsentWindow noLedger(QStringLiteral("TfrmMTLedger"));
     RecordedErrors errors;
     EXPECT_FALSE(Send(Command("show", "MasterTransactionLedger")));
     EXPECT_EQ(errors.Messages.count(QStringLiteral("No window is registered under the name \"TfrmMTLedger\".")), 1);

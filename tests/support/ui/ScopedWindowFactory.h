@@ -64,6 +64,46 @@ struct Destroyer {
 };
 }  // namespace kinds
 
+// No factory of any kind under a class name for the life of the object, whatever
+// another test of the same process registered; what was there comes back afterwards.
+class ScopedAbsentWindow {
+public:
+    using Registry = lw::controls::WindowFactoryRegistry;
+
+    explicit ScopedAbsentWindow(const QString& className)
+        : FClassName(className), FModal(Registry::Modal(className)), FWindow(Registry::Window(className)),
+          FPage(Registry::Page(className)), FDocument(Registry::Document(className)), FForm(Registry::Form(className)),
+          FDestroyer(Registry::Destroyer(className))
+    {
+        Registry::Unregister(className);
+    }
+    ~ScopedAbsentWindow()
+    {
+        if (FModal)
+            Registry::RegisterModal(FClassName, FModal);
+        if (FWindow || FPage)
+            Registry::RegisterWindow(FClassName, FWindow ? FWindow : FPage,
+                                     (FWindow ? Registry::AsWindow : 0) | (FPage ? Registry::AsPage : 0));
+        if (FDocument)
+            Registry::RegisterDocument(FClassName, FDocument);
+        if (FForm)
+            Registry::RegisterForm(FClassName, FForm);
+        if (FDestroyer)
+            Registry::RegisterDestroyer(FClassName, FDestroyer);
+    }
+    ScopedAbsentWindow(const ScopedAbsentWindow&) = delete;
+    ScopedAbsentWindow& operator=(const ScopedAbsentWindow&) = delete;
+
+private:
+    QString FClassName;
+    Registry::ModalFactory FModal;
+    Registry::WindowFactory FWindow;
+    Registry::WindowFactory FPage;
+    Registry::DocumentFactory FDocument;
+    Registry::FormFactory FForm;
+    Registry::DestroyerFactory FDestroyer;
+};
+
 using ScopedModalFactory = ScopedFactory<kinds::Modal>;
 using ScopedFormFactory = ScopedFactory<kinds::Form>;
 using ScopedWindowFactory = ScopedFactory<kinds::Window>;

@@ -1,5 +1,7 @@
 #include "transactions/payments/frmBillEdit.h"
 
+#include "transactions/common/DialogButtons.h"
+#include "transactions/common/RequiredGateway.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -41,10 +43,7 @@ namespace {
 
 TAEDataProvider* Gateway()
 {
-    TAEDataProvider* gateway = Manage() ? Manage()->Gateway() : nullptr;
-    if (!gateway)
-        throw lw::Exception(QStringLiteral("Bill: no database connection."));
-    return gateway;
+    return RequiredGateway(QStringLiteral("Bill"));
 }
 
 const char PeriodCodes[] = {'D', 'W', 'M', 'Y'};
@@ -288,18 +287,7 @@ void TfrmBillEdit::BuildControls()
     FLines->SetAfterPost([this](lw::db::MemTable&) { LineAfterPost(); });
     grdTrans->SetTable(FLines.get());
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddDialogButtons(this, layout);
     connect(cbxScheduleBill, &QCheckBox::toggled, this, [this] { ScheduleChanged(); });
     connect(cbxWriteCheck, &QCheckBox::toggled, this, [this] { ScheduleChanged(); });
 }

@@ -3,6 +3,8 @@
 // What the banking windows share: their object combos, the company's default
 // accounts, amount texts and the checks made before a payment is received.
 
+#include "transactions/common/TransactionCombos.h"
+
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
@@ -12,11 +14,7 @@
 
 class TEZComboBoxEx;
 
-// Fills the combo from a fresh collection of the manager (owned by the combo), shown
-// as "number - description", searched by ObjectID; tree over the parent account when asked.
-void SetupAccountCombo(TEZComboBoxEx* combo, const QString& filter, bool tree);
-// Colours by AccountType / by "$ClassName" from the colour tables.
-void ColorByAccountType(TEZComboBoxEx* combo);
+// Colours by "$ClassName" from the colour table.
 void ColorByPersonClass(TEZComboBoxEx* combo);
 // Selects the item whose object has this ObjectID (Changed fires when it moved);
 // false (nothing changed) when none has.

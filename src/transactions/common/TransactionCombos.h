@@ -7,10 +7,15 @@
 
 class TEZComboBoxEx;
 
+// Fills the combo from a fresh collection of the manager (owned by the combo), shown
+// as "number - description", searched by ObjectID; tree over the parent account when asked.
+void SetupAccountCombo(TEZComboBoxEx* combo, const QString& filter, bool tree);
 // "collections.ChartOfAccounts" as a tree of number and description, sorted by
 // number, filtered, coloured by account type; the first item selected. Nothing
 // without a manager.
 void SetupAccountCombo(TEZComboBoxEx* combo, const QString& filter);
+// Colours by AccountType from the colour table.
+void ColorByAccountType(TEZComboBoxEx* combo);
 // The active persons of a collection ("collections.ActivVendors"), number and name,
 // the value the person's id; nothing selected.
 void SetupPersonCombo(TEZComboBoxEx* combo, const QString& collection);

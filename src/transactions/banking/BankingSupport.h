@@ -10,12 +10,23 @@
 #include "platform/core/Variant.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
+class TAEDataProvider;
+class TAEPerson;
 class TEZComboBoxEx;
 
 // Colours by "$ClassName" from the colour table.
 void ColorByPersonClass(TEZComboBoxEx* combo);
+// The active persons but ship-to addresses ("ActivPersons"), "number - name" sorted by
+// name, coloured by class; nothing selected.
+void SetupPayerCombo(TEZComboBoxEx* combo);
+// A new person of that class ("CDEVendor", "CDECustomer", "CDEEmployee", "CDEPayee");
+// raises "<window>: FormClose: Unknown person type." for any other.
+std::unique_ptr<TAEPerson> PersonOfClass(TAEDataProvider* gateway, const QString& className, const QString& window);
+// A value of the current user's settings key; none when the key or the value is missing.
+std::optional<Variant> ReadUserSetting(const QString& key, const QString& name);
 // Selects the item whose object has this ObjectID (Changed fires when it moved);
 // false (nothing changed) when none has.
 bool SelectComboID(TEZComboBoxEx* combo, const QString& id);

@@ -84,6 +84,16 @@ void TPaymentPage::AddRefreshButton()
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
 }
 
+void TPaymentPage::AddApplyButton(QVBoxLayout* layout, const QString& caption)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnAdjust = new QPushButton(caption, this);
+    btnAdjust->setObjectName(QStringLiteral("btnAdjust"));
+    buttons->addWidget(btnAdjust);
+    layout->addLayout(buttons);
+}
+
 void TPaymentPage::AddGrids(QWidget* page, QVBoxLayout* pageLayout, const QString& creditsTitle)
 {
     grdBills = new TDBCheckBoxedGrid(page);

@@ -60,6 +60,8 @@ protected:
     QLabel* AddDateEdit();
     QLabel* AddPersonCombo(TEZComboBoxEx*& combo, const QString& caption, const char* name);
     void AddRefreshButton();
+    // The apply button ("btnAdjust") alone at the right of a row under the layout.
+    void AddApplyButton(QVBoxLayout* layout, const QString& caption);
     // The charges grid ("Pay" marks), then the credits grid ("Select" marks) under its
     // title, added to the page; any key starts editing a cell.
     void AddGrids(QWidget* page, QVBoxLayout* pageLayout, const QString& creditsTitle);
@@ -79,6 +81,7 @@ protected:
 
     lw::ui::DateEdit* dtpEntryDate = nullptr;
     QPushButton* btnRefresh = nullptr;
+    QPushButton* btnAdjust = nullptr;
     TDBCheckBoxedGrid* grdBills = nullptr;
     TDBCheckBoxedGrid* grdCredits = nullptr;
 

@@ -108,12 +108,7 @@ TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : TPaymentPage(owner)
     bottom->addStretch();
     bottom->addWidget(balance);
     layout->addLayout(bottom);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnAdjust = new QPushButton(QStringLiteral("&Reconcile"), this);
-    btnAdjust->setObjectName(QStringLiteral("btnAdjust"));
-    buttons->addWidget(btnAdjust);
-    layout->addLayout(buttons);
+    AddApplyButton(layout, QStringLiteral("&Reconcile"));
 
     dtpEntryDate->SetValue(std::floor(lw::Today()));
     if (Manage())

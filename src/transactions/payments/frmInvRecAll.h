@@ -8,7 +8,6 @@
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class TEZComboBoxEx;
 
 class TfrmInvRecAll : public TPaymentPage {
@@ -46,7 +45,6 @@ private:
     TEZComboBoxEx* cbBankAccount;
     QCheckBox* cbxSpreadPayment;
     QLabel *lbCAdj, *lbCIntr, *lbCDisc, *lbPAdj, *lbDiff;
-    QPushButton* btnAdjust;
 
     std::unique_ptr<lw::db::MemTable> RxMemoryDataBillUndo;
     Variant FCustomerID;

@@ -120,13 +120,8 @@ TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : TPaymentPage(owner)
     bottom->addWidget(totals);
     layout->addLayout(bottom);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnAdjust = new QPushButton(QStringLiteral("Pay Selected &Bills"), this);
-    btnAdjust->setObjectName(QStringLiteral("btnAdjust"));
+    AddApplyButton(layout, QStringLiteral("Pay Selected &Bills"));
     btnAdjust->setEnabled(false);
-    buttons->addWidget(btnAdjust);
-    layout->addLayout(buttons);
 
     // Creation: totals and check at zero, today, printing on; then the state and the lists.
     dtpEntryDate->SetValue(std::floor(lw::Today()));

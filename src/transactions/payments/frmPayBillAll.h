@@ -8,7 +8,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class TEZComboBoxEx;
 namespace lw::ui {
 class CurrencyEdit;
@@ -45,7 +44,6 @@ private:
     QLineEdit* edtCheckNo;
     QCheckBox* CheckBox1;
     QLabel *lbCAdj, *lbCIntr, *lbCSub, *lbCDisc, *lbCTot, *lbPAdj, *lbPCheck, *lbPTot, *lbDiff;
-    QPushButton* btnAdjust;
 
     Variant FVendorID;
     Currency FCheckAmount;

@@ -22,14 +22,8 @@ void ColorByPersonClass(TEZComboBoxEx* combo)
 
 void SetupPayerCombo(TEZComboBoxEx* combo)
 {
-    TEZCollectionSettings& settings = combo->EZCollectionSettings();
-    settings.SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
-    settings.SetSearchProperty(QStringLiteral("ObjectID"));
-    settings.SetSortProperty(QStringLiteral("Name"));
-    settings.SetSorted(true);
-    settings.SetFilterStr(QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
-    settings.SetFiltered(true);
-    settings.SetDestroyCollection(true);
+    SetComboView(combo, {QStringLiteral("Number"), QStringLiteral("Name")}, QStringLiteral("Name"),
+                 QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
     combo->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
     combo->SetDelimiter(QStringLiteral(" - "));
     ColorByPersonClass(combo);

@@ -4,8 +4,14 @@
 // coloured tree, and the active persons of a kind.
 
 #include <QString>
+#include <QStringList>
 
 class TEZComboBoxEx;
+
+// The combo shows its collection's objects by those properties and finds them by
+// ObjectID; sorted by sortBy and filtered by filter when given; it frees the
+// collection it is given.
+void SetComboView(TEZComboBoxEx* combo, const QStringList& display, const QString& sortBy, const QString& filter);
 
 // Fills the combo from a fresh collection of the manager (owned by the combo), shown
 // as "number - description", searched by ObjectID; tree over the parent account when asked.

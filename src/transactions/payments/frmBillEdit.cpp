@@ -117,25 +117,12 @@ TfrmBillEdit::TfrmBillEdit(QWidget* owner, int billId) : QDialog(owner)
 
     SetupAccountCombo(cbAPAccount, QStringLiteral("Status=1 and AccountType='P'"));
     SetupAccountCombo(cbBankAccount, QStringLiteral("Status=1 and AccountType='B'"));
-    TEZCollectionSettings& payTo = cbPayTo->EZCollectionSettings();
-    payTo.SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
-    payTo.SetSearchProperty(QStringLiteral("ObjectID"));
-    payTo.SetSortProperty(QStringLiteral("Name"));
-    payTo.SetSorted(true);
     // Persons carry "Active" where the other lists carry "Status".
-    payTo.SetFilterStr(QStringLiteral("Active<>0 and ($ClassName='CDEVendor' or $ClassName='CDEPayee')"));
-    payTo.SetFiltered(true);
-    payTo.SetDestroyCollection(true);
+    SetComboView(cbPayTo, {QStringLiteral("Number"), QStringLiteral("Name")}, QStringLiteral("Name"),
+                 QStringLiteral("Active<>0 and ($ClassName='CDEVendor' or $ClassName='CDEPayee')"));
     cbPayTo->SetDisplayMethod(TEZCustomComboBoxEx::dmBorderedColumns);
     cbPayTo->SetCollection(Manage()->GetCollection(QStringLiteral("collections.CDEPerson")).release());
-    TEZCollectionSettings& terms = cbTerms->EZCollectionSettings();
-    terms.SetDisplayProperties({QStringLiteral("Name")});
-    terms.SetSearchProperty(QStringLiteral("ObjectID"));
-    terms.SetSortProperty(QStringLiteral("Name"));
-    terms.SetSorted(true);
-    terms.SetFilterStr(QStringLiteral("Status=1"));
-    terms.SetFiltered(true);
-    terms.SetDestroyCollection(true);
+    SetComboView(cbTerms, {QStringLiteral("Name")}, QStringLiteral("Name"), QStringLiteral("Status=1"));
     cbTerms->SetExtraItems({QString()});
     cbTerms->SetCollection(Manage()->GetCollection(QStringLiteral("collections.CDETerms")).release());
 

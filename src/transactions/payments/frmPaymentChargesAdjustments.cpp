@@ -2,6 +2,7 @@
 
 #include "codes/LedgerCodes.h"
 #include "transactions/common/PageRefresh.h"
+#include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/CurrencyText.h"
 #include "controls/combos/EZComboBoxEx.h"
@@ -518,13 +519,8 @@ void TfrmPaymentChargesAdjustments::BuildControls()
     auto* personLayout = new QHBoxLayout(personBox);
     FPerson = new TEZComboBoxEx(personBox);
     FPerson->setObjectName(FSetup.ComboName);
-    TEZCollectionSettings& settings = FPerson->EZCollectionSettings();
     // Vendors and customers are persons themselves here: their code, name and id.
-    settings.SetDisplayProperties({QStringLiteral("Code"), QStringLiteral("Name")});
-    settings.SetSearchProperty(QStringLiteral("ObjectID"));
-    settings.SetFilterStr(FSetup.ComboFilter);
-    settings.SetFiltered(true);
-    settings.SetDestroyCollection(true);
+    SetComboView(FPerson, {QStringLiteral("Code"), QStringLiteral("Name")}, QString(), FSetup.ComboFilter);
     FPerson->SetDisplayMethod(TEZCustomComboBoxEx::dmBorderedColumns);
     FPerson->SetExtraItems({FSetup.ExtraItem});
     FPerson->setMinimumWidth(260);

@@ -80,6 +80,7 @@ TfrmWriteCheck::~TfrmWriteCheck()
 {
     if (Manage())
         Manage()->SaveFormState(this);
+    RememberStayOpen();
     grdTrans->SetTable(nullptr);
     cbAccount->SetCollection(nullptr);
     cbPayTo->SetCollection(nullptr);

@@ -21,7 +21,7 @@ TCheckDialog::TCheckDialog(QWidget* owner, const QString& name, const QString& t
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
-TCheckDialog::~TCheckDialog()
+void TCheckDialog::RememberStayOpen()
 {
     if (Manage())
         Manage()->SetStayOpen(objectName(), cbxStayOpen->isChecked());

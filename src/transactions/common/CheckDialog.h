@@ -28,9 +28,6 @@ class DateEdit;
 class TCheckDialog : public QDialog {
     Q_OBJECT
 public:
-    // Remembers "Stay open" under the window's name.
-    ~TCheckDialog() override;
-
     // Empties the window for the next check.
     virtual void ClearForNext() = 0;
 
@@ -50,6 +47,9 @@ protected:
     // Adds the bottom row: "&Stay open" on the left, ok (the default) and cancel on the
     // right, wired to accept and reject.
     void AddStayOpenButtons(QBoxLayout* layout, const QString& ok, const QString& cancel);
+    // Remembers "Stay open" under the window's name; for the windows' destructors, so a
+    // window that failed to open remembers nothing.
+    void RememberStayOpen();
     static TAEDataProvider* Gateway();
     // A box titled "Warning".
     void Warn(const QString& text);

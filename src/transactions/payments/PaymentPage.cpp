@@ -40,7 +40,7 @@ void Warn(QWidget* owner, const QString& text)
 
 TPaymentPage::TPaymentPage(QWidget* owner) : QWidget(owner) {}
 
-TPaymentPage::~TPaymentPage()
+void TPaymentPage::ClosePage()
 {
     if (Manage())
         Manage()->SaveFormState(this);

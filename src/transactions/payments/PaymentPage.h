@@ -32,9 +32,6 @@ class DateEdit;
 class TPaymentPage : public QWidget {
     Q_OBJECT
 public:
-    // Saves the window's state and unbinds the grids.
-    ~TPaymentPage() override;
-
     // Reads the person's charges and credits again.
     virtual void Reload() = 0;
 
@@ -56,6 +53,9 @@ protected:
 
     // Reload, then the totals.
     void Refresh();
+    // Saves the window's state and unbinds the grids; for the pages' destructors, so a
+    // page that failed to open saves nothing.
+    void ClosePage();
     // The controls of the header, each with its label (returned, the buddy set).
     QLabel* AddDateEdit();
     QLabel* AddPersonCombo(TEZComboBoxEx*& combo, const QString& caption, const char* name);

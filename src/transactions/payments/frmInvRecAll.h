@@ -14,6 +14,7 @@ class TfrmInvRecAll : public TPaymentPage {
     Q_OBJECT
 public:
     explicit TfrmInvRecAll(QWidget* owner = nullptr);
+    ~TfrmInvRecAll() override { ClosePage(); }
 
     // Reads the customer's charges (those of its children too when spreading) and payments.
     void Reload() override;

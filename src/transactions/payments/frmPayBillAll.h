@@ -17,6 +17,7 @@ class TfrmPayBillAll : public TPaymentPage {
     Q_OBJECT
 public:
     explicit TfrmPayBillAll(QWidget* owner = nullptr);
+    ~TfrmPayBillAll() override { ClosePage(); }
 
     // Reads the vendor's charges and credits again; marks and the check amount are cleared.
     void Reload() override;

@@ -133,6 +133,7 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
 
 TfrmReceivePaymentsFromCustomer::~TfrmReceivePaymentsFromCustomer()
 {
+    RememberStayOpen();
     grdMultiple->SetTable(nullptr);
     cbAccount->SetCollection(nullptr);
     cbAccountEP->SetCollection(nullptr);

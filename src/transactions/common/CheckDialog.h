@@ -53,7 +53,8 @@ protected:
     static TAEDataProvider* Gateway();
     // A box titled "Warning".
     void Warn(const QString& text);
-    // The split row being edited: the current one, or a new one when there is none.
+    // Puts the split rows in edit: the current row, or a new one when there is none; a
+    // row already in edit stays as it is.
     void EditSplitRow();
     // Down on the last row, or Insert, appends a split row as the grid's arrow keys
     // do; true when it did.

@@ -3,6 +3,7 @@
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/manager/IManage.h"
 #include "objmodel/collections/EzAggregableObject.h"
+#include "platform/ui/widgets/CurrencyEdit.h"
 #include "reports/filters/CheckRegisterRules.h"
 #include "reports/filters/FilterCombos.h"
 
@@ -57,6 +58,16 @@ void TFilterForm::AddRow(const QString& caption, QWidget* field)
     auto* label = new QLabel(caption, FGroup);
     label->setBuddy(field);
     FForm->addRow(label, field);
+}
+
+void TFilterForm::AmountFields(const QString& debitCaption, const QString& creditCaption, lw::ui::CurrencyEdit*& debit,
+                               lw::ui::CurrencyEdit*& credit)
+{
+    debit = Field<lw::ui::CurrencyEdit>("edtDebit", debitCaption);
+    debit->setMaxLength(10);
+    credit = Field<lw::ui::CurrencyEdit>("edtCredit", creditCaption);
+    debit->SetValue(NoAmountCondition());
+    credit->SetValue(NoAmountCondition());
 }
 
 QCheckBox* TFilterForm::Check(const char* name, const QString& caption)

@@ -19,6 +19,9 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TEZComboBoxEx;
+namespace lw::ui {
+class CurrencyEdit;
+}
 
 // The button row: "&Set Filter" (default), "&Remove Filter" and the cancel button, which
 // rejects the dialog.
@@ -44,6 +47,10 @@ public:
         AddRow(caption, field);
         return field;
     }
+    // The debit and credit amount rows (the debit at most 10 characters), both starting
+    // at no amount condition.
+    void AmountFields(const QString& debitCaption, const QString& creditCaption, lw::ui::CurrencyEdit*& debit,
+                      lw::ui::CurrencyEdit*& credit);
     // A check box in a row of its own, under the fields.
     QCheckBox* Check(const char* name, const QString& caption);
     // The caption's label of a field.

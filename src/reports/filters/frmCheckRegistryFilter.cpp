@@ -24,9 +24,7 @@ TfrmCheckRegistryFilter::TfrmCheckRegistryFilter(QWidget* owner) : QDialog(owner
     cbAccount->setMinimumWidth(260);
     edtCheckNo = form.Field<QLineEdit>("edtCheckNo", QStringLiteral("&Check Number:"));
     cbPerson = form.Field<TEZComboBoxEx>("cbPerson", QStringLiteral("&Name:"));
-    edtDebit = form.Field<lw::ui::CurrencyEdit>("edtDebit", QStringLiteral("&Deposits:"));
-    edtDebit->setMaxLength(10);
-    edtCredit = form.Field<lw::ui::CurrencyEdit>("edtCredit", QStringLiteral("&Payments:"));
+    form.AmountFields(QStringLiteral("&Deposits:"), QStringLiteral("&Payments:"), edtDebit, edtCredit);
     cbOperType = form.Field<TEZComboBoxEx>("cbOperType", QStringLiteral("&Source:"));
     chkShowNonChecks = form.Check("chkShowNonChecks", QStringLiteral("&Also Show Non-check Operations"));
     form.Finish(btnSetFilter, btnRemoveFilter, btnCancel);
@@ -35,9 +33,6 @@ TfrmCheckRegistryFilter::TfrmCheckRegistryFilter(QWidget* owner) : QDialog(owner
     connect(btnRemoveFilter, &QPushButton::clicked, this, &TfrmCheckRegistryFilter::RemoveFilterClick);
     dtpDateFrom->installEventFilter(this);
     dtpDateTo->installEventFilter(this);
-
-    edtDebit->SetValue(NoAmount);
-    edtCredit->SetValue(NoAmount);
 
     PrepareFilterLookups(this, cbAccount, cbPerson, cbOperType);
     dtpDateFrom->setFocus();

@@ -25,9 +25,7 @@ TfrmSimpleFilter::TfrmSimpleFilter(QWidget* owner) : QDialog(owner)
     edtRef = form.Field<QLineEdit>("edtRef", QStringLiteral("and &Reference is:"));
     cbPerson = form.Field<TEZComboBoxEx>("cbPerson", QStringLiteral("and &Name is:"));
     edtEntryNo = form.Field<QLineEdit>("edtEntryNo", QStringLiteral("and &Entry No. is:"));
-    edtDebit = form.Field<lw::ui::CurrencyEdit>("edtDebit", QStringLiteral("and &Debit Amount is:"));
-    edtDebit->setMaxLength(10);
-    edtCredit = form.Field<lw::ui::CurrencyEdit>("edtCredit", QStringLiteral("and &Credit Amount is:"));
+    form.AmountFields(QStringLiteral("and &Debit Amount is:"), QStringLiteral("and &Credit Amount is:"), edtDebit, edtCredit);
     cbOperType = form.Field<TEZComboBoxEx>("cbOperType", QStringLiteral("and &Source is:"));
     cbxShowVoid = form.Check("cbxShowVoid", QStringLiteral("Show &Voided Operations Only"));
     cbxShowGroupedEntries = form.Check("cbxShowGroupedEntries", QStringLiteral("Show &Grouped Entries"));
@@ -43,9 +41,6 @@ TfrmSimpleFilter::TfrmSimpleFilter(QWidget* owner) : QDialog(owner)
             cbxShowGroupedEntries->setChecked(false);
     });
     edtEntryNo->installEventFilter(this);
-
-    edtDebit->SetValue(NoAmount);
-    edtCredit->SetValue(NoAmount);
 
     PrepareFilterLookups(this, cbAccount, cbPerson, cbOperType);
 }

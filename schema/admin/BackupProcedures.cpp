@@ -4,6 +4,7 @@
 #include "schema/admin/Backup.h"
 #include "codes/LedgerCodes.h"
 #include "schema/tables/SchemaHelpers.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
@@ -13,7 +14,6 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/embedded/ConnectionRegistry.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +27,8 @@
 namespace lw::schema {
 
 using db::FieldDef;
-using db::FieldType;
 using db::ResultTable;
 using db::embedded::ConnectionRegistry;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

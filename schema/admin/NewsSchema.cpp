@@ -1,16 +1,12 @@
 // The news messages LWNotificator stores and Accounting reads, and the update settings
 // of the demo database.
 #include "schema/tables/Schema.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
-#include "platform/db/embedded/ProcContext.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 constexpr int MaxMessageXml = 2048;

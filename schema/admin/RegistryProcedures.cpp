@@ -3,17 +3,11 @@
 // login that created them and are seen by that login only. Values keep their Variant
 // type (integer, text, Boolean, date, currency, ...) through a type tag.
 #include "schema/tables/Schema.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <utility>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InOutParam;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

@@ -1,13 +1,8 @@
 // The security procedures: the employee of the connected login and the rights its groups grant.
 #include "schema/tables/Schema.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

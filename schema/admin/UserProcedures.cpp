@@ -6,19 +6,16 @@
 #include "schema/admin/EmployeeLogins.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QFileInfo>
 
 namespace lw::schema {
 
-using db::FieldType;
 using db::embedded::EmbeddedServer;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 bool EmployeeStored(ProcContext& ctx, const Variant& id, const QString& table)
 {

@@ -126,13 +126,35 @@ void AddFiscalYear(DemoWriter& w)
     }
 }
 
+// The office supplies both chains trade in, and their units.
+struct Supplies {
+    Variant Paper, Toner, Each, Box;
+};
+
+Supplies LookUpSupplies(DemoWriter& w)
+{
+    return {w.Item("PAPER-A4"), w.Item("TONER-K"), w.Uom("Each"), w.Uom("Box")};
+}
+
+// Alder's sales documents: their header columns, address and order-line columns.
+const char* const AlderAddress = "12 Alder St, Portland OR 97201";
+
+QStringList SalesHeaderColumns()
+{
+    return {QStringLiteral("CUSTOMER_ADDRESS"), QStringLiteral("SHIP_TO_ADDRESS"), QStringLiteral("SHIP_VIA_ID"),
+            QStringLiteral("TERMS_ID"), QStringLiteral("TAX_JURISDICTION_ID"), QStringLiteral("SUBTOTAL"), QStringLiteral("TAX_AMOUNT")};
+}
+
+QStringList SalesOrderLineColumns()
+{
+    return {QStringLiteral("SOID"), QStringLiteral("ITEM_ID"), QStringLiteral("SALE_UOM_ID"), QStringLiteral("SALE_UOM_RATIO"),
+            QStringLiteral("QUANTITY"), QStringLiteral("PRICE"), QStringLiteral("TAX_CODE_ID"), QStringLiteral("AMOUNT")};
+}
+
 void AddPurchaseChain(DemoWriter& w)
 {
     const Variant vendor = w.Person("V-OFFICE");
-    const Variant paper = w.Item("PAPER-A4");
-    const Variant toner = w.Item("TONER-K");
-    const Variant each = w.Uom("Each");
-    const Variant box = w.Uom("Box");
+    const auto [paper, toner, each, box] = LookUpSupplies(w);
     const Variant terms = 3;
     const QString vendorAddress = QStringLiteral("230 Commerce Blvd, Beaverton OR 97005");
     const QString ownAddress = QStringLiteral("88 Harbor Lane, Portland OR 97201");
@@ -185,18 +207,13 @@ void AddPurchaseChain(DemoWriter& w)
 void AddSalesChain(DemoWriter& w)
 {
     const Variant customer = w.Person("C-ALDER");
-    const Variant paper = w.Item("PAPER-A4");
-    const Variant toner = w.Item("TONER-K");
+    const auto [paper, toner, each, box] = LookUpSupplies(w);
     const Variant consult = w.Item("CONSULT");
-    const Variant each = w.Uom("Each");
-    const Variant box = w.Uom("Box");
     const Variant hour = w.Uom("Hour");
     const Variant taxable = w.TaxCode("TAX");
     const Variant exempt = w.TaxCode("NON");
-    const QStringList header = {QStringLiteral("CUSTOMER_ADDRESS"), QStringLiteral("SHIP_TO_ADDRESS"), QStringLiteral("SHIP_VIA_ID"),
-                                QStringLiteral("TERMS_ID"), QStringLiteral("TAX_JURISDICTION_ID"), QStringLiteral("SUBTOTAL"),
-                                QStringLiteral("TAX_AMOUNT")};
-    const QString address = QStringLiteral("12 Alder St, Portland OR 97201");
+    const QStringList header = SalesHeaderColumns();
+    const QString address = QLatin1String(AlderAddress);
     auto values = [&](const char* subtotal, const char* tax) {
         return QVector<Variant>{address, address, 2, 3, 1, Money(subtotal), Money(tax)};
     };
@@ -206,9 +223,7 @@ void AddSalesChain(DemoWriter& w)
     const Variant so = w.Document("CDESO", "DE_SOS", "SO-1001", w.Day(2, 3), customer, Money("505.63"), header,
                                   values("485.99", "19.64"));
     const Variant soCommon = w.LastCommon();
-    const QStringList soLine = {QStringLiteral("SOID"), QStringLiteral("ITEM_ID"), QStringLiteral("SALE_UOM_ID"),
-                                QStringLiteral("SALE_UOM_RATIO"), QStringLiteral("QUANTITY"), QStringLiteral("PRICE"),
-                                QStringLiteral("TAX_CODE_ID"), QStringLiteral("AMOUNT")};
+    const QStringList soLine = SalesOrderLineColumns();
     const Variant soPaper = w.Insert(QStringLiteral("DE_SO_LINES"), soLine,
                                      {so, paper, box, 5, Money("2"), Money("22.50"), taxable, Money("45.00")});
     const Variant soToner = w.Insert(QStringLiteral("DE_SO_LINES"), soLine,
@@ -286,16 +301,11 @@ void AddOpenSalesOrder(db::Connection& connection)
     const Variant customer = w.Person("C-ALDER");
     const Variant taxable = w.TaxCode("TAX");
     const Variant exempt = w.TaxCode("NON");
-    const QStringList header = {QStringLiteral("CUSTOMER_ADDRESS"), QStringLiteral("SHIP_TO_ADDRESS"), QStringLiteral("SHIP_VIA_ID"),
-                                QStringLiteral("TERMS_ID"), QStringLiteral("TAX_JURISDICTION_ID"), QStringLiteral("SUBTOTAL"),
-                                QStringLiteral("TAX_AMOUNT")};
-    const QString address = QStringLiteral("12 Alder St, Portland OR 97201");
+    const QString address = QLatin1String(AlderAddress);
     // 4 boxes of paper and 2 consulting hours, nothing invoiced yet: 90.00 + 7.42 tax (half to even) + 240.00.
-    const Variant so = w.Document("CDESO", "DE_SOS", "SO-1000", w.Day(2, 20), customer, Money("337.42"), header,
+    const Variant so = w.Document("CDESO", "DE_SOS", "SO-1000", w.Day(2, 20), customer, Money("337.42"), SalesHeaderColumns(),
                                   {address, address, 2, 3, 1, Money("330.00"), Money("7.42")});
-    const QStringList soLine = {QStringLiteral("SOID"), QStringLiteral("ITEM_ID"), QStringLiteral("SALE_UOM_ID"),
-                                QStringLiteral("SALE_UOM_RATIO"), QStringLiteral("QUANTITY"), QStringLiteral("PRICE"),
-                                QStringLiteral("TAX_CODE_ID"), QStringLiteral("AMOUNT")};
+    const QStringList soLine = SalesOrderLineColumns();
     w.Insert(QStringLiteral("DE_SO_LINES"), soLine,
              {so, w.Item("PAPER-A4"), w.Uom("Box"), 5, Money("4"), Money("22.50"), taxable, Money("90.00")});
     w.Insert(QStringLiteral("DE_SO_LINES"), soLine,

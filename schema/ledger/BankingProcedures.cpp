@@ -1,15 +1,10 @@
 // Read-only look-ups of the banking windows: a company's persons of one kind, and what
 // one deposit took.
+#include "schema/tables/ProcedureSupport.h"
+
 #include "codes/LedgerCodes.h"
 
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
-
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 void RegisterBankingProcedures(db::embedded::ProcCatalog& catalog)
 {

@@ -4,19 +4,15 @@
 #include "schema/tables/ClassMetadata.h"
 #include "schema/tables/Schema.h"
 #include "schema/tables/SchemaHelpers.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QStringList>
 #include <optional>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

@@ -54,6 +54,29 @@ Variant InsertCheck(ProcContext& ctx, const Variant& branch, const char* kind, c
     return Variant(int(ctx.LastInsertId()));
 }
 
+// The journal entry of a check register row, the row not yet written.
+Variant InsertCheckEntry(ProcContext& ctx, const Variant& branch, const Variant& date, const Variant& memo, const Variant& number,
+                         const char* operationType, const Variant& person, const QString& type)
+{
+    return InsertEntry(ctx, branch, date, memo, Variant::Null(), QString::fromLatin1(codes::CheckRegisterSource), number,
+                       QString::fromLatin1(operationType), person, type);
+}
+
+// Debits one account and credits the other with the amount, each line naming the other.
+void InsertLinePair(ProcContext& ctx, const Variant& op, const Variant& debit, const Variant& credit, const Variant& memo,
+                    const Variant& amount, const Variant& person, const QString& type)
+{
+    InsertLine(ctx, op, debit, memo, amount, Variant::Null(), person, type, credit);
+    InsertLine(ctx, op, credit, memo, Variant::Null(), amount, person, type, debit);
+}
+
+// Makes the register row the source of its entry and logs the entry as inserted.
+void LinkCheckToEntry(ProcContext& ctx, const Variant& check, const Variant& op, const Variant& login, const QString& logText)
+{
+    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
+    Log(ctx, op, QStringLiteral("Insert"), login, logText, ctx.ProcName());
+}
+
 bool ValidToPrint(const Variant& v)
 {
     return v.IsEmptyOrNull() || (v.ToInt() >= 0 && v.ToInt() <= 2);
@@ -127,17 +150,13 @@ void WriteCheck(ProcContext& ctx)
         return;
     }
     const Variant amount = ctx.Param("amount").ToCurrency();
-    const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
-                                   QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
-    InsertLine(ctx, op, ctx.Param("account_id"), ctx.Param("memo"), amount, Variant::Null(), person, type,
-               ctx.Param("bank_account_id"));
-    InsertLine(ctx, op, ctx.Param("bank_account_id"), ctx.Param("memo"), Variant::Null(), amount, person, type,
-               ctx.Param("account_id"));
+    const Variant op = InsertCheckEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), ctx.Param("check_number"),
+                                        codes::PaymentMade, person, type);
+    InsertLinePair(ctx, op, ctx.Param("account_id"), ctx.Param("bank_account_id"), ctx.Param("memo"), amount, person, type);
     const Variant check = InsertCheck(ctx, ctx.Param("branch_id"), "P", ctx.Param("check_number"), ctx.Param("reference_no"),
                                       type, person, ctx.Param("bank_account_id"), ctx.Param("account_id"),
                                       ctx.Param("entry_date"), amount, ctx.Param("memo"), ctx.Param("to_print"), op);
-    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
-    Log(ctx, op, QStringLiteral("Insert"), ctx.Param("login_id"), QStringLiteral("Check written"), ctx.ProcName());
+    LinkCheckToEntry(ctx, check, op, ctx.Param("login_id"), QStringLiteral("Check written"));
     ctx.SetParam("check_register_id", check);
     ctx.SetReturnValue(0);
 }
@@ -157,16 +176,13 @@ void ReceivePayments(ProcContext& ctx)
         return;
     }
     const Variant amount = ctx.Param("AMOUNT").ToCurrency();
-    const Variant op = InsertEntry(ctx, ctx.Param("BRANCH_ID"), ctx.Param("ENTRY_DATE"), ctx.Param("DESCRIPTION"),
-                                   Variant::Null(), QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("CHECK_NUMBER"), QString::fromLatin1(codes::PaymentReceived),
-                                   payer, type);
-    InsertLine(ctx, op, into, ctx.Param("DESCRIPTION"), amount, Variant::Null(), payer, type, ctx.Param("PAYER_ACCOUNT_ID"));
-    InsertLine(ctx, op, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("DESCRIPTION"), Variant::Null(), amount, payer, type, into);
+    const Variant op = InsertCheckEntry(ctx, ctx.Param("BRANCH_ID"), ctx.Param("ENTRY_DATE"), ctx.Param("DESCRIPTION"),
+                                        ctx.Param("CHECK_NUMBER"), codes::PaymentReceived, payer, type);
+    InsertLinePair(ctx, op, into, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("DESCRIPTION"), amount, payer, type);
     const Variant check = InsertCheck(ctx, ctx.Param("BRANCH_ID"), "R", ctx.Param("CHECK_NUMBER"), ctx.Param("REFERENCE_NO"),
                                       type, payer, into, ctx.Param("PAYER_ACCOUNT_ID"), ctx.Param("ENTRY_DATE"), amount,
                                       ctx.Param("DESCRIPTION"), ctx.Param("TO_PRINT"), op);
-    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
-    Log(ctx, op, QStringLiteral("Insert"), ctx.Param("LOGIN_ID"), QStringLiteral("Payment received"), ctx.ProcName());
+    LinkCheckToEntry(ctx, check, op, ctx.Param("LOGIN_ID"), QStringLiteral("Payment received"));
     ctx.SetParam("check_register_id", check);
     ctx.SetReturnValue(0);
 }
@@ -183,13 +199,12 @@ void WriteCheckEpOpen(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    const Variant op = InsertEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), Variant::Null(),
-                                   QString::fromLatin1(codes::CheckRegisterSource), ctx.Param("check_number"), QString::fromLatin1(codes::PaymentMade), person, type);
+    const Variant op = InsertCheckEntry(ctx, ctx.Param("branch_id"), ctx.Param("entry_date"), ctx.Param("memo"), ctx.Param("check_number"),
+                                        codes::PaymentMade, person, type);
     const Variant check = InsertCheck(ctx, ctx.Param("branch_id"), "P", ctx.Param("check_number"), ctx.Param("reference_no"),
                                       type, person, Variant::Null(), Variant::Null(), ctx.Param("entry_date"),
                                       ctx.Param("amount").ToCurrency(), ctx.Param("memo"), ctx.Param("to_print"), op);
-    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET SOURCE_ID = ? WHERE ID = ?"), {check, op});
-    Log(ctx, op, QStringLiteral("Insert"), ctx.Param("login_id"), QStringLiteral("Check written"), ctx.ProcName());
+    LinkCheckToEntry(ctx, check, op, ctx.Param("login_id"), QStringLiteral("Check written"));
     ctx.SetReturnValue(op);
 }
 

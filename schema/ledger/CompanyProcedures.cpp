@@ -6,23 +6,18 @@
 #include "schema/tables/SchemaHelpers.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/DateTime.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/StoredProc.h"
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QByteArray>
 #include <QtEndian>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/tables/Schema.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
@@ -15,10 +16,6 @@
 #include "platform/db/StoredProc.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

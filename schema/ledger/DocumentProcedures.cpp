@@ -1,16 +1,9 @@
 // The procedures the document evaluator calls: the tax of a tax code and an
 // item's cost and price.
 #include "schema/ledger/Documents.h"
-
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::OutParam;
-using db::embedded::ProcContext;
 
 QString ItemCostPriceSql()
 {

@@ -3,17 +3,13 @@
 // as nothing (no number taken, no balance, nothing on hand, nothing left).
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/ledger/Ledger.h"
+#include "schema/tables/ProcedureSupport.h"
 #include "codes/LedgerCodes.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcContext.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 void AddClassMethod(db::Connection& connection, const QString& className, const QString& methodName,
                     const QString& procName, const QVector<MethodParamSpec>& params)

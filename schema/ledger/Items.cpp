@@ -4,18 +4,13 @@
 
 #include "schema/tables/SchemaHelpers.h"
 #include "schema/ledger/DocumentValidatorMethods.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/Currency.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

@@ -7,9 +7,8 @@
 
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
 #include "schema/ledger/ReportArguments.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,12 +16,6 @@
 #include <optional>
 
 namespace lw::schema::ledger {
-
-using db::FieldType;
-using db::embedded::InOutParam;
-using db::embedded::InParam;
-using db::embedded::OutParam;
-using db::embedded::ProcContext;
 
 // Status of an entry as "ae_operation_status" answers it.
 enum EntryStatus { StatusNone = 0, StatusDeposited = 1, StatusCleared = 2, StatusDepositCleared = 3 };
@@ -163,6 +156,19 @@ struct AgingLine {
 // Every such line (settled ones too), by person name, person, date and entry; one query
 // for the lines and one for the reversal chains.
 QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request);
+
+// One person's aging: the first of their lines, what of their payments is unapplied
+// and what of their charges is open, per bucket.
+struct PersonAging {
+    AgingLine First;
+    Currency Unapplied;
+    Currency Buckets[4];
+
+    Currency Total() const { return Buckets[0] + Buckets[1] + Buckets[2] + Buckets[3]; }
+    bool IsSettled() const { return Unapplied == Currency() && Total() == Currency(); }
+};
+// The lines (each person's together, as AgingLines answers them) summed per person.
+QVector<PersonAging> AgingByPerson(const QVector<AgingLine>& lines);
 
 // The ledger's procedure families.
 void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog);

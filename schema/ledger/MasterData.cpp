@@ -4,20 +4,14 @@
 
 #include "schema/ledger/DocumentValidatorMethods.h"
 #include "schema/tables/SchemaHelpers.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::OutParam;
-using db::embedded::ProcContext;
 
 namespace {
 

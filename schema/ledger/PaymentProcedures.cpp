@@ -4,14 +4,9 @@
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 
@@ -78,8 +73,7 @@ void OpenCharges(ProcContext& ctx, bool vendor, bool withChildren)
                          " ORDER BY H.ENTRY_DATE, H.ID")
               .arg(vendor ? QString() : QStringLiteral("CAST(E.PERSON_ID AS INT) AS SUBACCOUNT_ID,"),
                    vendor ? vendorColumns : customerColumns, open);
-    ctx.Select(sql, {person, withChildren ? 1 : 0});
-    TypeColumns(ctx.ResultSets().back(),
+    SelectTyped(ctx, sql, {person, withChildren ? 1 : 0},
                 {{"SUBACCOUNT_ID", FieldType::Integer}, {"BILL_DATE", FieldType::DateTime}, {"CHARGES", FieldType::Currency},
                  {"ADJUST", FieldType::Currency}, {"DISCOUNT", FieldType::Currency}, {"INTEREST", FieldType::Currency},
                  {"TOTAL", FieldType::Currency}, {"ADJUSTED", FieldType::Currency}, {"OPERATION_ID", FieldType::Integer},
@@ -105,8 +99,7 @@ void OpenCredits(ProcContext& ctx, bool vendor, const char* personParam)
                          " WHERE E.NET < 0 AND %1 > 0"
                          " ORDER BY H.ENTRY_DATE, H.ID")
               .arg(usable, applied);
-    ctx.Select(sql, {ctx.Param(QLatin1String(personParam)), 0});
-    TypeColumns(ctx.ResultSets().back(),
+    SelectTyped(ctx, sql, {ctx.Param(QLatin1String(personParam)), 0},
                 {{"ENTRY_DATE", FieldType::DateTime}, {"AMOUNT", FieldType::Currency}, {"USABLE_AMOUNT", FieldType::Currency},
                  {"ADJUSTED", FieldType::Currency}, {"OPERATION_ID", FieldType::Integer}});
 }

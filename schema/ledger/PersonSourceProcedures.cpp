@@ -1,18 +1,15 @@
 // The documents of a company's persons by their ledger source type: the advanced
 // search of the lookup dialog finds a person by the number of one of them.
+#include "schema/tables/ProcedureSupport.h"
+
 #include "codes/LedgerCodes.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QSet>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

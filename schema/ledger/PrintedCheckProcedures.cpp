@@ -4,14 +4,9 @@
 // its lines computed from what the check pays.
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 
@@ -22,15 +17,15 @@ const char* const ItemColumns =
 
 void PrintedChecks(ProcContext& ctx)
 {
-    ctx.Select(QStringLiteral("SELECT CAST(ID AS INT) AS ID, CAST(PRINTED_NUMBER AS VARCHAR(20)) AS PRINTED_NUMBER,"
-                              " CAST(PRINTED_DATE AS DATETIME) AS PRINTED_DATE, CAST(0 AS INT) AS PRINTED_STATUS,"
-                              " CAST(CHECK_ID AS INT) AS CHECK_ID FROM AE_PRINTED_CHECKS WHERE CHECK_ID = ?1"
-                              " UNION ALL SELECT 0, CHECK_NUMBER, NULL, 1, ID FROM AE_CHECK_REGISTER WHERE ID = ?1 AND TO_PRINT IN (1, 2)"
-                              " ORDER BY PRINTED_STATUS, ID"),
-               {ctx.Param("check_id")});
-    TypeColumns(ctx.ResultSets().back(), {{"ID", FieldType::Integer}, {"PRINTED_NUMBER", FieldType::String},
-                                          {"PRINTED_DATE", FieldType::DateTime}, {"PRINTED_STATUS", FieldType::Integer},
-                                          {"CHECK_ID", FieldType::Integer}});
+    SelectTyped(ctx, QStringLiteral("SELECT CAST(ID AS INT) AS ID, CAST(PRINTED_NUMBER AS VARCHAR(20)) AS PRINTED_NUMBER,"
+                                    " CAST(PRINTED_DATE AS DATETIME) AS PRINTED_DATE, CAST(0 AS INT) AS PRINTED_STATUS,"
+                                    " CAST(CHECK_ID AS INT) AS CHECK_ID FROM AE_PRINTED_CHECKS WHERE CHECK_ID = ?1"
+                                    " UNION ALL SELECT 0, CHECK_NUMBER, NULL, 1, ID FROM AE_CHECK_REGISTER WHERE ID = ?1 AND TO_PRINT IN (1, 2)"
+                                    " ORDER BY PRINTED_STATUS, ID"),
+                {ctx.Param("check_id")},
+                {{"ID", FieldType::Integer}, {"PRINTED_NUMBER", FieldType::String},
+                 {"PRINTED_DATE", FieldType::DateTime}, {"PRINTED_STATUS", FieldType::Integer},
+                 {"CHECK_ID", FieldType::Integer}});
 }
 
 void TypeItems(ProcContext& ctx)

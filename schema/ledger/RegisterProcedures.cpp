@@ -7,18 +7,14 @@
 #include "schema/ledger/Registers.h"
 #include "schema/tables/Schema.h"
 #include "schema/tables/SchemaHelpers.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QStringList>
 #include <cmath>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 
@@ -354,31 +350,31 @@ void AdjustmentFilter(ProcContext& ctx)
     // The flags fill the purchase-order and check-number columns of their side.
     const QVector<Variant> flags = {Sent(ctx, "show_po_receipts_src") ? 1 : 0, Sent(ctx, "show_po_receipts_dest") ? 1 : 0,
                                     Sent(ctx, "show_check_number_src") ? 1 : 0, Sent(ctx, "show_check_number_dest") ? 1 : 0};
-    ctx.Select(QStringLiteral(
-                   "SELECT CAST(A.ID AS INT) AS ADJUSTMENT_ID, CAST(A.ADJUSTMENT_TYPE AS INT) AS ADJUSTMENT_TYPE,"
-                   " CAST(A.AMOUNT AS MONEY) AS AMOUNT, CAST(A.SOURCE_ENTRY_ID AS INT) AS SOURCE_ENTRY_ID,"
-                   " CAST(A.SOURCE_ENTRY_ID AS INT) AS PARENT_SRC_OPERATION_ID, CAST(A.DEST_ENTRY_ID AS INT) AS DEST_ENTRY_ID,"
-                   " CAST(A.DEST_ENTRY_ID AS INT) AS PARENT_DEST_OPERATION_ID, CAST(A.SOURCE_ID AS VARCHAR(20)) AS SOURCE_ID,"
-                   " CAST(S.SOURCE_NUMBER AS VARCHAR(40)) AS SRC_SOURCE_NUMBER, CAST(D.SOURCE_NUMBER AS VARCHAR(40)) AS DEST_SOURCE_NUMBER,"
-                   " CAST(A.SOURCE_TYPE AS VARCHAR(4)) AS SOURCE_TYPE, CAST(A.DEST_ID AS VARCHAR(20)) AS DEST_ID,"
-                   " CAST(A.DEST_TYPE AS VARCHAR(4)) AS DEST_TYPE, CAST(A.ENTRY_DATE AS DATETIME) AS ENTRY_DATE,"
-                   " CAST(CASE WHEN ?1 = 1 AND A.SOURCE_TYPE = 'RC' THEN S.SOURCE_NUMBER END AS VARCHAR(40)) AS PO_NUMBER_SRC,"
-                   " CAST(CASE WHEN A.SOURCE_TYPE = 'IN' THEN S.SOURCE_NUMBER END AS VARCHAR(40)) AS INVOICE_NUMBER_SRC,"
-                   " CAST(CASE WHEN ?2 = 1 AND A.DEST_TYPE = 'RC' THEN D.SOURCE_NUMBER END AS VARCHAR(40)) AS PO_NUMBER_DEST,"
-                   " CAST(CASE WHEN A.DEST_TYPE = 'IN' THEN D.SOURCE_NUMBER END AS VARCHAR(40)) AS INVOICE_NUMBER_DEST,"
-                   " CAST(CASE WHEN ?3 = 1 THEN (SELECT CHECK_NUMBER FROM AE_CHECK_REGISTER WHERE OPERATION_ID = A.SOURCE_ENTRY_ID) END"
-                   "  AS VARCHAR(20)) AS CHECK_NUMBER_SRC,"
-                   " CAST(CASE WHEN ?4 = 1 THEN (SELECT CHECK_NUMBER FROM AE_CHECK_REGISTER WHERE OPERATION_ID = A.DEST_ENTRY_ID) END"
-                   "  AS VARCHAR(20)) AS CHECK_NUMBER_DEST,"
-                   " CAST(S.OPERATION_TYPE AS VARCHAR(4)) AS SOURCE_OPER_TYPE, CAST(%1 AS VARCHAR(40)) AS SOURCE_OPER_TYPE_DESC,"
-                   " CAST(D.OPERATION_TYPE AS VARCHAR(4)) AS DEST_OPER_TYPE, CAST(%2 AS VARCHAR(40)) AS DEST_OPER_TYPE_DESC,"
-                   " CAST(S.ENTRY_DATE AS DATETIME) AS SOURCE_ENTRY_DATE, CAST(D.ENTRY_DATE AS DATETIME) AS DEST_ENTRY_DATE"
-                   " FROM AE_ADJUSTMENTS A JOIN AE_GJ_HEADERS S ON S.ID = A.SOURCE_ENTRY_ID JOIN AE_GJ_HEADERS D ON D.ID = A.DEST_ENTRY_ID")
-                       .arg(srcType, destType) +
-                   where.Where() + QStringLiteral(" ORDER BY A.ID"),
-               flags + where.Values());
-    TypeColumns(ctx.ResultSets().back(), {{"AMOUNT", FieldType::Currency}, {"ENTRY_DATE", FieldType::DateTime},
-                                          {"SOURCE_ENTRY_DATE", FieldType::DateTime}, {"DEST_ENTRY_DATE", FieldType::DateTime}});
+    SelectTyped(ctx, QStringLiteral(
+                         "SELECT CAST(A.ID AS INT) AS ADJUSTMENT_ID, CAST(A.ADJUSTMENT_TYPE AS INT) AS ADJUSTMENT_TYPE,"
+                         " CAST(A.AMOUNT AS MONEY) AS AMOUNT, CAST(A.SOURCE_ENTRY_ID AS INT) AS SOURCE_ENTRY_ID,"
+                         " CAST(A.SOURCE_ENTRY_ID AS INT) AS PARENT_SRC_OPERATION_ID, CAST(A.DEST_ENTRY_ID AS INT) AS DEST_ENTRY_ID,"
+                         " CAST(A.DEST_ENTRY_ID AS INT) AS PARENT_DEST_OPERATION_ID, CAST(A.SOURCE_ID AS VARCHAR(20)) AS SOURCE_ID,"
+                         " CAST(S.SOURCE_NUMBER AS VARCHAR(40)) AS SRC_SOURCE_NUMBER, CAST(D.SOURCE_NUMBER AS VARCHAR(40)) AS DEST_SOURCE_NUMBER,"
+                         " CAST(A.SOURCE_TYPE AS VARCHAR(4)) AS SOURCE_TYPE, CAST(A.DEST_ID AS VARCHAR(20)) AS DEST_ID,"
+                         " CAST(A.DEST_TYPE AS VARCHAR(4)) AS DEST_TYPE, CAST(A.ENTRY_DATE AS DATETIME) AS ENTRY_DATE,"
+                         " CAST(CASE WHEN ?1 = 1 AND A.SOURCE_TYPE = 'RC' THEN S.SOURCE_NUMBER END AS VARCHAR(40)) AS PO_NUMBER_SRC,"
+                         " CAST(CASE WHEN A.SOURCE_TYPE = 'IN' THEN S.SOURCE_NUMBER END AS VARCHAR(40)) AS INVOICE_NUMBER_SRC,"
+                         " CAST(CASE WHEN ?2 = 1 AND A.DEST_TYPE = 'RC' THEN D.SOURCE_NUMBER END AS VARCHAR(40)) AS PO_NUMBER_DEST,"
+                         " CAST(CASE WHEN A.DEST_TYPE = 'IN' THEN D.SOURCE_NUMBER END AS VARCHAR(40)) AS INVOICE_NUMBER_DEST,"
+                         " CAST(CASE WHEN ?3 = 1 THEN (SELECT CHECK_NUMBER FROM AE_CHECK_REGISTER WHERE OPERATION_ID = A.SOURCE_ENTRY_ID) END"
+                         "  AS VARCHAR(20)) AS CHECK_NUMBER_SRC,"
+                         " CAST(CASE WHEN ?4 = 1 THEN (SELECT CHECK_NUMBER FROM AE_CHECK_REGISTER WHERE OPERATION_ID = A.DEST_ENTRY_ID) END"
+                         "  AS VARCHAR(20)) AS CHECK_NUMBER_DEST,"
+                         " CAST(S.OPERATION_TYPE AS VARCHAR(4)) AS SOURCE_OPER_TYPE, CAST(%1 AS VARCHAR(40)) AS SOURCE_OPER_TYPE_DESC,"
+                         " CAST(D.OPERATION_TYPE AS VARCHAR(4)) AS DEST_OPER_TYPE, CAST(%2 AS VARCHAR(40)) AS DEST_OPER_TYPE_DESC,"
+                         " CAST(S.ENTRY_DATE AS DATETIME) AS SOURCE_ENTRY_DATE, CAST(D.ENTRY_DATE AS DATETIME) AS DEST_ENTRY_DATE"
+                         " FROM AE_ADJUSTMENTS A JOIN AE_GJ_HEADERS S ON S.ID = A.SOURCE_ENTRY_ID JOIN AE_GJ_HEADERS D ON D.ID = A.DEST_ENTRY_ID")
+                             .arg(srcType, destType) +
+                         where.Where() + QStringLiteral(" ORDER BY A.ID"),
+                flags + where.Values(),
+                {{"AMOUNT", FieldType::Currency}, {"ENTRY_DATE", FieldType::DateTime},
+                 {"SOURCE_ENTRY_DATE", FieldType::DateTime}, {"DEST_ENTRY_DATE", FieldType::DateTime}});
 }
 
 // ---- clearing marks ----

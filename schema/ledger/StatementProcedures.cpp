@@ -3,18 +3,13 @@
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <QHash>
 #include <QStringList>
 #include <cmath>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 void StatementRows(ProcContext& ctx, const char* personType, double from, double to, const ReportIdList& persons,
                    const ReportIdList& salesPersons, const Variant& company)
@@ -108,18 +103,17 @@ void PersonBalance(ProcContext& ctx)
     const int filter = ctx.IsNull("balance_filter") ? 0 : ctx.Param("balance_filter").ToInt();
     const char* const balanceTests[] = {"1 = 1", "B.BALANCE > 0", "B.BALANCE < 0", "B.BALANCE <> 0"};
     const QString balanceTest = QLatin1String(balanceTests[filter >= 0 && filter <= 3 ? filter : 0]);
-    ctx.Select(QStringLiteral("WITH B AS (SELECT P.ID AS ID, COALESCE((SELECT SUM(CASE A.PLUS_SIDE WHEN 'C'"
-                              "  THEN COALESCE(L.CREDIT, 0) - COALESCE(L.DEBIT, 0) ELSE COALESCE(L.DEBIT, 0) - COALESCE(L.CREDIT, 0) END)"
-                              "  FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID AND H.STATUS = 1"
-                              "  JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
-                              "  WHERE COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) = P.ID AND %1), 0) AS BALANCE"
-                              " FROM AE_PERSONS P WHERE %2)"
-                              " SELECT CAST(P.ID AS VARCHAR(20)) AS ID, CAST(P.NAME AS VARCHAR(100)) AS NAME,"
-                              " CAST(P.PERSON_TYPE AS VARCHAR(2)) AS TYPE, CAST(B.BALANCE AS MONEY) AS BALANCE"
-                              " FROM B JOIN AE_PERSONS P ON P.ID = B.ID WHERE %3 ORDER BY P.NAME, P.ID")
-                   .arg(accounts, where.join(QStringLiteral(" AND ")), balanceTest),
-               accountValues + values);
-    TypeColumns(ctx.ResultSets().back(),
+    SelectTyped(ctx, QStringLiteral("WITH B AS (SELECT P.ID AS ID, COALESCE((SELECT SUM(CASE A.PLUS_SIDE WHEN 'C'"
+                                    "  THEN COALESCE(L.CREDIT, 0) - COALESCE(L.DEBIT, 0) ELSE COALESCE(L.DEBIT, 0) - COALESCE(L.CREDIT, 0) END)"
+                                    "  FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID AND H.STATUS = 1"
+                                    "  JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                                    "  WHERE COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) = P.ID AND %1), 0) AS BALANCE"
+                                    " FROM AE_PERSONS P WHERE %2)"
+                                    " SELECT CAST(P.ID AS VARCHAR(20)) AS ID, CAST(P.NAME AS VARCHAR(100)) AS NAME,"
+                                    " CAST(P.PERSON_TYPE AS VARCHAR(2)) AS TYPE, CAST(B.BALANCE AS MONEY) AS BALANCE"
+                                    " FROM B JOIN AE_PERSONS P ON P.ID = B.ID WHERE %3 ORDER BY P.NAME, P.ID")
+                         .arg(accounts, where.join(QStringLiteral(" AND ")), balanceTest),
+                accountValues + values,
                 {{"ID", FieldType::String}, {"NAME", FieldType::String}, {"TYPE", FieldType::String}, {"BALANCE", FieldType::Currency}});
 }
 

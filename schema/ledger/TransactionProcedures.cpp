@@ -4,18 +4,13 @@
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <QStringList>
 #include <cmath>
 #include <vector>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 
@@ -69,8 +64,7 @@ void OperationAdjustmentsList(ProcContext& ctx)
             " FROM (%1) R %2 ORDER BY R.ADJUSTMENT_ID, R.LINK_DIRECTION DESC")
             .arg(parts.join(QStringLiteral(" UNION ALL ")),
                  showVoided ? QString() : QStringLiteral("WHERE R.STATUS = 'Active'"));
-    ctx.Select(sql, values);
-    TypeColumns(ctx.ResultSets().back(),
+    SelectTyped(ctx, sql, values,
                 {{"ADJUSTMENT_ID", FieldType::Integer}, {"LINK_DIRECTION", FieldType::String}, {"ADJUSTMENT_TYPE_NAME", FieldType::String},
                  {"AMOUNT", FieldType::Currency}, {"ADJUSTMENT_DATE", FieldType::DateTime}, {"ENTRY_ID", FieldType::Integer},
                  {"ENTRY_DESCRIPTION", FieldType::String}, {"OBJECT_ID", FieldType::Integer},

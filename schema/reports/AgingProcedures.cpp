@@ -150,6 +150,20 @@ QVector<AgingLine> AgingLines(ProcContext& ctx, const AgingRequest& request)
     return lines;
 }
 
+QVector<PersonAging> AgingByPerson(const QVector<AgingLine>& lines)
+{
+    QVector<PersonAging> persons;
+    for (int i = 0; i < lines.size();) {
+        PersonAging person{lines[i], {}, {}};
+        for (; i < lines.size() && lines[i].PersonId == person.First.PersonId; ++i) {
+            person.Unapplied += lines[i].Unapplied();
+            person.Buckets[lines[i].Bucket()] += lines[i].Open();
+        }
+        persons.append(std::move(person));
+    }
+    return persons;
+}
+
 namespace {
 
 // The as-of date the caller sent as "mm/dd/yyyy" (today when empty); nullopt when unreadable.
@@ -177,19 +191,11 @@ void Summary(ProcContext& ctx, AgingRequest request)
     for (const char* name : {"UNAPPLIED_PAYMENTS", "P0_30_ARREARS", "P31_60_ARREARS", "P61_90_ARREARS", "PGREATER_90_ARREARS",
                              "TOTAL_ARREARS"})
         out.Fields.append({QString::fromLatin1(name), FieldType::Currency});
-    const QVector<AgingLine> lines = AgingLines(ctx, request);
-    for (int i = 0; i < lines.size();) {
-        const AgingLine& first = lines[i];
-        Currency unapplied, buckets[4];
-        for (; i < lines.size() && lines[i].PersonId == first.PersonId; ++i) {
-            unapplied += lines[i].Unapplied();
-            buckets[lines[i].Bucket()] += lines[i].Open();
-        }
-        const Currency total = buckets[0] + buckets[1] + buckets[2] + buckets[3];
-        if (unapplied == Currency() && total == Currency())
+    for (const PersonAging& p : AgingByPerson(AgingLines(ctx, request))) {
+        if (p.IsSettled())
             continue;
-        out.Rows.append({first.PersonId, first.PersonCode, first.PersonName, first.PersonType, unapplied, buckets[0], buckets[1],
-                         buckets[2], buckets[3], total});
+        out.Rows.append({p.First.PersonId, p.First.PersonCode, p.First.PersonName, p.First.PersonType, p.Unapplied, p.Buckets[0],
+                         p.Buckets[1], p.Buckets[2], p.Buckets[3], p.Total()});
     }
     ctx.AddResultSet(std::move(out));
     ctx.SetReturnValue(0);

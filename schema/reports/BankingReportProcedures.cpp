@@ -5,17 +5,12 @@
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/ReportArguments.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <QHash>
 #include <functional>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 
@@ -107,80 +102,80 @@ QString AccountNameOf(const char* alias)
 // payment came from.
 void CheckDetail(ProcContext& ctx, const Arguments& a)
 {
-    ctx.Select(QStringLiteral(
-                   "SELECT c.ID AS CHECK_ID, c.CHECK_NUMBER AS NUMBER, c.ENTRY_DATE AS DATE, p.NAME AS NAME, %1 AS MONEY_ACCOUNT,"
-                   " c.AMOUNT AS AMOUNT, %2 AS DIST_ACCOUNT, COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS DIST_MEMO,"
-                   " COALESCE(l.DEBIT, l.CREDIT) AS DIST_AMOUNT, ?3 AS COMPANY_NAME"
-                   " FROM AE_CHECK_REGISTER c JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID"
-                   " JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID"
-                   " AND (CASE c.KIND WHEN 'P' THEN l.DEBIT ELSE l.CREDIT END) IS NOT NULL"
-                   " JOIN CHART_OF_ACCOUNTS d ON d.ACCOUNT_ID = l.ACCOUNT_ID"
-                   " LEFT JOIN CHART_OF_ACCOUNTS m ON m.ACCOUNT_ID = CASE c.KIND WHEN 'P' THEN c.BANK_ACCOUNT"
-                   "  ELSE COALESCE((SELECT x.ACCOUNT_ID FROM AE_GJ_LINES x WHERE x.OPERATION_ID = h.ID AND x.DEBIT IS NOT NULL"
-                   "   ORDER BY x.ID LIMIT 1), c.BANK_ACCOUNT) END"
-                   " LEFT JOIN AE_PERSONS p ON p.ID = c.SUBACCOUNT_ID"
-                   " WHERE h.STATUS = 1 AND h.BRANCH_ID IN (%3) AND c.ENTRY_DATE >= ?1 AND c.ENTRY_DATE < ?2 + 1%4"
-                   " ORDER BY c.ENTRY_DATE, c.CHECK_NUMBER, c.ID, l.ID")
-                   .arg(AccountNameOf("m"), AccountNameOf("d"), SqlIdList(a.Companies), IdFilter(a.Ids, "c.ID")),
-               {a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"CHECK_ID", FieldType::Integer}, {"NUMBER", FieldType::String}, {"DATE", FieldType::DateTime},
-                                          {"NAME", FieldType::String}, {"MONEY_ACCOUNT", FieldType::String},
-                                          {"AMOUNT", FieldType::Currency}, {"DIST_ACCOUNT", FieldType::String},
-                                          {"DIST_MEMO", FieldType::String}, {"DIST_AMOUNT", FieldType::Currency},
-                                          {"COMPANY_NAME", FieldType::String}});
+    SelectTyped(ctx, QStringLiteral(
+                         "SELECT c.ID AS CHECK_ID, c.CHECK_NUMBER AS NUMBER, c.ENTRY_DATE AS DATE, p.NAME AS NAME, %1 AS MONEY_ACCOUNT,"
+                         " c.AMOUNT AS AMOUNT, %2 AS DIST_ACCOUNT, COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS DIST_MEMO,"
+                         " COALESCE(l.DEBIT, l.CREDIT) AS DIST_AMOUNT, ?3 AS COMPANY_NAME"
+                         " FROM AE_CHECK_REGISTER c JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID"
+                         " JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID"
+                         " AND (CASE c.KIND WHEN 'P' THEN l.DEBIT ELSE l.CREDIT END) IS NOT NULL"
+                         " JOIN CHART_OF_ACCOUNTS d ON d.ACCOUNT_ID = l.ACCOUNT_ID"
+                         " LEFT JOIN CHART_OF_ACCOUNTS m ON m.ACCOUNT_ID = CASE c.KIND WHEN 'P' THEN c.BANK_ACCOUNT"
+                         "  ELSE COALESCE((SELECT x.ACCOUNT_ID FROM AE_GJ_LINES x WHERE x.OPERATION_ID = h.ID AND x.DEBIT IS NOT NULL"
+                         "   ORDER BY x.ID LIMIT 1), c.BANK_ACCOUNT) END"
+                         " LEFT JOIN AE_PERSONS p ON p.ID = c.SUBACCOUNT_ID"
+                         " WHERE h.STATUS = 1 AND h.BRANCH_ID IN (%3) AND c.ENTRY_DATE >= ?1 AND c.ENTRY_DATE < ?2 + 1%4"
+                         " ORDER BY c.ENTRY_DATE, c.CHECK_NUMBER, c.ID, l.ID")
+                         .arg(AccountNameOf("m"), AccountNameOf("d"), SqlIdList(a.Companies), IdFilter(a.Ids, "c.ID")),
+                {a.From, a.To, a.CompanyName},
+                {{"CHECK_ID", FieldType::Integer}, {"NUMBER", FieldType::String}, {"DATE", FieldType::DateTime},
+                 {"NAME", FieldType::String}, {"MONEY_ACCOUNT", FieldType::String},
+                 {"AMOUNT", FieldType::Currency}, {"DIST_ACCOUNT", FieldType::String},
+                 {"DIST_MEMO", FieldType::String}, {"DIST_AMOUNT", FieldType::Currency},
+                 {"COMPANY_NAME", FieldType::String}});
 }
 
 // The live deposits of the period with what each put on its bank account (its debit
 // there), by bank account.
 void DepositStatement(ProcContext& ctx, const Arguments& a)
 {
-    ctx.Select(QStringLiteral(
-                   "SELECT %1 AS BANK_ACCOUNT, h.ID AS DEPOSIT_ID, h.ENTRY_DATE AS DATE, h.SOURCE_NUMBER AS NUMBER,"
-                   " COALESCE(h.DESCRIPTION, l.DESCRIPTION) AS MEMO, l.DEBIT AS AMOUNT, ?3 AS COMPANY_NAME"
-                   " FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID AND l.DEBIT IS NOT NULL"
-                   " JOIN CHART_OF_ACCOUNTS b ON b.ACCOUNT_ID = l.ACCOUNT_ID AND b.TYPE = '%2'"
-                   " WHERE h.OPERATION_TYPE = '%3' AND h.STATUS = 1 AND h.BRANCH_ID IN (%4)"
-                   " AND h.ENTRY_DATE >= ?1 AND h.ENTRY_DATE < ?2 + 1%5"
-                   " ORDER BY b.ACCOUNT, h.ENTRY_DATE, h.ID, l.ID")
-                   .arg(AccountNameOf("b"), QLatin1String(codes::Bank), QLatin1String(codes::Deposit), SqlIdList(a.Companies),
-                        IdFilter(a.Ids, "h.ID")),
-               {a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"BANK_ACCOUNT", FieldType::String}, {"DEPOSIT_ID", FieldType::Integer},
-                                          {"DATE", FieldType::DateTime}, {"NUMBER", FieldType::String}, {"MEMO", FieldType::String},
-                                          {"AMOUNT", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    SelectTyped(ctx, QStringLiteral(
+                         "SELECT %1 AS BANK_ACCOUNT, h.ID AS DEPOSIT_ID, h.ENTRY_DATE AS DATE, h.SOURCE_NUMBER AS NUMBER,"
+                         " COALESCE(h.DESCRIPTION, l.DESCRIPTION) AS MEMO, l.DEBIT AS AMOUNT, ?3 AS COMPANY_NAME"
+                         " FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID AND l.DEBIT IS NOT NULL"
+                         " JOIN CHART_OF_ACCOUNTS b ON b.ACCOUNT_ID = l.ACCOUNT_ID AND b.TYPE = '%2'"
+                         " WHERE h.OPERATION_TYPE = '%3' AND h.STATUS = 1 AND h.BRANCH_ID IN (%4)"
+                         " AND h.ENTRY_DATE >= ?1 AND h.ENTRY_DATE < ?2 + 1%5"
+                         " ORDER BY b.ACCOUNT, h.ENTRY_DATE, h.ID, l.ID")
+                         .arg(AccountNameOf("b"), QLatin1String(codes::Bank), QLatin1String(codes::Deposit), SqlIdList(a.Companies),
+                              IdFilter(a.Ids, "h.ID")),
+                {a.From, a.To, a.CompanyName},
+                {{"BANK_ACCOUNT", FieldType::String}, {"DEPOSIT_ID", FieldType::Integer},
+                 {"DATE", FieldType::DateTime}, {"NUMBER", FieldType::String}, {"MEMO", FieldType::String},
+                 {"AMOUNT", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
 }
 
 // Each live deposit of the period with the items it holds: the received payments its
 // live deposit adjustments take in, with their checks.
 void DepositDetail(ProcContext& ctx, const Arguments& a)
 {
-    ctx.Select(QStringLiteral(
-                   "WITH D AS (SELECT h.ID AS ID, h.ENTRY_DATE AS DATE, h.SOURCE_NUMBER AS NUMBER,"
-                   "  (SELECT %1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS b ON b.ACCOUNT_ID = x.ACCOUNT_ID"
-                   "   WHERE x.OPERATION_ID = h.ID AND x.DEBIT IS NOT NULL ORDER BY b.TYPE <> '%2', x.ID LIMIT 1) AS BANK_ACCOUNT,"
-                   "  (SELECT MONEY_SUM(x.DEBIT) FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS b ON b.ACCOUNT_ID = x.ACCOUNT_ID"
-                   "   WHERE x.OPERATION_ID = h.ID AND b.TYPE = '%2') AS TOTAL"
-                   "  FROM AE_GJ_HEADERS h WHERE h.OPERATION_TYPE = '%3' AND h.STATUS = 1 AND h.BRANCH_ID IN (%4)"
-                   "  AND h.ENTRY_DATE >= ?1 AND h.ENTRY_DATE < ?2 + 1%5)"
-                   " SELECT D.ID AS DEPOSIT_ID, D.DATE AS DATE, D.NUMBER AS NUMBER, D.BANK_ACCOUNT AS BANK_ACCOUNT, D.TOTAL AS TOTAL,"
-                   " COALESCE(p.NAME, s.DESCRIPTION) AS PAYER, COALESCE(c.CHECK_NUMBER, s.SOURCE_NUMBER) AS CHECK_NUMBER,"
-                   " COALESCE(c.ENTRY_DATE, s.ENTRY_DATE) AS RECEIVED_DATE, j.AMOUNT AS AMOUNT, ?3 AS COMPANY_NAME"
-                   " FROM D JOIN AE_ADJUSTMENTS j ON j.DEST_ENTRY_ID = D.ID AND j.ADJUSTMENT_TYPE = %6 AND j.STATUS = 1"
-                   " JOIN AE_GJ_HEADERS s ON s.ID = j.SOURCE_ENTRY_ID"
-                   " LEFT JOIN AE_CHECK_REGISTER c ON c.ID = CASE WHEN j.SOURCE_TYPE = '%7' THEN j.SOURCE_ID"
-                   "  ELSE (SELECT MIN(r.ID) FROM AE_CHECK_REGISTER r WHERE r.OPERATION_ID = s.ID) END"
-                   " LEFT JOIN AE_PERSONS p ON p.ID = COALESCE(c.SUBACCOUNT_ID, s.SUBACCOUNT_ID)"
-                   " ORDER BY D.DATE, D.ID, j.ID")
-                   .arg(AccountNameOf("b"), QLatin1String(codes::Bank), QLatin1String(codes::Deposit), SqlIdList(a.Companies),
-                        IdFilter(a.Ids, "h.ID"))
-                   .arg(codes::DepositAdjustment)
-                   .arg(QLatin1String(codes::CheckRegisterSource)),
-               {a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"DEPOSIT_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
-                                          {"NUMBER", FieldType::String}, {"BANK_ACCOUNT", FieldType::String},
-                                          {"TOTAL", FieldType::Currency}, {"PAYER", FieldType::String},
-                                          {"CHECK_NUMBER", FieldType::String}, {"RECEIVED_DATE", FieldType::DateTime},
-                                          {"AMOUNT", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+    SelectTyped(ctx, QStringLiteral(
+                         "WITH D AS (SELECT h.ID AS ID, h.ENTRY_DATE AS DATE, h.SOURCE_NUMBER AS NUMBER,"
+                         "  (SELECT %1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS b ON b.ACCOUNT_ID = x.ACCOUNT_ID"
+                         "   WHERE x.OPERATION_ID = h.ID AND x.DEBIT IS NOT NULL ORDER BY b.TYPE <> '%2', x.ID LIMIT 1) AS BANK_ACCOUNT,"
+                         "  (SELECT MONEY_SUM(x.DEBIT) FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS b ON b.ACCOUNT_ID = x.ACCOUNT_ID"
+                         "   WHERE x.OPERATION_ID = h.ID AND b.TYPE = '%2') AS TOTAL"
+                         "  FROM AE_GJ_HEADERS h WHERE h.OPERATION_TYPE = '%3' AND h.STATUS = 1 AND h.BRANCH_ID IN (%4)"
+                         "  AND h.ENTRY_DATE >= ?1 AND h.ENTRY_DATE < ?2 + 1%5)"
+                         " SELECT D.ID AS DEPOSIT_ID, D.DATE AS DATE, D.NUMBER AS NUMBER, D.BANK_ACCOUNT AS BANK_ACCOUNT, D.TOTAL AS TOTAL,"
+                         " COALESCE(p.NAME, s.DESCRIPTION) AS PAYER, COALESCE(c.CHECK_NUMBER, s.SOURCE_NUMBER) AS CHECK_NUMBER,"
+                         " COALESCE(c.ENTRY_DATE, s.ENTRY_DATE) AS RECEIVED_DATE, j.AMOUNT AS AMOUNT, ?3 AS COMPANY_NAME"
+                         " FROM D JOIN AE_ADJUSTMENTS j ON j.DEST_ENTRY_ID = D.ID AND j.ADJUSTMENT_TYPE = %6 AND j.STATUS = 1"
+                         " JOIN AE_GJ_HEADERS s ON s.ID = j.SOURCE_ENTRY_ID"
+                         " LEFT JOIN AE_CHECK_REGISTER c ON c.ID = CASE WHEN j.SOURCE_TYPE = '%7' THEN j.SOURCE_ID"
+                         "  ELSE (SELECT MIN(r.ID) FROM AE_CHECK_REGISTER r WHERE r.OPERATION_ID = s.ID) END"
+                         " LEFT JOIN AE_PERSONS p ON p.ID = COALESCE(c.SUBACCOUNT_ID, s.SUBACCOUNT_ID)"
+                         " ORDER BY D.DATE, D.ID, j.ID")
+                         .arg(AccountNameOf("b"), QLatin1String(codes::Bank), QLatin1String(codes::Deposit), SqlIdList(a.Companies),
+                              IdFilter(a.Ids, "h.ID"))
+                         .arg(codes::DepositAdjustment)
+                         .arg(QLatin1String(codes::CheckRegisterSource)),
+                {a.From, a.To, a.CompanyName},
+                {{"DEPOSIT_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
+                 {"NUMBER", FieldType::String}, {"BANK_ACCOUNT", FieldType::String},
+                 {"TOTAL", FieldType::Currency}, {"PAYER", FieldType::String},
+                 {"CHECK_NUMBER", FieldType::String}, {"RECEIVED_DATE", FieldType::DateTime},
+                 {"AMOUNT", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
 }
 
 // One received payment (its entry) and the charges its live customer-payment

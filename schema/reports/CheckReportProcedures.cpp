@@ -2,8 +2,7 @@
 // simple and voucher styles), with the amount in words every layout prints alike.
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/ReportArguments.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <QHash>
 #include <QStringList>
@@ -11,10 +10,6 @@
 #include <iterator>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 QString AmountInWords(Currency amount);
 

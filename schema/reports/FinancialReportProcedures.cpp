@@ -7,9 +7,9 @@
 #include "codes/LedgerCodes.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/ReportArguments.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,10 +22,6 @@
 #include <tuple>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

@@ -5,14 +5,11 @@
 #include "schema/ledger/Ledger.h"
 #include "codes/LedgerCodes.h"
 #include "schema/ledger/ReportArguments.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <functional>
 
 namespace lw::schema {
-
-using db::embedded::ProcContext;
 
 namespace {
 
@@ -95,64 +92,80 @@ QString CompanyJoin()
     return QStringLiteral(" LEFT JOIN COMPANY CO ON CO.ID = ?1");
 }
 
-QString TermsListSql()
+// A list over From (its main table as Alias) showing its own Columns, the main table's
+// STATUS as text and the company's name; Where, when given, keeps the company set.
+struct StatusList {
+    const char* Procedure;
+    char Alias;
+    const char* Columns;
+    const char* From;
+    const char* Where;
+    const char* Order;
+};
+
+QString StatusListSql(const StatusList& list)
 {
-    return QStringLiteral("SELECT T.ID, T.DESCRIPTION AS NAME, T.DAYS_TO_PAY, T.EARLY_PAY_TYPE, T.EARLY_DISCOUNT,"
-                          " T.EARLY_DAYS_TO_PAY, T.LATE_PAY_TYPE, T.LATE_CHARGE, T.LATE_DAY_TO_PAY, %1 AS STATUS,"
-                          " CO.NAME AS COMPANY_NAME FROM DE_TERMS T%2 WHERE T.COMPANY_ID IN ({companies}) ORDER BY T.DESCRIPTION, T.ID")
-        .arg(StatusText(QStringLiteral("T.STATUS")), CompanyJoin());
+    const QString alias = QString(QLatin1Char(list.Alias));
+    QString sql = QStringLiteral("SELECT %1.ID, %2, %3 AS STATUS, CO.NAME AS COMPANY_NAME FROM %4%5")
+                      .arg(alias, QLatin1String(list.Columns), StatusText(alias + QStringLiteral(".STATUS")), QLatin1String(list.From),
+                           CompanyJoin());
+    if (list.Where)
+        sql += QStringLiteral(" WHERE %1").arg(QLatin1String(list.Where));
+    return sql + QStringLiteral(" ORDER BY %1, %2.ID").arg(QLatin1String(list.Order), alias);
+}
+
+const StatusList StatusLists[] = {
+    {"de_report_terms_list", 'T',
+     "T.DESCRIPTION AS NAME, T.DAYS_TO_PAY, T.EARLY_PAY_TYPE, T.EARLY_DISCOUNT, T.EARLY_DAYS_TO_PAY, T.LATE_PAY_TYPE,"
+     " T.LATE_CHARGE, T.LATE_DAY_TO_PAY",
+     "DE_TERMS T", "T.COMPANY_ID IN ({companies})", "T.DESCRIPTION"},
+    // States and countries belong to no company: every row, whatever the set.
+    {"de_report_states_provinces_list", 'L', "L.LOCATION_CODE, L.NAME, C.NAME AS COUNTRY_NAME",
+     "DE_LOCATIONS L LEFT JOIN DE_COUNTRIES C ON C.ID = L.COUNTRY_ID", nullptr, "L.NAME"},
+    {"de_report_units_of_measure_list", 'U', "U.CODE, U.NAME, T.DESCRIPTION AS UOM_TYPE",
+     "DE_UOMS U LEFT JOIN DE_UOM_TYPES T ON T.ID = U.UOM_TYPE_ID", "U.COMPANY_ID IN ({companies})", "U.CODE"},
+    {"de_report_tax_jurisdictions_list", 'J',
+     "J.DESCRIPTION, P.DESCRIPTION AS PARENT_NAME, J.PAYABLE_TO,"
+     " CASE WHEN A.ACCOUNT_ID IS NULL THEN NULL ELSE A.ACCOUNT || ' - ' || A.DESCRIPTION END AS TAX_ACCOUNT",
+     "DE_TAX_JURISDICTIONS J LEFT JOIN DE_TAX_JURISDICTIONS P ON P.ID = J.PARENT_JURISDICTION_ID"
+     " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = J.TAX_ACCOUNT_ID",
+     "J.COMPANY_ID IN ({companies})", "J.DESCRIPTION"},
+    // The companies of the set themselves, with their bill-to address.
+    {"de_report_companies_list", 'C', "C.NAME, P.NAME AS PARENT_NAME, A.ADDRESS_LINE AS ADDRESS, A.CITY, C.PHONE",
+     "COMPANY C LEFT JOIN COMPANY P ON P.ID = C.PARENT_COMPANY_ID LEFT JOIN DE_ADDRESSES A ON A.ID = C.BILL_ADDRESS_ID",
+     "C.ID IN ({companies})", "C.NAME"},
+    {"de_report_customer_class_list", 'K', "K.CODE, K.DESCRIPTION", "DE_CUSTOMER_CLASSES K", "K.COMPANY_ID IN ({companies})", "K.CODE"},
+    {"de_report_ship_via_list", 'S', "S.CODE, S.DESCRIPTION AS NAME", "DE_SHIP_VIA S", "S.COMPANY_ID IN ({companies})", "S.CODE"},
+    {"de_report_countries_list", 'C', "C.NAME", "DE_COUNTRIES C", nullptr, "C.NAME"},
+};
+
+// The active items of the company set with their own columns over ItemsFrom, the
+// joins they add and a further condition, if any.
+QString ItemListSql(const QString& columns, const QString& joins, const QString& where = {})
+{
+    return QStringLiteral("SELECT I.ID, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION, %1, CO.NAME AS COMPANY_NAME FROM %2%3%4"
+                          " WHERE COALESCE(I.STATUS, 1) <> 0%5 AND I.COMPANY_ID IN ({companies}) ORDER BY I.NUMBER, I.ID")
+        .arg(columns, ItemsFrom(), joins, CompanyJoin(), where);
 }
 
 // Inventory items with their branch quantity; VALUE is the quantity at cost, rounded
 // to the cent's hundredth as money is kept.
 QString InventoryListSql()
 {
-    return QStringLiteral("SELECT I.ID, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION, U.CODE AS UOM, B.QTY_ON_HAND,"
-                          " CP.COST, CAST(ROUND(COALESCE(B.QTY_ON_HAND, 0) * COALESCE(CP.COST, 0) / 10000.0) AS INTEGER) AS VALUE,"
-                          " CO.NAME AS COMPANY_NAME FROM %1 JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
-                          " JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID%2"
-                          " WHERE COALESCE(I.STATUS, 1) <> 0 AND I.COMPANY_ID IN ({companies}) ORDER BY I.NUMBER, I.ID")
-        .arg(ItemsFrom(), CompanyJoin());
+    return ItemListSql(QStringLiteral("U.CODE AS UOM, B.QTY_ON_HAND, CP.COST,"
+                                      " CAST(ROUND(COALESCE(B.QTY_ON_HAND, 0) * COALESCE(CP.COST, 0) / 10000.0) AS INTEGER) AS VALUE"),
+                       QStringLiteral(" JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
+                                      " JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID"));
 }
 
 // Every item but the roots of the tree, its kind named from its class.
 QString ItemCatalogListSql()
 {
-    return QStringLiteral("SELECT I.ID, I.NUMBER AS ITEM_NUMBER, I.DESCRIPTION,"
-                          " CASE WHEN I.CLASS_NAME LIKE '%Inventory%' THEN 'Inventory' WHEN I.CLASS_NAME LIKE '%Service%'"
-                          " THEN 'Service' WHEN I.CLASS_NAME LIKE '%ProductGroup%' THEN 'Product group' ELSE 'Item' END AS ITEM_TYPE,"
-                          " U.CODE AS UOM, CP.PRICE, CP.COST, X.CODE AS TAX_CODE, CO.NAME AS COMPANY_NAME"
-                          " FROM %1 LEFT JOIN DE_TAX_CODES X ON X.ID = I.TAX_CODE_ID%2"
-                          " WHERE COALESCE(I.STATUS, 1) <> 0 AND I.CLASS_NAME <> 'CDEBranchItem' AND I.COMPANY_ID IN ({companies})"
-                          " ORDER BY I.NUMBER, I.ID")
-        .arg(ItemsFrom(), CompanyJoin());
-}
-
-// States and countries belong to no company: every row, whatever the set.
-QString StatesProvincesListSql()
-{
-    return QStringLiteral("SELECT L.ID, L.LOCATION_CODE, L.NAME, C.NAME AS COUNTRY_NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                          " FROM DE_LOCATIONS L LEFT JOIN DE_COUNTRIES C ON C.ID = L.COUNTRY_ID%2 ORDER BY L.NAME, L.ID")
-        .arg(StatusText(QStringLiteral("L.STATUS")), CompanyJoin());
-}
-
-QString UnitsOfMeasureListSql()
-{
-    return QStringLiteral("SELECT U.ID, U.CODE, U.NAME, T.DESCRIPTION AS UOM_TYPE, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                          " FROM DE_UOMS U LEFT JOIN DE_UOM_TYPES T ON T.ID = U.UOM_TYPE_ID%2"
-                          " WHERE U.COMPANY_ID IN ({companies}) ORDER BY U.CODE, U.ID")
-        .arg(StatusText(QStringLiteral("U.STATUS")), CompanyJoin());
-}
-
-QString TaxJurisdictionsListSql()
-{
-    return QStringLiteral("SELECT J.ID, J.DESCRIPTION, P.DESCRIPTION AS PARENT_NAME, J.PAYABLE_TO,"
-                          " CASE WHEN A.ACCOUNT_ID IS NULL THEN NULL ELSE A.ACCOUNT || ' - ' || A.DESCRIPTION END AS TAX_ACCOUNT,"
-                          " %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM DE_TAX_JURISDICTIONS J"
-                          " LEFT JOIN DE_TAX_JURISDICTIONS P ON P.ID = J.PARENT_JURISDICTION_ID"
-                          " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = J.TAX_ACCOUNT_ID%2"
-                          " WHERE J.COMPANY_ID IN ({companies}) ORDER BY J.DESCRIPTION, J.ID")
-        .arg(StatusText(QStringLiteral("J.STATUS")), CompanyJoin());
+    return ItemListSql(QStringLiteral("CASE WHEN I.CLASS_NAME LIKE '%Inventory%' THEN 'Inventory' WHEN I.CLASS_NAME LIKE '%Service%'"
+                                      " THEN 'Service' WHEN I.CLASS_NAME LIKE '%ProductGroup%' THEN 'Product group' ELSE 'Item' END"
+                                      " AS ITEM_TYPE, U.CODE AS UOM, CP.PRICE, CP.COST, X.CODE AS TAX_CODE"),
+                       QStringLiteral(" LEFT JOIN DE_TAX_CODES X ON X.ID = I.TAX_CODE_ID"),
+                       QStringLiteral(" AND I.CLASS_NAME <> 'CDEBranchItem'"));
 }
 
 // The journal by item, date and row, with each item's running balance in that order.
@@ -168,22 +181,6 @@ QString InventoryControlJournalListSql()
         .arg(CompanyJoin());
 }
 
-// The companies of the set themselves, with their bill-to address.
-QString CompaniesListSql()
-{
-    return QStringLiteral("SELECT C.ID, C.NAME, P.NAME AS PARENT_NAME, A.ADDRESS_LINE AS ADDRESS, A.CITY, C.PHONE,"
-                          " %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM COMPANY C LEFT JOIN COMPANY P ON P.ID = C.PARENT_COMPANY_ID"
-                          " LEFT JOIN DE_ADDRESSES A ON A.ID = C.BILL_ADDRESS_ID%2 WHERE C.ID IN ({companies}) ORDER BY C.NAME, C.ID")
-        .arg(StatusText(QStringLiteral("C.STATUS")), CompanyJoin());
-}
-
-QString CustomerClassListSql()
-{
-    return QStringLiteral("SELECT K.ID, K.CODE, K.DESCRIPTION, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                          " FROM DE_CUSTOMER_CLASSES K%2 WHERE K.COMPANY_ID IN ({companies}) ORDER BY K.CODE, K.ID")
-        .arg(StatusText(QStringLiteral("K.STATUS")), CompanyJoin());
-}
-
 // Active employees with the state of their log-in (AE_EMPLOYEES.STATUS 0: disabled).
 QString EmployeesListSql()
 {
@@ -194,35 +191,16 @@ QString EmployeesListSql()
         .arg(CompanyJoin());
 }
 
-QString ShipViaListSql()
-{
-    return QStringLiteral("SELECT S.ID, S.CODE, S.DESCRIPTION AS NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME"
-                          " FROM DE_SHIP_VIA S%2 WHERE S.COMPANY_ID IN ({companies}) ORDER BY S.CODE, S.ID")
-        .arg(StatusText(QStringLiteral("S.STATUS")), CompanyJoin());
-}
-
-QString CountriesListSql()
-{
-    return QStringLiteral("SELECT C.ID, C.NAME, %1 AS STATUS, CO.NAME AS COMPANY_NAME FROM DE_COUNTRIES C%2 ORDER BY C.NAME, C.ID")
-        .arg(StatusText(QStringLiteral("C.STATUS")), CompanyJoin());
-}
-
 } // namespace
 
 void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog)
 {
-    SqlListSource(catalog, "de_report_terms_list", TermsListSql());
+    for (const StatusList& list : StatusLists)
+        SqlListSource(catalog, list.Procedure, StatusListSql(list));
     SqlListSource(catalog, "de_report_inventory_list", InventoryListSql(), {QStringLiteral("VALUE")});
     SqlListSource(catalog, "de_report_item_catalog_list", ItemCatalogListSql());
-    SqlListSource(catalog, "de_report_states_provinces_list", StatesProvincesListSql());
-    SqlListSource(catalog, "de_report_units_of_measure_list", UnitsOfMeasureListSql());
-    SqlListSource(catalog, "de_report_tax_jurisdictions_list", TaxJurisdictionsListSql());
     SqlListSource(catalog, "de_report_inventory_control_journal_list", InventoryControlJournalListSql());
-    SqlListSource(catalog, "de_report_companies_list", CompaniesListSql());
-    SqlListSource(catalog, "de_report_customer_class_list", CustomerClassListSql());
     SqlListSource(catalog, "de_report_employees_list", EmployeesListSql());
-    SqlListSource(catalog, "de_report_ship_via_list", ShipViaListSql());
-    SqlListSource(catalog, "de_report_countries_list", CountriesListSql());
 
     // Customers without those set inactive (STATUS 0), which the customer lists hide too.
     PersonListSource(catalog, "de_report_customers_list", codes::Customer, QStringLiteral("P.CREDIT_LIMIT, "), "V_CUSTOMERS");

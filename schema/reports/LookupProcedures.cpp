@@ -1,13 +1,8 @@
 // The names the business gateway looks up: the logged-in employee's and the current company's.
 #include "schema/tables/Schema.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog)
 {

@@ -6,18 +6,14 @@
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
 #include "schema/tables/SchemaHelpers.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/embedded/ProcContext.h"
 
 #include <QStringList>
 #include <cmath>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 

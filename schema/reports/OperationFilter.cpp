@@ -3,17 +3,12 @@
 #include "codes/LedgerCodes.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/Registers.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <QStringList>
 #include <cmath>
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 namespace {
 
@@ -138,11 +133,10 @@ void OperationFilter(ProcContext& ctx)
     const auto tests = [&](Step step, const QString& lead) {
         return where[step].isEmpty() ? QString() : lead + where[step].join(QStringLiteral(" AND "));
     };
-    ctx.Select(QString::fromLatin1(OperationRows)
-                   .arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE")), tests(Stored, QStringLiteral(" AND ")),
-                        tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" WHERE "))),
-               values);
-    TypeColumns(ctx.ResultSets().back(),
+    SelectTyped(ctx, QString::fromLatin1(OperationRows)
+                         .arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE")), tests(Stored, QStringLiteral(" AND ")),
+                              tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" WHERE "))),
+                values,
                 {{"OPERATION_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime}, {"CHECK_ID", FieldType::String},
                  {"CHECK_NUMBER", FieldType::String}, {"POSTED_DATE", FieldType::DateTime}, {"SOURCE_ID", FieldType::String},
                  {"ADJUSTED_ON_DEST", FieldType::Currency}, {"ADJUSTED_ON_SRC", FieldType::Currency}, {"VENDOR_ID", FieldType::Integer},

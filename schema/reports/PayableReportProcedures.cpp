@@ -7,16 +7,12 @@
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/ReportArguments.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <functional>
 
 namespace lw::schema {
 
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 using ledger::AgingLine;
 using ledger::AgingRequest;
 
@@ -136,37 +132,37 @@ void BalanceDetail(ProcContext& ctx, const char* kind, const Arguments& a)
 // Each person of the kind with payable lines up to dt_to and their balance there.
 void BalanceSummary(ProcContext& ctx, const char* kind, const Arguments& a)
 {
-    ctx.Select(QStringLiteral("SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, b.BALANCE AS BALANCE,"
-                              " ?5 AS COMPANY_NAME FROM (%1) b JOIN AE_PERSONS p ON p.ID = b.PERSON_ID WHERE 1 = 1%2"
-                              " ORDER BY p.NAME, p.ID")
-                   .arg(PersonBalanceSql(), PersonFilter(a.Persons)),
-               {QString::fromLatin1(kind), a.Company, Variant::Null(), Variant::FromDate(a.To), a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"PERSON_ID", FieldType::Integer}, {"BALANCE", FieldType::Currency},
-                                          {"COMPANY_NAME", FieldType::String}});
+    SelectTyped(ctx, QStringLiteral("SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, b.BALANCE AS BALANCE,"
+                                    " ?5 AS COMPANY_NAME FROM (%1) b JOIN AE_PERSONS p ON p.ID = b.PERSON_ID WHERE 1 = 1%2"
+                                    " ORDER BY p.NAME, p.ID")
+                         .arg(PersonBalanceSql(), PersonFilter(a.Persons)),
+                {QString::fromLatin1(kind), a.Company, Variant::Null(), Variant::FromDate(a.To), a.CompanyName},
+                {{"PERSON_ID", FieldType::Integer}, {"BALANCE", FieldType::Currency},
+                 {"COMPANY_NAME", FieldType::String}});
 }
 
 // Written checks of the period that touch no payable account, one row per line other
 // than the bank's (its debit lines): what was paid, to whom, from which account.
 void NonPayable(ProcContext& ctx, const Arguments& a)
 {
-    ctx.Select(QStringLiteral(
-                   "SELECT h.ID AS OPERATION_ID, h.ENTRY_DATE AS DATE, COALESCE(c.CHECK_NUMBER, h.SOURCE_NUMBER) AS CHECK_NUMBER,"
-                   " p.NAME AS PAY_TO, acc.ACCOUNT || ' - ' || acc.DESCRIPTION AS ACCOUNT, l.DEBIT AS AMOUNT,"
-                   " COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS MEMO, ?4 AS COMPANY_NAME"
-                   " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                   " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
-                   " LEFT JOIN AE_PERSONS p ON p.ID = h.SUBACCOUNT_ID LEFT JOIN AE_CHECK_REGISTER c ON c.OPERATION_ID = h.ID"
-                   " WHERE h.OPERATION_TYPE = '%1' AND h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL"
-                   " AND h.BRANCH_ID = ?1 AND h.ENTRY_DATE >= ?2 AND h.ENTRY_DATE < ?3 + 1 AND l.DEBIT IS NOT NULL"
-                   " AND NOT EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
-                   "  WHERE x.OPERATION_ID = h.ID AND xa.TYPE = '%2')"
-                   " ORDER BY h.ENTRY_DATE, h.ID, l.ID")
-                   .arg(QLatin1String(codes::PaymentMade), QLatin1String(codes::Payable)),
-               {a.Company, a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"OPERATION_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
-                                          {"AMOUNT", FieldType::Currency}, {"CHECK_NUMBER", FieldType::String},
-                                          {"PAY_TO", FieldType::String}, {"ACCOUNT", FieldType::String}, {"MEMO", FieldType::String},
-                                          {"COMPANY_NAME", FieldType::String}});
+    SelectTyped(ctx, QStringLiteral(
+                         "SELECT h.ID AS OPERATION_ID, h.ENTRY_DATE AS DATE, COALESCE(c.CHECK_NUMBER, h.SOURCE_NUMBER) AS CHECK_NUMBER,"
+                         " p.NAME AS PAY_TO, acc.ACCOUNT || ' - ' || acc.DESCRIPTION AS ACCOUNT, l.DEBIT AS AMOUNT,"
+                         " COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS MEMO, ?4 AS COMPANY_NAME"
+                         " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                         " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
+                         " LEFT JOIN AE_PERSONS p ON p.ID = h.SUBACCOUNT_ID LEFT JOIN AE_CHECK_REGISTER c ON c.OPERATION_ID = h.ID"
+                         " WHERE h.OPERATION_TYPE = '%1' AND h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL"
+                         " AND h.BRANCH_ID = ?1 AND h.ENTRY_DATE >= ?2 AND h.ENTRY_DATE < ?3 + 1 AND l.DEBIT IS NOT NULL"
+                         " AND NOT EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
+                         "  WHERE x.OPERATION_ID = h.ID AND xa.TYPE = '%2')"
+                         " ORDER BY h.ENTRY_DATE, h.ID, l.ID")
+                         .arg(QLatin1String(codes::PaymentMade), QLatin1String(codes::Payable)),
+                {a.Company, a.From, a.To, a.CompanyName},
+                {{"OPERATION_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
+                 {"AMOUNT", FieldType::Currency}, {"CHECK_NUMBER", FieldType::String},
+                 {"PAY_TO", FieldType::String}, {"ACCOUNT", FieldType::String}, {"MEMO", FieldType::String},
+                 {"COMPANY_NAME", FieldType::String}});
 }
 
 }  // namespace

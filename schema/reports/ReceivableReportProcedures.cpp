@@ -5,8 +5,7 @@
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/ledger/RegisterSupport.h"
 #include "schema/ledger/ReportArguments.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 #include <QHash>
 
@@ -15,9 +14,6 @@
 
 namespace lw::schema {
 
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 using ledger::AgingLine;
 using ledger::AgingRequest;
 
@@ -97,19 +93,11 @@ void AgingSummaryBySalesPerson(ProcContext& ctx, const Arguments& a)
                                      {"P0_30_ARREARS", FieldType::Currency}, {"P31_60_ARREARS", FieldType::Currency},
                                      {"P61_90_ARREARS", FieldType::Currency}, {"PGREATER_90_ARREARS", FieldType::Currency},
                                      {"TOTAL_ARREARS", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
-    const QVector<AgingLine> lines = BySalesPerson(Lines(ctx, a));
-    for (int i = 0; i < lines.size();) {
-        const AgingLine& first = lines[i];
-        Currency unapplied, buckets[4];
-        for (; i < lines.size() && lines[i].PersonId == first.PersonId; ++i) {
-            unapplied += lines[i].Unapplied();
-            buckets[lines[i].Bucket()] += lines[i].Open();
-        }
-        const Currency total = buckets[0] + buckets[1] + buckets[2] + buckets[3];
-        if (unapplied == Currency() && total == Currency())
+    for (const ledger::PersonAging& p : ledger::AgingByPerson(BySalesPerson(Lines(ctx, a)))) {
+        if (p.IsSettled())
             continue;
-        t.Rows.append({SalesPersonName(first), first.PersonId, first.PersonCode, first.PersonName, first.PersonType, unapplied, buckets[0],
-                       buckets[1], buckets[2], buckets[3], total, a.CompanyName});
+        t.Rows.append({SalesPersonName(p.First), p.First.PersonId, p.First.PersonCode, p.First.PersonName, p.First.PersonType,
+                       p.Unapplied, p.Buckets[0], p.Buckets[1], p.Buckets[2], p.Buckets[3], p.Total(), a.CompanyName});
     }
     ctx.AddResultSet(std::move(t));
 }
@@ -204,22 +192,22 @@ void CreditLimit(ProcContext& ctx, const Arguments& a)
 // The period's lines of customers on receivable accounts, by customer.
 void TransactionsByCustomer(ProcContext& ctx, const Arguments& a)
 {
-    ctx.Select(QStringLiteral(
-                   "SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, h.ID AS OPERATION_ID,"
-                   " h.OPERATION_TYPE AS OPERATION_TYPE, h.SOURCE_NUMBER AS NUMBER,"
-                   " COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS DESCRIPTION, h.ENTRY_DATE AS DATE, acc.ACCOUNT AS ACCOUNT,"
-                   " l.DEBIT AS DEBIT, l.CREDIT AS CREDIT, ?4 AS COMPANY_NAME"
-                   " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                   " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
-                   " JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
-                   " WHERE h.STATUS = 1 AND acc.TYPE = '%1' AND p.PERSON_TYPE = '%2' AND h.BRANCH_ID = ?1"
-                   " AND h.ENTRY_DATE >= ?2 AND h.ENTRY_DATE < ?3 + 1"
-                   " ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID, l.ID")
-                   .arg(QLatin1String(codes::Receivable), QLatin1String(codes::Customer)),
-               {a.Company, a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"PERSON_ID", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer},
-                                          {"DATE", FieldType::DateTime}, {"DEBIT", FieldType::Currency},
-                                          {"CREDIT", FieldType::Currency}, {"NUMBER", FieldType::String}});
+    SelectTyped(ctx, QStringLiteral(
+                         "SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, h.ID AS OPERATION_ID,"
+                         " h.OPERATION_TYPE AS OPERATION_TYPE, h.SOURCE_NUMBER AS NUMBER,"
+                         " COALESCE(l.DESCRIPTION, h.DESCRIPTION) AS DESCRIPTION, h.ENTRY_DATE AS DATE, acc.ACCOUNT AS ACCOUNT,"
+                         " l.DEBIT AS DEBIT, l.CREDIT AS CREDIT, ?4 AS COMPANY_NAME"
+                         " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                         " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
+                         " JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
+                         " WHERE h.STATUS = 1 AND acc.TYPE = '%1' AND p.PERSON_TYPE = '%2' AND h.BRANCH_ID = ?1"
+                         " AND h.ENTRY_DATE >= ?2 AND h.ENTRY_DATE < ?3 + 1"
+                         " ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID, l.ID")
+                         .arg(QLatin1String(codes::Receivable), QLatin1String(codes::Customer)),
+                {a.Company, a.From, a.To, a.CompanyName},
+                {{"PERSON_ID", FieldType::Integer}, {"OPERATION_ID", FieldType::Integer},
+                 {"DATE", FieldType::DateTime}, {"DEBIT", FieldType::Currency},
+                 {"CREDIT", FieldType::Currency}, {"NUMBER", FieldType::String}});
 }
 
 // Money in of the period, line by line: the debits of bank and cash accounts in live
@@ -230,25 +218,25 @@ void MoneyIn(ProcContext& ctx, const Arguments& a, bool withIncome)
 {
     const QString money = QStringLiteral("'%1', '%2'").arg(QLatin1String(codes::Bank), QLatin1String(codes::Cash));
     const QString income = QStringLiteral("'%1', '%2'").arg(QLatin1String(codes::SalesIncome), QLatin1String(codes::OtherIncome));
-    ctx.Select(QStringLiteral(
-                   "SELECT h.ID AS OPERATION_ID, h.ENTRY_DATE AS DATE, h.OPERATION_TYPE AS OPERATION_TYPE,"
-                   " h.SOURCE_NUMBER AS NUMBER, h.DESCRIPTION AS DESCRIPTION, acc.ACCOUNT AS ACCOUNT,"
-                   " acc.DESCRIPTION AS ACCOUNT_NAME, l.DEBIT AS AMOUNT, ?4 AS COMPANY_NAME"
-                   " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                   " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
-                   " WHERE h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL AND h.BRANCH_ID = ?1"
-                   " AND h.ENTRY_DATE >= ?2 AND h.ENTRY_DATE < ?3 + 1 AND acc.TYPE IN (%1) AND l.DEBIT IS NOT NULL"
-                   " AND %4 EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
-                   "  WHERE x.OPERATION_ID = h.ID AND x.CREDIT IS NOT NULL AND xa.TYPE IN (%2))"
-                   " AND NOT EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
-                   "  WHERE x.OPERATION_ID = h.ID AND xa.TYPE = '%3')"
-                   " AND NOT EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
-                   "  WHERE x.OPERATION_ID = h.ID AND x.CREDIT IS NOT NULL AND xa.TYPE IN (%1))"
-                   " ORDER BY h.ENTRY_DATE, h.ID, l.ID")
-                   .arg(money, income, QLatin1String(codes::Receivable), withIncome ? QString() : QStringLiteral("NOT")),
-               {a.Company, a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"OPERATION_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
-                                          {"AMOUNT", FieldType::Currency}, {"NUMBER", FieldType::String}});
+    SelectTyped(ctx, QStringLiteral(
+                         "SELECT h.ID AS OPERATION_ID, h.ENTRY_DATE AS DATE, h.OPERATION_TYPE AS OPERATION_TYPE,"
+                         " h.SOURCE_NUMBER AS NUMBER, h.DESCRIPTION AS DESCRIPTION, acc.ACCOUNT AS ACCOUNT,"
+                         " acc.DESCRIPTION AS ACCOUNT_NAME, l.DEBIT AS AMOUNT, ?4 AS COMPANY_NAME"
+                         " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
+                         " JOIN CHART_OF_ACCOUNTS acc ON acc.ACCOUNT_ID = l.ACCOUNT_ID"
+                         " WHERE h.STATUS = 1 AND h.REVERSED_BY IS NULL AND h.REVERSAL_OF IS NULL AND h.BRANCH_ID = ?1"
+                         " AND h.ENTRY_DATE >= ?2 AND h.ENTRY_DATE < ?3 + 1 AND acc.TYPE IN (%1) AND l.DEBIT IS NOT NULL"
+                         " AND %4 EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
+                         "  WHERE x.OPERATION_ID = h.ID AND x.CREDIT IS NOT NULL AND xa.TYPE IN (%2))"
+                         " AND NOT EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
+                         "  WHERE x.OPERATION_ID = h.ID AND xa.TYPE = '%3')"
+                         " AND NOT EXISTS (SELECT 1 FROM AE_GJ_LINES x JOIN CHART_OF_ACCOUNTS xa ON xa.ACCOUNT_ID = x.ACCOUNT_ID"
+                         "  WHERE x.OPERATION_ID = h.ID AND x.CREDIT IS NOT NULL AND xa.TYPE IN (%1))"
+                         " ORDER BY h.ENTRY_DATE, h.ID, l.ID")
+                         .arg(money, income, QLatin1String(codes::Receivable), withIncome ? QString() : QStringLiteral("NOT")),
+                {a.Company, a.From, a.To, a.CompanyName},
+                {{"OPERATION_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
+                 {"AMOUNT", FieldType::Currency}, {"NUMBER", FieldType::String}});
 }
 
 // The period's approved invoices (credit memos subtract), as (document, jurisdiction,
@@ -269,37 +257,37 @@ const char* const SalesDocuments =
 
 void SalesTax(ProcContext& ctx, const Arguments& a)
 {
-    ctx.Select(QLatin1String(SalesDocuments)
-                   + QStringLiteral(
-                       " SELECT D.JURISDICTION_ID AS JURISDICTION_ID, COALESCE(j.DESCRIPTION, '(no jurisdiction)') AS JURISDICTION,"
-                       " SUM(D.SIGN * (SELECT COALESCE(SUM(T.AMOUNT), 0) FROM TAXED T"
-                       "  WHERE T.HEADER_ID = D.HEADER_ID AND T.KIND = D.KIND AND T.TAXABLE = 1)) AS TAXABLE_SALES,"
-                       " SUM(D.SIGN * (SELECT COALESCE(SUM(T.AMOUNT), 0) FROM TAXED T"
-                       "  WHERE T.HEADER_ID = D.HEADER_ID AND T.KIND = D.KIND AND T.TAXABLE = 0)) AS NON_TAXABLE_SALES,"
-                       " SUM(D.SIGN * D.TAX) AS TAX_COLLECTED, ?4 AS COMPANY_NAME"
-                       " FROM DOCS D LEFT JOIN DE_TAX_JURISDICTIONS j ON j.ID = D.JURISDICTION_ID"
-                       " GROUP BY D.JURISDICTION_ID ORDER BY j.DESCRIPTION, D.JURISDICTION_ID"),
-               {a.Company, a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"JURISDICTION_ID", FieldType::Integer}, {"TAXABLE_SALES", FieldType::Currency},
-                                          {"NON_TAXABLE_SALES", FieldType::Currency}, {"TAX_COLLECTED", FieldType::Currency}});
+    SelectTyped(ctx, QLatin1String(SalesDocuments)
+                         + QStringLiteral(
+                             " SELECT D.JURISDICTION_ID AS JURISDICTION_ID, COALESCE(j.DESCRIPTION, '(no jurisdiction)') AS JURISDICTION,"
+                             " SUM(D.SIGN * (SELECT COALESCE(SUM(T.AMOUNT), 0) FROM TAXED T"
+                             "  WHERE T.HEADER_ID = D.HEADER_ID AND T.KIND = D.KIND AND T.TAXABLE = 1)) AS TAXABLE_SALES,"
+                             " SUM(D.SIGN * (SELECT COALESCE(SUM(T.AMOUNT), 0) FROM TAXED T"
+                             "  WHERE T.HEADER_ID = D.HEADER_ID AND T.KIND = D.KIND AND T.TAXABLE = 0)) AS NON_TAXABLE_SALES,"
+                             " SUM(D.SIGN * D.TAX) AS TAX_COLLECTED, ?4 AS COMPANY_NAME"
+                             " FROM DOCS D LEFT JOIN DE_TAX_JURISDICTIONS j ON j.ID = D.JURISDICTION_ID"
+                             " GROUP BY D.JURISDICTION_ID ORDER BY j.DESCRIPTION, D.JURISDICTION_ID"),
+                {a.Company, a.From, a.To, a.CompanyName},
+                {{"JURISDICTION_ID", FieldType::Integer}, {"TAXABLE_SALES", FieldType::Currency},
+                 {"NON_TAXABLE_SALES", FieldType::Currency}, {"TAX_COLLECTED", FieldType::Currency}});
 }
 
 // The period's approved invoice lines not taxed (a code that is not taxable, or none), by customer.
 void NonSalesTax(ProcContext& ctx, const Arguments& a)
 {
-    ctx.Select(QLatin1String(SalesDocuments)
-                   + QStringLiteral(
-                       " SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, D.NUMBER AS INVOICE_NUMBER,"
-                       " D.DOC_DATE AS DATE, COALESCE(i.DESCRIPTION, '') AS ITEM, COALESCE(T.TAX_CODE, '') AS TAX_CODE,"
-                       " T.AMOUNT AS AMOUNT, ?4 AS COMPANY_NAME"
-                       " FROM DOCS D JOIN TAXED T ON T.HEADER_ID = D.HEADER_ID AND T.KIND = D.KIND"
-                       " JOIN AE_PERSONS p ON p.ID = D.PERSON_ID"
-                       " LEFT JOIN DE_SO_LINES so ON so.ID = T.SO_LINE_ITEM_ID LEFT JOIN DE_ITEMS i ON i.ID = so.ITEM_ID"
-                       " WHERE D.KIND = 'I' AND T.TAXABLE = 0"
-                       " ORDER BY p.NAME, p.ID, D.DOC_DATE, D.NUMBER, T.LINE_ID"),
-               {a.Company, a.From, a.To, a.CompanyName});
-    TypeColumns(ctx.ResultSets().back(), {{"PERSON_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
-                                          {"AMOUNT", FieldType::Currency}});
+    SelectTyped(ctx, QLatin1String(SalesDocuments)
+                         + QStringLiteral(
+                             " SELECT p.ID AS PERSON_ID, p.CODE AS PERSON_CODE, p.NAME AS PERSON_NAME, D.NUMBER AS INVOICE_NUMBER,"
+                             " D.DOC_DATE AS DATE, COALESCE(i.DESCRIPTION, '') AS ITEM, COALESCE(T.TAX_CODE, '') AS TAX_CODE,"
+                             " T.AMOUNT AS AMOUNT, ?4 AS COMPANY_NAME"
+                             " FROM DOCS D JOIN TAXED T ON T.HEADER_ID = D.HEADER_ID AND T.KIND = D.KIND"
+                             " JOIN AE_PERSONS p ON p.ID = D.PERSON_ID"
+                             " LEFT JOIN DE_SO_LINES so ON so.ID = T.SO_LINE_ITEM_ID LEFT JOIN DE_ITEMS i ON i.ID = so.ITEM_ID"
+                             " WHERE D.KIND = 'I' AND T.TAXABLE = 0"
+                             " ORDER BY p.NAME, p.ID, D.DOC_DATE, D.NUMBER, T.LINE_ID"),
+                {a.Company, a.From, a.To, a.CompanyName},
+                {{"PERSON_ID", FieldType::Integer}, {"DATE", FieldType::DateTime},
+                 {"AMOUNT", FieldType::Currency}});
 }
 
 }  // namespace

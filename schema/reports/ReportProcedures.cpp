@@ -3,14 +3,9 @@
 #include "codes/LedgerCodes.h"
 #include "schema/ledger/ReportArguments.h"
 #include "schema/tables/Schema.h"
-
-#include "platform/db/embedded/ProcContext.h"
+#include "schema/tables/ProcedureSupport.h"
 
 namespace lw::schema {
-
-using db::FieldType;
-using db::embedded::InParam;
-using db::embedded::ProcContext;
 
 void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
 void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog);

@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
+using lw::ui::AddRow;
 using lw::ui::Named;
 
 namespace {
@@ -78,16 +80,12 @@ TFEZERReportUserView::TFEZERReportUserView(QWidget* parent) : QDialog(parent)
 
     pAdditional = Named(new QGroupBox("Bug information", this), "pAdditional");
     auto* form = new QFormLayout(pAdditional);
-    edtSource = ReadOnlyEdit(pAdditional, "edtSource");
-    edtCategory = ReadOnlyEdit(pAdditional, "edtCategory");
-    edtSevLevel = ReadOnlyEdit(pAdditional, "edtSevLevel");
-    edtTime = ReadOnlyEdit(pAdditional, "edtTime");
-    edtMessage = ReadOnlyEdit(pAdditional, "edtMessage");
-    form->addRow("&Source:", edtSource);
-    form->addRow("&Category:", edtCategory);
-    form->addRow("&Level:", edtSevLevel);
-    form->addRow("&Time:", edtTime);
-    form->addRow("&Message", edtMessage);
+    for (const auto& [edit, caption, name] : {std::tuple{&edtSource, "&Source:", "edtSource"},
+                                              std::tuple{&edtCategory, "&Category:", "edtCategory"},
+                                              std::tuple{&edtSevLevel, "&Level:", "edtSevLevel"},
+                                              std::tuple{&edtTime, "&Time:", "edtTime"},
+                                              std::tuple{&edtMessage, "&Message", "edtMessage"}})
+        *edit = AddRow(form, caption, ReadOnlyEdit(pAdditional, name));
     layout->addWidget(pAdditional);
 
     auto* buttons = new QHBoxLayout;

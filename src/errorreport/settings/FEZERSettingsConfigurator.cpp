@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using lw::ui::AddRow;
 using lw::ui::Named;
 using lw::ui::NewEdit;
 
@@ -47,14 +48,10 @@ TFEZERSettingsConfigurator::TFEZERSettingsConfigurator(int page, int sendModes, 
     // Customer page.
     tsCustomer = Named(new QWidget, "tsCustomer");
     auto* customer = new QFormLayout(tsCustomer);
-    edtCustName = NewEdit(tsCustomer, "edtCustName");
-    edtCustMail = NewEdit(tsCustomer, "edtCustMail");
-    edtCustPhone = NewEdit(tsCustomer, "edtCustPhone");
-    edtCustCompany = NewEdit(tsCustomer, "edtCustCompany");
-    customer->addRow("&Name:", edtCustName);
-    customer->addRow("E-&mail:", edtCustMail);
-    customer->addRow("&Phone:", edtCustPhone);
-    customer->addRow("&Company:", edtCustCompany);
+    edtCustName = AddRow(customer, "&Name:", NewEdit(tsCustomer, "edtCustName"));
+    edtCustMail = AddRow(customer, "E-&mail:", NewEdit(tsCustomer, "edtCustMail"));
+    edtCustPhone = AddRow(customer, "&Phone:", NewEdit(tsCustomer, "edtCustPhone"));
+    edtCustCompany = AddRow(customer, "&Company:", NewEdit(tsCustomer, "edtCustCompany"));
 
     // General page.
     tsAdjust = Named(new QWidget, "tsAdjust");

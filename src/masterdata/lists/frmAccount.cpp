@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using lw::ui::AddRow;
+using lw::ui::Named;
 using lw::ui::NewEdit;
 using lw::ui::NewLabel;
 
@@ -59,17 +61,11 @@ TfrmAccount::TfrmAccount(QWidget* owner, TEzAggregableObject* row)
     pnlMain = new QWidget(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     auto* main = new QFormLayout(pnlMain);
-    edtName = NewEdit(pnlMain, "edtName");
-    main->addRow(QStringLiteral("Account Number:"), edtName);
-    mmDescription = NewMemo(pnlMain, "mmDescription");
-    main->addRow(QStringLiteral("Description:"), mmDescription);
-    cbType = new TEZComboBoxEx(pnlMain);
-    cbType->setObjectName(QStringLiteral("cbType"));
+    edtName = AddRow(main, "Account Number:", NewEdit(pnlMain, "edtName"));
+    mmDescription = AddRow(main, "Description:", NewMemo(pnlMain, "mmDescription"));
+    cbType = AddRow(main, "Type:", Named(new TEZComboBoxEx(pnlMain), "cbType"));
     cbType->setMinimumWidth(260);
-    main->addRow(QStringLiteral("Type:"), cbType);
-    cbParentAccount = new TEZComboBoxEx(pnlMain);
-    cbParentAccount->setObjectName(QStringLiteral("cbParentAccount"));
-    main->addRow(QStringLiteral("Parent Account:"), cbParentAccount);
+    cbParentAccount = AddRow(main, "Parent Account:", Named(new TEZComboBoxEx(pnlMain), "cbParentAccount"));
     cbxUndepositedFunds = new QCheckBox(QStringLiteral("Undeposited Funds"), pnlMain);
     cbxUndepositedFunds->setObjectName(QStringLiteral("cbxUndepositedFunds"));
     main->addRow(QString(), cbxUndepositedFunds);
@@ -94,18 +90,12 @@ TfrmAccount::TfrmAccount(QWidget* owner, TEzAggregableObject* row)
     pnlBank = new QWidget(this);
     pnlBank->setObjectName(QStringLiteral("pnlBank"));
     auto* bank = new QFormLayout(pnlBank);
-    edtBankName = NewEdit(pnlBank, "edtBankName");
-    bank->addRow(QStringLiteral("Bank Name:"), edtBankName);
-    mmAddress = NewMemo(pnlBank, "mmAddress");
-    bank->addRow(QStringLiteral("Address:"), mmAddress);
-    edtRoutingNumber = NewEdit(pnlBank, "edtRoutingNumber");
-    bank->addRow(QStringLiteral("Routing No:"), edtRoutingNumber);
-    edtBankAccountNumber = NewEdit(pnlBank, "edtBankAccountNumber");
-    bank->addRow(QStringLiteral("Bank Account No:"), edtBankAccountNumber);
-    edtFederalTax = NewEdit(pnlBank, "edtFederalTax");
-    bank->addRow(QStringLiteral("Federal Tax:"), edtFederalTax);
-    edtPhone = NewEdit(pnlBank, "edtPhone");
-    bank->addRow(QStringLiteral("Phone:"), edtPhone);
+    edtBankName = AddRow(bank, "Bank Name:", NewEdit(pnlBank, "edtBankName"));
+    mmAddress = AddRow(bank, "Address:", NewMemo(pnlBank, "mmAddress"));
+    edtRoutingNumber = AddRow(bank, "Routing No:", NewEdit(pnlBank, "edtRoutingNumber"));
+    edtBankAccountNumber = AddRow(bank, "Bank Account No:", NewEdit(pnlBank, "edtBankAccountNumber"));
+    edtFederalTax = AddRow(bank, "Federal Tax:", NewEdit(pnlBank, "edtFederalTax"));
+    edtPhone = AddRow(bank, "Phone:", NewEdit(pnlBank, "edtPhone"));
     layout->addWidget(pnlBank);
 
     pnlBottom = new QWidget(this);

@@ -2,7 +2,7 @@
 
 namespace lw::db {
 
-Command::Command(Connection& connection) : FConnection(connection), FCommandTimeout(connection.CommandTimeout()) {}
+Command::Command(Connection& connection) : Statement(connection) {}
 
 void Command::SetCommandText(const QString& text)
 {
@@ -16,21 +16,6 @@ void Command::SetCommandText(const QString& text)
         FParams.append(p);
     }
     FPending.clear();
-}
-
-Parameter& Command::Params(int index)
-{
-    return FParams.At(index);
-}
-
-Parameter* Command::FindParam(const QString& name)
-{
-    return FParams.Find(name);
-}
-
-Parameter& Command::ParamByName(const QString& name)
-{
-    return FParams.ByName(name);
 }
 
 StatementResult Command::Run()
@@ -55,21 +40,7 @@ int64_t Command::Execute()
 
 RecordSetPtr Command::Open()
 {
-    StatementResult result = Run();
-    if (result.Sets.empty())
-        throw DatabaseError(QStringLiteral("The command returned no result set."));
-    for (auto& set : result.Sets)
-        FPending.push_back(std::move(set));
-    return NextRecordSet();
-}
-
-RecordSetPtr Command::NextRecordSet()
-{
-    if (FPending.empty())
-        return nullptr;
-    ResultTable table = std::move(FPending.front());
-    FPending.pop_front();
-    return std::move(table).ToRecordSet();
+    return OpenSets(Run(), QStringLiteral("The command returned no result set."));
 }
 
 }  // namespace lw::db

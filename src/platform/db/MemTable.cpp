@@ -1,4 +1,5 @@
 #include "platform/db/MemTable.h"
+#include "platform/db/TypeConvert.h"
 
 #include <limits>
 
@@ -15,7 +16,6 @@ Variant Coerce(const FieldDef& def, const Variant& value)
         return DataSetError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.ToString(), def.Name));
     };
     switch (def.Type) {
-    case FieldType::Boolean: return Variant(value.ToBool());
     case FieldType::Byte: {
         const int v = value.ToInt();
         if (v < 0 || v > 255)
@@ -28,19 +28,11 @@ Variant Coerce(const FieldDef& def, const Variant& value)
             throw outOfRange();
         return Variant(v);
     }
-    case FieldType::Integer: return Variant(value.ToInt());
-    case FieldType::BigInt: return Variant(value.ToInt64());
-    case FieldType::Double: return Variant(value.ToDouble());
-    case FieldType::Currency: return Variant(value.ToCurrency());
-    case FieldType::Decimal: return Variant(value.ToCurrency().ToDouble());
-    case FieldType::DateTime: return Variant::FromDate(value.ToDate());
     case FieldType::String: {
         const QString text = value.ToString();
         return Variant(def.Size > 0 && text.size() > def.Size ? text.left(def.Size) : text);
     }
-    case FieldType::Memo:
-    case FieldType::Guid: return Variant(value.ToString());
-    default: return value;
+    default: return ConvertValue(value, def.Type);
     }
 }
 

@@ -2,7 +2,7 @@
 
 namespace lw::db {
 
-StoredProc::StoredProc(Connection& connection) : FConnection(connection), FCommandTimeout(connection.CommandTimeout()) {}
+StoredProc::StoredProc(Connection& connection) : Statement(connection) {}
 
 void StoredProc::SetProcedureName(const QString& name)
 {
@@ -24,21 +24,6 @@ void StoredProc::Refresh()
         p.Size = def.Size;
         FParams.append(std::move(p));
     }
-}
-
-Parameter& StoredProc::Params(int index)
-{
-    return FParams.At(index);
-}
-
-Parameter* StoredProc::FindParam(const QString& name)
-{
-    return FParams.Find(name);
-}
-
-Parameter& StoredProc::ParamByName(const QString& name)
-{
-    return FParams.ByName(name);
 }
 
 void StoredProc::ClearValues()
@@ -71,21 +56,7 @@ void StoredProc::ExecProc()
 
 RecordSetPtr StoredProc::Open()
 {
-    StatementResult result = Run();
-    if (result.Sets.empty())
-        throw DatabaseError(QStringLiteral("The procedure '%1' returned no result set.").arg(FProcedureName));
-    for (auto& set : result.Sets)
-        FPending.push_back(std::move(set));
-    return NextRecordSet();
-}
-
-RecordSetPtr StoredProc::NextRecordSet()
-{
-    if (FPending.empty())
-        return nullptr;
-    ResultTable table = std::move(FPending.front());
-    FPending.pop_front();
-    return std::move(table).ToRecordSet();
+    return OpenSets(Run(), QStringLiteral("The procedure '%1' returned no result set.").arg(FProcedureName));
 }
 
 }  // namespace lw::db

@@ -4,8 +4,7 @@
 
 namespace lw::db {
 
-namespace {
-Variant Convert(const Variant& value, FieldType type)
+Variant ConvertValue(const Variant& value, FieldType type)
 {
     switch (type) {
     case FieldType::Boolean: return Variant(value.ToBool());
@@ -30,14 +29,13 @@ Variant Convert(const Variant& value, FieldType type)
     }
     return value;
 }
-}  // namespace
 
 Variant ConvertToFieldType(const Variant& value, FieldType type)
 {
     if (value.IsEmptyOrNull())
         return value;
     try {
-        return Convert(value, type);
+        return ConvertValue(value, type);
     } catch (const DatabaseError&) {
         throw;
     } catch (const Exception& e) {

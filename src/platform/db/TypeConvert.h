@@ -9,4 +9,8 @@ namespace lw::db {
 // Unknown leaves the value unchanged. Raises DatabaseError when it cannot convert.
 Variant ConvertToFieldType(const Variant& value, FieldType type);
 
+// The conversion itself, for a value that is neither Unassigned nor Null: the value's
+// own conversion errors pass through as they are.
+Variant ConvertValue(const Variant& value, FieldType type);
+
 }  // namespace lw::db

@@ -4,9 +4,9 @@
 #include "controls/manager/IManage.h"
 #include "controls/manager/ReportParameters.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
-#include "objmodel/core/uConsts.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/widgets/DateEdit.h"
+#include "reports/filters/FilterCombos.h"
 #include "reports/windows/ReportFrame.h"
 
 #include <QCheckBox>
@@ -23,25 +23,6 @@ void ResetLookup(TEZComboBoxEx* combo, const QStringList& extraItems)
     combo->SetExtraItems(extraItems);
     combo->EZCollectionSettings().SetDisplayProperties({});
     combo->EZCollectionSettings().SetDestroyCollection(true);
-}
-
-void SortedBy(TEZComboBoxEx* combo, const QString& property)
-{
-    combo->EZCollectionSettings().SetSortProperty(property);
-    combo->EZCollectionSettings().SetSorted(true);
-}
-
-void Filter(TEZComboBoxEx* combo, const QString& filter)
-{
-    combo->EZCollectionSettings().SetFilterStr(filter);
-    combo->EZCollectionSettings().SetFiltered(true);
-}
-
-void Tree(TEZComboBoxEx* combo, const QString& childLink, const QString& selfRefLink)
-{
-    combo->EZCollectionSettings().SetTreeChildLink(childLink);
-    combo->EZCollectionSettings().SetTreeSelfRefLink(selfRefLink);
-    combo->EZCollectionSettings().SetShowAsTree(true);
 }
 
 // Shows the collection (the box owns it) with its first item selected.
@@ -105,32 +86,22 @@ void TReportFrameControlBuilder::PersonLookup(TEZComboBoxEx* combo, const QStrin
 {
     ResetLookup(combo, {All});
     combo->EZCollectionSettings().SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
-    Filter(combo, QStringLiteral("$ClassName= '%1'").arg(className));
+    FilterLookup(combo, QStringLiteral("$ClassName= '%1'").arg(className));
     if (tree)
-        Tree(combo, QStringLiteral("SubPersons"), QStringLiteral("ParentPerson"));
+        ShowLookupAsTree(combo, QStringLiteral("SubPersons"), QStringLiteral("ParentPerson"));
     combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-    SortedBy(combo, QStringLiteral("Number"));
+    SortLookupBy(combo, QStringLiteral("Number"));
     Fill(combo, ManagedCollection(QStringLiteral("CDEPerson")));
-}
-
-void TReportFrameControlBuilder::UseAccountTypeColors(TEZComboBoxEx* combo)
-{
-    if (uConsts::AccountTypeColors.empty())
-        InitAccountTypeColors();
-    combo->SetUseCustomColors(true);
-    combo->ColorMap().clear();
-    for (const TAccColor& row : uConsts::AccountTypeColors)
-        combo->ColorMap().append({QString(row.Code), row.Color});
 }
 
 void TReportFrameControlBuilder::AccountLookup(TEZComboBoxEx* combo)
 {
     combo->EZCollectionSettings().SetDisplayProperties({QStringLiteral("AccountNumber"), QStringLiteral("Description")});
     combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-    SortedBy(combo, QStringLiteral("AccountNumber"));
+    SortLookupBy(combo, QStringLiteral("AccountNumber"));
     combo->EZCollectionSettings().SetColorProperty(QStringLiteral("AccountType"));
     UseAccountTypeColors(combo);
-    Tree(combo, QStringLiteral("SubAccounts"), QStringLiteral("ParentAccount"));
+    ShowLookupAsTree(combo, QStringLiteral("SubAccounts"), QStringLiteral("ParentAccount"));
 }
 
 void TReportFrameControlBuilder::DocumentLookup(TEZComboBoxEx* combo, const QString& className)
@@ -139,7 +110,7 @@ void TReportFrameControlBuilder::DocumentLookup(TEZComboBoxEx* combo, const QStr
     combo->EZCollectionSettings().SetAggregationPaths({QStringLiteral("Document")});
     combo->EZCollectionSettings().SetDisplayProperties({QStringLiteral("Document.Number")});
     combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("Document.ObjectID"));
-    SortedBy(combo, QStringLiteral("Document.Number"));
+    SortLookupBy(combo, QStringLiteral("Document.Number"));
     Fill(combo, ManagedCollection(className));
 }
 
@@ -259,7 +230,7 @@ void TReportChecksControlBuilder::BuildKindControls()
     ResetLookup(combo, {All});
     combo->EZCollectionSettings().SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("RefNumber")});
     combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-    SortedBy(combo, QStringLiteral("Number"));
+    SortLookupBy(combo, QStringLiteral("Number"));
     UseAccountTypeColors(combo);
     Fill(combo, AllObjects(QStringLiteral("CAECheck")));
 }
@@ -272,7 +243,7 @@ void TReportCheckRegisterControlBuilder::BuildKindControls()
     AccountLookup(combo);
     combo->EZCollectionSettings().SetFullDataRefresh(false);
     // Read left to right by the object-model filter, as written.
-    Filter(combo, QStringLiteral("AccountType='B' or AccountType='C' and Status=1"));
+    FilterLookup(combo, QStringLiteral("AccountType='B' or AccountType='C' and Status=1"));
     Fill(combo, ManagedCollection(QStringLiteral("collections.ChartOfAccounts")));
 }
 
@@ -354,6 +325,6 @@ void TReportReceiptPaymentControlBuilder::BuildDocumentControls()
     combo->EZCollectionSettings().SetDisplayProperties(
         {QStringLiteral("CustomerNumber"), QStringLiteral("Number"), QStringLiteral("Amount")});
     combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-    SortedBy(combo, QStringLiteral("CustomerNumber"));
+    SortLookupBy(combo, QStringLiteral("CustomerNumber"));
     Fill(combo, ManagedCollection(QStringLiteral("CDEReceiptPayment")));
 }

@@ -53,7 +53,6 @@ protected:
     void AccountLookup(TEZComboBoxEx* combo);
     // The documents of the class by their "Document"'s number.
     void DocumentLookup(TEZComboBoxEx* combo, const QString& className);
-    void UseAccountTypeColors(TEZComboBoxEx* combo);
     // Through the manager's collections, or every object of the class.
     static TEzAggregableObjectCollection* ManagedCollection(const QString& name);
     static TEzAggregableObjectCollection* AllObjects(const QString& className);

@@ -69,6 +69,16 @@ std::optional<QString> NumberLiteral(const QString& typed)
     }
 }
 
+// The captions of a table of definitions, in its order.
+template <class Def, std::size_t N>
+QStringList CaptionsOf(const Def (&defs)[N])
+{
+    QStringList list;
+    for (const Def& def : defs)
+        list << QLatin1String(def.Caption);
+    return list;
+}
+
 bool Lookup(int field)
 {
     return field == TCustomFilterBuilder::fName || field == TCustomFilterBuilder::fAccountNo
@@ -85,23 +95,13 @@ bool HasContains(int field)
 
 const QStringList& TCustomFilterBuilder::FieldCaptions()
 {
-    static const QStringList captions = [] {
-        QStringList list;
-        for (const TFieldDef& f : Fields)
-            list << QLatin1String(f.Caption);
-        return list;
-    }();
+    static const QStringList captions = CaptionsOf(Fields);
     return captions;
 }
 
 const QStringList& TCustomFilterBuilder::ConditionCaptions()
 {
-    static const QStringList captions = [] {
-        QStringList list;
-        for (const TConditionDef& c : Conditions)
-            list << QLatin1String(c.Caption);
-        return list;
-    }();
+    static const QStringList captions = CaptionsOf(Conditions);
     return captions;
 }
 
@@ -146,6 +146,17 @@ std::optional<QString> TCustomFilterBuilder::Build(const TInput& input, TLine& l
     } else {
         // The literal and the shown value of the field.
         QString literal;
+        // A number typed: its literal, shown as typed; false when it is no number.
+        const auto typedNumber = [&] {
+            const std::optional<QString> number = NumberLiteral(typed);
+            if (number) {
+                literal = *number;
+                shownValue = typed;
+            }
+            return number.has_value();
+        };
+        // The text typed (between '%' for "Contains"): its literal, shown quoted.
+        const QString pattern = condition == cContains ? QLatin1Char('%') + typed + QLatin1Char('%') : typed;
         switch (field) {
         case fEntryDate: {
             if (input.Value.IsEmptyOrNull())
@@ -161,6 +172,7 @@ std::optional<QString> TCustomFilterBuilder::Build(const TInput& input, TLine& l
             break;
         }
         case fName:
+        case fSource:
             literal = Quoted(typed);
             break;
         case fAccountNo:
@@ -171,36 +183,25 @@ std::optional<QString> TCustomFilterBuilder::Build(const TInput& input, TLine& l
                 return QLatin1String(IncorrectCondition);
             break;
         }
-        case fSource:
-            literal = Quoted(typed);
-            break;
         case fDebitAmt:
-        case fCreditAmt: {
-            const std::optional<QString> number = NumberLiteral(typed);
-            if (!number)
+        case fCreditAmt:
+            if (!typedNumber())
                 return QLatin1String(IncorrectCondition);
-            literal = *number;
-            shownValue = typed;
             break;
-        }
         case fCheckNumber:
-            literal = Quoted(condition == cContains ? QLatin1Char('%') + typed + QLatin1Char('%') : typed);
+            literal = Quoted(pattern);
             shownValue = QLatin1Char('\'') + typed + QLatin1Char('\'');
             break;
         case fReferenceNumber:
-            literal = Quoted(condition == cContains ? QLatin1Char('%') + typed + QLatin1Char('%') : typed);
-            shownValue = condition == cContains ? QStringLiteral("'%") + typed + QStringLiteral("%'") : QLatin1Char('\'') + typed + QLatin1Char('\'');
+            literal = Quoted(pattern);
+            shownValue = QLatin1Char('\'') + pattern + QLatin1Char('\'');
             break;
         case fEntryNo:
             if (condition == cContains) {
-                literal = Quoted(QLatin1Char('%') + typed + QLatin1Char('%'));
-                shownValue = QStringLiteral("'%") + typed + QStringLiteral("%'");
-            } else {
-                const std::optional<QString> number = NumberLiteral(typed);
-                if (!number)
-                    return QLatin1String(IncorrectCondition);
-                literal = *number;
-                shownValue = typed;
+                literal = Quoted(pattern);
+                shownValue = QLatin1Char('\'') + pattern + QLatin1Char('\'');
+            } else if (!typedNumber()) {
+                return QLatin1String(IncorrectCondition);
             }
             break;
         default: break;

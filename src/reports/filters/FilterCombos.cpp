@@ -4,9 +4,7 @@
 #include "controls/manager/IManage.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/core/uConsts.h"
-
-#include <QBoxLayout>
-#include <QPushButton>
+#include "platform/ui/widgets/TemplateColor.h"
 
 namespace {
 
@@ -16,41 +14,67 @@ void Lookup(TEZComboBoxEx* combo, bool blankItem, const QStringList& display, co
         combo->SetExtraItems({QString()});
     combo->EZCollectionSettings().SetDisplayProperties(display);
     combo->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-    combo->EZCollectionSettings().SetSortProperty(sort);
-    combo->EZCollectionSettings().SetSorted(true);
+    SortLookupBy(combo, sort);
     combo->EZCollectionSettings().SetDestroyCollection(true);
-    if (!filter.isEmpty()) {
-        combo->EZCollectionSettings().SetFilterStr(filter);
-        combo->EZCollectionSettings().SetFiltered(true);
-    }
+    if (!filter.isEmpty())
+        FilterLookup(combo, filter);
 }
 
-void Tree(TEZComboBoxEx* combo, const QString& childLink, const QString& selfRefLink)
+}  // namespace
+
+void SortLookupBy(TEZComboBoxEx* combo, const QString& property)
+{
+    combo->EZCollectionSettings().SetSortProperty(property);
+    combo->EZCollectionSettings().SetSorted(true);
+}
+
+void FilterLookup(TEZComboBoxEx* combo, const QString& filter)
+{
+    combo->EZCollectionSettings().SetFilterStr(filter);
+    combo->EZCollectionSettings().SetFiltered(true);
+}
+
+void ShowLookupAsTree(TEZComboBoxEx* combo, const QString& childLink, const QString& selfRefLink)
 {
     combo->EZCollectionSettings().SetTreeChildLink(childLink);
     combo->EZCollectionSettings().SetTreeSelfRefLink(selfRefLink);
     combo->EZCollectionSettings().SetShowAsTree(true);
 }
 
-}  // namespace
+void UseAccountTypeColors(TEZComboBoxEx* combo)
+{
+    if (uConsts::AccountTypeColors.empty())
+        InitAccountTypeColors();
+    combo->SetUseCustomColors(true);
+    combo->ColorMap().clear();
+    for (const TAccColor& c : uConsts::AccountTypeColors)
+        combo->ColorMap().append({QString(c.Code), c.Color});
+}
+
+std::optional<QColor> AccountTypeColor(const QString& code)
+{
+    if (uConsts::AccountTypeColors.empty())
+        InitAccountTypeColors();
+    if (!code.isEmpty())
+        for (const TAccColor& c : uConsts::AccountTypeColors)
+            if (c.Code == code.at(0))
+                return lw::ui::TemplateColor(c.Color);
+    return std::nullopt;
+}
 
 void SetupFilterAccountCombo(TEZComboBoxEx* combo, bool blankItem)
 {
     Lookup(combo, blankItem, {QStringLiteral("AccountNumber"), QStringLiteral("Description")}, QStringLiteral("AccountNumber"),
            QStringLiteral("Status=1"));
-    Tree(combo, QStringLiteral("SubAccounts"), QStringLiteral("ParentAccount"));
+    ShowLookupAsTree(combo, QStringLiteral("SubAccounts"), QStringLiteral("ParentAccount"));
     combo->EZCollectionSettings().SetColorProperty(QStringLiteral("AccountType"));
-    if (uConsts::AccountTypeColors.empty())
-        InitAccountTypeColors();
-    combo->SetUseCustomColors(true);
-    for (const TAccColor& c : uConsts::AccountTypeColors)
-        combo->ColorMap().append({QString(c.Code), c.Color});
+    UseAccountTypeColors(combo);
 }
 
 void SetupFilterPersonCombo(TEZComboBoxEx* combo, bool blankItem)
 {
     Lookup(combo, blankItem, {QStringLiteral("Name")}, QStringLiteral("Name"), QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
-    Tree(combo, QStringLiteral("SubPersons"), QStringLiteral("ParentPerson"));
+    ShowLookupAsTree(combo, QStringLiteral("SubPersons"), QStringLiteral("ParentPerson"));
     combo->EZCollectionSettings().SetColorProperty(QStringLiteral("$ClassName"));
     if (uConsts::PersonKindClassColors.empty())
         InitPersonKindColors();
@@ -79,22 +103,4 @@ void LoadFilterCombos(IManage* manage, TEZComboBoxEx* account, TEZComboBoxEx* ef
         types->Load();
         source->SetCollection(types.release());
     }
-}
-
-TFilterButtons MakeFilterButtons(QWidget* dialog, const QString& cancelCaption)
-{
-    TFilterButtons b;
-    b.SetFilter = new QPushButton(QStringLiteral("&Set Filter"), dialog);
-    b.SetFilter->setObjectName(QStringLiteral("btnSetFilter"));
-    b.SetFilter->setDefault(true);
-    b.RemoveFilter = new QPushButton(QStringLiteral("&Remove Filter"), dialog);
-    b.RemoveFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
-    b.Cancel = new QPushButton(cancelCaption, dialog);
-    b.Cancel->setObjectName(QStringLiteral("btnCancel"));
-    b.Row = new QHBoxLayout;
-    b.Row->addStretch();
-    b.Row->addWidget(b.SetFilter);
-    b.Row->addWidget(b.RemoveFilter);
-    b.Row->addWidget(b.Cancel);
-    return b;
 }

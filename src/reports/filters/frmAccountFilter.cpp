@@ -7,6 +7,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/grids/DataGrid.h"
 #include "platform/ui/widgets/TemplateColor.h"
+#include "reports/filters/FilterCombos.h"
 #include "reports/filters/MTLedgerRules.h"
 
 #include <QBoxLayout>
@@ -32,13 +33,7 @@ QColor PersonColor(const char* className)
 
 QColor AccountColor(const QString& code)
 {
-    if (uConsts::AccountTypeColors.empty())
-        InitAccountTypeColors();
-    if (!code.isEmpty())
-        for (const TAccColor& c : uConsts::AccountTypeColors)
-            if (c.Code == code.at(0))
-                return lw::ui::TemplateColor(c.Color);
-    return Qt::black;
+    return AccountTypeColor(code).value_or(Qt::black);
 }
 
 // Rows in the colour of the person kind or account type they stand for.

@@ -6,87 +6,35 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/app/MessageBox.h"
 #include "reports/filters/CheckRegisterRules.h"
-#include "reports/filters/FilterCombos.h"
+#include "reports/filters/FilterForm.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-const lw::Currency TfrmCheckRegistryFilter::NoAmount = lw::Currency::FromString(QStringLiteral("0.001"));
+const lw::Currency TfrmCheckRegistryFilter::NoAmount = NoAmountCondition();
 
 TfrmCheckRegistryFilter::TfrmCheckRegistryFilter(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("frmCheckRegistryFilter"));
-    setWindowTitle(QStringLiteral("Set Filter"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    auto* group = new QGroupBox(QStringLiteral("Show those Enteries Where:"), this);
-    auto* form = new QFormLayout(group);
-    const auto row = [&](const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, group);
-        label->setBuddy(field);
-        form->addRow(label, field);
-    };
-    dtpDateFrom = new lw::ui::DateEdit(group);
-    dtpDateFrom->setObjectName(QStringLiteral("dtpDateFrom"));
-    row(QStringLiteral("Entry Date &from:"), dtpDateFrom);
-    dtpDateTo = new lw::ui::DateEdit(group);
-    dtpDateTo->setObjectName(QStringLiteral("dtpDateTo"));
-    row(QStringLiteral("Entry Date &to:"), dtpDateTo);
-    cbAccount = new TEZComboBoxEx(group);
-    cbAccount->setObjectName(QStringLiteral("cbAccount"));
+    TFilterForm form(this, "frmCheckRegistryFilter", QStringLiteral("Set Filter"), QStringLiteral("Show those Enteries Where:"));
+    dtpDateFrom = form.Field<lw::ui::DateEdit>("dtpDateFrom", QStringLiteral("Entry Date &from:"));
+    dtpDateTo = form.Field<lw::ui::DateEdit>("dtpDateTo", QStringLiteral("Entry Date &to:"));
+    cbAccount = form.Field<TEZComboBoxEx>("cbAccount", QStringLiteral("&Effective Account:"));
     cbAccount->setMinimumWidth(260);
-    row(QStringLiteral("&Effective Account:"), cbAccount);
-    edtCheckNo = new QLineEdit(group);
-    edtCheckNo->setObjectName(QStringLiteral("edtCheckNo"));
-    row(QStringLiteral("&Check Number:"), edtCheckNo);
-    cbPerson = new TEZComboBoxEx(group);
-    cbPerson->setObjectName(QStringLiteral("cbPerson"));
-    row(QStringLiteral("&Name:"), cbPerson);
-    edtDebit = new lw::ui::CurrencyEdit(group);
-    edtDebit->setObjectName(QStringLiteral("edtDebit"));
-    edtDebit->setMaxLength(10);
-    row(QStringLiteral("&Deposits:"), edtDebit);
-    edtCredit = new lw::ui::CurrencyEdit(group);
-    edtCredit->setObjectName(QStringLiteral("edtCredit"));
-    row(QStringLiteral("&Payments:"), edtCredit);
-    cbOperType = new TEZComboBoxEx(group);
-    cbOperType->setObjectName(QStringLiteral("cbOperType"));
-    row(QStringLiteral("&Source:"), cbOperType);
-    chkShowNonChecks = new QCheckBox(QStringLiteral("&Also Show Non-check Operations"), group);
-    chkShowNonChecks->setObjectName(QStringLiteral("chkShowNonChecks"));
-    form->addRow(QString(), chkShowNonChecks);
-
-    const TFilterButtons filterButtons = MakeFilterButtons(this, QStringLiteral("Cancel"));
-    btnSetFilter = filterButtons.SetFilter;
-    btnRemoveFilter = filterButtons.RemoveFilter;
-    btnCancel = filterButtons.Cancel;
-    auto* buttons = filterButtons.Row;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    edtCheckNo = form.Field<QLineEdit>("edtCheckNo", QStringLiteral("&Check Number:"));
+    cbPerson = form.Field<TEZComboBoxEx>("cbPerson", QStringLiteral("&Name:"));
+    form.AmountFields(QStringLiteral("&Deposits:"), QStringLiteral("&Payments:"), edtDebit, edtCredit);
+    cbOperType = form.Field<TEZComboBoxEx>("cbOperType", QStringLiteral("&Source:"));
+    chkShowNonChecks = form.Check("chkShowNonChecks", QStringLiteral("&Also Show Non-check Operations"));
+    form.Finish(btnSetFilter, btnRemoveFilter, btnCancel);
 
     connect(btnSetFilter, &QPushButton::clicked, this, &TfrmCheckRegistryFilter::SetFilterClick);
     connect(btnRemoveFilter, &QPushButton::clicked, this, &TfrmCheckRegistryFilter::RemoveFilterClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     dtpDateFrom->installEventFilter(this);
     dtpDateTo->installEventFilter(this);
 
-    edtDebit->SetValue(NoAmount);
-    edtCredit->SetValue(NoAmount);
-
-    IManage* manage = Manage();
-    if (manage)
-        manage->RestoreFormState(this);
-    SetupFilterAccountCombo(cbAccount, true);
-    SetupFilterPersonCombo(cbPerson, true);
-    SetupFilterSourceCombo(cbOperType, true);
-    LoadFilterCombos(manage, cbAccount, nullptr, cbPerson, cbOperType);
+    PrepareFilterLookups(this, cbAccount, cbPerson, cbOperType);
     dtpDateFrom->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/app/MessageBox.h"
 #include "reports/filters/FilterCombos.h"
+#include "reports/filters/FilterForm.h"
 #include "reports/filters/frmSimpleFilter.h"
 
 #include <QBoxLayout>
@@ -183,11 +184,7 @@ TfrmCustomFilter::TfrmCustomFilter(QWidget* owner) : QDialog(owner)
     for (QGroupBox* group : {gbMultiple, gbSort})
         group->installEventFilter(this);
 
-    const TFilterButtons filterButtons = MakeFilterButtons(this, QStringLiteral("&Cancel"));
-    btnSetFilter = filterButtons.SetFilter;
-    btnRemoveFilter = filterButtons.RemoveFilter;
-    btnCancel = filterButtons.Cancel;
-    auto* buttons = filterButtons.Row;
+    QHBoxLayout* buttons = MakeFilterButtons(this, QStringLiteral("&Cancel"), btnSetFilter, btnRemoveFilter, btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbCondition);
@@ -203,7 +200,6 @@ TfrmCustomFilter::TfrmCustomFilter(QWidget* owner) : QDialog(owner)
     connect(btnRemove, &QPushButton::clicked, this, &TfrmCustomFilter::btnRemoveClick);
     connect(btnRemoveFilter, &QPushButton::clicked, this, &TfrmCustomFilter::btnRemoveFilterClick);
     connect(btnSetFilter, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     cbFieldChange();
     cbxMultipleClick();
     cbxSortClick();

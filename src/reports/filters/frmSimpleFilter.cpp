@@ -2,84 +2,38 @@
 
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/manager/IManage.h"
-#include "objmodel/collections/EzAggregableObject.h"
 #include "platform/ui/widgets/CurrencyEdit.h"
 #include "platform/ui/app/MessageBox.h"
-#include "reports/filters/CheckRegisterRules.h"
 #include "reports/filters/FilterCombos.h"
+#include "reports/filters/FilterForm.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-const lw::Currency TfrmSimpleFilter::NoAmount = lw::Currency::FromString(QStringLiteral("0.001"));
+const lw::Currency TfrmSimpleFilter::NoAmount = NoAmountCondition();
 
 TfrmSimpleFilter::TfrmSimpleFilter(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("frmSimpleFilter"));
-    setWindowTitle(QStringLiteral("Simple Filter"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    auto* group = new QGroupBox(QStringLiteral(" Show those entries where "), this);
-    auto* form = new QFormLayout(group);
-    const auto row = [&](const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, group);
-        label->setBuddy(field);
-        form->addRow(label, field);
-        return label;
-    };
-    cbAccount = new TEZComboBoxEx(group);
-    cbAccount->setObjectName(QStringLiteral("cbAccount"));
+    TFilterForm form(this, "frmSimpleFilter", QStringLiteral("Simple Filter"), QStringLiteral(" Show those entries where "));
+    cbAccount = form.Field<TEZComboBoxEx>("cbAccount", QStringLiteral("&Account Number:"));
     cbAccount->setMinimumWidth(280);
-    lblAccount = row(QStringLiteral("&Account Number:"), cbAccount);
-    edtCheckNo = new QLineEdit(group);
-    edtCheckNo->setObjectName(QStringLiteral("edtCheckNo"));
-    row(QStringLiteral("and &Check Number is:"), edtCheckNo);
-    edtRef = new QLineEdit(group);
-    edtRef->setObjectName(QStringLiteral("edtRef"));
-    row(QStringLiteral("and &Reference is:"), edtRef);
-    cbPerson = new TEZComboBoxEx(group);
-    cbPerson->setObjectName(QStringLiteral("cbPerson"));
-    row(QStringLiteral("and &Name is:"), cbPerson);
-    edtEntryNo = new QLineEdit(group);
-    edtEntryNo->setObjectName(QStringLiteral("edtEntryNo"));
-    row(QStringLiteral("and &Entry No. is:"), edtEntryNo);
-    edtDebit = new lw::ui::CurrencyEdit(group);
-    edtDebit->setObjectName(QStringLiteral("edtDebit"));
-    edtDebit->setMaxLength(10);
-    row(QStringLiteral("and &Debit Amount is:"), edtDebit);
-    edtCredit = new lw::ui::CurrencyEdit(group);
-    edtCredit->setObjectName(QStringLiteral("edtCredit"));
-    row(QStringLiteral("and &Credit Amount is:"), edtCredit);
-    cbOperType = new TEZComboBoxEx(group);
-    cbOperType->setObjectName(QStringLiteral("cbOperType"));
-    row(QStringLiteral("and &Source is:"), cbOperType);
-    cbxShowVoid = new QCheckBox(QStringLiteral("Show &Voided Operations Only"), group);
-    cbxShowVoid->setObjectName(QStringLiteral("cbxShowVoid"));
-    form->addRow(QString(), cbxShowVoid);
-    cbxShowGroupedEntries = new QCheckBox(QStringLiteral("Show &Grouped Entries"), group);
-    cbxShowGroupedEntries->setObjectName(QStringLiteral("cbxShowGroupedEntries"));
+    lblAccount = form.LabelOf(cbAccount);
+    edtCheckNo = form.Field<QLineEdit>("edtCheckNo", QStringLiteral("and &Check Number is:"));
+    edtRef = form.Field<QLineEdit>("edtRef", QStringLiteral("and &Reference is:"));
+    cbPerson = form.Field<TEZComboBoxEx>("cbPerson", QStringLiteral("and &Name is:"));
+    edtEntryNo = form.Field<QLineEdit>("edtEntryNo", QStringLiteral("and &Entry No. is:"));
+    form.AmountFields(QStringLiteral("and &Debit Amount is:"), QStringLiteral("and &Credit Amount is:"), edtDebit, edtCredit);
+    cbOperType = form.Field<TEZComboBoxEx>("cbOperType", QStringLiteral("and &Source is:"));
+    cbxShowVoid = form.Check("cbxShowVoid", QStringLiteral("Show &Voided Operations Only"));
+    cbxShowGroupedEntries = form.Check("cbxShowGroupedEntries", QStringLiteral("Show &Grouped Entries"));
     cbxShowGroupedEntries->setEnabled(false);
-    form->addRow(QString(), cbxShowGroupedEntries);
-
-    const TFilterButtons filterButtons = MakeFilterButtons(this, QStringLiteral("Cancel"));
-    btnSetFilter = filterButtons.SetFilter;
-    btnRemoveFilter = filterButtons.RemoveFilter;
-    btnCancel = filterButtons.Cancel;
-    auto* buttons = filterButtons.Row;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    form.Finish(btnSetFilter, btnRemoveFilter, btnCancel);
 
     connect(btnSetFilter, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnRemoveFilter, &QPushButton::clicked, this, &TfrmSimpleFilter::RemoveFilterClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtEntryNo, &QLineEdit::textChanged, this, [this](const QString& text) {
         const bool entry = !text.isEmpty();
         cbxShowGroupedEntries->setEnabled(entry);
@@ -88,16 +42,7 @@ TfrmSimpleFilter::TfrmSimpleFilter(QWidget* owner) : QDialog(owner)
     });
     edtEntryNo->installEventFilter(this);
 
-    edtDebit->SetValue(NoAmount);
-    edtCredit->SetValue(NoAmount);
-
-    IManage* manage = Manage();
-    if (manage)
-        manage->RestoreFormState(this);
-    SetupFilterAccountCombo(cbAccount, true);
-    SetupFilterPersonCombo(cbPerson, true);
-    SetupFilterSourceCombo(cbOperType, true);
-    LoadFilterCombos(manage, cbAccount, nullptr, cbPerson, cbOperType);
+    PrepareFilterLookups(this, cbAccount, cbPerson, cbOperType);
 }
 
 TfrmSimpleFilter::~TfrmSimpleFilter()
@@ -144,9 +89,8 @@ void TfrmSimpleFilter::Read(TLedgerValues& v, bool generalView) const
     const Variant person = GetComboValue(cbPerson);
     if (!person.IsEmptyOrNull()) {
         v.PersonID = person;
-        if (TEzAggregableObject* chosen = cbPerson->GetSelectedObject())
-            if (const Variant* className = chosen->PeekFieldValue(QStringLiteral("$ClassName")))
-                v.PersonType = PersonTypeOfClass(className->ToString());
+        if (const std::optional<Variant> type = ChosenPersonType(cbPerson))
+            v.PersonType = *type;
     }
     v.ShowGrouped = cbxShowGroupedEntries->isChecked() ? Variant(1) : Variant::Null();
     if (edtDebit->Value() != NoAmount)

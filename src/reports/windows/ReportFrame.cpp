@@ -56,12 +56,18 @@ QLabel* NewLabel(QWidget* panel, const char* name, const QString& caption, QWidg
     return label;
 }
 
+// The control named and placed on its panel's control line, width pixels wide from left.
+template <class T>
+T* Placed(T* control, const char* name, int left, int width)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, ControlTop, width, ControlHeight);
+    return control;
+}
+
 lw::ui::DateEdit* NewDateEdit(QWidget* panel, const char* name, int left)
 {
-    auto* edit = new lw::ui::DateEdit(panel);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(left, ControlTop, 100, ControlHeight);
-    return edit;
+    return Placed(new lw::ui::DateEdit(panel), name, left, 100);
 }
 
 TEZComboBoxEx* NewLookup(QWidget* panel, const char* name)
@@ -88,9 +94,7 @@ TReportFrame::TReportFrame(QWidget* owner) : QWidget(owner), TUncountedObserver(
     barFirst = NewRow(this, "barFirst", FirstRowHeight);
     pnlFirstContainer = barFirst;   // the row's panels sit directly in it
     pnlRefresh = NewPanel(barFirst, "pnlRefresh", 80);
-    btnRefresh = new QPushButton(tr("&Refresh"), pnlRefresh);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    btnRefresh->setGeometry(0, ControlTop, 75, ControlHeight);
+    btnRefresh = Placed(new QPushButton(tr("&Refresh"), pnlRefresh), "btnRefresh", 0, 75);
 
     pnlDateFrom = NewPanel(barFirst, "pnlDateFrom", 150);
     edtDateFrom = NewDateEdit(pnlDateFrom, "edtDateFrom", 44);
@@ -107,9 +111,7 @@ TReportFrame::TReportFrame(QWidget* owner) : QWidget(owner), TUncountedObserver(
     lblSortby = NewLabel(pnlSortBy, "lblSortby", tr("&Sort By:"), cbxSortList);
     lblSortby->hide();
     cbxSortList->setGeometry(0, ControlTop, 150, ControlHeight);
-    btnSortOrder = new QToolButton(pnlSortBy);
-    btnSortOrder->setObjectName(QStringLiteral("btnSortOrder"));
-    btnSortOrder->setGeometry(152, ControlTop, ControlHeight, ControlHeight);
+    btnSortOrder = Placed(new QToolButton(pnlSortBy), "btnSortOrder", 152, ControlHeight);
     btnSortOrder->setAutoRaise(true);
     btnSortOrder->setEnabled(false);
     ShowSortGlyph();
@@ -118,9 +120,7 @@ TReportFrame::TReportFrame(QWidget* owner) : QWidget(owner), TUncountedObserver(
     pnlSecond = barSecond;
     barSecond->hide();
     pnlShowPosted = NewPanel(barSecond, "pnlShowPosted", 100);
-    cbxShowPosted = new QCheckBox(tr("&Show Posted"), pnlShowPosted);
-    cbxShowPosted->setObjectName(QStringLiteral("cbxShowPosted"));
-    cbxShowPosted->setGeometry(0, ControlTop, 98, ControlHeight);
+    cbxShowPosted = Placed(new QCheckBox(tr("&Show Posted"), pnlShowPosted), "cbxShowPosted", 0, 98);
     pnlPersonCaption = NewPanel(barSecond, "pnlPersonCaption", 50);
     pnlPerson = NewPanel(barSecond, "pnlPerson", 200);
     cbPerson = NewLookup(pnlPerson, "cbPerson");
@@ -130,9 +130,7 @@ TReportFrame::TReportFrame(QWidget* owner) : QWidget(owner), TUncountedObserver(
     cbItem = NewLookup(pnlItem, "cbItem");
     lblItem = NewLabel(pnlItemCaption, "lblItem", tr("Item"), cbItem);
     pnlUseItem = NewPanel(barSecond, "pnlUseItem", 80);
-    cbxUseItem = new QCheckBox(tr("Use Item"), pnlUseItem);
-    cbxUseItem->setObjectName(QStringLiteral("cbxUseItem"));
-    cbxUseItem->setGeometry(0, ControlTop, 78, ControlHeight);
+    cbxUseItem = Placed(new QCheckBox(tr("Use Item"), pnlUseItem), "cbxUseItem", 0, 78);
 
     // The refresh button and the sort choice belong to every first row: a panel with
     // dates and no way to run them again would be no use.

@@ -14,6 +14,8 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/grids/FooterBar.h"
 #include "platform/ui/app/MessageBox.h"
+#include "reports/filters/FilterCombos.h"
+#include "reports/windows/RegisterGrid.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -90,27 +92,16 @@ TfrmAgingSummary::TfrmAgingSummary(const TAgingSummarySide& side, std::unique_pt
     top->addWidget(group, 1);
     top->addLayout(buttons);
 
-    grdGenView = new lw::ui::DataGrid(this);
-    grdGenView->setObjectName(QStringLiteral("grdGenView"));
-    grdGenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdGenView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdGenView->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdGenView = lw::reports::NewRegisterGrid(this, "grdGenView");
     grdGenView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grdGenView->SetFooterVisible(true);
-    QFont footerFont = grdGenView->Footer()->font();
-    footerFont.setBold(true);
-    grdGenView->Footer()->setFont(footerFont);
     grdGenView->SetColumnLines({QStringLiteral("CODE\t15\tCode"), side.NameField + QStringLiteral("\t35\tName"),
                                 QStringLiteral("UNAPPLIED_PAYMENTS\t15\tUnapplied Payments"), QStringLiteral("P0_30_ARREARS\t15\t0-30"),
                                 QStringLiteral("P31_60_ARREARS\t15\t31-60"), QStringLiteral("P61_90_ARREARS\t15\t61-90"),
                                 QStringLiteral("PGREATER_90_ARREARS\t15\t> 90"), QStringLiteral("TOTAL_ARREARS\t15\tTotal")});
 
     pmGrid = new QMenu(this);
-    miPrint = pmGrid->addAction(QStringLiteral("&Print..."));
-    miPrint->setObjectName(QStringLiteral("miPrint"));
-    grdGenView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdGenView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmGrid->popup(grdGenView->viewport()->mapToGlobal(at)); });
+    miPrint = lw::reports::AddMenuItem(pmGrid, "miPrint", QStringLiteral("&Print..."));
+    lw::reports::PopUpOnRightClick(grdGenView, pmGrid);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -132,16 +123,11 @@ TfrmAgingSummary::TfrmAgingSummary(const TAgingSummarySide& side, std::unique_pt
         TEZCollectionSettings& settings = cbPerson->EZCollectionSettings();
         settings.SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
         settings.SetSearchProperty(QStringLiteral("ObjectID"));
-        if (!FSide.Filter.isEmpty()) {
-            settings.SetFilterStr(FSide.Filter);
-            settings.SetFiltered(true);
-        }
+        if (!FSide.Filter.isEmpty())
+            FilterLookup(cbPerson, FSide.Filter);
         if (FSide.Tree) {
-            settings.SetTreeChildLink(QStringLiteral("SubPersons"));
-            settings.SetTreeSelfRefLink(QStringLiteral("ParentPerson"));
-            settings.SetShowAsTree(true);
-            settings.SetSortProperty(QStringLiteral("Number"));
-            settings.SetSorted(true);
+            ShowLookupAsTree(cbPerson, QStringLiteral("SubPersons"), QStringLiteral("ParentPerson"));
+            SortLookupBy(cbPerson, QStringLiteral("Number"));
         }
         settings.SetDestroyCollection(true);
         cbPerson->SetDisplayMethod(TEZCustomComboBoxEx::dmBorderedColumns);

@@ -21,12 +21,12 @@
 #include "platform/ui/grids/FooterBar.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/ModalRunner.h"
-#include "platform/ui/widgets/TemplateColor.h"
-#include "reports/windows/RegisterPictures.h"
+#include "reports/filters/FilterCombos.h"
+#include "reports/filters/FilterForm.h"
 #include "reports/filters/frmCheckRegistryFilter.h"
+#include "reports/windows/RegisterGrid.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -63,60 +62,19 @@ QString MoneyText(Currency value)
     return value.ToFixed(2);
 }
 
-// Rows in the colour of their money account's type, ticks for the zeros of CLR and POSTED.
-class TRegisterDelegate : public QStyledItemDelegate {
+// Rows in the colour of their money account's type (the grid's text colour for an
+// unknown one), ticks for the zeros of CLR and POSTED.
+class TCheckRegisterDelegate : public lw::reports::TRegisterDelegate {
 public:
-    TRegisterDelegate(lw::ui::DataGrid* grid, int clrColumn, int postedColumn)
-        : QStyledItemDelegate(grid), FGrid(grid), FClr(clrColumn), FPosted(postedColumn)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() != FClr && index.column() != FPosted) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem cleared = option;
-        initStyleOption(&cleared, index);
-        cleared.text.clear();
-        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &cleared, painter, option.widget);
-        const QString text = index.data().toString().trimmed();
-        bool number = false;
-        if (text.toInt(&number) == 0 && number) {
-            const QPixmap& tick = lw::reports::TickImage();
-            painter->drawPixmap(option.rect.center().x() - tick.width() / 2 + 1, option.rect.center().y() - tick.height() / 2 + 1, tick);
-        }
-    }
+    explicit TCheckRegisterDelegate(lw::ui::DataGrid* grid) : TRegisterDelegate(grid, QStringLiteral("ACC_TYPE"), {4, 9}) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (option->state & QStyle::State_Selected)
-            return;
-        option->palette.setColor(QPalette::Text, RowColor(index.row()));
-        option->backgroundBrush = option->palette.brush(QPalette::Base);
+        if (!(option->state & QStyle::State_Selected))
+            Colour(option, TypeColor(index.row()).value_or(Grid()->palette().color(QPalette::Text)));
     }
-
-private:
-    QColor RowColor(int row) const
-    {
-        const lw::db::RecordSet* rows = FGrid->DataSet();
-        const lw::db::Field* type = rows ? rows->FindField(QStringLiteral("ACC_TYPE")) : nullptr;
-        if (!type || row >= rows->RecordCount())
-            return FGrid->palette().color(QPalette::Text);
-        const QString code = rows->VisibleValue(row, type->Index()).ToString();
-        if (!code.isEmpty())
-            for (const TAccColor& c : uConsts::AccountTypeColors)
-                if (c.Code == code.at(0))
-                    return lw::ui::TemplateColor(c.Color);
-        return FGrid->palette().color(QPalette::Text);
-    }
-
-    lw::ui::DataGrid* FGrid;
-    int FClr, FPosted;
 };
 
 }  // namespace
@@ -136,16 +94,9 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
     cbBankAccount->setObjectName(QStringLiteral("cbBankAccount"));
     cbBankAccount->setMinimumWidth(280);
     accountLabel->setBuddy(cbBankAccount);
-    btnSetFilter = new QToolButton(accountGroup);
-    btnSetFilter->setObjectName(QStringLiteral("btnSetFilter"));
-    btnSetFilter->setToolTip(QStringLiteral("Set Filter"));
-    btnSetFilter->setIcon(lw::reports::FunnelImage());
-    btnSetFilter->setAutoRaise(true);
-    btnRemoveFilter = new QToolButton(accountGroup);
-    btnRemoveFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
-    btnRemoveFilter->setToolTip(QStringLiteral("Remove Filter"));
-    btnRemoveFilter->setIcon(lw::reports::FunnelImage(lw::reports::FunnelMark::Crossed));
-    btnRemoveFilter->setAutoRaise(true);
+    btnSetFilter = lw::reports::NewFunnelButton(accountGroup, "btnSetFilter", QStringLiteral("Set Filter"));
+    btnRemoveFilter =
+        lw::reports::NewFunnelButton(accountGroup, "btnRemoveFilter", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
     accountRow->addWidget(accountLabel);
     accountRow->addWidget(cbBankAccount, 1);
     accountRow->addWidget(btnSetFilter);
@@ -162,18 +113,7 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
     cbSourceFilter->setCurrentIndex(0);
     showRow->addWidget(cbSourceFilter);
 
-    pnlFiltered = new QWidget(this);
-    pnlFiltered->setObjectName(QStringLiteral("pnlFiltered"));
-    auto* filteredRow = new QHBoxLayout(pnlFiltered);
-    filteredRow->setContentsMargins(4, 0, 4, 0);
-    auto* filteredPicture = new QLabel(pnlFiltered);
-    filteredPicture->setPixmap(lw::reports::FunnelImage());
-    auto* filteredText = new QLabel(QStringLiteral("Filtered"), pnlFiltered);
-    QFont bold = filteredText->font();
-    bold.setBold(true);
-    filteredText->setFont(bold);
-    filteredRow->addWidget(filteredPicture);
-    filteredRow->addWidget(filteredText);
+    pnlFiltered = lw::reports::NewFilteredPanel(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(accountGroup, 1);
@@ -181,23 +121,10 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
     top->addWidget(pnlFiltered);
     top->addWidget(btnRefresh, 0, Qt::AlignBottom);
 
-    grdCheckRegister = new lw::ui::DataGrid(this);
-    grdCheckRegister->setObjectName(QStringLiteral("grdCheckRegister"));
-    grdCheckRegister->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdCheckRegister->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdCheckRegister->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdCheckRegister->SetFooterVisible(true);
-    QFont footerFont = grdCheckRegister->Footer()->font();
-    footerFont.setBold(true);
-    grdCheckRegister->Footer()->setFont(footerFont);
-    FStartingLabel = new QLabel(grdCheckRegister->Footer());
-    FStartingLabel->setObjectName(QStringLiteral("lblStartingBalance"));
-    FStartingLabel->setFont(footerFont);
-    FStartingLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    FStartingLabel->hide();
-    grdCheckRegister->Footer()->installEventFilter(this);
+    grdCheckRegister = lw::reports::NewRegisterGrid(this, "grdCheckRegister");
+    FStartingLabel = lw::reports::NewFooterLabel(grdCheckRegister, "lblStartingBalance", this);
     SetColumns(false);
-    grdCheckRegister->setItemDelegate(new TRegisterDelegate(grdCheckRegister, 4, 9));
+    grdCheckRegister->setItemDelegate(new TCheckRegisterDelegate(grdCheckRegister));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -205,11 +132,7 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
 
     pmGrdCheckRegister = new QMenu(this);
     pmGrdCheckRegister->setObjectName(QStringLiteral("pmGrdCheckRegister"));
-    const auto item = [&](const char* name, const QString& caption) {
-        QAction* action = pmGrdCheckRegister->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
+    const auto item = [&](const char* name, const QString& caption) { return lw::reports::AddMenuItem(pmGrdCheckRegister, name, caption); };
     miViewCheck = item("miViewCheck", QStringLiteral("&View Check Details..."));
     pmGrdCheckRegister->setDefaultAction(miViewCheck);
     miEditCheck = item("miEditCheck", QStringLiteral("&Edit Check..."));
@@ -223,11 +146,7 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
     miRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(miRefresh);
 
-    grdCheckRegister->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdCheckRegister, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        pmGrdCheckRegisterPopup();
-        pmGrdCheckRegister->popup(grdCheckRegister->viewport()->mapToGlobal(at));
-    });
+    lw::reports::PopUpOnRightClick(grdCheckRegister, pmGrdCheckRegister, [this] { pmGrdCheckRegisterPopup(); });
     connect(grdCheckRegister, &QAbstractItemView::doubleClicked, this, &TfrmCheckRegister::miViewCheckClick);
     connect(miViewCheck, &QAction::triggered, this, &TfrmCheckRegister::miViewCheckClick);
     connect(miEditCheck, &QAction::triggered, this, &TfrmCheckRegister::miEditCheckClick);
@@ -265,20 +184,14 @@ TfrmCheckRegister::TfrmCheckRegister(QWidget* owner) : QWidget(owner)
         FValues.DateTo = Variant::FromDate(to);
 
         cbBankAccount->EZCollectionSettings().SetDisplayProperties({QStringLiteral("AccountNumber"), QStringLiteral("Description")});
-        cbBankAccount->EZCollectionSettings().SetTreeChildLink(QStringLiteral("SubAccounts"));
-        cbBankAccount->EZCollectionSettings().SetTreeSelfRefLink(QStringLiteral("ParentAccount"));
-        cbBankAccount->EZCollectionSettings().SetShowAsTree(true);
+        ShowLookupAsTree(cbBankAccount, QStringLiteral("SubAccounts"), QStringLiteral("ParentAccount"));
         cbBankAccount->EZCollectionSettings().SetSearchProperty(QStringLiteral("ObjectID"));
-        cbBankAccount->EZCollectionSettings().SetSortProperty(QStringLiteral("AccountNumber"));
-        cbBankAccount->EZCollectionSettings().SetSorted(true);
+        SortLookupBy(cbBankAccount, QStringLiteral("AccountNumber"));
         // Read left to right by the object-model filter, as written.
-        cbBankAccount->EZCollectionSettings().SetFilterStr(QStringLiteral("AccountType='B' or AccountType='C' and Status=1"));
-        cbBankAccount->EZCollectionSettings().SetFiltered(true);
+        FilterLookup(cbBankAccount, QStringLiteral("AccountType='B' or AccountType='C' and Status=1"));
         cbBankAccount->EZCollectionSettings().SetColorProperty(QStringLiteral("AccountType"));
         cbBankAccount->EZCollectionSettings().SetDestroyCollection(true);
-        cbBankAccount->SetUseCustomColors(true);
-        for (const TAccColor& c : uConsts::AccountTypeColors)
-            cbBankAccount->ColorMap().append({QString(c.Code), c.Color});
+        UseAccountTypeColors(cbBankAccount);
         cbBankAccount->SetCollection(manage->GetCollection(QStringLiteral("collections.ChartOfAccounts")).release());
         cbBankAccount->setCurrentIndex(0);
         connect(cbBankAccount, &TEZCustomComboBoxEx::Changed, this, &TfrmCheckRegister::cbBankAccountChange);
@@ -426,55 +339,37 @@ void TfrmCheckRegister::LoadRegister()
 
 void TfrmCheckRegister::UpdateFooter()
 {
-    for (int column = 0; column < grdCheckRegister->Footer()->PanelCount(); ++column)
-        grdCheckRegister->SetFooterText(column, QString());
+    lw::reports::ClearFooter(grdCheckRegister);
     grdCheckRegister->SetFooterText(DepositsColumn, MoneyText(FDepositsTotal));
     grdCheckRegister->SetFooterText(PaymentsColumn, MoneyText(FPaymentsTotal));
     if (FBalanceMode) {
         grdCheckRegister->SetFooterText(BalanceColumn, MoneyText(FEndingBalance));
-        FStartingLabel->setText(QStringLiteral("Starting Balance: ") + MoneyText(FStartingBalance));
-        PlaceStartingBalance();
-        FStartingLabel->show();
-        FStartingLabel->raise();
+        lw::reports::ShowFooterText(FStartingLabel, StartingText());
     } else {
-        FStartingLabel->clear();
-        FStartingLabel->hide();
+        lw::reports::HideFooterText(FStartingLabel);
     }
 }
 
-void TfrmCheckRegister::PlaceStartingBalance()
+QString TfrmCheckRegister::StartingText() const
 {
-    lw::ui::FooterBar* footer = grdCheckRegister->Footer();
-    // From the first cell's left edge to 1024 pixels on, within the footer, one line ended
-    // with an ellipsis when it does not fit.
-    const int left = 2;
-    const int width = std::min(1024, footer->width() - left);
-    FStartingLabel->setGeometry(left, 0, std::max(0, width), footer->height());
-    const QString text = QStringLiteral("Starting Balance: ") + MoneyText(FStartingBalance);
-    FStartingLabel->setText(FStartingLabel->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, width)));
+    return QStringLiteral("Starting Balance: ") + MoneyText(FStartingBalance);
 }
 
 bool TfrmCheckRegister::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grdCheckRegister->Footer() && event->type() == QEvent::Resize && FBalanceMode)
-        PlaceStartingBalance();
+        lw::reports::PlaceFooterText(FStartingLabel, StartingText());
     return QWidget::eventFilter(watched, event);
 }
 
 bool TfrmCheckRegister::CurrentRow() const
 {
-    lw::db::RecordSet* rows = Rows();
-    if (!rows || rows->IsEmpty())
-        return false;
-    const int row = grdCheckRegister->currentIndex().row();
-    rows->SetRecNo(row >= 0 && row < rows->RecordCount() ? row + 1 : std::max(rows->RecNo(), 1));
-    return true;
+    return lw::reports::PositionOnCurrentRow(grdCheckRegister, Rows());
 }
 
 Variant TfrmCheckRegister::Current(const char* field) const
 {
-    const lw::db::Field* found = Rows() ? Rows()->FindField(QLatin1String(field)) : nullptr;
-    return found ? found->Value() : Variant::Null();
+    return lw::reports::CurrentValue(Rows(), field);
 }
 
 void TfrmCheckRegister::pmGrdCheckRegisterPopup()
@@ -609,11 +504,9 @@ void TfrmCheckRegister::btnSetFilterClick()
         FValues.DateTo = Variant::FromDate(dialog.dtpDateTo->Value());
     FValues.EffectiveAccountID = GetComboValue(dialog.cbAccount);
     FValues.PersonID = GetComboValue(dialog.cbPerson);
-    if (!FValues.PersonID.IsEmptyOrNull()) {
-        if (TEzAggregableObject* person = dialog.cbPerson->GetSelectedObject())
-            if (const Variant* className = person->PeekFieldValue(QStringLiteral("$ClassName")))
-                FValues.PersonType = PersonTypeOfClass(className->ToString());
-    }
+    if (!FValues.PersonID.IsEmptyOrNull())
+        if (const std::optional<Variant> type = ChosenPersonType(dialog.cbPerson))
+            FValues.PersonType = *type;
     FValues.SourceType = GetComboValue(dialog.cbOperType);
     if (!dialog.edtCheckNo->text().isEmpty())
         FValues.CheckNumber = dialog.edtCheckNo->text();

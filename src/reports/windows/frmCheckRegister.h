@@ -92,7 +92,7 @@ private:
     Variant Current(const char* field) const;
     void SetColumns(bool withBalance);
     void UpdateFooter();
-    void PlaceStartingBalance();
+    QString StartingText() const;
 
     TCheckRegisterValues FValues;
     std::unique_ptr<TAECheckRegistry> FRegister;

@@ -17,8 +17,7 @@
 #include "platform/ui/grids/FooterBar.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/ModalRunner.h"
-#include "platform/ui/widgets/TemplateColor.h"
-#include "reports/windows/RegisterPictures.h"
+#include "reports/windows/RegisterGrid.h"
 #include "reports/builders/ReportManager.h"
 #include "reports/filters/frmAccountFilter.h"
 #include "reports/filters/frmCustomFilter.h"
@@ -26,7 +25,6 @@
 #include "reports/filters/frmSimpleFilter.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QEvent>
@@ -36,7 +34,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -81,16 +78,6 @@ QString MoneyText(Currency value)
     return value.ToFixed(2);
 }
 
-QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& hint, lw::reports::FunnelMark mark)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setIcon(lw::reports::FunnelImage(mark));
-    button->setAutoRaise(true);
-    return button;
-}
-
 // Words wrapped into lines of at most width pixels.
 QString Wrapped(const QString& text, const QFontMetrics& metrics, int width)
 {
@@ -112,30 +99,11 @@ QString Wrapped(const QString& text, const QFontMetrics& metrics, int width)
 
 // Rows in the colour of their account type (while the view has rows), the tick for a
 // CLR of 0, and cell hints wrapped at 200 pixels.
-class TLedgerDelegate : public QStyledItemDelegate {
+class TLedgerDelegate : public lw::reports::TRegisterDelegate {
 public:
     TLedgerDelegate(lw::ui::DataGrid* grid, const char* typeField, std::function<bool()> hasRows)
-        : QStyledItemDelegate(grid), FGrid(grid), FTypeField(QLatin1String(typeField)), FHasRows(std::move(hasRows))
+        : TRegisterDelegate(grid, QLatin1String(typeField), {ClrColumn}), FHasRows(std::move(hasRows))
     {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() != ClrColumn) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem cleared = option;
-        initStyleOption(&cleared, index);
-        cleared.text.clear();
-        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &cleared, painter, option.widget);
-        const QString text = index.data().toString().trimmed();
-        bool number = false;
-        if (text.toInt(&number) == 0 && number) {
-            const QPixmap& tick = lw::reports::TickImage();
-            painter->drawPixmap(option.rect.center().x() - tick.width() / 2 + 1, option.rect.center().y() - tick.height() / 2 + 1, tick);
-        }
     }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index) override
@@ -158,44 +126,18 @@ protected:
         option->features |= QStyleOptionViewItem::WrapText;
         if (option->state & QStyle::State_Selected || !FHasRows())
             return;
-        if (const std::optional<QColor> color = RowColor(index.row())) {
-            option->palette.setColor(QPalette::Text, *color);
-            option->backgroundBrush = option->palette.brush(QPalette::Base);
-        }
+        if (const std::optional<QColor> color = TypeColor(index.row()))
+            Colour(option, *color);
     }
 
 private:
-    std::optional<QColor> RowColor(int row) const
-    {
-        const lw::db::RecordSet* rows = FGrid->DataSet();
-        const lw::db::Field* type = rows ? rows->FindField(FTypeField) : nullptr;
-        if (!type || row >= rows->RecordCount())
-            return std::nullopt;
-        const QString code = rows->VisibleValue(row, type->Index()).ToString();
-        if (!code.isEmpty())
-            for (const TAccColor& c : uConsts::AccountTypeColors)
-                if (c.Code == code.at(0))
-                    return lw::ui::TemplateColor(c.Color);
-        return std::nullopt;
-    }
-
-    lw::ui::DataGrid* FGrid;
-    QString FTypeField;
     std::function<bool()> FHasRows;
 };
 
 lw::ui::DataGrid* LedgerGrid(QWidget* parent, const char* name)
 {
-    auto* grid = new lw::ui::DataGrid(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    lw::ui::DataGrid* grid = lw::reports::NewRegisterGrid(parent, name);
     grid->setWordWrap(true);
-    grid->SetFooterVisible(true);
-    QFont bold = grid->Footer()->font();
-    bold.setBold(true);
-    grid->Footer()->setFont(bold);
     return grid;
 }
 
@@ -211,9 +153,10 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
 
     auto* book = new QGroupBox(QStringLiteral("&Book:"), this);
     auto* bookRow = new QHBoxLayout(book);
-    btnSimpleFilter = SpeedButton(book, "btnSimpleFilter", QStringLiteral("Simple Multiple Filter"), lw::reports::FunnelMark::None);
-    btnCustomFilter = SpeedButton(book, "btnCustomFilter", QStringLiteral("Custom Filter"), lw::reports::FunnelMark::Plus);
-    btnRemoveFilter = SpeedButton(book, "btnRemoveFilter", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
+    btnSimpleFilter = lw::reports::NewFunnelButton(book, "btnSimpleFilter", QStringLiteral("Simple Multiple Filter"));
+    btnCustomFilter = lw::reports::NewFunnelButton(book, "btnCustomFilter", QStringLiteral("Custom Filter"), lw::reports::FunnelMark::Plus);
+    btnRemoveFilter =
+        lw::reports::NewFunnelButton(book, "btnRemoveFilter", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
     bookRow->addWidget(btnSimpleFilter);
     bookRow->addWidget(btnCustomFilter);
     bookRow->addWidget(btnRemoveFilter);
@@ -242,25 +185,15 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     btnRefresh = new QPushButton(QStringLiteral("&Refresh"), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
 
-    pnlFiltered = new QWidget(this);
-    pnlFiltered->setObjectName(QStringLiteral("pnlFiltered"));
-    auto* filteredRow = new QHBoxLayout(pnlFiltered);
-    filteredRow->setContentsMargins(4, 0, 4, 0);
-    auto* filteredPicture = new QLabel(pnlFiltered);
-    filteredPicture->setPixmap(lw::reports::FunnelImage());
-    auto* filteredText = new QLabel(QStringLiteral("Filtered"), pnlFiltered);
-    QFont bold = filteredText->font();
-    bold.setBold(true);
-    filteredText->setFont(bold);
-    filteredRow->addWidget(filteredPicture);
-    filteredRow->addWidget(filteredText);
+    pnlFiltered = lw::reports::NewFilteredPanel(this);
     pnlFiltered->hide();
 
     gbAccFilter = new QGroupBox(QStringLiteral("&Account:"), this);
     gbAccFilter->setObjectName(QStringLiteral("gbAccFilter"));
     auto* accRow = new QHBoxLayout(gbAccFilter);
-    btnSimpleFilterAcc = SpeedButton(gbAccFilter, "btnSimpleFilterAcc", QStringLiteral("Simple Multiple Filter"), lw::reports::FunnelMark::None);
-    btnRemoveFilterAcc = SpeedButton(gbAccFilter, "btnRemoveFilterAcc", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
+    btnSimpleFilterAcc = lw::reports::NewFunnelButton(gbAccFilter, "btnSimpleFilterAcc", QStringLiteral("Simple Multiple Filter"));
+    btnRemoveFilterAcc =
+        lw::reports::NewFunnelButton(gbAccFilter, "btnRemoveFilterAcc", QStringLiteral("Remove Filter"), lw::reports::FunnelMark::Crossed);
     btnAccountFilter = new QToolButton(gbAccFilter);
     btnAccountFilter->setObjectName(QStringLiteral("btnAccountFilter"));
     btnAccountFilter->setText(QStringLiteral("..."));
@@ -294,15 +227,8 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     grdAccView->SetColumnLines(ColumnLines(false));
     grdGenView->setItemDelegate(new TLedgerDelegate(grdGenView, "ACC_TYPE", [this] { return FGenHasRows; }));
     grdAccView->setItemDelegate(new TLedgerDelegate(grdAccView, "EFFECTING_ACCOUNT_TYPE", [this] { return FAccHasRows; }));
-    for (lw::ui::DataGrid* grid : {grdGenView, grdAccView}) {
-        QLabel* count = new QLabel(grid->Footer());
-        count->setObjectName(grid == grdGenView ? QStringLiteral("lblGenCount") : QStringLiteral("lblAccCount"));
-        count->setFont(grid->Footer()->font());
-        count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        count->hide();
-        (grid == grdGenView ? FGenCount : FAccCount) = count;
-        grid->Footer()->installEventFilter(this);
-    }
+    FGenCount = lw::reports::NewFooterLabel(grdGenView, "lblGenCount", this);
+    FAccCount = lw::reports::NewFooterLabel(grdAccView, "lblAccCount", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -310,11 +236,7 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
 
     pmGrid = new QMenu(this);
     pmGrid->setObjectName(QStringLiteral("pmGrid"));
-    const auto item = [&](const char* name, const QString& caption) {
-        QAction* action = pmGrid->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
+    const auto item = [&](const char* name, const QString& caption) { return lw::reports::AddMenuItem(pmGrid, name, caption); };
     miGoToSource = item("miGoToSource", QStringLiteral("&Go To Source"));
     pmGrid->setDefaultAction(miGoToSource);
     miGroupedOnly = item("miGroupedOnly", QStringLiteral("Show &Grouped Entries Only"));
@@ -332,11 +254,7 @@ TfrmMTLedger::TfrmMTLedger(QWidget* owner) : QWidget(owner)
     miPrint = item("miPrint", QStringLiteral("&Print..."));
 
     for (lw::ui::DataGrid* grid : {grdGenView, grdAccView}) {
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
-            pmGridPopup();
-            pmGrid->popup(grid->viewport()->mapToGlobal(at));
-        });
+        lw::reports::PopUpOnRightClick(grid, pmGrid, [this] { pmGridPopup(); });
         connect(grid, &QAbstractItemView::doubleClicked, this, &TfrmMTLedger::GoToSourceClick);
     }
     connect(miGoToSource, &QAction::triggered, this, &TfrmMTLedger::GoToSourceClick);
@@ -547,40 +465,31 @@ QString TfrmMTLedger::CountText() const
     const bool general = GeneralView();
     if (!HasRows(general) || !Rows(general))
         return QString();
-    return QStringLiteral("Total Transactions Count: ") + QString::number(Rows(general)->RecordCount());
+    return CountTextOf(*Rows(general));
+}
+
+QString TfrmMTLedger::CountTextOf(const lw::db::RecordSet& rows)
+{
+    return QStringLiteral("Total Transactions Count: ") + QString::number(rows.RecordCount());
 }
 
 void TfrmMTLedger::UpdateFooter(lw::ui::DataGrid* grid, bool generalView)
 {
-    for (int column = 0; column < grid->Footer()->PanelCount(); ++column)
-        grid->SetFooterText(column, QString());
+    lw::reports::ClearFooter(grid);
     grid->SetFooterText(DebitColumn, MoneyText(DebitTotal(generalView)));
     grid->SetFooterText(CreditColumn, MoneyText(CreditTotal(generalView)));
     QLabel* count = generalView ? FGenCount : FAccCount;
-    if (HasRows(generalView) && Rows(generalView)) {
-        PlaceCount(grid);
-        count->show();
-        count->raise();
-    } else {
-        count->clear();
-        count->hide();
-    }
+    if (HasRows(generalView) && Rows(generalView))
+        lw::reports::ShowFooterText(count, CountTextOf(*Rows(generalView)));
+    else
+        lw::reports::HideFooterText(count);
 }
 
 void TfrmMTLedger::PlaceCount(lw::ui::DataGrid* grid)
 {
     const bool general = grid == grdGenView;
-    QLabel* count = general ? FGenCount : FAccCount;
-    lw::db::RecordSet* rows = Rows(general);
-    if (!rows)
-        return;
-    // From the first cell's left edge to 1024 pixels on, one line ended with an ellipsis.
-    lw::ui::FooterBar* footer = grid->Footer();
-    const int left = 2;
-    const int width = std::min(1024, footer->width() - left);
-    count->setGeometry(left, 0, std::max(0, width), footer->height());
-    const QString text = QStringLiteral("Total Transactions Count: ") + QString::number(rows->RecordCount());
-    count->setText(count->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, width)));
+    if (const lw::db::RecordSet* rows = Rows(general))
+        lw::reports::PlaceFooterText(general ? FGenCount : FAccCount, CountTextOf(*rows));
 }
 
 bool TfrmMTLedger::eventFilter(QObject* watched, QEvent* event)
@@ -608,19 +517,12 @@ void TfrmMTLedger::PageChanged()
 bool TfrmMTLedger::CurrentRow() const
 {
     const bool general = GeneralView();
-    lw::db::RecordSet* rows = Rows(general);
-    if (!HasRows(general) || !rows || rows->IsEmpty())
-        return false;
-    const int row = ActiveGrid()->currentIndex().row();
-    rows->SetRecNo(row >= 0 && row < rows->RecordCount() ? row + 1 : std::max(rows->RecNo(), 1));
-    return true;
+    return HasRows(general) && lw::reports::PositionOnCurrentRow(ActiveGrid(), Rows(general));
 }
 
 Variant TfrmMTLedger::Current(const char* field) const
 {
-    lw::db::RecordSet* rows = Rows(GeneralView());
-    const lw::db::Field* found = rows ? rows->FindField(QLatin1String(field)) : nullptr;
-    return found ? found->Value() : Variant::Null();
+    return lw::reports::CurrentValue(Rows(GeneralView()), field);
 }
 
 void TfrmMTLedger::pmGridPopup()

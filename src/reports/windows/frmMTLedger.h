@@ -136,6 +136,7 @@ private:
     void ShowFiltered();
     void UpdateFooter(lw::ui::DataGrid* grid, bool generalView);
     void PlaceCount(lw::ui::DataGrid* grid);
+    static QString CountTextOf(const lw::db::RecordSet& rows);
 
     TLedgerValues FGeneral, FAccount;
     Variant FAccPersonID = Variant::Null(), FAccPersonType = Variant::Null();   // the account filter's person

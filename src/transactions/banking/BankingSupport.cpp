@@ -4,43 +4,10 @@
 #include "controls/manager/IManage.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "engine/operations/AEPerson.h"
 #include "objmodel/core/uConsts.h"
-
-void SetupAccountCombo(TEZComboBoxEx* combo, const QString& filter, bool tree)
-{
-    TEZCollectionSettings& settings = combo->EZCollectionSettings();
-    settings.SetDisplayProperties({QStringLiteral("AccountNumber"), QStringLiteral("Description")});
-    settings.SetSearchProperty(QStringLiteral("ObjectID"));
-    settings.SetSortProperty(QStringLiteral("AccountNumber"));
-    settings.SetSorted(true);
-    if (!filter.isEmpty()) {
-        settings.SetFilterStr(filter);
-        settings.SetFiltered(true);
-    }
-    if (tree) {
-        settings.SetTreeSelfRefLink(QStringLiteral("ParentAccount"));
-        settings.SetTreeChildLink(QStringLiteral("SubAccounts"));
-        settings.SetShowAsTree(true);
-    }
-    settings.SetCanSelectGroup(true);
-    settings.SetDestroyCollection(true);
-    combo->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
-    combo->SetDelimiter(QStringLiteral(" - "));
-    ColorByAccountType(combo);
-    if (Manage())
-        combo->SetCollection(Manage()->GetCollection(QStringLiteral("collections.ChartOfAccounts")).release());
-}
-
-void ColorByAccountType(TEZComboBoxEx* combo)
-{
-    if (uConsts::AccountTypeColors.empty())
-        InitAccountTypeColors();
-    combo->ColorMap().clear();
-    for (const TAccColor& row : uConsts::AccountTypeColors)
-        combo->ColorMap().append({QString(row.Code), quint32(row.Color)});
-    combo->EZCollectionSettings().SetColorProperty(QStringLiteral("AccountType"));
-    combo->SetUseCustomColors(true);
-}
+#include "objmodel/settings/EzRegistry.h"
+#include "platform/core/Exception.h"
 
 void ColorByPersonClass(TEZComboBoxEx* combo)
 {
@@ -51,6 +18,42 @@ void ColorByPersonClass(TEZComboBoxEx* combo)
         combo->ColorMap().append({row.ClassName, quint32(row.Color)});
     combo->EZCollectionSettings().SetColorProperty(QStringLiteral("$ClassName"));
     combo->SetUseCustomColors(true);
+}
+
+void SetupPayerCombo(TEZComboBoxEx* combo)
+{
+    SetComboView(combo, {QStringLiteral("Number"), QStringLiteral("Name")}, QStringLiteral("Name"),
+                 QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
+    combo->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
+    combo->SetDelimiter(QStringLiteral(" - "));
+    ColorByPersonClass(combo);
+    if (Manage())
+        combo->SetCollection(Manage()->GetCollection(QStringLiteral("ActivPersons")).release());
+    combo->setCurrentIndex(-1);
+}
+
+std::unique_ptr<TAEPerson> PersonOfClass(TAEDataProvider* gateway, const QString& className, const QString& window)
+{
+    if (className == QLatin1String("CDEVendor"))
+        return std::make_unique<TAEVendor>(gateway);
+    if (className == QLatin1String("CDECustomer"))
+        return std::make_unique<TAECustomer>(gateway);
+    if (className == QLatin1String("CDEEmployee"))
+        return std::make_unique<TAEEmployee>(gateway);
+    if (className == QLatin1String("CDEPayee"))
+        return std::make_unique<TAEPayee>(gateway);
+    throw lw::Exception(window + QStringLiteral(": FormClose: Unknown person type."));
+}
+
+std::optional<Variant> ReadUserSetting(const QString& key, const QString& name)
+{
+    TEzRegistry registry(Manage()->DataProvider());
+    registry.SetRootKey(QStringLiteral("HKEY_CURRENT_USER"));
+    if (!registry.OpenKey(key, false) || !registry.ValueExists(name))
+        return std::nullopt;
+    Variant value;
+    registry.ReadValue(name, value);
+    return value;
 }
 
 bool SelectComboID(TEZComboBoxEx* combo, const QString& id)

@@ -3,21 +3,30 @@
 // What the banking windows share: their object combos, the company's default
 // accounts, amount texts and the checks made before a payment is received.
 
+#include "transactions/common/TransactionCombos.h"
+
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
+class TAEDataProvider;
+class TAEPerson;
 class TEZComboBoxEx;
 
-// Fills the combo from a fresh collection of the manager (owned by the combo), shown
-// as "number - description", searched by ObjectID; tree over the parent account when asked.
-void SetupAccountCombo(TEZComboBoxEx* combo, const QString& filter, bool tree);
-// Colours by AccountType / by "$ClassName" from the colour tables.
-void ColorByAccountType(TEZComboBoxEx* combo);
+// Colours by "$ClassName" from the colour table.
 void ColorByPersonClass(TEZComboBoxEx* combo);
+// The active persons but ship-to addresses ("ActivPersons"), "number - name" sorted by
+// name, coloured by class; nothing selected.
+void SetupPayerCombo(TEZComboBoxEx* combo);
+// A new person of that class ("CDEVendor", "CDECustomer", "CDEEmployee", "CDEPayee");
+// raises "<window>: FormClose: Unknown person type." for any other.
+std::unique_ptr<TAEPerson> PersonOfClass(TAEDataProvider* gateway, const QString& className, const QString& window);
+// A value of the current user's settings key; none when the key or the value is missing.
+std::optional<Variant> ReadUserSetting(const QString& key, const QString& name);
 // Selects the item whose object has this ObjectID (Changed fires when it moved);
 // false (nothing changed) when none has.
 bool SelectComboID(TEZComboBoxEx* combo, const QString& id);

@@ -356,29 +356,27 @@ void TfrmBankReconcilation::ToggleRow(bool deposits, int position)
 
 void TfrmBankReconcilation::SelectAll()
 {
-    for (const bool deposits : {true, false}) {
-        TAECheckRegistry& registry = deposits ? *FDeposits : *FPayments;
-        if (!registry.IsOpen())
-            continue;
-        registry.SelectAll();
-        TTickListModel* model = deposits ? FDepositModel : FPaymentModel;
-        for (int i = 0, count = registry.GetRecordCount(); i < count; ++i)
-            (deposits ? FDepositMemo : FPaymentMemo).Set(Check(*model->Row(i)).OPERATION_ID, true);
-        model->RowsChanged();
-    }
-    RecomputeTotals();
+    TickAll(true);
 }
 
 void TfrmBankReconcilation::UnselectAll()
+{
+    TickAll(false);
+}
+
+void TfrmBankReconcilation::TickAll(bool ticked)
 {
     for (const bool deposits : {true, false}) {
         TAECheckRegistry& registry = deposits ? *FDeposits : *FPayments;
         if (!registry.IsOpen())
             continue;
-        registry.ClearSelection();
+        if (ticked)
+            registry.SelectAll();
+        else
+            registry.ClearSelection();
         TTickListModel* model = deposits ? FDepositModel : FPaymentModel;
         for (int i = 0, count = registry.GetRecordCount(); i < count; ++i)
-            (deposits ? FDepositMemo : FPaymentMemo).Set(Check(*model->Row(i)).OPERATION_ID, false);
+            (deposits ? FDepositMemo : FPaymentMemo).Set(Check(*model->Row(i)).OPERATION_ID, ticked);
         model->RowsChanged();
     }
     RecomputeTotals();

@@ -84,6 +84,8 @@ protected:
 private:
     bool Allowed(const QString& name, const QString& parent) const;
     lw::ui::OwnerDataView* MakeList(const char* name, TTickListModel* model);
+    // Ticks (or clears) every row of both open lists, the memos as well.
+    void TickAll(bool ticked);
 
     std::unique_ptr<TAECheckRegistry> FDeposits;
     std::unique_ptr<TAECheckRegistry> FPayments;

@@ -331,17 +331,28 @@ void TfrmMakeDeposits::AfterUndeposit(int answer)
     LoadDetails();
 }
 
+bool TfrmMakeDeposits::Undepositable()
+{
+    return !FChecks->IsEmpty() && RowValue("POSTED_DATE").IsEmptyOrNull() && !DepositCleared();
+}
+
+bool TfrmMakeDeposits::ConfirmUndeposit(const QString& what)
+{
+    return lw::ui::MessageBox::Show(QStringLiteral("Confirm"),
+                                    QStringLiteral("You are about to undeposit selected %1.\r\nDo you really want to do this?").arg(what),
+                                    lw::mtConfirmation, lw::mbOK | lw::mbCancel, std::nullopt, this)
+           == lw::mrOk;
+}
+
 void TfrmMakeDeposits::Undeposit()
 {
-    if (FChecks->IsEmpty() || !RowValue("POSTED_DATE").IsEmptyOrNull() || DepositCleared())
+    if (!Undepositable())
         return;
     if (RowValue("ID").ToInt() != 0) {
         UndepositCheck();
         return;
     }
-    if (lw::ui::MessageBox::Show(QStringLiteral("Confirm"),
-                                 QStringLiteral("You are about to undeposit selected entry.\r\nDo you really want to do this?"),
-                                 lw::mtConfirmation, lw::mbOK | lw::mbCancel, std::nullopt, this) != lw::mrOk)
+    if (!ConfirmUndeposit(QStringLiteral("entry")))
         return;
     TAEDataProvider* gateway = Gateway();
     Variant result;
@@ -357,11 +368,7 @@ void TfrmMakeDeposits::Undeposit()
 void TfrmMakeDeposits::UndepositCheck()
 {
     // A cleared deposit is refused here too: the statement already counted the check.
-    if (FChecks->IsEmpty() || !RowValue("POSTED_DATE").IsEmptyOrNull() || DepositCleared())
-        return;
-    if (lw::ui::MessageBox::Show(QStringLiteral("Confirm"),
-                                 QStringLiteral("You are about to undeposit selected check.\r\nDo you really want to do this?"),
-                                 lw::mtConfirmation, lw::mbOK | lw::mbCancel, std::nullopt, this) != lw::mrOk)
+    if (!Undepositable() || !ConfirmUndeposit(QStringLiteral("check")))
         return;
     TAEDataProvider* gateway = Gateway();
     TAECheck check(gateway);

@@ -72,6 +72,10 @@ private:
     // The current row's value; Null without a row.
     Variant RowValue(const char* field) const;
     bool DepositCleared();
+    // The current row is neither posted nor in a cleared deposit (which is shown).
+    bool Undepositable();
+    // The user's OK to undeposit the selected "entry" or "check".
+    bool ConfirmUndeposit(const QString& what);
     void AfterUndeposit(int answer);
 
     int FDepositID;

@@ -1,5 +1,6 @@
 #include "transactions/banking/frmPostEntries.h"
 
+#include "transactions/common/DialogButtons.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -67,18 +68,7 @@ TfrmPostEntries::TfrmPostEntries(QWidget* owner) : QDialog(owner)
     kinds->addLayout(dates, 1, 1);
     layout->addLayout(kinds);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddDialogButtons(this, layout);
     for (QRadioButton* kind : {rbtnSelect, rbtnAccount, rbtnDate})
         connect(kind, &QRadioButton::toggled, this, [this] { KindChanged(); });
 

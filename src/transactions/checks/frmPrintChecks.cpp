@@ -35,8 +35,10 @@ TfrmPrintChecks::TfrmPrintChecks(QWidget* parent) : TCheckTickPage(parent, QStri
         viewLayout->addWidget(radio);
     }
     rbNotPrinted->setChecked(true);
-    FTop->addWidget(viewGroup);
     AddTotals(QStringLiteral("Items to be Printed:"));
+    // A row of its own: beside the account and the totals the header would be wider
+    // than the main window, and each group would be squeezed.
+    FLayout->addWidget(viewGroup, 0, Qt::AlignLeft);
 
     btnOk = Button(QStringLiteral("&Print..."), "btnOk");
     btnSelectAll = Button(QStringLiteral("&Select All"), "btnSelectAll");

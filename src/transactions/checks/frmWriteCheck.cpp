@@ -22,7 +22,6 @@
 #include "platform/ui/grids/DataGrid.h"
 #include "platform/ui/grids/DataGridModel.h"
 #include "platform/ui/widgets/DateEdit.h"
-#include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/ModalRunner.h"
 
 #include <QCheckBox>
@@ -48,29 +47,6 @@ constexpr int GridHeight = 417;
 // The last day of year 9998: every entry counts in the balance.
 constexpr double BalanceDate = 2958465.99999 - 365;
 
-TAEDataProvider* Gateway()
-{
-    return Manage() ? Manage()->Gateway() : nullptr;
-}
-
-void Warn(QWidget* parent, const QString& text)
-{
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, lw::mtWarning, lw::mbOK, std::nullopt, parent);
-}
-
-std::unique_ptr<TAEPerson> PersonOfClass(TAEDataProvider* gateway, const QString& className)
-{
-    if (className == QLatin1String("CDEVendor"))
-        return std::make_unique<TAEVendor>(gateway);
-    if (className == QLatin1String("CDECustomer"))
-        return std::make_unique<TAECustomer>(gateway);
-    if (className == QLatin1String("CDEEmployee"))
-        return std::make_unique<TAEEmployee>(gateway);
-    if (className == QLatin1String("CDEPayee"))
-        return std::make_unique<TAEPayee>(gateway);
-    throw lw::Exception(QStringLiteral("frmWriteCheck: FormClose: Unknown person type."));
-}
-
 }  // namespace
 
 TfrmWriteCheck* TfrmWriteCheck::CreateByID(QWidget* owner, const Variant& id)
@@ -92,11 +68,8 @@ TfrmWriteCheck* TfrmWriteCheck::CreateWithCheck(QWidget* owner, int mode, TAEChe
 }
 
 TfrmWriteCheck::TfrmWriteCheck(QWidget* owner, TMode mode, TAECheck* check, std::unique_ptr<TAECheck> owned)
-    : QDialog(owner), FMode(mode), FCheck(check), FOwnedCheck(std::move(owned))
+    : TCheckDialog(owner, WindowName, QStringLiteral("Write Check")), FMode(mode), FCheck(check), FOwnedCheck(std::move(owned))
 {
-    setObjectName(WindowName);
-    setWindowTitle(QStringLiteral("Write Check"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, SmallHeight);
     setMinimumWidth(520);
     BuildControls();
@@ -105,10 +78,9 @@ TfrmWriteCheck::TfrmWriteCheck(QWidget* owner, TMode mode, TAECheck* check, std:
 
 TfrmWriteCheck::~TfrmWriteCheck()
 {
-    if (Manage()) {
+    if (Manage())
         Manage()->SaveFormState(this);
-        Manage()->SetStayOpen(WindowName, cbxStayOpen->isChecked());
-    }
+    RememberStayOpen();
     grdTrans->SetTable(nullptr);
     cbAccount->SetCollection(nullptr);
     cbPayTo->SetCollection(nullptr);
@@ -121,41 +93,27 @@ void TfrmWriteCheck::BuildControls()
     QGroupBox* group = form.Group;
     QGridLayout* grid = form.Grid;
     cbAccount = new TEZComboBoxEx(group);
-    cbAccount->setObjectName(QStringLiteral("cbAccount"));
-    form.Label(QStringLiteral("&Bank Account:"), cbAccount, 0, 0);
-    grid->addWidget(cbAccount, 0, 1);
+    form.Field(cbAccount, "cbAccount", QStringLiteral("&Bank Account:"), 0, 1);
     edtCheckNo = new QLineEdit(group);
-    edtCheckNo->setObjectName(QStringLiteral("edtCheckNo"));
     edtCheckNo->setMaxLength(10);
-    form.Label(QStringLiteral("Check &No.:"), edtCheckNo, 0, 2);
-    grid->addWidget(edtCheckNo, 0, 3);
+    form.Field(edtCheckNo, "edtCheckNo", QStringLiteral("Check &No.:"), 0, 3);
     form.Label(QStringLiteral("Ending Balance:"), nullptr, 1, 0);
     lBalance = new QLabel(group);
     lBalance->setObjectName(QStringLiteral("lBalance"));
     grid->addWidget(lBalance, 1, 1);
     edtReferenceNo = new QLineEdit(group);
-    edtReferenceNo->setObjectName(QStringLiteral("edtReferenceNo"));
     edtReferenceNo->setMaxLength(50);
-    form.Label(QStringLiteral("&Reference No.:"), edtReferenceNo, 1, 2);
-    grid->addWidget(edtReferenceNo, 1, 3);
+    form.Field(edtReferenceNo, "edtReferenceNo", QStringLiteral("&Reference No.:"), 1, 3);
     cbPayTo = new TEZComboBoxEx(group);
-    cbPayTo->setObjectName(QStringLiteral("cbPayTo"));
-    form.Label(QStringLiteral("Pay to the &Order Of:"), cbPayTo, 2, 0);
-    grid->addWidget(cbPayTo, 2, 1);
+    form.Field(cbPayTo, "cbPayTo", QStringLiteral("Pay to the &Order Of:"), 2, 1);
     edtDate = new lw::ui::DateEdit(group);
-    edtDate->setObjectName(QStringLiteral("edtDate"));
-    form.Label(QStringLiteral("&Date:"), edtDate, 2, 2);
-    grid->addWidget(edtDate, 2, 3);
+    form.Field(edtDate, "edtDate", QStringLiteral("&Date:"), 2, 3);
     edtMemo = new QPlainTextEdit(group);
-    edtMemo->setObjectName(QStringLiteral("edtMemo"));
     edtMemo->setFixedHeight(38);
-    form.Label(QStringLiteral("&Memo:"), edtMemo, 3, 0);
-    grid->addWidget(edtMemo, 3, 1, 2, 1);
+    form.Field(edtMemo, "edtMemo", QStringLiteral("&Memo:"), 3, 1, 2, 1);
     edtAmount = new lw::ui::CurrencyEdit(group);
-    edtAmount->setObjectName(QStringLiteral("edtAmount"));
     edtAmount->setMaxLength(18);
-    lblAmount = form.Label(QStringLiteral("&Amount:"), edtAmount, 3, 2);
-    grid->addWidget(edtAmount, 3, 3);
+    lblAmount = form.Field(edtAmount, "edtAmount", QStringLiteral("&Amount:"), 3, 3);
     cbxToPrint = new QCheckBox(QStringLiteral("To &Print"), group);
     cbxToPrint->setObjectName(QStringLiteral("cbxToPrint"));
     cbxToPrint->setChecked(true);
@@ -168,10 +126,7 @@ void TfrmWriteCheck::BuildControls()
     grdTrans->setObjectName(QStringLiteral("grdTrans"));
     layout->addWidget(grdTrans, 1);
 
-    const TStayOpenButtons buttons = AddStayOpenButtons(this, layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
-    cbxStayOpen = buttons.StayOpen;
-    btnOK = buttons.Ok;
-    btnCancel = buttons.Cancel;
+    AddStayOpenButtons(layout, QStringLiteral("OK"), QStringLiteral("Cancel"));
 
     FRows = std::make_unique<lw::db::MemTable>(QVector<lw::db::FieldDef>{{QStringLiteral("ACCOUNT_ID"), FieldType::Integer},
                                                                         {QStringLiteral("ACCOUNT"), FieldType::String, 255},
@@ -197,20 +152,7 @@ void TfrmWriteCheck::Open()
     ShowGrid(false);
 
     SetupAccountCombo(cbAccount, QStringLiteral("Status=1 and AccountType='B'"), true);
-    TEZCollectionSettings& payTo = cbPayTo->EZCollectionSettings();
-    payTo.SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
-    payTo.SetSearchProperty(QStringLiteral("ObjectID"));
-    payTo.SetSortProperty(QStringLiteral("Name"));
-    payTo.SetSorted(true);
-    payTo.SetFilterStr(QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
-    payTo.SetFiltered(true);
-    payTo.SetDestroyCollection(true);
-    cbPayTo->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
-    cbPayTo->SetDelimiter(QStringLiteral(" - "));
-    ColorByPersonClass(cbPayTo);
-    if (manage)
-        cbPayTo->SetCollection(manage->GetCollection(QStringLiteral("ActivPersons")).release());
-    cbPayTo->setCurrentIndex(-1);
+    SetupPayerCombo(cbPayTo);
     if (cbAccount->count() > 0)
         cbAccount->setCurrentIndex(0);
 
@@ -259,14 +201,10 @@ void TfrmWriteCheck::Open()
     grdTrans->GridModel()->SetFontColors(QStringLiteral("ACC_TYPE"), colors);
 
     if (manage && gateway) {
-        TEzRegistry registry(manage->DataProvider());
-        registry.SetRootKey(QStringLiteral("HKEY_CURRENT_USER"));
-        if (registry.OpenKey(CheckKey, false) && registry.ValueExists(LastAccount)) {
-            Variant last;
-            registry.ReadValue(LastAccount, last);
+        if (const std::optional<Variant> last = ReadUserSetting(CheckKey, LastAccount)) {
             cbAccount->setCurrentIndex(-1);
-            if (!last.IsEmptyOrNull())
-                SelectComboID(cbAccount, last.ToString());
+            if (!last->IsEmptyOrNull())
+                SelectComboID(cbAccount, last->ToString());
             AccountChanged();
         }
     }
@@ -370,12 +308,7 @@ void TfrmWriteCheck::PayToChanged()
 
 void TfrmWriteCheck::ChooseAccount(const Variant& accountID)
 {
-    if (FRows->State() == lw::db::DataSetState::Browse) {
-        if (FRows->IsEmpty() || FRows->Eof())
-            FRows->Append();
-        else
-            FRows->Edit();
-    }
+    EditSplitRow();
     FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).SetValue(accountID);
     BeforeRowPost();
     grdTrans->GridModel()->layoutChanged();
@@ -402,21 +335,8 @@ void TfrmWriteCheck::BeforeRowPost()
 
 void TfrmWriteCheck::SumRows()
 {
-    if (FSumming || FMode != TMode::New)
-        return;
-    FSumming = true;
-    if (FRows->State() == lw::db::DataSetState::Browse && !FRows->IsEmpty() && FRows->FieldByName(QStringLiteral("ACCOUNT")).IsNull() &&
-        FRows->FieldByName(QStringLiteral("VALUE")).IsNull() && FRows->FieldByName(QStringLiteral("DESCRIPTION")).IsNull())
-        FRows->Delete();
-    Currency sum;
-    const int current = FRows->RecNo();
-    for (FRows->First(); !FRows->Eof(); FRows->Next())
-        if (!FRows->FieldByName(QStringLiteral("VALUE")).IsNull())
-            sum = sum + FRows->FieldByName(QStringLiteral("VALUE")).AsCurrency();
-    if (current > 0 && !FRows->IsEmpty())
-        FRows->SetRecNo(std::min(current, FRows->RecordCount()));
-    edtAmount->SetValue(sum);
-    FSumming = false;
+    if (FMode == TMode::New)
+        SumSplitRows({"ACCOUNT", "VALUE", "DESCRIPTION"});
 }
 
 void TfrmWriteCheck::ClearForNext()
@@ -430,13 +350,7 @@ void TfrmWriteCheck::ClearForNext()
     edtMemo->clear();
     cbPayTo->setCurrentIndex(-1);
     lBalance->setText(CurrencyAmountText(Currency()));
-    FRows->Cancel();
-    FSumming = true;
-    while (!FRows->IsEmpty()) {
-        FRows->First();
-        FRows->Delete();
-    }
-    FSumming = false;
+    ClearSplitRows();
     edtDate->SetValue(std::floor(lw::Today()));
     edtAmount->SetValue(Currency());
 }
@@ -444,16 +358,8 @@ void TfrmWriteCheck::ClearForNext()
 bool TfrmWriteCheck::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grdTrans && FMode == TMode::New) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // A new row below the last one, as the grid's arrow keys add it.
-            const bool last = FRows->IsEmpty() || grdTrans->currentIndex().row() >= FRows->RecordCount() - 1;
-            if ((key->key() == Qt::Key_Down && last) || key->key() == Qt::Key_Insert) {
-                grdTrans->PostEdits();
-                FRows->Append();
-                return true;
-            }
-        }
+        if (event->type() == QEvent::KeyPress && AppendSplitRowOnKey(*static_cast<QKeyEvent*>(event), grdTrans))
+            return true;
         if (event->type() == QEvent::FocusOut && !FRows->IsEmpty())
             SumRows();
     }
@@ -485,7 +391,7 @@ bool TfrmWriteCheck::Validate()
         grdTrans->setEnabled(true);
     }
     if (const std::optional<TWriteCheckRefusal> refusal = CheckWriteCheck(input)) {
-        Warn(this, refusal->Text);
+        Warn(refusal->Text);
         if (refusal->Focus)
             if (auto* focus = findChild<QWidget*>(QString::fromLatin1(refusal->Focus)))
                 focus->setFocus();
@@ -504,7 +410,7 @@ bool TfrmWriteCheck::WriteNew()
         FNewCheck->SetBankAccount(std::move(bank));
         FNewCheck->SetNumber(edtCheckNo->text());
         FNewCheck->SetReferenceNo(edtReferenceNo->text());
-        std::unique_ptr<TAEPerson> person = PersonOfClass(gateway, className);
+        std::unique_ptr<TAEPerson> person = PersonOfClass(gateway, className, WindowName);
         person->SetObjectID(ComboID(cbPayTo));
         FNewCheck->SetOrigin(std::move(person));
         FNewCheck->SetEntryDate(edtDate->Value());
@@ -546,7 +452,7 @@ bool TfrmWriteCheck::WriteNew()
             FRows->First();
         // Nothing was written: the entries stay for another try.
         if (IsSplitPerson(className))
-            Warn(this, QStringLiteral("Cannot save changes.\r\n") + lw::ExceptionMessage(e));
+            Warn(QStringLiteral("Cannot save changes.\r\n") + lw::ExceptionMessage(e));
         else
             lw::ui::Application::HandleException(e);
         return false;
@@ -588,8 +494,7 @@ void TfrmWriteCheck::PrintCheck()
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("frmPrintChecks: btnOk ") + lw::ExceptionMessage(e), lw::mtWarning,
-                                 lw::mbOK, std::nullopt, this);
+        Warn(QStringLiteral("frmPrintChecks: btnOk ") + lw::ExceptionMessage(e));
     }
 }
 
@@ -611,11 +516,6 @@ void TfrmWriteCheck::done(int result)
             QDialog::done(result);
         return;
     }
-    if (!WriteNew())
-        return;
-    if (cbxStayOpen->isChecked()) {
-        ClearForNext();
-        return;
-    }
-    QDialog::done(result);
+    if (WriteNew())
+        CloseOrStayOpen(result);
 }

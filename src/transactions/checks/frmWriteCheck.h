@@ -4,28 +4,14 @@
 // (with an expense split for the last two); the same window shows a written check
 // ("Check Details") or edits its header ("Edit Check Details").
 
+#include "transactions/common/CheckDialog.h"
+
 #include "platform/db/RecordSet.h"
 
-#include <QDialog>
-#include <memory>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class TAECheck;
-class TEZComboBoxEx;
-namespace lw::db {
-class MemTable;
-}
-namespace lw::ui {
-class CurrencyEdit;
-class DataGrid;
-class DateEdit;
-}
 
-class TfrmWriteCheck : public QDialog {
+class TfrmWriteCheck : public TCheckDialog {
     Q_OBJECT
 public:
     enum class TMode { New, View, Edit };
@@ -45,22 +31,14 @@ public:
     // The amount becomes the split rows' sum; the current row is kept.
     void SumRows();
     // Empties the window for the next check; bank account, "To Print" and the grid stay.
-    void ClearForNext();
+    void ClearForNext() override;
 
-    TEZComboBoxEx* cbAccount = nullptr;
     TEZComboBoxEx* cbPayTo = nullptr;
     QLineEdit* edtCheckNo = nullptr;
-    QLineEdit* edtReferenceNo = nullptr;
-    lw::ui::DateEdit* edtDate = nullptr;
-    lw::ui::CurrencyEdit* edtAmount = nullptr;
-    QLabel* lblAmount = nullptr;
     QPlainTextEdit* edtMemo = nullptr;
     QLabel* lBalance = nullptr;
     QCheckBox* cbxToPrint = nullptr;
-    QCheckBox* cbxStayOpen = nullptr;
     lw::ui::DataGrid* grdTrans = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 protected:
     void done(int result) override;
@@ -86,6 +64,4 @@ private:
     std::unique_ptr<TAECheck> FOwnedCheck;      // the loaded check when made from an id
     std::unique_ptr<TAECheck> FNewCheck;
     lw::db::RecordSetPtr FAccounts;             // the lookup of the split's accounts
-    std::unique_ptr<lw::db::MemTable> FRows;
-    bool FSumming = false;
 };

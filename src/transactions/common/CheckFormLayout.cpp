@@ -1,12 +1,10 @@
 #include "transactions/common/CheckFormLayout.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 
 TCheckFormGrid::TCheckFormGrid(QDialog* dialog, const QString& title)
 {
@@ -28,23 +26,10 @@ QLabel* TCheckFormGrid::Label(const QString& text, QWidget* buddy, int row, int 
     return l;
 }
 
-TStayOpenButtons AddStayOpenButtons(QDialog* dialog, QBoxLayout* layout, const QString& ok, const QString& cancel)
+QLabel* TCheckFormGrid::Field(QWidget* field, const char* name, const QString& label, int row, int column, int rowSpan, int columnSpan) const
 {
-    TStayOpenButtons b;
-    auto* bottom = new QHBoxLayout;
-    b.StayOpen = new QCheckBox(QStringLiteral("&Stay open"), dialog);
-    b.StayOpen->setObjectName(QStringLiteral("cbxStayOpen"));
-    bottom->addWidget(b.StayOpen);
-    bottom->addStretch();
-    b.Ok = new QPushButton(ok, dialog);
-    b.Ok->setObjectName(QStringLiteral("btnOK"));
-    b.Ok->setDefault(true);
-    b.Cancel = new QPushButton(cancel, dialog);
-    b.Cancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addWidget(b.Ok);
-    bottom->addWidget(b.Cancel);
-    layout->addLayout(bottom);
-    QObject::connect(b.Ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(b.Cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return b;
+    field->setObjectName(QLatin1String(name));
+    QLabel* l = Label(label, field, row, column - 1);
+    Grid->addWidget(field, row, column, rowSpan, columnSpan);
+    return l;
 }

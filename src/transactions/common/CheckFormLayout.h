@@ -1,18 +1,14 @@
 #pragma once
 
 // The frame the check editors share (Write Check, Receive Payments): a tightly spaced
-// column whose information group is a grid of labelled fields, and a bottom row of
-// "&Stay open", OK and Cancel.
+// column whose information group is a grid of labelled fields.
 
 #include <QString>
 
-class QBoxLayout;
-class QCheckBox;
 class QDialog;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,17 +17,11 @@ struct TCheckFormGrid {
     TCheckFormGrid(QDialog* dialog, const QString& title);
     // A label for buddy in that cell of the group's grid.
     QLabel* Label(const QString& text, QWidget* buddy, int row, int column) const;
+    // The field named name in that cell (and the ones it spans), labelled in the cell on its left.
+    QLabel* Field(QWidget* field, const char* name, const QString& label, int row, int column, int rowSpan = 1, int columnSpan = 1) const;
 
     QVBoxLayout* Layout = nullptr;
     QGroupBox* Group = nullptr;
     QGridLayout* Grid = nullptr;
 };
 
-struct TStayOpenButtons {
-    QCheckBox* StayOpen = nullptr;
-    QPushButton* Ok = nullptr;
-    QPushButton* Cancel = nullptr;
-};
-// Adds the bottom row: "&Stay open" on the left, ok (the default) and cancel on the
-// right, wired to accept and reject.
-TStayOpenButtons AddStayOpenButtons(QDialog* dialog, QBoxLayout* layout, const QString& ok, const QString& cancel);

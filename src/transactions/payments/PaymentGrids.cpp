@@ -2,6 +2,7 @@
 
 #include "controls/combos/CurrencyText.h"
 #include "controls/grids/DBCheckBoxedGrid.h"
+#include "controls/manager/IManage.h"
 #include "engine/operations/AEDataProvider.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/Exception.h"
@@ -90,6 +91,16 @@ std::vector<TPayCredit> MarkedCredits(lw::db::MemTable* table, TDBCheckBoxedGrid
     if (current > 0)
         table->SetRecNo(current);
     return rows;
+}
+
+bool AcceptEntryDate(lw::TDateTime date, QWidget* owner)
+{
+    if (date == 0) {
+        lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You should select correct date."), mtInformation, mbOK,
+                                 std::nullopt, owner);
+        return false;
+    }
+    return Manage() && Manage()->IsValidDate(date);
 }
 
 bool ApplyInOneTransaction(TAEDataProvider& gateway, QWidget* owner, const std::function<void()>& apply)

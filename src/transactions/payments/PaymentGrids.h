@@ -3,6 +3,7 @@
 // The two check-box grids the payment pages share: their columns and their tables,
 // copied from a procedure's rows.
 
+#include "platform/core/DateTime.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/grids/DataGridColumn.h"
 #include "transactions/payments/PayBillsRules.h"
@@ -39,6 +40,9 @@ Currency FieldMoney(const lw::db::RecordSet& set, const char* field);
 QLabel* TotalLabel(QWidget* parent, const char* name);
 // The credit rows with their marks (and, when asked, their entries); the current row is kept.
 std::vector<TPayCredit> MarkedCredits(lw::db::MemTable* table, TDBCheckBoxedGrid* grid, std::vector<int>* operations);
+// "You should select correct date." for an empty date; true when the manager takes
+// entries on the date (it says why not itself).
+bool AcceptEntryDate(lw::TDateTime date, QWidget* owner);
 // Runs the apply in one transaction on the gateway: a refusal shows as a warning, any
 // other failure as an error, and nothing stays written; true when it committed.
 bool ApplyInOneTransaction(TAEDataProvider& gateway, QWidget* owner, const std::function<void()>& apply);

@@ -1,5 +1,8 @@
 #include "transactions/payments/frmApplyCustomerAgings.h"
 
+#include "transactions/common/DialogButtons.h"
+#include "transactions/common/RequiredGateway.h"
+
 #include "controls/grids/GridTitleSort.h"
 #include "controls/manager/IManage.h"
 #include "engine/operations/AEDataProvider.h"
@@ -17,10 +20,7 @@ namespace {
 
 TAEDataProvider* Gateway()
 {
-    TAEDataProvider* gateway = Manage() ? Manage()->Gateway() : nullptr;
-    if (!gateway)
-        throw lw::Exception(QStringLiteral("Apply Customer Agings: no database connection."));
-    return gateway;
+    return RequiredGateway(QStringLiteral("Apply Customer Agings"));
 }
 
 Currency Unapplied(const lw::db::RecordSet& interests)
@@ -70,17 +70,7 @@ TfrmApplyCustomerAgings::TfrmApplyCustomerAgings(QWidget* owner) : QDialog(owner
                        column("TOTAL_AGING", "Total Aging", 10, true), column("APPLIED_AGING", "Applied Aging", 10, true),
                        column("UNAPPLIED_AGING", "Unapplied Aging", 10, true), column("APPLY_AMT", "Amount To Apply", 10, false)});
     layout->addWidget(FGrid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddDialogButtons(this, layout, false);
 
     FAgings = std::make_unique<lw::db::MemTable>(QVector<lw::db::FieldDef>{
         {QStringLiteral("SELECTED"), FieldType::Boolean},

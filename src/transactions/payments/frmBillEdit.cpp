@@ -1,5 +1,7 @@
 #include "transactions/payments/frmBillEdit.h"
 
+#include "transactions/common/DialogButtons.h"
+#include "transactions/common/RequiredGateway.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -41,10 +43,7 @@ namespace {
 
 TAEDataProvider* Gateway()
 {
-    TAEDataProvider* gateway = Manage() ? Manage()->Gateway() : nullptr;
-    if (!gateway)
-        throw lw::Exception(QStringLiteral("Bill: no database connection."));
-    return gateway;
+    return RequiredGateway(QStringLiteral("Bill"));
 }
 
 const char PeriodCodes[] = {'D', 'W', 'M', 'Y'};
@@ -118,25 +117,12 @@ TfrmBillEdit::TfrmBillEdit(QWidget* owner, int billId) : QDialog(owner)
 
     SetupAccountCombo(cbAPAccount, QStringLiteral("Status=1 and AccountType='P'"));
     SetupAccountCombo(cbBankAccount, QStringLiteral("Status=1 and AccountType='B'"));
-    TEZCollectionSettings& payTo = cbPayTo->EZCollectionSettings();
-    payTo.SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
-    payTo.SetSearchProperty(QStringLiteral("ObjectID"));
-    payTo.SetSortProperty(QStringLiteral("Name"));
-    payTo.SetSorted(true);
     // Persons carry "Active" where the other lists carry "Status".
-    payTo.SetFilterStr(QStringLiteral("Active<>0 and ($ClassName='CDEVendor' or $ClassName='CDEPayee')"));
-    payTo.SetFiltered(true);
-    payTo.SetDestroyCollection(true);
+    SetComboView(cbPayTo, {QStringLiteral("Number"), QStringLiteral("Name")}, QStringLiteral("Name"),
+                 QStringLiteral("Active<>0 and ($ClassName='CDEVendor' or $ClassName='CDEPayee')"));
     cbPayTo->SetDisplayMethod(TEZCustomComboBoxEx::dmBorderedColumns);
     cbPayTo->SetCollection(Manage()->GetCollection(QStringLiteral("collections.CDEPerson")).release());
-    TEZCollectionSettings& terms = cbTerms->EZCollectionSettings();
-    terms.SetDisplayProperties({QStringLiteral("Name")});
-    terms.SetSearchProperty(QStringLiteral("ObjectID"));
-    terms.SetSortProperty(QStringLiteral("Name"));
-    terms.SetSorted(true);
-    terms.SetFilterStr(QStringLiteral("Status=1"));
-    terms.SetFiltered(true);
-    terms.SetDestroyCollection(true);
+    SetComboView(cbTerms, {QStringLiteral("Name")}, QStringLiteral("Name"), QStringLiteral("Status=1"));
     cbTerms->SetExtraItems({QString()});
     cbTerms->SetCollection(Manage()->GetCollection(QStringLiteral("collections.CDETerms")).release());
 
@@ -288,18 +274,7 @@ void TfrmBillEdit::BuildControls()
     FLines->SetAfterPost([this](lw::db::MemTable&) { LineAfterPost(); });
     grdTrans->SetTable(FLines.get());
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddDialogButtons(this, layout);
     connect(cbxScheduleBill, &QCheckBox::toggled, this, [this] { ScheduleChanged(); });
     connect(cbxWriteCheck, &QCheckBox::toggled, this, [this] { ScheduleChanged(); });
 }

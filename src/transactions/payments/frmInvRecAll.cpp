@@ -2,6 +2,7 @@
 
 #include "codes/LedgerCodes.h"
 #include "transactions/payments/PaymentGrids.h"
+#include "transactions/common/RequiredGateway.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/CurrencyText.h"
@@ -31,16 +32,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cmath>
-#include <map>
 
 namespace {
 
 TAEDataProvider* Gateway()
 {
-    TAEDataProvider* gateway = Manage() ? Manage()->Gateway() : nullptr;
-    if (!gateway)
-        throw lw::Exception(QStringLiteral("Payments and Charges Reconciliation: no database connection."));
-    return gateway;
+    return RequiredGateway(QStringLiteral("Payments and Charges Reconciliation"));
 }
 
 
@@ -53,28 +50,20 @@ Currency TextAmount(const lw::db::RecordSet& set, const char* field)
 
 }  // namespace
 
-TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : QWidget(owner)
+TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : TPaymentPage(owner)
 {
     setObjectName(QStringLiteral("frmInvRecAll"));
     setWindowTitle(QStringLiteral("Payments and Charges Reconciliation"));
     auto* layout = new QVBoxLayout(this);
     auto* header = new QGridLayout;
-    auto* customerLabel = new QLabel(QStringLiteral("&Customer:"), this);
-    cbCustomers = new TEZComboBoxEx(this);
-    cbCustomers->setObjectName(QStringLiteral("cbCustomers"));
-    cbCustomers->setMinimumWidth(280);
-    customerLabel->setBuddy(cbCustomers);
-    auto* dateLabel = new QLabel(QStringLiteral("&Transaction Date:"), this);
-    dtpEntryDate = new lw::ui::DateEdit(this);
-    dtpEntryDate->setObjectName(QStringLiteral("dtpEntryDate"));
-    dateLabel->setBuddy(dtpEntryDate);
+    QLabel* customerLabel = AddPersonCombo(cbCustomers, QStringLiteral("&Customer:"), "cbCustomers");
+    QLabel* dateLabel = AddDateEdit();
     auto* accountLabel = new QLabel(QStringLiteral("&Discount Given Account:"), this);
     cbBankAccount = new TEZComboBoxEx(this);
     cbBankAccount->setObjectName(QStringLiteral("cbBankAccount"));
     cbBankAccount->setMinimumWidth(260);
     accountLabel->setBuddy(cbBankAccount);
-    btnRefresh = new QPushButton(QStringLiteral("&Refresh"), this);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    AddRefreshButton();
     header->addWidget(customerLabel, 0, 0);
     header->addWidget(cbCustomers, 0, 1);
     header->addWidget(dateLabel, 0, 2);
@@ -95,17 +84,7 @@ TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : QWidget(owner)
     cbxSpreadPayment->setObjectName(QStringLiteral("cbxSpreadPayment"));
     chargesTitle->addWidget(cbxSpreadPayment);
     pageLayout->addLayout(chargesTitle);
-    grdBills = new TDBCheckBoxedGrid(page);
-    grdBills->setObjectName(QStringLiteral("grdBills"));
-    grdBills->SetCheckFieldname(QStringLiteral("Pay"));
-    pageLayout->addWidget(grdBills, 3);
-    pageLayout->addWidget(new QLabel(QStringLiteral("List of Existing Payments from Customer:"), page));
-    grdCredits = new TDBCheckBoxedGrid(page);
-    grdCredits->setObjectName(QStringLiteral("grdCredits"));
-    grdCredits->SetCheckFieldname(QStringLiteral("Select"));
-    pageLayout->addWidget(grdCredits, 2);
-    for (TDBCheckBoxedGrid* grid : {grdBills, grdCredits})
-        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    AddGrids(page, pageLayout, QStringLiteral("List of Existing Payments from Customer:"));
     grdBills->installEventFilter(this);
     tabs->addTab(page, QStringLiteral("Payments and Charges Reconciliation"));
     layout->addWidget(tabs, 1);
@@ -129,43 +108,23 @@ TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : QWidget(owner)
     bottom->addStretch();
     bottom->addWidget(balance);
     layout->addLayout(bottom);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnAdjust = new QPushButton(QStringLiteral("&Reconcile"), this);
-    btnAdjust->setObjectName(QStringLiteral("btnAdjust"));
-    buttons->addWidget(btnAdjust);
-    layout->addLayout(buttons);
+    AddApplyButton(layout, QStringLiteral("&Reconcile"));
 
     dtpEntryDate->SetValue(std::floor(lw::Today()));
     if (Manage())
         Manage()->RestoreFormState(this);
     SetupPersonCombo(cbCustomers, QStringLiteral("collections.ActivCustomers"));
     SetupAccountCombo(cbBankAccount, QStringLiteral("Status=1"));
-    connect(cbCustomers, &TEZCustomComboBoxEx::Changed, this, [this] {
-        Reload();
-        Recalculate();
-    });
+    connect(cbCustomers, &TEZCustomComboBoxEx::Changed, this, [this] { Refresh(); });
     connect(cbxSpreadPayment, &QCheckBox::toggled, this, [this] {
         ReloadCharges();
-        Recalculate();
+        AmountsChanged();
     });
-    connect(btnRefresh, &QPushButton::clicked, this, [this] {
-        Reload();
-        Recalculate();
-    });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
     connect(btnAdjust, &QPushButton::clicked, this, [this] { btnAdjustClick(); });
     grdBills->SetOnSelect([this](int) { MarkCharge(grdBills->GetCheckState()); });
-    grdCredits->SetOnSelect([this](int) { Recalculate(); });
-    Reload();
-    Recalculate();
-}
-
-TfrmInvRecAll::~TfrmInvRecAll()
-{
-    if (Manage())
-        Manage()->SaveFormState(this);
-    grdBills->SetTable(nullptr);
-    grdCredits->SetTable(nullptr);
+    grdCredits->SetOnSelect([this](int) { AmountsChanged(); });
+    Refresh();
 }
 
 void TfrmInvRecAll::Reload()
@@ -175,20 +134,7 @@ void TfrmInvRecAll::Reload()
     lw::db::RecordSetPtr credits;
     Variant result;
     gateway->OpenProc(credits, QStringLiteral("ae_br_customer_inv_credits"), QStringLiteral("subaccount_id"), {FCustomerID}, result);
-    FMostCredit.clear();
-    for (credits->First(); !credits->Eof(); credits->Next())
-        FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*credits, "USABLE_AMOUNT"));
-    FillPaymentGrid(FCredits, grdCredits, *credits, {QStringLiteral("USABLE_AMOUNT")});
-    FCredits->SetBeforePost([this](lw::db::MemTable& table) { CreditBeforePost(table); });
-    FCredits->SetAfterPost([this](lw::db::MemTable&) { Recalculate(); });
-    grdCredits->SetColumns(PaymentColumns(QStringLiteral("Select"), 40,
-                                          {{"ENTRY_DATE", "Date", 80, false},
-                                           {"SOURCE_NUMBER", "Source Number", 100, false},
-                                           {"TR_NAME", "Transaction", 190, false},
-                                           {"AMOUNT", "Payment %s", 80, false},
-                                           {"USABLE_AMOUNT", "Adjust Now", 80, true},
-                                           {"ADJUSTED", "Open Amount %s", 100, false}},
-                                          palette()));
+    LoadCredits(*credits, "Open Amount %s", 100);
 }
 
 void TfrmInvRecAll::ReloadCharges()
@@ -199,13 +145,10 @@ void TfrmInvRecAll::ReloadCharges()
     Variant result;
     gateway->OpenProc(bills, QStringLiteral("ae_br_customer_inv_unpayed"), QStringLiteral("subaccount_id;show_subcharges"),
                       {FCustomerID, cbxSpreadPayment->isChecked() ? 1 : 0}, result);
-    FOpenCharge.clear();
-    for (bills->First(); !bills->Eof(); bills->Next())
-        FOpenCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*bills, "ADJUSTED"));
     const QStringList editable = {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("DISCOUNT_MEMO"),
                                   QStringLiteral("INTEREST"), QStringLiteral("TOTAL")};
     const QStringList asText = {QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")};
-    FillPaymentGrid(FBills, grdBills, *bills, editable, asText);
+    LoadCharges(*bills, "ADJUSTED", editable, asText);
     // The copy "Undo Changes" takes the loaded values from.
     RxMemoryDataBillUndo = std::make_unique<lw::db::MemTable>(FBills->FieldDefs());
     for (FBills->First(); !FBills->Eof(); FBills->Next()) {
@@ -215,8 +158,6 @@ void TfrmInvRecAll::ReloadCharges()
         RxMemoryDataBillUndo->AppendRow(values);
     }
     FBills->First();
-    FBills->SetBeforePost([this](lw::db::MemTable& table) { BillBeforePost(table); });
-    FBills->SetAfterPost([this](lw::db::MemTable&) { Recalculate(); });
     grdBills->SetColumns(PaymentColumns(QStringLiteral("Pay"), 30,
                                         {{"SUBACCOUNT_ID", "Customer", 55, false},
                                          {"INVOICE_NUMBER", "Invoice #", 55, false},
@@ -240,7 +181,7 @@ void TfrmInvRecAll::MarkCharge(bool marked)
         return;
     const int operation = FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
     FBills->Edit();
-    FBills->FieldByName(QStringLiteral("ADJUST")).SetValue(marked ? FOpenCharge.value(operation) : Currency());
+    FBills->FieldByName(QStringLiteral("ADJUST")).SetValue(marked ? FMostCharge.value(operation) : Currency());
     if (!marked) {
         FBills->FieldByName(QStringLiteral("DISCOUNT")).SetValue(FormatCurrencyText(Currency()));
         FBills->FieldByName(QStringLiteral("INTEREST")).SetValue(FormatCurrencyText(Currency()));
@@ -260,26 +201,12 @@ Currency TfrmInvRecAll::Entered(lw::db::MemTable& table, const char* field, cons
 
 void TfrmInvRecAll::BillBeforePost(lw::db::MemTable& table)
 {
-    const int operation = table.FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
     const Currency discount = Entered(table, "DISCOUNT", "Invalid Discount Value");
     const Currency interest = Entered(table, "INTEREST", "Invalid Interest Value");
-    const TChargeCheck row = CheckChargeRow(table.FieldByName(QStringLiteral("ADJUST")).Value(), Variant(discount), Variant(interest),
-                                            FOpenCharge.value(operation));
-    if (!row.Warning.isEmpty())
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), row.Warning, mtWarning, mbOK, std::nullopt, this);
-    table.FieldByName(QStringLiteral("ADJUST")).SetValue(row.Adjust);
+    const TChargeCheck row = CheckCharge(table, Variant(discount), Variant(interest));
     table.FieldByName(QStringLiteral("DISCOUNT")).SetValue(FormatCurrencyText(row.Discount));
     table.FieldByName(QStringLiteral("INTEREST")).SetValue(FormatCurrencyText(row.Interest));
     table.FieldByName(QStringLiteral("TOTAL")).SetValue(row.Adjust - row.Discount + row.Interest);
-}
-
-void TfrmInvRecAll::CreditBeforePost(lw::db::MemTable& table)
-{
-    const int operation = table.FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
-    const TCreditCheck row = CheckCreditRow(table.FieldByName(QStringLiteral("USABLE_AMOUNT")).Value(), FMostCredit.value(operation));
-    if (!row.Warning.isEmpty())
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), row.Warning, mtWarning, mbOK, std::nullopt, this);
-    table.FieldByName(QStringLiteral("USABLE_AMOUNT")).SetValue(row.Usable);
 }
 
 void TfrmInvRecAll::CommitChanges1Click()
@@ -310,32 +237,12 @@ bool TfrmInvRecAll::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-std::vector<TPayCharge> TfrmInvRecAll::ChargeRows(std::vector<int>* operations, std::vector<int>* persons, QStringList* memos) const
+Currency TfrmInvRecAll::ChargeAmount(const char* field) const
 {
-    std::vector<TPayCharge> rows;
-    if (!FBills)
-        return rows;
-    const int current = FBills->RecNo();
-    for (FBills->First(); !FBills->Eof(); FBills->Next()) {
-        rows.push_back({grdBills->GetCheckState(), FieldMoney(*FBills, "ADJUST"), TextAmount(*FBills, "DISCOUNT"), TextAmount(*FBills, "INTEREST")});
-        if (operations)
-            operations->push_back(FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
-        if (persons)
-            persons->push_back(FBills->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger());
-        if (memos)
-            *memos << FBills->FieldByName(QStringLiteral("DISCOUNT_MEMO")).AsString();
-    }
-    if (current > 0)
-        FBills->SetRecNo(current);
-    return rows;
+    return TextAmount(*FBills, field);
 }
 
-std::vector<TPayCredit> TfrmInvRecAll::CreditRows(std::vector<int>* operations) const
-{
-    return MarkedCredits(FCredits.get(), grdCredits, operations);
-}
-
-void TfrmInvRecAll::Recalculate()
+void TfrmInvRecAll::AmountsChanged()
 {
     FTotals = SumMarked(ChargeRows(), CreditRows(), Currency());
     const Currency balance = FTotals.Credits + FTotals.Discount - FTotals.Adjust - FTotals.Interest;
@@ -350,19 +257,8 @@ void TfrmInvRecAll::Recalculate()
 
 void TfrmInvRecAll::btnAdjustClick()
 {
-    grdBills->PostEdits();
-    grdCredits->PostEdits();
-    if (dtpEntryDate->Value() == 0) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You should select correct date."), mtInformation, mbOK,
-                                 std::nullopt, this);
-        return;
-    }
-    if (!Manage() || !Manage()->IsValidDate(dtpEntryDate->Value()))
-        return;
-    if (!ApplyInOneTransaction(*Gateway(), this, [this] { Reconcile(); }))
-        return;
-    Reload();
-    Recalculate();
+    if (ReadyToApply() && ApplyInOneTransaction(*Gateway(), this, [this] { Reconcile(); }))
+        Refresh();
 }
 
 std::pair<int, int> TfrmInvRecAll::TransferFunds(Currency amount, const Variant& child)
@@ -390,7 +286,10 @@ void TfrmInvRecAll::Reconcile()
     TAEDataProvider* gateway = Gateway();
     std::vector<int> chargeEntries, chargePersons, creditEntries;
     QStringList memos;
-    std::vector<TPayCharge> charges = ChargeRows(&chargeEntries, &chargePersons, &memos);
+    std::vector<TPayCharge> charges = ChargeRows(&chargeEntries, [&] {
+        chargePersons.push_back(FBills->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger());
+        memos << FBills->FieldByName(QStringLiteral("DISCOUNT_MEMO")).AsString();
+    });
     const std::vector<TPayCredit> credits = CreditRows(&creditEntries);
     const TPayTotals sums = SumMarked(charges, credits, Currency());
     const lw::TDateTime date = dtpEntryDate->Value();
@@ -423,42 +322,14 @@ void TfrmInvRecAll::Reconcile()
     TAECustomer customer(gateway);
     customer.SetObjectID(FCustomerID.ToString());
     customer.Load();
-    const QString customerAccount = customer.Account() ? customer.Account()->ObjectID() : QString();
     const Variant discountAccount = GetComboValue(cbBankAccount);
-    // An entry of two lines between the customer's account and another; the other's line first.
+    // The other account's line comes first.
     const auto entry = [&](const QString& description, const QString& lineDescription, const char* type, const Variant& other,
                            Currency amount, bool customerDebited) {
-        auto operation = std::make_unique<TAEOperation>(gateway);
-        operation->SetEntryDate(date);
-        operation->SetDescription(description);
-        operation->SetSubaccount(&customer);
-        operation->SetOperationType(QString::fromLatin1(type));
-        const auto line = [&](bool ofCustomer, bool debit) {
-            TAETransaction* t = operation->Transactions().Add();
-            if (ofCustomer)
-                t->SetSubaccount(&customer);
-            t->Account()->SetObjectID(ofCustomer ? customerAccount : other.ToString());
-            auto effecting = std::make_unique<TAEAccount>(gateway);
-            effecting->SetObjectID(ofCustomer ? other.ToString() : customerAccount);
-            t->SetEffectingAccount(std::move(effecting));
-            t->SetDebit(debit ? Variant(amount) : Variant::Null());
-            t->SetCredit(debit ? Variant::Null() : Variant(amount));
-            t->SetDescription(lineDescription);
-        };
-        line(false, !customerDebited);
-        line(true, customerDebited);
-        operation->WriteOperation();
-        return operation;
+        return WritePersonEntry(gateway, customer, {date, description, lineDescription, type, other, amount, customerDebited, true});
     };
-    std::map<int, std::unique_ptr<TAEOperation>> entries;
-    const auto entryOf = [&](int id) {
-        std::unique_ptr<TAEOperation>& found = entries[id];
-        if (!found) {
-            found = std::make_unique<TAEOperation>(gateway);
-            found->SetObjectID(QString::number(id));
-        }
-        return found.get();
-    };
+    TEntriesByID entries(gateway);
+    const auto entryOf = [&](int id) { return entries.Of(id); };
     // An amount of a charge settled by an entry of the customer's: directly, or for a
     // child's charge through the transfer pair.
     const auto settle = [&](size_t charge, TAEOperation* payment, Currency amount) {

@@ -1,6 +1,7 @@
 #include "transactions/payments/frmOpeningBalance.h"
 
 #include "transactions/payments/PayBillsRules.h"
+#include "transactions/payments/PaymentGrids.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -163,13 +164,7 @@ void TfrmOpeningBalance::ClearOtherSide(lw::db::MemTable& table)
 void TfrmOpeningBalance::btnOkClick()
 {
     grdView->PostEdits();
-    const lw::TDateTime date = edtDate->Value();
-    if (date == 0) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You should select correct date."), mtInformation, mbOK,
-                                 std::nullopt, this);
-        return;
-    }
-    if (!Manage() || !Manage()->IsValidDate(date))
+    if (!AcceptEntryDate(edtDate->Value(), this))
         return;
     if (GetComboValue(cbAccount).IsEmptyOrNull()) {
         lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You should select Equity Account."), mtInformation, mbOK,

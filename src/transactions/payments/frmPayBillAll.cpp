@@ -2,6 +2,7 @@
 
 #include "codes/LedgerCodes.h"
 #include "transactions/payments/PaymentGrids.h"
+#include "transactions/common/RequiredGateway.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/CurrencyText.h"
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cmath>
-#include <map>
 
 using lw::db::FieldType;
 
@@ -41,34 +41,21 @@ namespace {
 
 TAEDataProvider* Gateway()
 {
-    TAEDataProvider* gateway = Manage() ? Manage()->Gateway() : nullptr;
-    if (!gateway)
-        throw lw::Exception(QStringLiteral("Pay Bills: no database connection."));
-    return gateway;
+    return RequiredGateway(QStringLiteral("Pay Bills"));
 }
-
-
 
 }  // namespace
 
-TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : QWidget(owner)
+TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : TPaymentPage(owner)
 {
     setObjectName(QStringLiteral("frmPayBillAll"));
     setWindowTitle(QStringLiteral("Pay Bills"));
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QHBoxLayout;
-    auto* dateLabel = new QLabel(QStringLiteral("&Transaction Date:"), this);
-    dtpEntryDate = new lw::ui::DateEdit(this);
-    dtpEntryDate->setObjectName(QStringLiteral("dtpEntryDate"));
-    dateLabel->setBuddy(dtpEntryDate);
-    auto* vendorLabel = new QLabel(QStringLiteral("&Vendor:"), this);
-    cbVendors = new TEZComboBoxEx(this);
-    cbVendors->setObjectName(QStringLiteral("cbVendors"));
-    cbVendors->setMinimumWidth(280);
-    vendorLabel->setBuddy(cbVendors);
-    btnRefresh = new QPushButton(QStringLiteral("&Refresh"), this);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    QLabel* dateLabel = AddDateEdit();
+    QLabel* vendorLabel = AddPersonCombo(cbVendors, QStringLiteral("&Vendor:"), "cbVendors");
+    AddRefreshButton();
     header->addWidget(dateLabel);
     header->addWidget(dtpEntryDate);
     header->addSpacing(12);
@@ -81,17 +68,7 @@ TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : QWidget(owner)
     auto* page = new QWidget(tabs);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(new QLabel(QStringLiteral("List of Existing Charges for the Vendor:"), page));
-    grdBills = new TDBCheckBoxedGrid(page);
-    grdBills->setObjectName(QStringLiteral("grdBills"));
-    grdBills->SetCheckFieldname(QStringLiteral("Pay"));
-    pageLayout->addWidget(grdBills, 3);
-    pageLayout->addWidget(new QLabel(QStringLiteral("List of Existing Credits for Vendor:"), page));
-    grdCredits = new TDBCheckBoxedGrid(page);
-    grdCredits->setObjectName(QStringLiteral("grdCredits"));
-    grdCredits->SetCheckFieldname(QStringLiteral("Select"));
-    pageLayout->addWidget(grdCredits, 2);
-    for (TDBCheckBoxedGrid* grid : {grdBills, grdCredits})
-        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    AddGrids(page, pageLayout, QStringLiteral("List of Existing Credits for Vendor:"));
     tabs->addTab(page, QStringLiteral("&PO adjustment"));
     layout->addWidget(tabs, 1);
 
@@ -143,13 +120,8 @@ TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : QWidget(owner)
     bottom->addWidget(totals);
     layout->addLayout(bottom);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnAdjust = new QPushButton(QStringLiteral("Pay Selected &Bills"), this);
-    btnAdjust->setObjectName(QStringLiteral("btnAdjust"));
+    AddApplyButton(layout, QStringLiteral("Pay Selected &Bills"));
     btnAdjust->setEnabled(false);
-    buttons->addWidget(btnAdjust);
-    layout->addLayout(buttons);
 
     // Creation: totals and check at zero, today, printing on; then the state and the lists.
     dtpEntryDate->SetValue(std::floor(lw::Today()));
@@ -160,27 +132,13 @@ TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : QWidget(owner)
     SetupPersonCombo(cbVendors, QStringLiteral("collections.ActivVendors"));
     SetupAccountCombo(cbBankAccount, QStringLiteral("AccountType='B' or AccountType='C' and Status=1"));
 
-    connect(btnRefresh, &QPushButton::clicked, this, [this] {
-        Reload();
-        Recalculate(false);
-    });
-    connect(cbVendors, &TEZCustomComboBoxEx::Changed, this, [this] {
-        Reload();
-        Recalculate(false);
-    });
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
+    connect(cbVendors, &TEZCustomComboBoxEx::Changed, this, [this] { Refresh(); });
     connect(ceAmount, &lw::ui::CurrencyEdit::ValueChanged, this, [this] { CheckAmountChanged(); });
     connect(btnAdjust, &QPushButton::clicked, this, [this] { btnAdjustClick(); });
     grdBills->SetOnSelect([this](int) { Recalculate(false); });
     grdCredits->SetOnSelect([this](int) { Recalculate(false); });
     Reload();
-}
-
-TfrmPayBillAll::~TfrmPayBillAll()
-{
-    if (Manage())
-        Manage()->SaveFormState(this);
-    grdBills->SetTable(nullptr);
-    grdCredits->SetTable(nullptr);
 }
 
 void TfrmPayBillAll::Reload()
@@ -192,21 +150,9 @@ void TfrmPayBillAll::Reload()
     gateway->OpenProc(bills, QStringLiteral("ae_br_vendor_bills_unpayed"), QStringLiteral("subaccount_id"), {FVendorID}, result);
     gateway->OpenProc(credits, QStringLiteral("ae_br_vendor_bills_credits"), QStringLiteral("VendorID"), {FVendorID}, result);
 
-    FMostCharge.clear();
-    for (bills->First(); !bills->Eof(); bills->Next())
-        FMostCharge.insert(bills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*bills, "ADJUST"));
-    FillPaymentGrid(FBills, grdBills, *bills, {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")});
-    FBills->SetBeforePost([this](lw::db::MemTable& table) { BillBeforePost(table); });
-    FBills->SetAfterPost([this](lw::db::MemTable&) { Recalculate(false); });
+    LoadCharges(*bills, "ADJUST", {QStringLiteral("ADJUST"), QStringLiteral("DISCOUNT"), QStringLiteral("INTEREST")});
     LayoutBillColumns();
-
-    FMostCredit.clear();
-    for (credits->First(); !credits->Eof(); credits->Next())
-        FMostCredit.insert(credits->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger(), FieldMoney(*credits, "USABLE_AMOUNT"));
-    FillPaymentGrid(FCredits, grdCredits, *credits, {QStringLiteral("USABLE_AMOUNT")});
-    FCredits->SetBeforePost([this](lw::db::MemTable& table) { CreditBeforePost(table); });
-    FCredits->SetAfterPost([this](lw::db::MemTable&) { Recalculate(false); });
-    LayoutCreditColumns();
+    LoadCredits(*credits, "Adjusted %s", 80);
 
     FOfferingCheck = true;
     ceAmount->SetValue(Currency());
@@ -232,39 +178,6 @@ void TfrmPayBillAll::LayoutBillColumns()
                                   {"INTEREST", "Interest %s", 80, true},
                                   {"ADJUSTED", "Adjusted %s", 80, false}},
                                  palette()));
-}
-
-void TfrmPayBillAll::LayoutCreditColumns()
-{
-    grdCredits->SetColumns(PaymentColumns(QStringLiteral("Select"), 40,
-                                   {{"ENTRY_DATE", "Date", 80, false},
-                                    {"SOURCE_NUMBER", "Source Number", 100, false},
-                                    {"TR_NAME", "Transaction", 190, false},
-                                    {"AMOUNT", "Payment %s", 80, false},
-                                    {"USABLE_AMOUNT", "Adjust Now", 80, true},
-                                    {"ADJUSTED", "Adjusted %s", 80, false}},
-                                   palette()));
-}
-
-std::vector<TPayCharge> TfrmPayBillAll::ChargeRows(std::vector<int>* operations) const
-{
-    std::vector<TPayCharge> rows;
-    if (!FBills)
-        return rows;
-    const int current = FBills->RecNo();
-    for (FBills->First(); !FBills->Eof(); FBills->Next()) {
-        rows.push_back({grdBills->GetCheckState(), FieldMoney(*FBills, "ADJUST"), FieldMoney(*FBills, "DISCOUNT"), FieldMoney(*FBills, "INTEREST")});
-        if (operations)
-            operations->push_back(FBills->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger());
-    }
-    if (current > 0)
-        FBills->SetRecNo(current);
-    return rows;
-}
-
-std::vector<TPayCredit> TfrmPayBillAll::CreditRows(std::vector<int>* operations) const
-{
-    return MarkedCredits(FCredits.get(), grdCredits, operations);
 }
 
 void TfrmPayBillAll::Recalculate(bool afterCheckChange)
@@ -302,37 +215,15 @@ void TfrmPayBillAll::CheckAmountChanged()
 
 void TfrmPayBillAll::BillBeforePost(lw::db::MemTable& table)
 {
-    const int operation = table.FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
-    const TChargeCheck row = CheckChargeRow(table.FieldByName(QStringLiteral("ADJUST")).Value(),
-                                            table.FieldByName(QStringLiteral("DISCOUNT")).Value(),
-                                            table.FieldByName(QStringLiteral("INTEREST")).Value(), FMostCharge.value(operation));
-    if (!row.Warning.isEmpty())
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), row.Warning, mtWarning, mbOK, std::nullopt, this);
-    table.FieldByName(QStringLiteral("ADJUST")).SetValue(row.Adjust);
+    const TChargeCheck row =
+        CheckCharge(table, table.FieldByName(QStringLiteral("DISCOUNT")).Value(), table.FieldByName(QStringLiteral("INTEREST")).Value());
     table.FieldByName(QStringLiteral("DISCOUNT")).SetValue(row.Discount);
     table.FieldByName(QStringLiteral("INTEREST")).SetValue(row.Interest);
 }
 
-void TfrmPayBillAll::CreditBeforePost(lw::db::MemTable& table)
-{
-    const int operation = table.FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
-    const TCreditCheck row = CheckCreditRow(table.FieldByName(QStringLiteral("USABLE_AMOUNT")).Value(), FMostCredit.value(operation));
-    if (!row.Warning.isEmpty())
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), row.Warning, mtWarning, mbOK, std::nullopt, this);
-    table.FieldByName(QStringLiteral("USABLE_AMOUNT")).SetValue(row.Usable);
-}
-
 void TfrmPayBillAll::btnAdjustClick()
 {
-    grdBills->PostEdits();
-    grdCredits->PostEdits();
-    const lw::TDateTime date = dtpEntryDate->Value();
-    if (date == 0) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("You should select correct date."), mtInformation, mbOK,
-                                 std::nullopt, this);
-        return;
-    }
-    if (!Manage() || !Manage()->IsValidDate(date))
+    if (!ReadyToApply())
         return;
     if (TEzAggregableObject* bank = cbBankAccount->GetSelectedObject()) {
         if (bank->GetPropertyByName(QStringLiteral("Status"))->GetValue().ToInt() != 1) {
@@ -341,10 +232,8 @@ void TfrmPayBillAll::btnAdjustClick()
             return;
         }
     }
-    if (!ApplyInOneTransaction(*Gateway(), this, [this] { PaySelectedBills(); }))
-        return;
-    Reload();
-    Recalculate(false);
+    if (ApplyInOneTransaction(*Gateway(), this, [this] { PaySelectedBills(); }))
+        Refresh();
 }
 
 Variant TfrmPayBillAll::DefaultAccount(const QString& procedure, const char* label) const
@@ -395,35 +284,9 @@ void TfrmPayBillAll::PaySelectedBills()
     vendor.SetObjectID(vendorId);
     if (sums.Discount != Currency() || sums.Interest != Currency())
         vendor.Load();
-    // One entry of two lines between the vendor's account and another; the vendor's line first.
+    // The vendor's line is the debit of the discount entry and the credit of the interest entry.
     const auto entry = [&](const QString& description, const char* type, const Variant& other, Currency amount, bool vendorDebited) {
-        auto operation = std::make_unique<TAEOperation>(gateway);
-        operation->SetEntryDate(date);
-        operation->SetDescription(description);
-        operation->SetSubaccount(&vendor);
-        operation->SetOperationType(QString::fromLatin1(type));
-        const QString vendorAccount = vendor.Account() ? vendor.Account()->ObjectID() : QString();
-        const auto line = [&](bool ofVendor, bool debit) {
-            TAETransaction* t = operation->Transactions().Add();
-            if (ofVendor)
-                t->SetSubaccount(&vendor);
-            t->Account()->SetObjectID(ofVendor ? vendorAccount : other.ToString());
-            auto effecting = std::make_unique<TAEAccount>(gateway);
-            effecting->SetObjectID(ofVendor ? other.ToString() : vendorAccount);
-            t->SetEffectingAccount(std::move(effecting));
-            t->SetDebit(debit ? Variant(amount) : Variant::Null());
-            t->SetCredit(debit ? Variant::Null() : Variant(amount));
-            t->SetDescription(description);
-        };
-        if (vendorDebited) {
-            line(true, true);
-            line(false, false);
-        } else {
-            line(false, true);
-            line(true, false);
-        }
-        operation->WriteOperation();
-        return operation;
+        return WritePersonEntry(gateway, vendor, {date, description, description, type, other, amount, vendorDebited});
     };
     std::unique_ptr<TAEOperation> discountEntry, interestEntry;
     if (sums.Discount != Currency())
@@ -431,15 +294,8 @@ void TfrmPayBillAll::PaySelectedBills()
     if (sums.Interest != Currency())
         interestEntry = entry(QStringLiteral("Agging on PO"), lw::codes::InterestOnVendorCharges, surchargeAccount, sums.Interest, false);
 
-    std::map<int, std::unique_ptr<TAEOperation>> entries;
-    const auto entryOf = [&](const Variant& id) {
-        std::unique_ptr<TAEOperation>& found = entries[id.ToInt()];
-        if (!found) {
-            found = std::make_unique<TAEOperation>(gateway);
-            found->SetObjectID(id.ToString());
-        }
-        return found.get();
-    };
+    TEntriesByID entries(gateway);
+    const auto entryOf = [&](const Variant& id) { return entries.Of(id.ToInt()); };
     for (size_t i = 0; i < charges.size(); ++i) {
         TPayCharge& charge = charges[i];
         if (!charge.Marked)

@@ -2,6 +2,7 @@
 
 #include "codes/LedgerCodes.h"
 #include "transactions/common/PageRefresh.h"
+#include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/CurrencyText.h"
 #include "controls/combos/EZComboBoxEx.h"
@@ -83,6 +84,52 @@ QString DateText(const Variant& value)
 QString Text(const Variant& value)
 {
     return value.IsEmptyOrNull() ? QString() : value.ToString();
+}
+
+// The column readers both setups use.
+QString EntryDate(TAERegestryRecord& r)
+{
+    return DateText(Op(r).ENTRY_DATE);
+}
+
+QString OperType(TAERegestryRecord& r)
+{
+    return Op(r).OPER_TYPE;
+}
+
+QString TotalAmount(TAERegestryRecord& r)
+{
+    return Money(Op(r).TOTAL_AMOUNT);
+}
+
+QString UnappliedPayment(TAERegestryRecord& r)
+{
+    return Money(Op(r).UNADJUSTED_ON_DEST);
+}
+
+QString OpenCharge(TAERegestryRecord& r)
+{
+    return Money(Op(r).UNADJUSTED_ON_SRC);
+}
+
+// "Charge" or "Payment" by the row's side: a vendor's charges are credits, a customer's debits.
+std::function<QString(TAERegestryRecord&)> ConsolidatedType(bool chargesAreCredits)
+{
+    return [chargesAreCredits](TAERegestryRecord& r) {
+        const bool charge = chargesAreCredits ? Op(r).IsCredit() : Op(r).IsDebit();
+        const bool payment = chargesAreCredits ? Op(r).IsDebit() : Op(r).IsCredit();
+        return charge ? QStringLiteral("Charge") : payment ? QStringLiteral("Payment") : QString();
+    };
+}
+
+QString AdjustmentDate(TAERegestryRecord& r)
+{
+    return DateText(Adj(r).ENTRY_DATE);
+}
+
+QString AdjustmentAmount(TAERegestryRecord& r)
+{
+    return Money(Adj(r).AMOUNT);
 }
 
 // The vendor's statement field list; the customer's differs in the 0-30 days field only.
@@ -195,52 +242,42 @@ TPaymentHistorySetup VendorHistorySetup()
     s.UnapplyCharge = {"bUnapplyCharge", QStringLiteral("U&napply Charge")};
     s.ViewChargePayment = {"bViewChargesCheckDetails", QStringLiteral("&View Payment...")};
     s.UnapplyChargeAdjustment = {"bUnapplyChargesAdjustment", QStringLiteral("Unap&ply Adjustment")};
-    const auto vendorCode = [](TAERegestryRecord& r) { return Text(Op(r).VENDOR_CODE); };
-    const auto vendorName = [](TAERegestryRecord& r) { return Text(Op(r).VENDOR_NAME); };
-    const auto date = [](TAERegestryRecord& r) { return DateText(Op(r).ENTRY_DATE); };
-    const auto operType = [](TAERegestryRecord& r) { return Op(r).OPER_TYPE; };
-    const auto amount = [](TAERegestryRecord& r) { return Money(Op(r).TOTAL_AMOUNT); };
-    s.Payments = {{QStringLiteral("Vendor Code"), vendorCode, 16},
-                  {QStringLiteral("Vendor Name"), vendorName, 17, false, 160},
-                  {QStringLiteral("Date"), date, 1},
+    // Every list of operations starts with the vendor and the date.
+    const QVector<TRegisterColumn> lead = {
+        {QStringLiteral("Vendor Code"), [](TAERegestryRecord& r) { return Text(Op(r).VENDOR_CODE); }, 16},
+        {QStringLiteral("Vendor Name"), [](TAERegestryRecord& r) { return Text(Op(r).VENDOR_NAME); }, 17, false, 160},
+        {QStringLiteral("Date"), EntryDate, 1}};
+    s.Payments = lead + QVector<TRegisterColumn>{
                   {QStringLiteral("Check Number"), [](TAERegestryRecord& r) { return Op(r).CHECK_NUMBER; }, 4},
-                  {QStringLiteral("Transaction"), operType, 8},
+                  {QStringLiteral("Transaction"), OperType, 8},
                   {QStringLiteral("Description"), [](TAERegestryRecord& r) { return Text(Op(r).DESCRIPTION); }, 22, false, 160},
-                  {QStringLiteral("Amount"), amount, 6, true},
-                  {QStringLiteral("Unapplied Amount"), [](TAERegestryRecord& r) { return Money(Op(r).UNADJUSTED_ON_DEST); }, 14, true, 120}};
+                  {QStringLiteral("Amount"), TotalAmount, 6, true},
+                  {QStringLiteral("Unapplied Amount"), UnappliedPayment, 14, true, 120}};
     s.PaymentAdjustments = {
-        {QStringLiteral("Date"), [](TAERegestryRecord& r) { return DateText(Adj(r).ENTRY_DATE); }, 9, false, 85},
+        {QStringLiteral("Date"), AdjustmentDate, 9, false, 85},
         {QStringLiteral("Transaction"), [](TAERegestryRecord& r) { return Text(Adj(r).SOURCE_OPER_TYPE_DESC); }, 15, false, 140},
         {QStringLiteral("Purchase order"), [](TAERegestryRecord& r) { return Adj(r).PO_NUMBER_SRC; }, 10},
         {QStringLiteral("Invoice Number"), [](TAERegestryRecord& r) { return Adj(r).INVOICE_NUMBER_SRC; }, 11},
-        {QStringLiteral("Amount"), [](TAERegestryRecord& r) { return Money(Adj(r).AMOUNT); }, 2, true}};
-    s.Charges = {{QStringLiteral("Vendor Code"), vendorCode, 16},
-                 {QStringLiteral("Vendor Name"), vendorName, 17, false, 160},
-                 {QStringLiteral("Date"), date, 1},
-                 {QStringLiteral("Transaction"), operType, 8},
+        {QStringLiteral("Amount"), AdjustmentAmount, 2, true}};
+    s.Charges = lead + QVector<TRegisterColumn>{
+                 {QStringLiteral("Transaction"), OperType, 8},
                  {QStringLiteral("PO Number"), [](TAERegestryRecord& r) { return Text(Op(r).PO_NUMBER); }, 28},
                  {QStringLiteral("Invoice"), [](TAERegestryRecord& r) { return Text(Op(r).INVOICE_NUMBER); }, 29},
-                 {QStringLiteral("Amount"), amount, 6, true},
-                 {QStringLiteral("Open Amount"), [](TAERegestryRecord& r) { return Money(Op(r).UNADJUSTED_ON_SRC); }, 13, true}};
+                 {QStringLiteral("Amount"), TotalAmount, 6, true},
+                 {QStringLiteral("Open Amount"), OpenCharge, 13, true}};
     s.ChargeAdjustments = {
-        {QStringLiteral("Date"), [](TAERegestryRecord& r) { return DateText(Adj(r).ENTRY_DATE); }, 9},
+        {QStringLiteral("Date"), AdjustmentDate, 9},
         {QStringLiteral("Transaction"), [](TAERegestryRecord& r) { return Text(Adj(r).DEST_OPER_TYPE_DESC); }, 8, false, 140},
         {QStringLiteral("Check number"), [](TAERegestryRecord& r) { return Adj(r).CHECK_NUMBER_DEST; }, 14},
-        {QStringLiteral("Amount"), [](TAERegestryRecord& r) { return Money(Adj(r).AMOUNT); }, 2, true}};
+        {QStringLiteral("Amount"), AdjustmentAmount, 2, true}};
     s.Consolidated = {
-        {QStringLiteral("Type"),
-         [](TAERegestryRecord& r) {
-             return Op(r).IsCredit() ? QStringLiteral("Charge") : Op(r).IsDebit() ? QStringLiteral("Payment") : QString();
-         },
-         2},
-        {QStringLiteral("Vendor Code"), vendorCode, 16},
-        {QStringLiteral("Vendor Name"), vendorName, 17, false, 160},
-        {QStringLiteral("Date"), date, 1},
-        {QStringLiteral("Transaction"), operType, 8},
+        {QStringLiteral("Type"), ConsolidatedType(true), 2}};
+    s.Consolidated += lead + QVector<TRegisterColumn>{
+        {QStringLiteral("Transaction"), OperType, 8},
         {QStringLiteral("PO Number"), [](TAERegestryRecord& r) { return Text(Op(r).PO_NUMBER); }, 28},
         {QStringLiteral("Check/Invoice Number"),
          [](TAERegestryRecord& r) { return Op(r).IsCredit() ? Text(Op(r).INVOICE_NUMBER) : Op(r).CHECK_NUMBER; }, 29},
-        {QStringLiteral("Amount"), amount, 6, true},
+        {QStringLiteral("Amount"), TotalAmount, 6, true},
         {QStringLiteral("Open Balance"),
          [](TAERegestryRecord& r) { return Money(Op(r).IsCredit() ? Op(r).UNADJUSTED_ON_SRC : Op(r).UNADJUSTED_ON_DEST); }, 0, true}};
     s.PersonCodeTitle = QStringLiteral("Vendor Code");
@@ -281,54 +318,38 @@ TPaymentHistorySetup CustomerHistorySetup()
     s.ViewCharge = {"bChargeSourceDetails", QStringLiteral("View Charge...")};
     s.UnapplyCharge = {"bUnapplyCharge", QStringLiteral("Unapply Charge")};
 
-    const auto code = [](TAERegestryRecord& r) { return Text(Op(r).CUSTOMER_CODE); };
-    const auto name = [](TAERegestryRecord& r) { return Text(Op(r).CUSTOMER_NAME); };
-    const auto date = [](TAERegestryRecord& r) { return DateText(Op(r).ENTRY_DATE); };
-    const auto sourceType = [](TAERegestryRecord& r) { return Op(r).SOURCE_TYPE_FMT; };
-    const auto sourceNumber = [](TAERegestryRecord& r) { return Text(Op(r).SOURCE_NUMBER); };
-    const auto operType = [](TAERegestryRecord& r) { return Op(r).OPER_TYPE; };
-    const auto amount = [](TAERegestryRecord& r) { return Money(Op(r).TOTAL_AMOUNT); };
-    s.Payments = {{QStringLiteral("Customer Code"), code, 19},
-                  {QStringLiteral("Customer Name"), name, 20, false, 160},
-                  {QStringLiteral("Date"), date, 1},
-                  {QStringLiteral("Source Type"), sourceType, 21, false, 120},
-                  {QStringLiteral("Source Number"), sourceNumber, 30},
-                  {QStringLiteral("Transaction"), operType, 8},
-                  {QStringLiteral("Amount"), amount, 6, true},
-                  {QStringLiteral("Unapplied Amount"), [](TAERegestryRecord& r) { return Money(Op(r).UNADJUSTED_ON_DEST); }, 14, true}};
+    // Every list of operations starts with the customer, the date and the source.
+    const QVector<TRegisterColumn> lead = {
+        {QStringLiteral("Customer Code"), [](TAERegestryRecord& r) { return Text(Op(r).CUSTOMER_CODE); }, 19},
+        {QStringLiteral("Customer Name"), [](TAERegestryRecord& r) { return Text(Op(r).CUSTOMER_NAME); }, 20, false, 160},
+        {QStringLiteral("Date"), EntryDate, 1},
+        {QStringLiteral("Source Type"), [](TAERegestryRecord& r) { return Op(r).SOURCE_TYPE_FMT; }, 21, false, 120},
+        {QStringLiteral("Source Number"), [](TAERegestryRecord& r) { return Text(Op(r).SOURCE_NUMBER); }, 30}};
+    s.Payments = lead + QVector<TRegisterColumn>{
+                  {QStringLiteral("Transaction"), OperType, 8},
+                  {QStringLiteral("Amount"), TotalAmount, 6, true},
+                  {QStringLiteral("Unapplied Amount"), UnappliedPayment, 14, true}};
     s.PaymentAdjustments = {
-        {QStringLiteral("Date"), [](TAERegestryRecord& r) { return DateText(Adj(r).ENTRY_DATE); }, 9},
+        {QStringLiteral("Date"), AdjustmentDate, 9},
         {QStringLiteral("Invoice Number"), [](TAERegestryRecord& r) { return Adj(r).SRC_SOURCE_NUMBER; }, 5},
-        {QStringLiteral("Amount"), [](TAERegestryRecord& r) { return Money(Adj(r).AMOUNT); }, 2, true},
+        {QStringLiteral("Amount"), AdjustmentAmount, 2, true},
         {QStringLiteral("Source Type"), [](TAERegestryRecord& r) { return Text(Adj(r).SOURCE_OPER_TYPE_DESC); }, 15, false, 140}};
-    s.Charges = {{QStringLiteral("Customer Code"), code, 19},
-                 {QStringLiteral("Customer Name"), name, 20, false, 160},
-                 {QStringLiteral("Date"), date, 1},
-                 {QStringLiteral("Source Type"), sourceType, 21, false, 120},
-                 {QStringLiteral("Source Number"), sourceNumber, 30},
+    s.Charges = lead + QVector<TRegisterColumn>{
                  {QStringLiteral("SO Number"), [](TAERegestryRecord& r) { return Text(Op(r).SO_NUMBER); }, 23},
-                 {QStringLiteral("Transaction"), operType, 8},
-                 {QStringLiteral("Amount"), amount, 6, true},
-                 {QStringLiteral("Open Amount"), [](TAERegestryRecord& r) { return Money(Op(r).UNADJUSTED_ON_SRC); }, 13, true}};
+                 {QStringLiteral("Transaction"), OperType, 8},
+                 {QStringLiteral("Amount"), TotalAmount, 6, true},
+                 {QStringLiteral("Open Amount"), OpenCharge, 13, true}};
     // The charges' adjustments do not sort.
     s.ChargeAdjustments = {
-        {QStringLiteral("Date"), [](TAERegestryRecord& r) { return DateText(Adj(r).ENTRY_DATE); }, 0},
+        {QStringLiteral("Date"), AdjustmentDate, 0},
         {QStringLiteral("Check Number"), [](TAERegestryRecord& r) { return Adj(r).CHECK_NUMBER_DEST; }, 0},
-        {QStringLiteral("Amount"), [](TAERegestryRecord& r) { return Money(Adj(r).AMOUNT); }, 0, true},
+        {QStringLiteral("Amount"), AdjustmentAmount, 0, true},
         {QStringLiteral("Destination Type"), [](TAERegestryRecord& r) { return Text(Adj(r).DEST_OPER_TYPE_DESC); }, 0, false, 140}};
     s.Consolidated = {
-        {QStringLiteral("Type"),
-         [](TAERegestryRecord& r) {
-             return Op(r).IsDebit() ? QStringLiteral("Charge") : Op(r).IsCredit() ? QStringLiteral("Payment") : QString();
-         },
-         2},
-        {QStringLiteral("Customer Code"), code, 19},
-        {QStringLiteral("Customer Name"), name, 20, false, 160},
-        {QStringLiteral("Date"), date, 1},
-        {QStringLiteral("Source Type"), sourceType, 21, false, 120},
-        {QStringLiteral("Source Number"), sourceNumber, 30},
-        {QStringLiteral("Transaction"), operType, 8},
-        {QStringLiteral("Amount"), amount, 6, true},
+        {QStringLiteral("Type"), ConsolidatedType(false), 2}};
+    s.Consolidated += lead + QVector<TRegisterColumn>{
+        {QStringLiteral("Transaction"), OperType, 8},
+        {QStringLiteral("Amount"), TotalAmount, 6, true},
         {QStringLiteral("Open Balance"),
          [](TAERegestryRecord& r) {
              return Op(r).IsDebit() ? Money(Op(r).UNADJUSTED_ON_SRC) : Op(r).IsCredit() ? Money(Op(r).UNADJUSTED_ON_DEST) : QString();
@@ -498,13 +519,8 @@ void TfrmPaymentChargesAdjustments::BuildControls()
     auto* personLayout = new QHBoxLayout(personBox);
     FPerson = new TEZComboBoxEx(personBox);
     FPerson->setObjectName(FSetup.ComboName);
-    TEZCollectionSettings& settings = FPerson->EZCollectionSettings();
     // Vendors and customers are persons themselves here: their code, name and id.
-    settings.SetDisplayProperties({QStringLiteral("Code"), QStringLiteral("Name")});
-    settings.SetSearchProperty(QStringLiteral("ObjectID"));
-    settings.SetFilterStr(FSetup.ComboFilter);
-    settings.SetFiltered(true);
-    settings.SetDestroyCollection(true);
+    SetComboView(FPerson, {QStringLiteral("Code"), QStringLiteral("Name")}, QString(), FSetup.ComboFilter);
     FPerson->SetDisplayMethod(TEZCustomComboBoxEx::dmBorderedColumns);
     FPerson->SetExtraItems({FSetup.ExtraItem});
     FPerson->setMinimumWidth(260);
@@ -659,22 +675,10 @@ void TfrmPaymentChargesAdjustments::BuildControls()
     });
 
     // Commands.
-    connect(FViewPayment, &QPushButton::clicked, this, [this] {
-        if (TAERegestryRecord* row = FPaymentSide.Model->Row(FPaymentSide.List->SelectedRow()))
-            OpenSource(row->ObjectID(), false);
-    });
-    connect(FViewPaymentCharge, &QPushButton::clicked, this, [this] {
-        if (TAERegestryRecord* row = FPaymentSide.AdjustmentModel->Row(FPaymentSide.AdjustmentList->SelectedRow()))
-            OpenSource(Adj(*row).SOURCE_ENTRY_ID, false);
-    });
-    connect(FViewCharge, &QPushButton::clicked, this, [this] {
-        if (TAERegestryRecord* row = FChargeSide.Model->Row(FChargeSide.List->SelectedRow()))
-            OpenSource(row->ObjectID(), false);
-    });
-    connect(FViewChargePayment, &QPushButton::clicked, this, [this] {
-        if (TAERegestryRecord* row = FChargeSide.AdjustmentModel->Row(FChargeSide.AdjustmentList->SelectedRow()))
-            OpenSource(Adj(*row).DEST_ENTRY_ID, false);
-    });
+    connect(FViewPayment, &QPushButton::clicked, this, [this] { OpenSelectedSource(FPaymentSide, false); });
+    connect(FViewPaymentCharge, &QPushButton::clicked, this, [this] { OpenAdjustedSource(FPaymentSide); });
+    connect(FViewCharge, &QPushButton::clicked, this, [this] { OpenSelectedSource(FChargeSide, false); });
+    connect(FViewChargePayment, &QPushButton::clicked, this, [this] { OpenAdjustedSource(FChargeSide); });
     connect(FUnapplyPayment, &QPushButton::clicked, this,
             [this] { UnapplyAll(FPaymentSide, QStringLiteral("Are you sure you want to unapply this payment?")); });
     connect(FUnapplyCharge, &QPushButton::clicked, this,
@@ -777,14 +781,8 @@ void TfrmPaymentChargesAdjustments::BuildMenus()
     QAction* print = statement->addAction(QStringLiteral("&Print..."));
     print->setObjectName(QStringLiteral("miPrint"));
 
-    connect(FPaymentLedger, &QAction::triggered, this, [this] {
-        if (TAERegestryRecord* row = FPaymentSide.Model->Row(FPaymentSide.List->SelectedRow()))
-            OpenSource(row->ObjectID(), true);
-    });
-    connect(FChargeLedger, &QAction::triggered, this, [this] {
-        if (TAERegestryRecord* row = FChargeSide.Model->Row(FChargeSide.List->SelectedRow()))
-            OpenSource(row->ObjectID(), true);
-    });
+    connect(FPaymentLedger, &QAction::triggered, this, [this] { OpenSelectedSource(FPaymentSide, true); });
+    connect(FChargeLedger, &QAction::triggered, this, [this] { OpenSelectedSource(FChargeSide, true); });
     connect(FDeletePayment, &QAction::triggered, this, [this] {
         DeleteOperation(FPaymentSide, QStringLiteral("Payment is adjusted! Are sure you want to delete it?"),
                         QStringLiteral("Are sure you want to delete payment?"));
@@ -1122,20 +1120,44 @@ void TfrmPaymentChargesAdjustments::ChargeSelected()
 
 void TfrmPaymentChargesAdjustments::PaymentAdjustmentSelected()
 {
-    const bool selected = FPaymentSide.AdjustmentList->SelectedRow() >= 0;
-    FUnapplyPaymentAdjustment->setEnabled(selected && Allowed(UnapplyRight));
-    FGoToCharge->setEnabled(selected && Allowed(ChargesRight));
-    FViewPaymentCharge->setEnabled(selected && Allowed(ViewChargeRight));
-    SyncMenus();
+    AdjustmentSelected(FPaymentSide, FUnapplyPaymentAdjustment, FViewPaymentCharge, ViewChargeRight, FGoToCharge, ChargesRight);
 }
 
 void TfrmPaymentChargesAdjustments::ChargeAdjustmentSelected()
 {
-    const bool selected = FChargeSide.AdjustmentList->SelectedRow() >= 0;
-    FUnapplyChargeAdjustment->setEnabled(selected && Allowed(UnapplyRight));
-    FViewChargePayment->setEnabled(selected && Allowed(ViewCheckRight));
-    FGoToPayment->setEnabled(selected && Allowed(PaymentsRight));
+    AdjustmentSelected(FChargeSide, FUnapplyChargeAdjustment, FViewChargePayment, ViewCheckRight, FGoToPayment, PaymentsRight);
+}
+
+void TfrmPaymentChargesAdjustments::AdjustmentSelected(TSide& side, QPushButton* unapply, QPushButton* view, const QString& viewRight,
+                                                       QAction* goTo, const QString& goToRight)
+{
+    const bool selected = side.AdjustmentList->SelectedRow() >= 0;
+    unapply->setEnabled(selected && Allowed(UnapplyRight));
+    goTo->setEnabled(selected && Allowed(goToRight));
+    view->setEnabled(selected && Allowed(viewRight));
     SyncMenus();
+}
+
+TAERegestryRecord* TfrmPaymentChargesAdjustments::TSide::SelectedOperation() const
+{
+    return Model->Row(List->SelectedRow());
+}
+
+TAERegestryRecord* TfrmPaymentChargesAdjustments::TSide::SelectedAdjustment() const
+{
+    return AdjustmentModel->Row(AdjustmentList->SelectedRow());
+}
+
+void TfrmPaymentChargesAdjustments::OpenSelectedSource(TSide& side, bool inLedger)
+{
+    if (TAERegestryRecord* row = side.SelectedOperation())
+        OpenSource(row->ObjectID(), inLedger);
+}
+
+void TfrmPaymentChargesAdjustments::OpenAdjustedSource(TSide& side)
+{
+    if (TAERegestryRecord* row = side.SelectedAdjustment())
+        OpenSource(side.Page == PaymentsPage ? Adj(*row).SOURCE_ENTRY_ID : Adj(*row).DEST_ENTRY_ID, false);
 }
 
 bool TfrmPaymentChargesAdjustments::IsConsolidatedCharge(TAERegestryRecord& row) const
@@ -1210,7 +1232,7 @@ void TfrmPaymentChargesAdjustments::UnapplyAll(TSide& side, const QString& quest
 
 void TfrmPaymentChargesAdjustments::UnapplyOne(TSide& side)
 {
-    TAERegestryRecord* row = side.AdjustmentModel->Row(side.AdjustmentList->SelectedRow());
+    TAERegestryRecord* row = side.SelectedAdjustment();
     if (!row)
         return;
     const QString id = row->ObjectID();
@@ -1229,7 +1251,7 @@ void TfrmPaymentChargesAdjustments::UnapplyOne(TSide& side)
 
 void TfrmPaymentChargesAdjustments::DeleteOperation(TSide& side, const QString& adjustedQuestion, const QString& question)
 {
-    TAERegestryRecord* row = side.Model->Row(side.List->SelectedRow());
+    TAERegestryRecord* row = side.SelectedOperation();
     if (!row)
         return;
     const QString id = row->ObjectID();
@@ -1248,7 +1270,7 @@ void TfrmPaymentChargesAdjustments::DeleteOperation(TSide& side, const QString& 
 
 void TfrmPaymentChargesAdjustments::GoToAdjustmentTarget(TSide& fromSide)
 {
-    TAERegestryRecord* row = fromSide.AdjustmentModel->Row(fromSide.AdjustmentList->SelectedRow());
+    TAERegestryRecord* row = fromSide.SelectedAdjustment();
     if (!row)
         return;
     TAEAdjustmentRegistryRecord& adjustment = Adj(*row);

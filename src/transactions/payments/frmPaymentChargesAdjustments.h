@@ -109,6 +109,9 @@ private:
         TRegisterListModel* Model = nullptr;
         TRegisterListModel* AdjustmentModel = nullptr;
         QButtonGroup* Showing = nullptr;
+        // The selected operation or adjustment; nullptr for none.
+        TAERegestryRecord* SelectedOperation() const;
+        TAERegestryRecord* SelectedAdjustment() const;
     };
 
     void BuildControls();
@@ -143,6 +146,12 @@ private:
     void SyncMenus();
 
     void OpenSource(const Variant& operationId, bool inLedger);
+    void OpenSelectedSource(TSide& side, bool inLedger);
+    // The entry at the other end of the side's selected adjustment.
+    void OpenAdjustedSource(TSide& side);
+    // Enables the adjustment commands of the side for a selected adjustment and the rights.
+    void AdjustmentSelected(TSide& side, QPushButton* unapply, QPushButton* view, const QString& viewRight, QAction* goTo,
+                            const QString& goToRight);
     void UnapplyAll(TSide& side, const QString& question);
     void UnapplyOne(TSide& side);
     void DeleteOperation(TSide& side, const QString& adjustedQuestion, const QString& question);

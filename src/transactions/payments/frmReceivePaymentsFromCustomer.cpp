@@ -12,15 +12,14 @@
 #include "engine/operations/AEDataProvider.h"
 #include "engine/operations/AEPerson.h"
 #include "objmodel/collections/EzAggregableObject.h"
-#include "objmodel/settings/EzRegistry.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/Exception.h"
+#include "platform/core/ScreenServices.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/widgets/CurrencyEdit.h"
 #include "platform/ui/grids/DataGrid.h"
 #include "platform/ui/grids/DataGridModel.h"
 #include "platform/ui/widgets/DateEdit.h"
-#include "platform/ui/app/MessageBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -38,16 +37,6 @@ namespace {
 
 const QString WindowName = QStringLiteral("frmReceivePaymentsFromCustomer");
 const QString Caption = QStringLiteral("frmReceivePaymentsFromCustomer: ");
-
-void Warn(QWidget* parent, const QString& text)
-{
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, lw::mtWarning, lw::mbOK, std::nullopt, parent);
-}
-
-TAEDataProvider* Gateway()
-{
-    return Manage() ? Manage()->Gateway() : nullptr;
-}
 
 // Puts the gateway's company back when a write under another company ends, failed or not.
 class BranchRestorer {
@@ -78,11 +67,8 @@ TfrmReceivePaymentsFromCustomer* TfrmReceivePaymentsFromCustomer::CreateWithPaym
 }
 
 TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner, TAECheck* payment, std::unique_ptr<TAECheck> owned)
-    : QDialog(owner), FPayment(payment), FOwnedPayment(std::move(owned))
+    : TCheckDialog(owner, WindowName, QStringLiteral("Receive Payments")), FPayment(payment), FOwnedPayment(std::move(owned))
 {
-    setObjectName(WindowName);
-    setWindowTitle(QStringLiteral("Receive Payments"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(520, 244);
     setMinimumWidth(480);
 
@@ -91,39 +77,23 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
     QGroupBox* group = form.Group;
     QGridLayout* grid = form.Grid;
     cbAccount = new TEZComboBoxEx(group);
-    cbAccount->setObjectName(QStringLiteral("cbAccount"));
-    form.Label(QStringLiteral("&Cash/Bank:"), cbAccount, 0, 0);
-    grid->addWidget(cbAccount, 0, 1, 1, 3);
+    form.Field(cbAccount, "cbAccount", QStringLiteral("&Cash/Bank:"), 0, 1, 1, 3);
     cbPayer = new TEZComboBoxEx(group);
-    cbPayer->setObjectName(QStringLiteral("cbPayer"));
-    lblReceiveFrom = form.Label(QStringLiteral("Receive &From:"), cbPayer, 1, 0);
-    grid->addWidget(cbPayer, 1, 1, 1, 3);
+    lblReceiveFrom = form.Field(cbPayer, "cbPayer", QStringLiteral("Receive &From:"), 1, 1, 1, 3);
     cbAccountEP = new TEZComboBoxEx(group);
-    cbAccountEP->setObjectName(QStringLiteral("cbAccountEP"));
-    lblAccountEP = form.Label(QStringLiteral("&Get From Account:"), cbAccountEP, 2, 0);
-    grid->addWidget(cbAccountEP, 2, 1, 1, 3);
+    lblAccountEP = form.Field(cbAccountEP, "cbAccountEP", QStringLiteral("&Get From Account:"), 2, 1, 1, 3);
     edtDate = new lw::ui::DateEdit(group);
-    edtDate->setObjectName(QStringLiteral("edtDate"));
-    form.Label(QStringLiteral("&Date:"), edtDate, 3, 0);
-    grid->addWidget(edtDate, 3, 1);
+    form.Field(edtDate, "edtDate", QStringLiteral("&Date:"), 3, 1);
     edtCheckNumber = new QLineEdit(group);
-    edtCheckNumber->setObjectName(QStringLiteral("edtCheckNumber"));
-    form.Label(QStringLiteral("&Check No.:"), edtCheckNumber, 3, 2);
-    grid->addWidget(edtCheckNumber, 3, 3);
+    form.Field(edtCheckNumber, "edtCheckNumber", QStringLiteral("&Check No.:"), 3, 3);
     edtReferenceNo = new QLineEdit(group);
-    edtReferenceNo->setObjectName(QStringLiteral("edtReferenceNo"));
-    form.Label(QStringLiteral("&Reference No.:"), edtReferenceNo, 4, 2);
-    grid->addWidget(edtReferenceNo, 4, 3);
+    form.Field(edtReferenceNo, "edtReferenceNo", QStringLiteral("&Reference No.:"), 4, 3);
     edtAmount = new lw::ui::CurrencyEdit(group);
-    edtAmount->setObjectName(QStringLiteral("edtAmount"));
     edtAmount->setMaxLength(18);
-    lblAmount = form.Label(QStringLiteral("&Amount:"), edtAmount, 4, 0);
-    grid->addWidget(edtAmount, 4, 1);
+    lblAmount = form.Field(edtAmount, "edtAmount", QStringLiteral("&Amount:"), 4, 1);
     mmDescription = new QPlainTextEdit(group);
-    mmDescription->setObjectName(QStringLiteral("mmDescription"));
     mmDescription->setFixedHeight(38);
-    form.Label(QStringLiteral("&Memo:"), mmDescription, 5, 0);
-    grid->addWidget(mmDescription, 5, 1, 1, 3);
+    form.Field(mmDescription, "mmDescription", QStringLiteral("&Memo:"), 5, 1, 1, 3);
     cbxToDefaultBranch = new QCheckBox(QStringLiteral("To Default Branch"), group);
     cbxToDefaultBranch->setObjectName(QStringLiteral("cbxToDefaultBranch"));
     cbxToDefaultBranch->setChecked(true);
@@ -140,10 +110,7 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
     layout->addWidget(lblSplit);
     layout->addWidget(grdMultiple, 1);
 
-    const TStayOpenButtons buttons = AddStayOpenButtons(this, layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
-    cbxStayOpen = buttons.StayOpen;
-    btnOK = buttons.Ok;
-    btnCancel = buttons.Cancel;
+    AddStayOpenButtons(layout, QStringLiteral("&OK"), QStringLiteral("&Cancel"));
 
     lblAccountEP->hide();
     cbAccountEP->hide();
@@ -166,8 +133,7 @@ TfrmReceivePaymentsFromCustomer::TfrmReceivePaymentsFromCustomer(QWidget* owner,
 
 TfrmReceivePaymentsFromCustomer::~TfrmReceivePaymentsFromCustomer()
 {
-    if (Manage())
-        Manage()->SetStayOpen(WindowName, cbxStayOpen->isChecked());
+    RememberStayOpen();
     grdMultiple->SetTable(nullptr);
     cbAccount->SetCollection(nullptr);
     cbAccountEP->SetCollection(nullptr);
@@ -185,20 +151,7 @@ void TfrmReceivePaymentsFromCustomer::Open()
 
     SetupAccountCombo(cbAccount, QStringLiteral("(AccountType='B' or (AccountType='C' and SystemAccount='U')) and Status=1"), false);
     SetupAccountCombo(cbAccountEP, QStringLiteral("Status=1"), true);
-    TEZCollectionSettings& payer = cbPayer->EZCollectionSettings();
-    payer.SetDisplayProperties({QStringLiteral("Number"), QStringLiteral("Name")});
-    payer.SetSearchProperty(QStringLiteral("ObjectID"));
-    payer.SetSortProperty(QStringLiteral("Name"));
-    payer.SetSorted(true);
-    payer.SetFilterStr(QStringLiteral("Status=1 and $ClassName<>'CDEShipTo'"));
-    payer.SetFiltered(true);
-    payer.SetDestroyCollection(true);
-    cbPayer->SetDisplayMethod(TEZCustomComboBoxEx::dmDelimiter);
-    cbPayer->SetDelimiter(QStringLiteral(" - "));
-    ColorByPersonClass(cbPayer);
-    if (manage)
-        cbPayer->SetCollection(manage->GetCollection(QStringLiteral("ActivPersons")).release());
-    cbPayer->setCurrentIndex(-1);
+    SetupPayerCombo(cbPayer);
     if (cbAccount->count() > 0)
         cbAccount->setCurrentIndex(0);
     if (cbAccountEP->count() > 0)
@@ -234,14 +187,9 @@ void TfrmReceivePaymentsFromCustomer::Open()
     connect(cbPayer, &TEZComboBoxEx::Changed, this, &TfrmReceivePaymentsFromCustomer::PayerChanged);
 
     if (!ViewMode() && gateway) {
-        TEzRegistry registry(manage->DataProvider());
-        registry.SetRootKey(QStringLiteral("HKEY_CURRENT_USER"));
-        if (registry.OpenKey(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings"), false)
-            && registry.ValueExists(QStringLiteral("EnableSplit"))) {
-            Variant enabled;
-            registry.ReadValue(QStringLiteral("EnableSplit"), enabled);
-            cbxSplit->setVisible(!enabled.IsEmptyOrNull() && enabled.ToBool());
-        }
+        if (const std::optional<Variant> enabled =
+                ReadUserSetting(QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings"), QStringLiteral("EnableSplit")))
+            cbxSplit->setVisible(!enabled->IsEmptyOrNull() && enabled->ToBool());
     }
     ApplySplit();
 }
@@ -274,8 +222,7 @@ void TfrmReceivePaymentsFromCustomer::ShowPayment()
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), Caption + QStringLiteral("ShowReceivePayments: ") + lw::ExceptionMessage(e),
-                                 lw::mtWarning, lw::mbOK, std::nullopt, this);
+        Warn(Caption + QStringLiteral("ShowReceivePayments: ") + lw::ExceptionMessage(e));
     }
 }
 
@@ -316,13 +263,7 @@ void TfrmReceivePaymentsFromCustomer::ClearForNext()
     cbAccountEP->hide();
     cbxToDefaultBranch->hide();
     edtDate->SetValue(lw::Today());
-    FRows->Cancel();
-    FSumming = true;
-    while (!FRows->IsEmpty()) {
-        FRows->First();
-        FRows->Delete();
-    }
-    FSumming = false;
+    ClearSplitRows();
 }
 
 void TfrmReceivePaymentsFromCustomer::FillRow(const QString& id)
@@ -341,12 +282,7 @@ void TfrmReceivePaymentsFromCustomer::FillRow(const QString& id)
 
 void TfrmReceivePaymentsFromCustomer::ChooseCustomer(const QString& id)
 {
-    if (FRows->State() == lw::db::DataSetState::Browse) {
-        if (FRows->IsEmpty() || FRows->Eof())
-            FRows->Append();
-        else
-            FRows->Edit();
-    }
+    EditSplitRow();
     FillRow(id);
 }
 
@@ -363,24 +299,7 @@ void TfrmReceivePaymentsFromCustomer::BeforeRowPost()
 
 void TfrmReceivePaymentsFromCustomer::SumRows()
 {
-    if (FSumming)
-        return;
-    FSumming = true;
-    if (FRows->State() == lw::db::DataSetState::Browse && !FRows->IsEmpty() &&
-        FRows->FieldByName(QStringLiteral("CUSTOMER_ID")).Value().IsEmptyOrNull() &&
-        FRows->FieldByName(QStringLiteral("VALUE")).Value().IsEmptyOrNull())
-        FRows->Delete();
-    Currency sum;
-    const int current = FRows->RecNo();
-    for (FRows->First(); !FRows->Eof(); FRows->Next()) {
-        const Variant value = FRows->FieldByName(QStringLiteral("VALUE")).Value();
-        if (!value.IsEmptyOrNull())
-            sum = sum + value.ToCurrency();
-    }
-    if (current > 0 && !FRows->IsEmpty())
-        FRows->SetRecNo(std::min(current, FRows->RecordCount()));
-    edtAmount->SetValue(sum);
-    FSumming = false;
+    SumSplitRows({"CUSTOMER_ID", "VALUE"});
 }
 
 void TfrmReceivePaymentsFromCustomer::LookupCustomer()
@@ -412,13 +331,8 @@ bool TfrmReceivePaymentsFromCustomer::eventFilter(QObject* watched, QEvent* even
             LookupCustomer();
             return true;
         }
-        // A new row below the last one, as the grid's arrow keys add it.
-        const bool last = FRows->IsEmpty() || grdMultiple->currentIndex().row() >= FRows->RecordCount() - 1;
-        if ((key->key() == Qt::Key_Down && last) || key->key() == Qt::Key_Insert) {
-            grdMultiple->PostEdits();
-            FRows->Append();
+        if (AppendSplitRowOnKey(*key, grdMultiple))
             return true;
-        }
     }
     if (watched == grdMultiple && event->type() == QEvent::FocusOut && !FRows->IsEmpty())
         SumRows();
@@ -453,7 +367,7 @@ bool TfrmReceivePaymentsFromCustomer::Validate()
         grdMultiple->setEnabled(true);
     }
     if (const std::optional<QString> refusal = CheckReceivePayment(input)) {
-        Warn(this, *refusal);
+        Warn(*refusal);
         return false;
     }
     return true;
@@ -483,17 +397,7 @@ bool TfrmReceivePaymentsFromCustomer::WriteSingle()
     TAEDataProvider* gateway = Gateway();
     try {
         const QString className = ComboProperty(cbPayer, QStringLiteral("$ClassName")).ToString();
-        std::unique_ptr<TAEPerson> person;
-        if (className == QLatin1String("CDEVendor"))
-            person = std::make_unique<TAEVendor>(gateway);
-        else if (className == QLatin1String("CDECustomer"))
-            person = std::make_unique<TAECustomer>(gateway);
-        else if (className == QLatin1String("CDEEmployee"))
-            person = std::make_unique<TAEEmployee>(gateway);
-        else if (className == QLatin1String("CDEPayee"))
-            person = std::make_unique<TAEPayee>(gateway);
-        else
-            throw lw::Exception(Caption + QStringLiteral("FormClose: Unknown person type."));
+        std::unique_ptr<TAEPerson> person = PersonOfClass(gateway, className, WindowName);
         person->SetObjectID(ComboID(cbPayer));
         if (className == QLatin1String("CDEEmployee") || className == QLatin1String("CDEPayee")) {
             auto from = std::make_unique<TAEAccount>(gateway);
@@ -515,7 +419,7 @@ bool TfrmReceivePaymentsFromCustomer::WriteSingle()
         QString text = lw::ExceptionMessage(e);
         if (!text.startsWith(Caption))
             text = Caption + QStringLiteral("FormClose: ") + text;
-        Warn(this, text);
+        Warn(text);
         return false;
     }
 }
@@ -548,7 +452,7 @@ bool TfrmReceivePaymentsFromCustomer::WriteSplit()
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Warn(this, Caption + QStringLiteral("FormClose: ") + lw::ExceptionMessage(e));
+        Warn(Caption + QStringLiteral("FormClose: ") + lw::ExceptionMessage(e));
         FRows->First();
         return false;
     }
@@ -563,11 +467,6 @@ void TfrmReceivePaymentsFromCustomer::done(int result)
     if (!Validate())
         return;
     const bool written = cbxSplit->isChecked() ? WriteSplit() : WriteSingle();
-    if (!written)
-        return;
-    if (cbxStayOpen->isChecked()) {
-        ClearForNext();
-        return;
-    }
-    QDialog::done(result);
+    if (written)
+        CloseOrStayOpen(result);
 }

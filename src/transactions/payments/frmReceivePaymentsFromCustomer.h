@@ -4,28 +4,14 @@
 // or one check split over several customers; and the same window read-only for a
 // received payment ("Receive Payments Details").
 
+#include "transactions/common/CheckDialog.h"
+
 #include "platform/db/RecordSet.h"
 
-#include <QDialog>
-#include <memory>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class TAECheck;
-class TEZComboBoxEx;
-namespace lw::db {
-class MemTable;
-}
-namespace lw::ui {
-class CurrencyEdit;
-class DataGrid;
-class DateEdit;
-}
 
-class TfrmReceivePaymentsFromCustomer : public QDialog {
+class TfrmReceivePaymentsFromCustomer : public TCheckDialog {
     Q_OBJECT
 public:
     // id -1: a new payment; any other id: that register row in view mode. Errors while
@@ -45,26 +31,18 @@ public:
     // After a split row is posted: empty rows go, the amount is the rows' sum.
     void SumRows();
     // Empties the window for the next payment; the account and split state stay.
-    void ClearForNext();
+    void ClearForNext() override;
 
-    TEZComboBoxEx* cbAccount = nullptr;
     TEZComboBoxEx* cbPayer = nullptr;
     TEZComboBoxEx* cbAccountEP = nullptr;
     QLabel* lblReceiveFrom = nullptr;
     QLabel* lblAccountEP = nullptr;
-    QLabel* lblAmount = nullptr;
     QLabel* lblSplit = nullptr;
-    lw::ui::DateEdit* edtDate = nullptr;
     QLineEdit* edtCheckNumber = nullptr;
-    QLineEdit* edtReferenceNo = nullptr;
-    lw::ui::CurrencyEdit* edtAmount = nullptr;
     QPlainTextEdit* mmDescription = nullptr;
     QCheckBox* cbxToDefaultBranch = nullptr;
     QCheckBox* cbxSplit = nullptr;
     lw::ui::DataGrid* grdMultiple = nullptr;
-    QCheckBox* cbxStayOpen = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
 
 protected:
     void done(int result) override;
@@ -86,6 +64,4 @@ private:
     TAECheck* FPayment = nullptr;
     std::unique_ptr<TAECheck> FOwnedPayment;
     lw::db::RecordSetPtr FCustomers;
-    std::unique_ptr<lw::db::MemTable> FRows;
-    bool FSumming = false;
 };

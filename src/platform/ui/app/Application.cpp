@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/ui/app/MessageBox.h"
+#include "platform/ui/app/Seam.h"
 #include "platform/ui/app/WindowMessageEvent.h"
 
 #include <QLoggingCategory>
@@ -13,12 +14,6 @@ namespace lw::ui {
 Q_LOGGING_CATEGORY(lcApplication, "lw.ui.application", QtWarningMsg)
 
 namespace {
-
-ExceptionHandler& CurrentHandler()
-{
-    static ExceptionHandler handler;
-    return handler;
-}
 
 // The sender of a message whose handler raised gets 0, whatever the handler set before.
 void Failed(QEvent* event)
@@ -52,7 +47,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 ExceptionHandler Application::SetExceptionHandler(ExceptionHandler handler)
 {
-    return std::exchange(CurrentHandler(), std::move(handler));
+    return ReplaceSeam<Application>(std::move(handler));
 }
 
 void Application::HandleException(const std::exception& e)
@@ -60,7 +55,7 @@ void Application::HandleException(const std::exception& e)
     if (dynamic_cast<const EAbort*>(&e))
         return;
     // A copy: a handler may replace itself while it runs.
-    ExceptionHandler handler = CurrentHandler();
+    ExceptionHandler handler = SeamSlot<Application, ExceptionHandler>();
     try {
         if (handler)
             handler(e);

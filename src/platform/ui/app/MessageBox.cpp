@@ -1,6 +1,7 @@
 #include "platform/ui/app/MessageBox.h"
 
 #include "platform/ui/app/ModalRunner.h"
+#include "platform/ui/app/Seam.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,18 +11,6 @@
 namespace lw::ui {
 
 namespace {
-
-MessageBox::Presenter& CurrentPresenter()
-{
-    static MessageBox::Presenter presenter;
-    return presenter;
-}
-
-MessageBox::HelpHandler& CurrentHelpHandler()
-{
-    static MessageBox::HelpHandler handler;
-    return handler;
-}
 
 QMessageBox::Icon IconOf(MsgDlgType icon)
 {
@@ -65,7 +54,7 @@ int MessageBox::Show(const MessageBoxRequest& request, QWidget* parent)
 {
     if (!parent)
         parent = QApplication::activeWindow();
-    Presenter presenter = CurrentPresenter();
+    Presenter presenter = SeamSlot<MessageBox, Presenter>();
     return presenter ? presenter(request, parent) : ShowDialog(request, parent);
 }
 
@@ -78,12 +67,12 @@ int MessageBox::Show(const QString& title, const QString& text, MsgDlgType icon,
 
 MessageBox::Presenter MessageBox::SetPresenter(Presenter presenter)
 {
-    return std::exchange(CurrentPresenter(), std::move(presenter));
+    return ReplaceSeam<MessageBox>(std::move(presenter));
 }
 
 MessageBox::HelpHandler MessageBox::SetHelpHandler(HelpHandler handler)
 {
-    return std::exchange(CurrentHelpHandler(), std::move(handler));
+    return ReplaceSeam<MessageBox>(std::move(handler));
 }
 
 int MessageBox::ShowDialog(const MessageBoxRequest& request, QWidget* parent)
@@ -115,7 +104,7 @@ int MessageBox::ShowDialog(const MessageBoxRequest& request, QWidget* parent)
             return escape ? ResultOf(escape) : mrCancel;
         if (pressed->second != mbHelp)
             return ResultOf(pressed->second);
-        if (HelpHandler help = CurrentHelpHandler())
+        if (HelpHandler help = SeamSlot<MessageBox, HelpHandler>())
             help(request.HelpContext);
     }
 }

@@ -1,32 +1,21 @@
 #include "platform/ui/app/ShellOpen.h"
+#include "platform/ui/app/Seam.h"
 
 #include <QDesktopServices>
 
 namespace lw::ui {
 
-namespace {
-
-ShellOpen::Opener& Current()
-{
-    static ShellOpen::Opener opener;
-    return opener;
-}
-
-}  // namespace
-
 void ShellOpen::Open(const QUrl& url)
 {
-    if (Current())
-        Current()(url);
+    if (const Opener& opener = SeamSlot<ShellOpen, Opener>())
+        opener(url);
     else
         QDesktopServices::openUrl(url);
 }
 
 ShellOpen::Opener ShellOpen::SetOpener(Opener opener)
 {
-    Opener previous = std::move(Current());
-    Current() = std::move(opener);
-    return previous;
+    return ReplaceSeam<ShellOpen>(std::move(opener));
 }
 
 }  // namespace lw::ui

@@ -1,28 +1,19 @@
 #include "platform/ui/app/Terminate.h"
+#include "platform/ui/app/Seam.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace lw::ui {
 
-namespace {
-
-TerminateHandler& CurrentHandler()
-{
-    static TerminateHandler handler;
-    return handler;
-}
-
-}  // namespace
-
 TerminateHandler SetTerminateHandler(TerminateHandler handler)
 {
-    return std::exchange(CurrentHandler(), std::move(handler));
+    return ReplaceSeam<TerminateHandler>(std::move(handler));
 }
 
 void Terminate(const QString& message, int exitCode)
 {
-    if (TerminateHandler handler = CurrentHandler()) {
+    if (TerminateHandler handler = SeamSlot<TerminateHandler, TerminateHandler>()) {
         handler(message, exitCode);
         return;
     }

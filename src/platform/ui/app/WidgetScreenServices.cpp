@@ -1,4 +1,5 @@
 #include "platform/ui/app/WidgetScreenServices.h"
+#include "platform/ui/app/Seam.h"
 
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
@@ -49,19 +50,9 @@ void WidgetScreenServices::HandleException(const std::exception& e)
     Application::HandleException(e);
 }
 
-namespace {
-
-WidgetScreenServices::Beeper& CurrentBeeper()
-{
-    static WidgetScreenServices::Beeper beeper;
-    return beeper;
-}
-
-}  // namespace
-
 void WidgetScreenServices::Beep()
 {
-    if (const Beeper& beeper = CurrentBeeper())
+    if (const Beeper& beeper = SeamSlot<WidgetScreenServices, Beeper>())
         beeper();
     else
         QApplication::beep();
@@ -69,9 +60,7 @@ void WidgetScreenServices::Beep()
 
 WidgetScreenServices::Beeper WidgetScreenServices::SetBeeper(Beeper beeper)
 {
-    Beeper previous = std::move(CurrentBeeper());
-    CurrentBeeper() = std::move(beeper);
-    return previous;
+    return ReplaceSeam<WidgetScreenServices>(std::move(beeper));
 }
 
 void WidgetScreenServices::DoTerminate(const QString& message, int exitCode)

@@ -4,6 +4,7 @@
 // find each control by its objectName.
 
 #include <QAnyStringView>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -27,6 +28,14 @@ inline QLineEdit* NewEdit(QWidget* parent, QAnyStringView name, int maxLength)
     QLineEdit* edit = NewEdit(parent, name);
     edit->setMaxLength(maxLength);
     return edit;
+}
+
+// Adds the control as a row of the form under its caption, and answers it.
+template <class T>
+T* AddRow(QFormLayout* form, const QString& caption, T* control)
+{
+    form->addRow(caption, control);
+    return control;
 }
 
 inline QLabel* NewLabel(QWidget* parent, QAnyStringView name, const QString& text)

@@ -3,12 +3,16 @@
 #include "BenchDatabase.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/tables/Schema.h"
 
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace bench {
 
@@ -46,6 +50,33 @@ struct TablesBench {
     }
 
     QString File() const { return lw::db::embedded::EmbeddedServer::DatabaseFile(Server, QStringLiteral("Bench")); }
+
+    // Opens a stored procedure with the parameters given, as a report opens its source.
+    lw::db::RecordSetPtr OpenProc(const QString& name, std::initializer_list<std::pair<QString, Variant>> params)
+    {
+        lw::db::StoredProc proc(*Connection);
+        proc.SetProcedureName(name);
+        proc.Refresh();
+        for (const auto& [param, value] : params)
+            proc.ParamByName(param).Value = value;
+        return proc.Open();
+    }
 };
+
+// Times `open` once per iteration; skips with `missing` as soon as `complete` refuses what it
+// answered. Counts `items` a run.
+template <typename Open, typename Complete>
+void TimeSource(benchmark::State& state, int64_t items, const char* missing, Open open, Complete complete)
+{
+    for (auto _ : state) {
+        lw::db::RecordSetPtr rows = open();
+        if (!complete(*rows)) {
+            state.SkipWithError(missing);
+            return;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+}
 
 }  // namespace bench

@@ -12,6 +12,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "schema/tables/Schema.h"
+#include "../../tests/support/core/ListDefinitionXml.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,10 @@ namespace {
 
 using namespace lw::db;
 
-const char* const Definitions = R"xml(<?xml version="1.0"?>
+// The company's representation and the customers' list with its company column.
+QString Definitions()
+{
+    return QString::fromLatin1(R"xml(<?xml version="1.0"?>
 <ENTITY Type="Object">
   <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
     <ENTITY Type="Object" ClassName="CObjectRepresentation">
@@ -38,34 +42,16 @@ const char* const Definitions = R"xml(<?xml version="1.0"?>
     </ENTITY>
   </ENTITYSET>
   <ENTITY Type="Object" Name="ObjectListDefinition" ClassName="CObjectListDefinition">
-    <ENTITY Type="Object" Name="Customers" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECustomer"/>
-      <ENTITY Type="Simple" Name="FormCaption" Value="Customers"/>
-      <ENTITY Type="Simple" Name="ClassDescription" Value="Customer"/>
-      <ENTITY Type="Simple" Name="EditableList" Value="1"/>
-      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
-      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
-      <ENTITYSET Type="ObjectSet" Name="AggregationInfos" ClassName="CAggregationInfo">
-        <ENTITY Type="Object" ClassName="CAggregationInfo"><ENTITY Type="Simple" Name="Path" Value="Company"/></ENTITY>
-      </ENTITYSET>
-      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Name"/><ENTITY Type="Simple" Name="ObjectProperty" Value="Name"/>
-          <ENTITY Type="Simple" Name="Width" Value="200"/><ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Phone"/><ENTITY Type="Simple" Name="ObjectProperty" Value="Phone"/>
-          <ENTITY Type="Simple" Name="Width" Value="100"/><ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Company"/><ENTITY Type="Simple" Name="ObjectProperty" Value="Company"/>
-          <ENTITY Type="Simple" Name="Width" Value="150"/><ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-  </ENTITY>
-</ENTITY>
-)xml";
+)xml")
+           + lw::test::ListEntityXml(lw::test::ListEntity{.Name = QStringLiteral("Customers"),
+                                                          .ClassName = QStringLiteral("CDECustomer"),
+                                                          .FormCaption = QStringLiteral("Customers"),
+                                                          .ClassDescription = QStringLiteral("Customer"),
+                                                          .Editable = true,
+                                                          .Aggregations = {QStringLiteral("Company")},
+                                                          .Columns = {{"Name", "Name", 200}, {"Phone", "Phone", 100}, {"Company", "Company", 150}}})
+           + QStringLiteral("  </ENTITY>\n</ENTITY>\n");
+}
 
 void Exec(Connection& connection, const QString& sql)
 {
@@ -99,13 +85,13 @@ void BM_ListModelScroll(benchmark::State& state)
     {
         QFile file(QDir(folder.path()).filePath(QStringLiteral("ListDefinition.xml")));
         file.open(QIODevice::WriteOnly);
-        file.write(Definitions);
+        file.write(Definitions().toUtf8());
     }
     const QString previousDir = lw::SetProgramDir(folder.path());
     auto connection = OpenDatabase(rows);
     TEZDataProvider provider(*connection);
     provider.LoadMetadata();
-    provider.LoadRepresentations(QString::fromUtf8(Definitions));
+    provider.LoadRepresentations(Definitions());
     auto customers = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CDECustomer"));
     customers->Load();
     TObjListDefRes def;

@@ -27,6 +27,21 @@ namespace {
 using namespace lw::db;
 using bench::Database;
 
+// A fresh bench database's first invoice (of one line) and that line.
+struct OneLineInvoice {
+    Database Db;
+    std::unique_ptr<TEzAggregableObject> Invoice;
+    TEzAggregableObject* Line = nullptr;
+
+    OneLineInvoice()
+    {
+        const Variant id = Db.Invoice(1);
+        Invoice = TEzAggregableObject::Create(Db.Provider.get(), QStringLiteral("CDEInvoice"));
+        Invoice->SetObjectID(id);
+        Line = Invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetItem(0);
+    }
+};
+
 // Reads the element's value, as a control showing it would.
 class TReadingView : public TDocumentView {
 public:
@@ -39,13 +54,12 @@ private:
 
 void BM_EvaluateExpression(benchmark::State& state)
 {
-    Database db;
-    const Variant id = db.Invoice(1);
-    auto invoice = TEzAggregableObject::Create(db.Provider.get(), QStringLiteral("CDEInvoice"));
-    invoice->SetObjectID(id);
-    TEzAggregableObject* line = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetItem(0);
+    OneLineInvoice fixture;
+    Database& db = fixture.Db;
+    TEzAggregableObject* invoice = fixture.Invoice.get();
+    TEzAggregableObject* line = fixture.Line;
     const bool member = state.range(0) == 1;
-    TEzAggregableObject* current = member ? invoice.get() : line;
+    TEzAggregableObject* current = member ? invoice : line;
     const QString text = member ? QStringLiteral("BusinessMethods.DueDate(Terms, Document)") : QStringLiteral("Quantity * Price");
     TDocumentEvaluator evaluator(current, db.Provider.get());
     if (evaluator.Evaluate(text)->GetValue().IsEmptyOrNull())
@@ -62,11 +76,8 @@ BENCHMARK(BM_EvaluateExpression)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The same work in plain C++: two property reads and one Variant product.
 void BM_VariantArithmetic(benchmark::State& state)
 {
-    Database db;
-    const Variant id = db.Invoice(1);
-    auto invoice = TEzAggregableObject::Create(db.Provider.get(), QStringLiteral("CDEInvoice"));
-    invoice->SetObjectID(id);
-    TEzAggregableObject* line = invoice->GetPropertyByName(QStringLiteral("Details"))->GetAsCollection()->GetItem(0);
+    OneLineInvoice fixture;
+    TEzAggregableObject* line = fixture.Line;
     for (auto _ : state) {
         for (int i = 0; i < 100000; ++i) {
             const Variant product = line->GetPropertyByName(QStringLiteral("Quantity"))->GetValue()

@@ -54,15 +54,9 @@ struct ScanDatabase {
     }
 };
 
-ScanDatabase& DatabaseOf(int documents)
-{
-    static ScanDatabase database(documents);   // every registered size is 1,000
-    return database;
-}
-
 void BM_DependencyScan(benchmark::State& state)
 {
-    ScanDatabase& database = DatabaseOf(int(state.range(0)));
+    ScanDatabase& database = bench::OfSize<ScanDatabase>(int(state.range(0)));
     const Variant customer = database.Customer;
     lw::db::Connection connection(lw::schema::MakeDriver());
     connection.Open(bench::DemoLoginParams(database.Folder));
@@ -89,10 +83,9 @@ BENCHMARK(BM_DependencyScan)->Arg(1000)->Unit(benchmark::kMillisecond);
 // statement a table.
 void BM_DependencyScanRaw(benchmark::State& state)
 {
-    ScanDatabase& database = DatabaseOf(int(state.range(0)));
+    ScanDatabase& database = bench::OfSize<ScanDatabase>(int(state.range(0)));
     const Variant customer = database.Customer;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bench::RawReader raw(database.File);
     const char* const texts[] = {
         "SELECT * FROM V_CUSTOMERS WHERE ID = ?1",
         "SELECT * FROM AE_PERSONS WHERE PARENT_PERSON_ID = ?1",
@@ -108,16 +101,10 @@ void BM_DependencyScanRaw(benchmark::State& state)
         "SELECT * FROM AE_GJ_LINES WHERE SUBACCOUNT_ID = ?1",
         "SELECT * FROM DE_ADDRESSES WHERE ID = (SELECT ADDRESS_ID FROM AE_PERSONS WHERE ID = ?1)",
     };
-    std::vector<sqlite3_stmt*> statements;
-    for (const char* text : texts) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, text, -1, &statement, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_close(db);
-            return;
-        }
-        sqlite3_bind_int64(statement, 1, customer.ToInt64());
-        statements.push_back(statement);
+    const std::vector<sqlite3_stmt*> statements = raw.PrepareAll(texts, customer.ToInt64());
+    if (statements.empty()) {
+        state.SkipWithError(raw.Error());
+        return;
     }
     int64_t documents = 0;
     for (auto _ : state) {
@@ -125,9 +112,6 @@ void BM_DependencyScanRaw(benchmark::State& state)
         for (sqlite3_stmt* statement : statements)
             documents += bench::ReadAll(statement);
     }
-    for (sqlite3_stmt* statement : statements)
-        sqlite3_finalize(statement);
-    sqlite3_close(db);
     if (documents < state.range(0))
         state.SkipWithError("not every document was read");
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));

@@ -4,7 +4,7 @@
 // one statement a table.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
-#include "../../tests/support/ui/StubManage.h"
+#include "../BenchManage.h"
 #include "masterdata/items/frmPhysicalAdjustment.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -23,38 +23,14 @@
 
 namespace {
 
-// The manager as far as the page asks it: the object model's provider, nothing stored.
-class TBenchManage : public lw::test::StubManage {
-public:
-    explicit TBenchManage(TEZDataProvider& provider) : FProvider(provider) {}
-    TEZDataProvider* DataProvider() const override { return &FProvider; }
-
-private:
-    TEZDataProvider& FProvider;
-};
-
 // The demo database with a product group under the branch root holding `items` parts,
 // each counted in EA and stocked by the dozen.
-struct GroupDatabase {
-    QTemporaryDir Dir;
-    QString Folder = Dir.path() + QStringLiteral("/server");
-    QString File;
-    std::unique_ptr<lw::db::Connection> Conn;
-    std::unique_ptr<TEZDataProvider> Provider;
-    std::unique_ptr<TBenchManage> Manage;
+struct GroupDatabase : bench::ManagedDemoBench {
     qint64 Group = 0;
 
     explicit GroupDatabase(int items)
     {
-        bench::App();
-        lw::schema::CreateOptions options;
-        options.Demo = true;
-        options.AdminPassword = bench::BenchSecret;
-        lw::schema::CreateDatabase(Folder, QStringLiteral("Bench"), options);
-        File = lw::db::embedded::EmbeddedServer::DatabaseFile(Folder, QStringLiteral("Bench"));
-        sqlite3* db = nullptr;
-        sqlite3_open(File.toUtf8().constData(), &db);
-        bench::Exec(db, "BEGIN");
+        sqlite3* db = CreateDemo();
         bench::Exec(db, "INSERT INTO DE_ITEMS (CLASS_NAME, NUMBER, DESCRIPTION, STATUS, COMPANY_ID, SUB_ITEM_OF_ID)"
                         " SELECT 'CDEProductGroup', 'BENCH', 'Bench group', 1, 1, ITEM_ID FROM DE_BRANCH_ITEMS"
                         " WHERE COMPANY_ID = 1 AND IS_BRANCH_INV = 1");
@@ -88,23 +64,10 @@ struct GroupDatabase {
                     .arg(inventory)
                     .arg(qint64(i % 50) * 10000));
         }
-        bench::Exec(db, "COMMIT");
-        sqlite3_close(db);
-        Conn = std::make_unique<lw::db::Connection>(lw::schema::MakeDriver());
-        Conn->Open(bench::DemoLoginParams(Folder));
-        Provider = std::make_unique<TEZDataProvider>(*Conn);
-        Provider->LoadMetadata();
-        Manage = std::make_unique<TBenchManage>(*Provider);
-        SetManage(Manage.get());
+        CommitAndConnect(db, true);
+        Install(std::make_unique<TBenchManage>(nullptr, Provider.get(), false));
     }
-    ~GroupDatabase() { SetManage(nullptr); }
 };
-
-GroupDatabase& DatabaseOf(int items)
-{
-    static GroupDatabase database(items);   // every registered size is 2,000
-    return database;
-}
 
 TEzAggregableObject* ComboItem(TEZComboBoxEx* combo, const QString& number)
 {
@@ -117,7 +80,7 @@ TEzAggregableObject* ComboItem(TEZComboBoxEx* combo, const QString& number)
 
 void BM_PhysicalAdjustmentGroup(benchmark::State& state)
 {
-    GroupDatabase& database = DatabaseOf(int(state.range(0)));
+    GroupDatabase& database = bench::OfSize<GroupDatabase>(int(state.range(0)));
     (void)database;
     size_t lines = 0;
     // Timed by hand: the page is made and freed around each pick, outside the measure.
@@ -142,9 +105,8 @@ BENCHMARK(BM_PhysicalAdjustmentGroup)->Arg(2000)->UseManualTime()->Unit(benchmar
 
 void BM_PhysicalAdjustmentGroupRaw(benchmark::State& state)
 {
-    GroupDatabase& database = DatabaseOf(int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    GroupDatabase& database = bench::OfSize<GroupDatabase>(int(state.range(0)));
+    bench::RawReader raw(database.File);
     const char* const items = " JOIN DE_ITEMS I ON I.ID = M.ITEM_ID WHERE I.SUB_ITEM_OF_ID = ?1";
     // Through the inventory part to its item: the group's rows of a table.
     const QString inventory =
@@ -161,18 +123,10 @@ void BM_PhysicalAdjustmentGroupRaw(benchmark::State& state)
         QStringLiteral("SELECT * FROM DE_UOMS"),
         QStringLiteral("SELECT P.* FROM DE_PERFORMER_INFOS P") + inventory.arg(QLatin1String("PERFORMER_INFO_ID = P.ID")),
     };
-    std::vector<sqlite3_stmt*> statements;
-    for (const QString& text : texts) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            for (sqlite3_stmt* s : statements)
-                sqlite3_finalize(s);
-            sqlite3_close(db);
-            return;
-        }
-        sqlite3_bind_int64(statement, 1, database.Group);
-        statements.push_back(statement);
+    const std::vector<sqlite3_stmt*> statements = raw.PrepareAll(texts, database.Group);
+    if (statements.empty()) {
+        state.SkipWithError(raw.Error());
+        return;
     }
     int64_t rows = 0;
     for (auto _ : state) {
@@ -180,9 +134,6 @@ void BM_PhysicalAdjustmentGroupRaw(benchmark::State& state)
         for (sqlite3_stmt* statement : statements)
             rows += bench::ReadAll(statement);
     }
-    for (sqlite3_stmt* statement : statements)
-        sqlite3_finalize(statement);
-    sqlite3_close(db);
     if (rows < 8 * state.range(0))
         state.SkipWithError("not every row was read");
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));

@@ -25,16 +25,10 @@ struct MtlDatabase : bench::DemoBench {
     }
 };
 
-MtlDatabase& DatabaseOf(int lines)
-{
-    static MtlDatabase database(lines);   // every registered size is 100,000
-    return database;
-}
-
 // The lines of the 25 days debiting 123.00, by the named filter value.
 void RunFilter(benchmark::State& state, const QString& name, const Variant& value)
 {
-    MtlDatabase& database = DatabaseOf(int(state.range(0)));
+    MtlDatabase& database = bench::OfSize<MtlDatabase>(int(state.range(0)));
     const Variant to = Variant::FromDate(std::floor(lw::Today()));
     const Variant from = Variant::FromDate(std::floor(lw::Today()) - 25);
     int rows = 0;

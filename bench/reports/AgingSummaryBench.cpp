@@ -4,18 +4,12 @@
 // size. The target is within 4x.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
-#include "../BenchSession.h"
+#include "../RawTable.h"
 #include "ReportBenchManage.h"
 #include "platform/core/DateTime.h"
-#include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "reports/windows/frmAgingSummary.h"
-#include "schema/tables/Schema.h"
 
-#include <QAbstractTableModel>
 #include <QPushButton>
-#include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <sqlite3.h>
@@ -38,12 +32,9 @@ const char* const RawSelect =
     " FROM OPN JOIN AE_PERSONS p ON p.ID = OPN.P GROUP BY p.ID HAVING SUM(U) <> 0 OR SUM(O) <> 0 ORDER BY p.NAME, p.ID";
 
 // The demo database with `customers` more customers and their entries, written in bulk.
-struct AgingDatabase : bench::DemoBench {
-    std::unique_ptr<TBenchManage> Manage;
-
+struct AgingDatabase : bench::ManagedDemoBench {
     explicit AgingDatabase(int customers)
     {
-        bench::App();
         sqlite3* db = CreateDemo();
         const int today = int(std::floor(lw::Today()));
         const auto run = [db](const QString& sql) { bench::Exec(db, sql.toUtf8().constData()); };
@@ -81,7 +72,7 @@ struct AgingDatabase : bench::DemoBench {
                     .arg(today - 3)
                     .arg(charge));
         CommitAndConnect(db, true);
-        Manage = std::make_unique<TBenchManage>(*Gateway, *Provider);
+        Install(std::make_unique<TReportBenchManage>(*Gateway, *Provider));
     }
 };
 
@@ -97,12 +88,8 @@ void BM_ARAgingRefresh(benchmark::State& state)
     DatabaseOf(int(state.range(0)));
     {
         TfrmARAgingSummary window;
-        window.resize(1100, 700);
-        window.show();
-        for (auto _ : state) {
-            window.btnRefresh->click();
-            benchmark::DoNotOptimize(window.grab());
-        }
+        bench::ShowAtBenchSize(window);
+        bench::TimePainted(state, window, [&] { window.btnRefresh->click(); });
         if (window.Rows().RecordCount() < state.range(0))
             state.SkipWithError("the customers are not all listed");
     }
@@ -116,48 +103,25 @@ struct TRawRow {
     int64_t Money[6];
 };
 
-class TRawModel : public QAbstractTableModel {
-public:
-    void SetRows(std::vector<TRawRow> rows)
-    {
-        beginResetModel();
-        FRows = std::move(rows);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(FRows.size()); }
-    int columnCount(const QModelIndex& = QModelIndex()) const override { return 8; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        const TRawRow& row = FRows[size_t(index.row())];
-        if (index.column() == 0)
-            return row.Code;
-        if (index.column() == 1)
-            return row.Name;
-        return QString::number(double(row.Money[index.column() - 2]) / 10000.0, 'f', 2);
-    }
-
-private:
-    std::vector<TRawRow> FRows;
-};
+QVariant AgingCell(const TRawRow& row, int column)
+{
+    if (column == 0)
+        return row.Code;
+    if (column == 1)
+        return row.Name;
+    return bench::MoneyText(row.Money[column - 2]);
+}
 
 void BM_ARAgingRaw(benchmark::State& state)
 {
     AgingDatabase& database = DatabaseOf(int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, RawSelect, -1, &select, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
+    bench::RawReader raw(database.File);
+    sqlite3_stmt* select = raw.Prepare(RawSelect);
+    if (!select) {
+        state.SkipWithError(raw.Error());
         return;
     }
-    TRawModel model;
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1100, 700);
-    view.show();
+    bench::RawTableView<TRawRow> table(8, AgingCell);
     const int today = int(std::floor(lw::Today()));
     size_t listed = 0;
     for (auto _ : state) {
@@ -175,11 +139,8 @@ void BM_ARAgingRaw(benchmark::State& state)
         }
         sqlite3_reset(select);
         listed = rows.size();
-        model.SetRows(std::move(rows));
-        benchmark::DoNotOptimize(view.grab());
+        table.Show(std::move(rows));
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
     SetManage(nullptr);
     if (listed < size_t(state.range(0)))
         state.SkipWithError("the raw read did not list every customer");

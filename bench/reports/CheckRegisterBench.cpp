@@ -3,36 +3,21 @@
 // one SQLite statement shown in a plain table view. The target is within 4x.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
-#include "../BenchSession.h"
+#include "../RawTable.h"
 #include "ReportBenchManage.h"
-#include "engine/security/AEApplicationSecurity.h"
-#include "engine/operations/AEDataProvider.h"
-#include "objmodel/core/EZDataProvider.h"
-#include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/DateTime.h"
-#include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "reports/windows/frmCheckRegister.h"
-#include "schema/tables/Schema.h"
 
-#include <QAbstractTableModel>
 #include <QPushButton>
-#include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdexcept>
 
 namespace {
 
 // The demo database with `checks` checks written on the operating account this month.
-struct RegisterDatabase : bench::DemoBench {
-    int Bank = 0;
-    std::unique_ptr<TBenchManage> Manage;
-
+struct RegisterDatabase : bench::ManagedDemoBench {
     explicit RegisterDatabase(int checks)
     {
-        bench::App();
         sqlite3* db = CreateDemo();
         const int today = int(lw::Today());
         for (int i = 0; i < checks; ++i) {
@@ -55,28 +40,16 @@ struct RegisterDatabase : bench::DemoBench {
             bench::Exec(db, sql.constData());
         }
         CommitAndConnect(db, true);
-        Manage = std::make_unique<TBenchManage>(*Gateway, *Provider);
-        SetManage(Manage.get());
+        Install(std::make_unique<TReportBenchManage>(*Gateway, *Provider));
     }
-    ~RegisterDatabase() { SetManage(nullptr); }
 };
-
-RegisterDatabase& DatabaseOf(int checks)
-{
-    static RegisterDatabase database(checks);   // every registered size is 10,000
-    return database;
-}
 
 void BM_CheckRegisterRefresh(benchmark::State& state)
 {
-    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
+    RegisterDatabase& database = bench::OfSize<RegisterDatabase>(int(state.range(0)));
     TfrmCheckRegister window;
-    window.resize(1100, 700);
-    window.show();
-    for (auto _ : state) {
-        window.btnRefresh->click();
-        benchmark::DoNotOptimize(window.grab());
-    }
+    bench::ShowAtBenchSize(window);
+    bench::TimePainted(state, window, [&] { window.btnRefresh->click(); });
     if (!window.BalanceMode() || !window.Rows() || window.Rows()->RecordCount() < state.range(0))
         state.SkipWithError("the checks are not all listed in balance mode");
     (void)database;
@@ -90,54 +63,30 @@ struct TRawRow {
     int64_t Amount, Balance;
 };
 
-// The rows as a plain model: the texts the register shows.
-class TRawModel : public QAbstractTableModel {
-public:
-    void SetRows(std::vector<TRawRow> rows)
-    {
-        beginResetModel();
-        FRows = std::move(rows);
-        endResetModel();
+// The texts the register shows.
+QVariant RegisterCell(const TRawRow& row, int column)
+{
+    switch (column) {
+    case 0: return lw::SerialToDate(row.Date).toString(QStringLiteral("MM/dd/yyyy"));
+    case 1: return row.Number;
+    case 2: return row.Name;
+    case 3: return bench::MoneyText(row.Amount);
+    default: return bench::MoneyText(row.Balance);
     }
-    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(FRows.size()); }
-    int columnCount(const QModelIndex& = QModelIndex()) const override { return 5; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        const TRawRow& row = FRows[size_t(index.row())];
-        switch (index.column()) {
-        case 0: return lw::SerialToDate(row.Date).toString(QStringLiteral("MM/dd/yyyy"));
-        case 1: return row.Number;
-        case 2: return row.Name;
-        case 3: return QString::number(double(row.Amount) / 10000.0, 'f', 2);
-        default: return QString::number(double(row.Balance) / 10000.0, 'f', 2);
-        }
-    }
-
-private:
-    std::vector<TRawRow> FRows;
-};
+}
 
 void BM_CheckRegisterRaw(benchmark::State& state)
 {
-    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
+    RegisterDatabase& database = bench::OfSize<RegisterDatabase>(int(state.range(0)));
+    bench::RawReader raw(database.File);
+    sqlite3_stmt* select = raw.Prepare(
                        "SELECT C.ENTRY_DATE, C.CHECK_NUMBER, P.NAME, C.AMOUNT,"
                        " SUM(-C.AMOUNT) OVER (ORDER BY C.ENTRY_DATE, C.OPERATION_ID, C.ID ROWS UNBOUNDED PRECEDING)"
                        " FROM AE_CHECK_REGISTER C JOIN AE_GJ_HEADERS H ON H.ID = C.OPERATION_ID AND H.STATUS = 1"
                        " LEFT JOIN AE_PERSONS P ON P.ID = C.SUBACCOUNT_ID"
                        " WHERE C.BANK_ACCOUNT = (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010')"
-                       " AND C.ENTRY_DATE >= ?1 AND C.ENTRY_DATE < ?2 + 1 ORDER BY C.ENTRY_DATE, C.OPERATION_ID, C.ID",
-                       -1, &select, nullptr);
-    TRawModel model;
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1100, 700);
-    view.show();
+                       " AND C.ENTRY_DATE >= ?1 AND C.ENTRY_DATE < ?2 + 1 ORDER BY C.ENTRY_DATE, C.OPERATION_ID, C.ID");
+    bench::RawTableView<TRawRow> table(5, RegisterCell);
     const int today = int(lw::Today());
     for (auto _ : state) {
         sqlite3_bind_int(select, 1, today - 31);
@@ -149,11 +98,8 @@ void BM_CheckRegisterRaw(benchmark::State& state)
                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 2))), sqlite3_column_int64(select, 3),
                             sqlite3_column_int64(select, 4)});
         sqlite3_reset(select);
-        model.SetRows(std::move(rows));
-        benchmark::DoNotOptimize(view.grab());
+        table.Show(std::move(rows));
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CheckRegisterRaw)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -4,12 +4,7 @@
 #include "../BenchDatabase.h"
 #include "../BenchTables.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/StoredProc.h"
-
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -41,35 +36,19 @@ struct BankDatabase : bench::TablesBench {
     }
 };
 
-BankDatabase& Database(int lines)
-{
-    static std::map<int, std::unique_ptr<BankDatabase>> databases;
-    auto& database = databases[lines];
-    if (!database)
-        database = std::make_unique<BankDatabase>(lines);
-    return *database;
-}
-
 void BM_CheckRegisterReport(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    BankDatabase& db = Database(lines);
-    for (auto _ : state) {
-        lw::db::StoredProc proc(*db.Connection);
-        proc.SetProcedureName(QStringLiteral("de_report_check_register"));
-        proc.Refresh();
-        proc.ParamByName(QStringLiteral("@company_id")).Value = QStringLiteral("1");
-        proc.ParamByName(QStringLiteral("@dt_from")).Value = QStringLiteral("01/01/2000");
-        proc.ParamByName(QStringLiteral("@dt_to")).Value = QStringLiteral("12/31/2030");
-        proc.ParamByName(QStringLiteral("@account_id")).Value = QStringLiteral("1");
-        lw::db::RecordSetPtr rows = proc.Open();
-        if (rows->RecordCount() != lines + 1) {   // and the opening row
-            state.SkipWithError("the register did not list every bank line");
-            return;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetItemsProcessed(state.iterations() * lines);
+    BankDatabase& db = bench::OfSize<BankDatabase>(lines);
+    bench::TimeSource(
+        state, lines, "the register did not list every bank line",
+        [&] {
+            return db.OpenProc(QStringLiteral("de_report_check_register"), {{QStringLiteral("@company_id"), QStringLiteral("1")},
+                                                                             {QStringLiteral("@dt_from"), QStringLiteral("01/01/2000")},
+                                                                             {QStringLiteral("@dt_to"), QStringLiteral("12/31/2030")},
+                                                                             {QStringLiteral("@account_id"), QStringLiteral("1")}});
+        },
+        [&](const lw::db::RecordSet& set) { return set.RecordCount() == lines + 1; });   // and the opening row
 }
 BENCHMARK(BM_CheckRegisterReport)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -78,30 +57,25 @@ BENCHMARK(BM_CheckRegisterReport)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_CheckRegisterReportRaw(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    BankDatabase& db = Database(lines);
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(db.File().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(raw,
+    BankDatabase& db = bench::OfSize<BankDatabase>(lines);
+    bench::RawReader raw(db.File());
+    sqlite3_stmt* select = raw.Prepare(
                            "SELECT l.ACCOUNT_ID, h.ID, h.ENTRY_DATE,"
                            " COALESCE((SELECT r.CHECK_NUMBER FROM AE_CHECK_REGISTER r WHERE r.OPERATION_ID = h.ID ORDER BY r.ID LIMIT 1),"
                            "  h.SOURCE_NUMBER), p.NAME, COALESCE(l.DESCRIPTION, h.DESCRIPTION),"
                            " l.CREDIT, l.DEBIT FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                            " LEFT JOIN AE_PERSONS p ON p.ID = COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID)"
                            " WHERE l.ACCOUNT_ID = 1 AND h.STATUS = 1 AND h.BRANCH_ID = 1"
-                           " ORDER BY l.ACCOUNT_ID, h.ENTRY_DATE, h.ID, l.ID",
-                           -1, &select, nullptr)
-        != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(raw));
-        sqlite3_close(raw);
+                           " ORDER BY l.ACCOUNT_ID, h.ENTRY_DATE, h.ID, l.ID");
+    if (!select) {
+        state.SkipWithError(raw.Error());
         return;
     }
     for (auto _ : state) {
         int64_t balance = 0;
         int read = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 3; c < 6; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_type(select, c) == SQLITE_TEXT ? sqlite3_column_text(select, c) : nullptr);
+            bench::ReadTexts(select, 3, 6);
             balance += sqlite3_column_int64(select, 7) - sqlite3_column_int64(select, 6);
             benchmark::DoNotOptimize(balance);
             ++read;
@@ -112,8 +86,6 @@ void BM_CheckRegisterReportRaw(benchmark::State& state)
             break;
         }
     }
-    sqlite3_finalize(select);
-    sqlite3_close(raw);
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_CheckRegisterReportRaw)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -4,12 +4,7 @@
 #include "../BenchDatabase.h"
 #include "../BenchTables.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/StoredProc.h"
-
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -49,37 +44,24 @@ struct JournalDatabase : bench::TablesBench {
 
 JournalDatabase& Database(int lines)
 {
-    static std::map<int, std::unique_ptr<JournalDatabase>> databases;
-    auto& database = databases[lines];
-    if (!database)
-        database = std::make_unique<JournalDatabase>(lines);
-    return *database;
+    return bench::OfSize<JournalDatabase>(lines);
 }
 
 lw::db::RecordSetPtr RunSource(JournalDatabase& db, const char* name, bool period)
 {
-    lw::db::StoredProc proc(*db.Connection);
-    proc.SetProcedureName(QString::fromLatin1(name));
-    proc.Refresh();
-    proc.ParamByName(QStringLiteral("@company_id")).Value = 1;
     if (period)
-        proc.ParamByName(QStringLiteral("@dt_from")).Value = QStringLiteral("01/01/2000");
-    proc.ParamByName(QStringLiteral("@dt_to")).Value = QStringLiteral("12/31/2030");
-    return proc.Open();
+        return db.OpenProc(QString::fromLatin1(name), {{QStringLiteral("@company_id"), 1},
+                                                       {QStringLiteral("@dt_from"), QStringLiteral("01/01/2000")},
+                                                       {QStringLiteral("@dt_to"), QStringLiteral("12/31/2030")}});
+    return db.OpenProc(QString::fromLatin1(name), {{QStringLiteral("@company_id"), 1}, {QStringLiteral("@dt_to"), QStringLiteral("12/31/2030")}});
 }
 
 void BM_TrialBalanceSource(benchmark::State& state)
 {
     JournalDatabase& db = Database(int(state.range(0)));
-    for (auto _ : state) {
-        lw::db::RecordSetPtr rows = RunSource(db, "de_report_trial_balance", false);
-        if (rows->RecordCount() < Accounts / 2) {
-            state.SkipWithError("the trial balance lists too few accounts");
-            return;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::TimeSource(
+        state, state.range(0), "the trial balance lists too few accounts", [&] { return RunSource(db, "de_report_trial_balance", false); },
+        [](const lw::db::RecordSet& set) { return set.RecordCount() >= Accounts / 2; });
 }
 BENCHMARK(BM_TrialBalanceSource)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -87,23 +69,7 @@ BENCHMARK(BM_TrialBalanceSource)->Arg(100000)->Unit(benchmark::kMillisecond);
 template <typename Step>
 void RawQuery(benchmark::State& state, const char* sql, Step step)
 {
-    JournalDatabase& db = Database(int(state.range(0)));
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(db.File().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(raw, sql, -1, &select, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(raw));
-        sqlite3_close(raw);
-        return;
-    }
-    for (auto _ : state) {
-        while (sqlite3_step(select) == SQLITE_ROW)
-            step(select);
-        sqlite3_reset(select);
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(raw);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::TimeRawRows(state, Database(int(state.range(0))).File(), sql, state.range(0), step);
 }
 
 void BM_TrialBalanceRaw(benchmark::State& state)
@@ -118,15 +84,9 @@ BENCHMARK(BM_TrialBalanceRaw)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_GeneralLedgerSource(benchmark::State& state)
 {
     JournalDatabase& db = Database(int(state.range(0)));
-    for (auto _ : state) {
-        lw::db::RecordSetPtr rows = RunSource(db, "de_report_general_ledger", true);
-        if (rows->RecordCount() != state.range(0)) {
-            state.SkipWithError("the ledger did not list every line");
-            return;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::TimeSource(
+        state, state.range(0), "the ledger did not list every line", [&] { return RunSource(db, "de_report_general_ledger", true); },
+        [&](const lw::db::RecordSet& set) { return set.RecordCount() == state.range(0); });
 }
 BENCHMARK(BM_GeneralLedgerSource)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -136,10 +96,7 @@ void BM_GeneralLedgerRaw(benchmark::State& state)
              "SELECT l.ID, h.ID, l.ACCOUNT_ID, h.ENTRY_DATE, h.OPERATION_TYPE, h.SOURCE_NUMBER, COALESCE(l.DESCRIPTION, h.DESCRIPTION),"
              " l.DEBIT, l.CREDIT FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
              " WHERE h.STATUS = 1 AND h.BRANCH_ID = 1 ORDER BY h.ENTRY_DATE, h.ID, l.ID",
-             [](sqlite3_stmt* s) {
-                 for (int c = 0; c < 9; ++c)
-                     benchmark::DoNotOptimize(sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_text(s, c) : nullptr);
-             });
+             [](sqlite3_stmt* s) { bench::ReadTexts(s, 0, 9); });
 }
 BENCHMARK(BM_GeneralLedgerRaw)->Arg(100000)->Unit(benchmark::kMillisecond);
 

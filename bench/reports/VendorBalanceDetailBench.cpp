@@ -4,23 +4,12 @@
 #include "../BenchDatabase.h"
 #include "../BenchTables.h"
 
-#include "platform/db/Command.h"
-#include "platform/db/Connection.h"
-#include "platform/db/StoredProc.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/ledger/Ledger.h"
-#include "schema/tables/Schema.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <sqlite3.h>
 
 namespace {
-
-using lw::db::embedded::EmbeddedServer;
 
 constexpr int Vendors = 100;
 constexpr double LastDay = 46500;
@@ -60,51 +49,32 @@ struct VendorDatabase : bench::TablesBench {
 
 };
 
-VendorDatabase& Database(int lines)
-{
-    static std::map<int, std::unique_ptr<VendorDatabase>> databases;
-    auto& database = databases[lines];
-    if (!database)
-        database = std::make_unique<VendorDatabase>(lines);
-    return *database;
-}
-
 void BM_VendorBalanceDetail(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    VendorDatabase& db = Database(lines);
-    for (auto _ : state) {
-        lw::db::StoredProc proc(*db.Connection);
-        proc.SetProcedureName(QStringLiteral("de_report_vendor_balance_detail"));
-        proc.Refresh();
-        proc.ParamByName(QStringLiteral("@company_id")).Value = 1;
-        proc.ParamByName(QStringLiteral("@dt_to")).Value = QStringLiteral("12/31/2030");
-        proc.ParamByName(QStringLiteral("@person")).Value = QStringLiteral("ALL");
-        lw::db::RecordSetPtr rows = proc.Open();
-        if (rows->RecordCount() != lines) {
-            state.SkipWithError("the detail did not list every payable line");
-            return;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetItemsProcessed(state.iterations() * lines);
+    VendorDatabase& db = bench::OfSize<VendorDatabase>(lines);
+    bench::TimeSource(
+        state, lines, "the detail did not list every payable line",
+        [&] {
+            return db.OpenProc(QStringLiteral("de_report_vendor_balance_detail"), {{QStringLiteral("@company_id"), 1},
+                                                                                    {QStringLiteral("@dt_to"), QStringLiteral("12/31/2030")},
+                                                                                    {QStringLiteral("@person"), QStringLiteral("ALL")}});
+        },
+        [&](const lw::db::RecordSet& set) { return set.RecordCount() == lines; });
 }
 BENCHMARK(BM_VendorBalanceDetail)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_VendorBalanceDetailRaw(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    VendorDatabase& db = Database(lines);
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(db.File().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = (QStringLiteral("SELECT p.ID, p.CODE, p.NAME, h.ID, h.ENTRY_DATE, h.OPERATION_TYPE, h.SOURCE_NUMBER,"
-                                           " COALESCE(l.DESCRIPTION, h.DESCRIPTION), COALESCE(l.CREDIT, 0), COALESCE(l.DEBIT, 0) ")
-                            + lw::schema::PersonLinesSql() + QStringLiteral(" ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID, l.ID"))
-                               .toUtf8();
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(raw, sql.constData(), -1, &select, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(raw));
-        sqlite3_close(raw);
+    VendorDatabase& db = bench::OfSize<VendorDatabase>(lines);
+    bench::RawReader raw(db.File());
+    const QString sql = QStringLiteral("SELECT p.ID, p.CODE, p.NAME, h.ID, h.ENTRY_DATE, h.OPERATION_TYPE, h.SOURCE_NUMBER,"
+                                       " COALESCE(l.DESCRIPTION, h.DESCRIPTION), COALESCE(l.CREDIT, 0), COALESCE(l.DEBIT, 0) ")
+                        + lw::schema::PersonLinesSql() + QStringLiteral(" ORDER BY p.NAME, p.ID, h.ENTRY_DATE, h.ID, l.ID");
+    sqlite3_stmt* select = raw.Prepare(sql);
+    if (!select) {
+        state.SkipWithError(raw.Error());
         return;
     }
     sqlite3_bind_text(select, 1, "V", -1, SQLITE_STATIC);
@@ -118,8 +88,7 @@ void BM_VendorBalanceDetailRaw(benchmark::State& state)
             if (sqlite3_column_int(select, 0) != person)
                 balance = 0;
             person = sqlite3_column_int(select, 0);
-            for (int c = 1; c < 8; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_type(select, c) == SQLITE_TEXT ? sqlite3_column_text(select, c) : nullptr);
+            bench::ReadTexts(select, 1, 8);
             balance += sqlite3_column_int64(select, 8) - sqlite3_column_int64(select, 9);
             benchmark::DoNotOptimize(balance);
             ++read;
@@ -130,8 +99,6 @@ void BM_VendorBalanceDetailRaw(benchmark::State& state)
             break;
         }
     }
-    sqlite3_finalize(select);
-    sqlite3_close(raw);
     state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_VendorBalanceDetailRaw)->Arg(10000)->Unit(benchmark::kMillisecond);

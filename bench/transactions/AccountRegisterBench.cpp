@@ -3,7 +3,8 @@
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
-#include "../../tests/support/ui/StubManage.h"
+#include "../BenchManage.h"
+#include "../RawTable.h"
 #include "engine/operations/AEDataProvider.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
@@ -21,24 +22,13 @@
 
 namespace {
 
-class TBenchManage : public lw::test::StubManage {
-public:
-    explicit TBenchManage(TAEDataProvider& gateway) : FGateway(gateway) {}
-    TAEDataProvider* Gateway() const override { return &FGateway; }
-
-private:
-    TAEDataProvider& FGateway;
-};
-
 // The demo database with `lines` more entries between the savings account and expenses,
 // every tenth cleared.
-struct RegisterDatabase : bench::DemoBench {
+struct RegisterDatabase : bench::ManagedDemoBench {
     int Account = 0;
-    std::unique_ptr<TBenchManage> Manage;
 
     explicit RegisterDatabase(int lines)
     {
-        bench::App();
         sqlite3* db = CreateDemo();
         const int today = int(lw::Today());
         for (int i = 0; i < lines; ++i) {
@@ -60,8 +50,7 @@ struct RegisterDatabase : bench::DemoBench {
             bench::Exec(db, sql.constData());
         }
         CommitAndConnect(db, false);
-        Manage = std::make_unique<TBenchManage>(*Gateway);
-        SetManage(Manage.get());
+        Install(std::make_unique<TBenchManage>(Gateway.get(), nullptr, false));
         lw::db::RecordSetPtr set;
         Variant result;
         Gateway->OpenProc(set, QStringLiteral("ae_chart_of_accounts_getall"), QStringLiteral("company_id"), {1}, result);
@@ -69,25 +58,14 @@ struct RegisterDatabase : bench::DemoBench {
             if (set->FieldByName(QStringLiteral("ACCOUNT")).AsString() == QLatin1String("1020"))
                 Account = set->FieldByName(QStringLiteral("ACCOUNT_ID")).AsInteger();
     }
-    ~RegisterDatabase() { SetManage(nullptr); }
 };
-
-RegisterDatabase& DatabaseOf(int lines)
-{
-    static RegisterDatabase database(lines);   // every registered size is 20,000
-    return database;
-}
 
 void BM_AccountRegister(benchmark::State& state)
 {
-    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
+    RegisterDatabase& database = bench::OfSize<RegisterDatabase>(int(state.range(0)));
     TfrmAccountInformation window;
-    window.resize(1100, 700);
-    window.show();
-    for (auto _ : state) {
-        window.LoadRegister(database.Account);
-        benchmark::DoNotOptimize(window.grab());
-    }
+    bench::ShowAtBenchSize(window);
+    bench::TimePainted(state, window, [&] { window.LoadRegister(database.Account); });
     if (!window.Register() || window.Register()->RecordCount() < state.range(0))
         state.SkipWithError("the lines are not all listed");
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -96,11 +74,9 @@ BENCHMARK(BM_AccountRegister)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_AccountRegisterRaw(benchmark::State& state)
 {
-    RegisterDatabase& database = DatabaseOf(int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
+    RegisterDatabase& database = bench::OfSize<RegisterDatabase>(int(state.range(0)));
+    bench::RawReader raw(database.File);
+    sqlite3_stmt* select = raw.Prepare(
                        "WITH others AS (SELECT o.OPERATION_ID, COUNT(DISTINCT o.ACCOUNT_ID) AS N, MIN(a.ACCOUNT) AS ACCOUNT"
                        "  FROM AE_GJ_LINES o JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = o.ACCOUNT_ID WHERE o.ACCOUNT_ID <> ?1"
                        "  GROUP BY o.OPERATION_ID)"
@@ -109,11 +85,9 @@ void BM_AccountRegisterRaw(benchmark::State& state)
                        "  SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) OVER (ORDER BY h.ENTRY_DATE, h.ID, l.ID)"
                        " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                        " LEFT JOIN others x ON x.OPERATION_ID = h.ID LEFT JOIN AE_CLEARINGS c ON c.OPERATION_ID = h.ID"
-                       " WHERE l.ACCOUNT_ID = ?1 AND h.STATUS = 1 ORDER BY h.ENTRY_DATE, h.ID, l.ID",
-                       -1, &select, nullptr);
+                       " WHERE l.ACCOUNT_ID = ?1 AND h.STATUS = 1 ORDER BY h.ENTRY_DATE, h.ID, l.ID");
     QTableView view;
-    view.resize(1100, 700);
-    view.show();
+    bench::ShowAtBenchSize(view);
     for (auto _ : state) {
         sqlite3_bind_int(select, 1, database.Account);
         QStandardItemModel model(0, 10);
@@ -128,8 +102,6 @@ void BM_AccountRegisterRaw(benchmark::State& state)
         benchmark::DoNotOptimize(view.grab());
         view.setModel(nullptr);
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AccountRegisterRaw)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
-#include "../../tests/support/ui/StubManage.h"
+#include "../BenchManage.h"
+#include "../RawTable.h"
 #include "engine/security/AEApplicationSecurity.h"
 #include "engine/operations/AEDataProvider.h"
 #include "engine/registers/AEOperationRegistry.h"
@@ -23,26 +24,10 @@
 
 namespace {
 
-// The manager as far as the page asks it: the gateway, nothing stored.
-class TBenchManage : public lw::test::StubManage {
-public:
-    explicit TBenchManage(TAEDataProvider& gateway) : FGateway(gateway), FSecurity(gateway) { FSecurity.Refresh(); }
-    TAEDataProvider* Gateway() const override { return &FGateway; }
-    // The administrator: every page shows.
-    TAEApplicationSecurity* Security() const override { return &FSecurity; }
-
-private:
-    TAEDataProvider& FGateway;
-    mutable TAEApplicationSecurity FSecurity;
-};
-
 // The demo database with `payments` vendor checks, each paying a bill of its own.
-struct PaymentsDatabase : bench::DemoBench {
-    std::unique_ptr<TBenchManage> Manage;
-
+struct PaymentsDatabase : bench::ManagedDemoBench {
     explicit PaymentsDatabase(int payments)
     {
-        bench::App();
         sqlite3* db = CreateDemo();
         const int today = int(lw::Today());
         for (int i = 0; i < payments; ++i) {
@@ -70,30 +55,18 @@ struct PaymentsDatabase : bench::DemoBench {
             bench::Exec(db, sql.constData());
         }
         CommitAndConnect(db, false);
-        Manage = std::make_unique<TBenchManage>(*Gateway);
-        SetManage(Manage.get());
+        Install(std::make_unique<TBenchManage>(Gateway.get(), nullptr, true));
     }
-    ~PaymentsDatabase() { SetManage(nullptr); }
 };
-
-PaymentsDatabase& DatabaseOf(int payments)
-{
-    static PaymentsDatabase database(payments);   // every registered size is 10,000
-    return database;
-}
 
 void BM_PaymentsPageLoad(benchmark::State& state)
 {
-    PaymentsDatabase& database = DatabaseOf(int(state.range(0)));
+    PaymentsDatabase& database = bench::OfSize<PaymentsDatabase>(int(state.range(0)));
     TfrmPaymentChargesAdjustments window;
-    window.resize(1100, 700);
-    window.show();
+    bench::ShowAtBenchSize(window);
     window.findChild<lw::ui::DateEdit*>(QStringLiteral("dtpFrom"))->SetValue(lw::Today() - 365);
     auto* refresh = window.findChild<QPushButton*>(QStringLiteral("btnRefresh"));
-    for (auto _ : state) {
-        refresh->click();
-        benchmark::DoNotOptimize(window.grab());
-    }
+    bench::TimePainted(state, window, [&] { refresh->click(); });
     if (window.PaymentsRegister()->GetRecordCount() < state.range(0))
         state.SkipWithError("the payments are not all listed");
     (void)database;
@@ -103,11 +76,9 @@ BENCHMARK(BM_PaymentsPageLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_PaymentsPageRaw(benchmark::State& state)
 {
-    PaymentsDatabase& database = DatabaseOf(int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
+    PaymentsDatabase& database = bench::OfSize<PaymentsDatabase>(int(state.range(0)));
+    bench::RawReader raw(database.File);
+    sqlite3_stmt* select = raw.Prepare(
                        "SELECT H.ID, H.ENTRY_DATE, P.CODE, P.NAME, C.CHECK_NUMBER, H.OPERATION_TYPE, H.DESCRIPTION,"
                        " (SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = H.ID) AS TOTAL,"
                        " (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE DEST_ENTRY_ID = H.ID AND STATUS = 1"
@@ -116,8 +87,7 @@ void BM_PaymentsPageRaw(benchmark::State& state)
                        " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID AND A.TYPE = 'P'"
                        " JOIN AE_PERSONS P ON P.ID = COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) AND P.PERSON_TYPE = 'V'"
                        " LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = H.ID"
-                       " WHERE H.STATUS = 1 AND H.ENTRY_DATE >= ?1 AND H.ENTRY_DATE < ?2 + 1 ORDER BY H.ENTRY_DATE, H.ID",
-                       -1, &select, nullptr);
+                       " WHERE H.STATUS = 1 AND H.ENTRY_DATE >= ?1 AND H.ENTRY_DATE < ?2 + 1 ORDER BY H.ENTRY_DATE, H.ID");
     const int today = int(lw::Today());
     for (auto _ : state) {
         sqlite3_bind_int(select, 1, today - 365);
@@ -131,8 +101,6 @@ void BM_PaymentsPageRaw(benchmark::State& state)
         sqlite3_reset(select);
         benchmark::DoNotOptimize(rows + total);
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PaymentsPageRaw)->Arg(10000)->Unit(benchmark::kMillisecond);

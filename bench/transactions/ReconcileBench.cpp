@@ -3,7 +3,7 @@
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
-#include "../../tests/support/ui/StubManage.h"
+#include "../BenchManage.h"
 #include "engine/security/AEApplicationSecurity.h"
 #include "engine/operations/AEDataProvider.h"
 #include "platform/core/DateTime.h"
@@ -22,26 +22,13 @@
 
 namespace {
 
-class TBenchManage : public lw::test::StubManage {
-public:
-    explicit TBenchManage(TAEDataProvider& gateway) : FGateway(gateway), FSecurity(gateway) { FSecurity.Refresh(); }
-    TAEDataProvider* Gateway() const override { return &FGateway; }
-    TAEApplicationSecurity* Security() const override { return &FSecurity; }
-
-private:
-    TAEDataProvider& FGateway;
-    mutable TAEApplicationSecurity FSecurity;
-};
-
 // The demo database with a bank account "1030" holding `items` uncleared entries, half
 // money in and half money out, and one cleared opening entry.
-struct ReconcileDatabase : bench::DemoBench {
+struct ReconcileDatabase : bench::ManagedDemoBench {
     QString Account;
-    std::unique_ptr<TBenchManage> Manage;
 
     explicit ReconcileDatabase(int items)
     {
-        bench::App();
         sqlite3* db = CreateDemo();
         bench::Exec(db, "INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, COMPANY_ID, STATUS, SYS_PLUS_SIDE)"
                 " VALUES ('1030', 'Bench Checking', 'B', 'D', 1, 1, 1)");
@@ -77,21 +64,13 @@ struct ReconcileDatabase : bench::DemoBench {
         Account = QString::number(sqlite3_column_int(account, 0));
         sqlite3_finalize(account);
         CommitAndConnect(db, false);
-        Manage = std::make_unique<TBenchManage>(*Gateway);
-        SetManage(Manage.get());
+        Install(std::make_unique<TBenchManage>(Gateway.get(), nullptr, true));
     }
-    ~ReconcileDatabase() { SetManage(nullptr); }
 };
-
-ReconcileDatabase& DatabaseOf(int items)
-{
-    static ReconcileDatabase database(items);   // every registered size is 20,000
-    return database;
-}
 
 void BM_ReconcileLoad(benchmark::State& state)
 {
-    ReconcileDatabase& database = DatabaseOf(int(state.range(0)));
+    ReconcileDatabase& database = bench::OfSize<ReconcileDatabase>(int(state.range(0)));
     TfrmBankReconcilation page;
     page.resize(1000, 700);
     page.show();
@@ -120,22 +99,17 @@ public:
 
 void BM_ReconcileRaw(benchmark::State& state)
 {
-    ReconcileDatabase& database = DatabaseOf(int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(database.File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* opening = nullptr;
-    sqlite3_prepare_v2(db,
+    ReconcileDatabase& database = bench::OfSize<ReconcileDatabase>(int(state.range(0)));
+    bench::RawReader raw(database.File);
+    sqlite3_stmt* opening = raw.Prepare(
                        "SELECT COALESCE(SUM(COALESCE(L.DEBIT, 0) - COALESCE(L.CREDIT, 0)), 0) FROM AE_GJ_LINES L"
                        " JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID JOIN AE_CLEARINGS C ON C.OPERATION_ID = H.ID"
-                       " WHERE L.ACCOUNT_ID = ?1 AND H.STATUS = 1",
-                       -1, &opening, nullptr);
-    sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(db,
+                       " WHERE L.ACCOUNT_ID = ?1 AND H.STATUS = 1");
+    sqlite3_stmt* rows = raw.Prepare(
                        "SELECT H.ID, H.ENTRY_DATE, H.SOURCE_NUMBER, H.DESCRIPTION, L.DEBIT, L.CREDIT FROM AE_GJ_LINES L"
                        " JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
                        " WHERE L.ACCOUNT_ID = ?1 AND H.STATUS = 1 AND NOT EXISTS (SELECT 1 FROM AE_CLEARINGS C WHERE C.OPERATION_ID = H.ID)"
-                       " AND ((?2 = 1 AND L.DEBIT IS NOT NULL) OR (?2 = 0 AND L.CREDIT IS NOT NULL)) ORDER BY H.ENTRY_DATE, H.ID",
-                       -1, &rows, nullptr);
+                       " AND ((?2 = 1 AND L.DEBIT IS NOT NULL) OR (?2 = 0 AND L.CREDIT IS NOT NULL)) ORDER BY H.ENTRY_DATE, H.ID");
     TRowsModel deposits, payments;
     // The frame before its views: they leave it before it goes.
     QWidget frame;
@@ -171,9 +145,6 @@ void BM_ReconcileRaw(benchmark::State& state)
         benchmark::DoNotOptimize(total);
         benchmark::DoNotOptimize(frame.grab());
     }
-    sqlite3_finalize(opening);
-    sqlite3_finalize(rows);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReconcileRaw)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "objmodel/core/EzPropertyPath.h"
 #include "platform/db/Command.h"
 #include "schema/tables/ClassMetadata.h"
+#include "support/core/ListDefinitionXml.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,56 +13,22 @@
 
 namespace {
 
-const char* const ComboListDefinitions = R"xml(    <ENTITY Type="Object" Name="CTestVendor" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CTestVendor"/>
-      <ENTITY Type="Simple" Name="FormCaption" Value="Vendors"/>
-      <ENTITY Type="Simple" Name="ClassDescription" Value="Vendor"/>
-      <ENTITY Type="Simple" Name="EditableList" Value="0"/>
-      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
-      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
-      <ENTITYSET Type="ObjectSet" Name="AggregationInfos" ClassName="CAggregationInfo">
-        <ENTITY Type="Object" ClassName="CAggregationInfo"><ENTITY Type="Simple" Name="Path" Value="Person"/></ENTITY>
-      </ENTITYSET>
-      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Number"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Person.Number"/>
-          <ENTITY Type="Simple" Name="Width" Value="100"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Name"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Person.Name"/>
-          <ENTITY Type="Simple" Name="Width" Value="300"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-    <ENTITY Type="Object" Name="CAEAccount" ClassName="COLProviderData">
-      <ENTITY Type="Simple" Name="ClassName" Value="CAEAccount"/>
-      <ENTITY Type="Simple" Name="FormCaption" Value="Chart of accounts"/>
-      <ENTITY Type="Simple" Name="ClassDescription" Value="Account"/>
-      <ENTITY Type="Simple" Name="EditableList" Value="0"/>
-      <ENTITY Type="Simple" Name="MayBeInactives" Value="0"/>
-      <ENTITY Type="Simple" Name="ReleaseBeforeDelete" Value="0"/>
-      <ENTITY Type="Simple" Name="ChildLinkName" Value="SubAccounts"/>
-      <ENTITY Type="Simple" Name="SelfLinkFieldName" Value="ParentAccount"/>
-      <ENTITYSET Type="ObjectSet" Name="Columns" ClassName="CColumnDefinition">
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Account"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="Description"/>
-          <ENTITY Type="Simple" Name="Width" Value="250"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-        <ENTITY Type="Object" ClassName="CColumnDefinition">
-          <ENTITY Type="Simple" Name="Caption" Value="Number"/>
-          <ENTITY Type="Simple" Name="ObjectProperty" Value="AccountNumber"/>
-          <ENTITY Type="Simple" Name="Width" Value="100"/>
-          <ENTITY Type="Simple" Name="AutoSize" Value="0"/>
-        </ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-)xml";
+// The lists of the test's vendors and of the chart of accounts.
+QString ComboListDefinitions()
+{
+    using lw::test::ListEntity;
+    return lw::test::ListEntityXml(ListEntity{.ClassName = QStringLiteral("CTestVendor"),
+                                              .FormCaption = QStringLiteral("Vendors"),
+                                              .ClassDescription = QStringLiteral("Vendor"),
+                                              .Aggregations = {QStringLiteral("Person")},
+                                              .Columns = {{"Number", "Person.Number", 100}, {"Name", "Person.Name", 300}}})
+           + lw::test::ListEntityXml(ListEntity{.ClassName = QStringLiteral("CAEAccount"),
+                                                .FormCaption = QStringLiteral("Chart of accounts"),
+                                                .ClassDescription = QStringLiteral("Account"),
+                                                .Values = {{QStringLiteral("ChildLinkName"), QStringLiteral("SubAccounts")},
+                                                           {QStringLiteral("SelfLinkFieldName"), QStringLiteral("ParentAccount")}},
+                                                .Columns = {{"Account", "Description", 250}, {"Number", "AccountNumber", 100}}});
+}
 
 }  // namespace
 
@@ -91,7 +58,7 @@ void ComboTest::SetUp()
 
     QString xml = QString::fromUtf8(ListDefinitionXml());
     // Inside the list definitions, which close just before the root does.
-    xml.insert(xml.lastIndexOf(QLatin1String("</ENTITY></ENTITY>\n")), QString::fromUtf8(ComboListDefinitions));
+    xml.insert(xml.lastIndexOf(QLatin1String("</ENTITY></ENTITY>\n")), ComboListDefinitions());
     FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), xml.toUtf8());
     // The new classes need the metadata read again.
     FProvider = std::make_unique<TEZDataProvider>(Connection());

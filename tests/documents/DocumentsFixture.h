@@ -4,6 +4,7 @@
 #include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "support/core/Assertions.h"
+#include "support/db/ClassCollections.h"
 #include "support/db/TestDatabase.h"
 
 #include <QString>
@@ -14,15 +15,7 @@
 class TEzAggregableObjectCollection;
 
 // Answers "Classes.<class>" with every object of the class, loaded once.
-class TTestCollectionProvider : public TCollectionProvider {
-public:
-    using TCollectionProvider::TCollectionProvider;
-    ~TTestCollectionProvider() override;
-    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
-
-private:
-    std::map<QString, std::unique_ptr<TEzAggregableObjectCollection>> FCollections;
-};
+using TTestCollectionProvider = lw::test::ClassCollections;
 
 // A private in-memory accounting database with its class metadata, and a
 // provider with the metadata loaded.

@@ -37,39 +37,32 @@ QHash<QString, int> gCalls;
 QHash<QString, QStringList> gLastSent;
 QHash<QString, QHash<QString, Variant>> gLastValues;
 
-const char* const Watched[] = {"ae_check_registry_filter", "ae_check_registry_with_balance", "ae_br_check_void", "ae_br_undeposit",
-                               "de_report_ar_aging_summary", "de_report_ap_aging_summary", "ae_mtl_filter",
-                               "de_report_master_transaction_ledger", "ae_br_void_entry", "ae_br_reverse_entry"};
+const QVector<const char*> Watched = {"ae_check_registry_filter", "ae_check_registry_with_balance", "ae_br_check_void", "ae_br_undeposit",
+                                      "de_report_ar_aging_summary", "de_report_ap_aging_summary", "ae_mtl_filter",
+                                      "de_report_master_transaction_ledger", "ae_br_void_entry", "ae_br_reverse_entry"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
-    static const auto catalog = [] {
-        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*built);
-        for (const char* name : Watched) {
-            const lw::db::embedded::ProcDef real = *built->Find(QString::fromLatin1(name));
-            built->Register(real.Name, real.Params, [run = real.Run, name = real.Name, params = real.Params](ProcContext& ctx) {
-                const int call = ++gCalls[name];
-                QStringList sent;
-                QHash<QString, Variant> values;
-                for (const lw::db::ParamDef& param : params) {
-                    const QString bare = param.Name.mid(1);
-                    if (!ctx.IsNull(bare)) {
-                        sent << bare;
-                        values.insert(bare, ctx.Param(bare));
-                    }
-                }
-                gLastSent[name] = sent;
-                gLastValues[name] = values;
-                if (CheckRegisterTest::FailHook && CheckRegisterTest::FailHook(name, call))
-                    ctx.Raise(name + QStringLiteral(": failed on purpose"));
-                if (CheckRegisterTest::ReplaceHook && CheckRegisterTest::ReplaceHook(name, ctx))
-                    return;
-                run(ctx);
-            });
+    static const auto catalog = lw::test::WatchedCatalog(Watched, [](const lw::db::embedded::ProcDef& real, ProcContext& ctx) {
+        const QString& name = real.Name;
+        const int call = ++gCalls[name];
+        QStringList sent;
+        QHash<QString, Variant> values;
+        for (const lw::db::ParamDef& param : real.Params) {
+            const QString bare = param.Name.mid(1);
+            if (!ctx.IsNull(bare)) {
+                sent << bare;
+                values.insert(bare, ctx.Param(bare));
+            }
         }
-        return built;
-    }();
+        gLastSent[name] = sent;
+        gLastValues[name] = values;
+        if (CheckRegisterTest::FailHook && CheckRegisterTest::FailHook(name, call))
+            ctx.Raise(name + QStringLiteral(": failed on purpose"));
+        if (CheckRegisterTest::ReplaceHook && CheckRegisterTest::ReplaceHook(name, ctx))
+            return;
+        real.Run(ctx);
+    });
     return catalog;
 }
 
@@ -134,9 +127,8 @@ void CheckRegisterTest::SetUp()
 void CheckRegisterTest::Start(const QString& login)
 {
     FManage = std::make_unique<TCheckRegisterManage>();
-    ASSERT_NO_FATAL_FAILURE(lw::test::LogIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); },
-                                            login, Password));
-    FMain = lw::test::StandInMainWindow(FErrors);
+    ASSERT_NO_FATAL_FAILURE(
+        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, Password));
     gCalls.clear();
     gLastSent.clear();
 }
@@ -159,20 +151,7 @@ void CheckRegisterTest::TearDown()
 {
     FailHook = {};
     ReplaceHook = {};
-    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-    FMain.reset();
-    FManage.reset();
-    FOwner.reset();
-}
-
-TManage& CheckRegisterTest::Manage()
-{
-    return *FManage;
-}
-
-TAEDataProvider& CheckRegisterTest::Gateway()
-{
-    return *FManage->Gateway();
+    EndSession([this] { FManage.reset(); });
 }
 
 int CheckRegisterTest::Calls(const QString& procedure) const

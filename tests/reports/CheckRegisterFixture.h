@@ -47,8 +47,6 @@ protected:
     void UseFiscalYears();
     // Frees the manager (and its log-in).
     void LogOff();
-    TManage& Manage();
-    TAEDataProvider& Gateway();
     QWidget* Main() const { return FMain.get(); }
     int Calls(const QString& procedure) const;
     // The show_* parameters sent with 1 in the last call of "ae_check_registry_filter".
@@ -68,7 +66,6 @@ protected:
     std::shared_ptr<IReportParameters> ShownReportParameters() const;
     // The apply-agings calls: "invoices|customers|mm/dd/yyyy".
     QStringList AppliedAgings() const;
-    const QStringList& Errors() const { return FErrors; }
 
     int Account(const char* number);
     // Every table's rows, to compare before and after.
@@ -78,6 +75,4 @@ protected:
     void ExpectLedgerSound();
 
     std::unique_ptr<TCheckRegisterManage> FManage;
-    std::unique_ptr<QWidget> FMain;
-    QStringList FErrors;
 };

@@ -45,6 +45,24 @@ void ReportMenuTest::CloseLastWindow()
     Settle();
 }
 
+void ReportMenuTest::ForEachMenuReport(const QStringList& packages,
+                                       const std::function<void(const QString&, lw::ui::Action&, TReportForm&)>& check)
+{
+    for (const QString& package : packages) {
+        SCOPED_TRACE(package.toStdString());
+        const std::vector<lw::ui::Action*> actions = PackageActions(package);
+        ASSERT_FALSE(actions.empty());
+        for (lw::ui::Action* action : actions) {
+            SCOPED_TRACE(action->Caption().toStdString());
+            TReportForm* form = OpenFromMenu(*action);
+            ASSERT_TRUE(form);
+            check(package, *action, *form);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
 int ReportMenuTest::OpenEveryItemWithItsFirstRowOnPageOne(const QStringList& packages)
 {
     int opened = 0;

@@ -9,6 +9,7 @@
 #include "support/shell/DemoSession.h"
 
 #include <QStringList>
+#include <functional>
 
 class TReportForm;
 
@@ -22,6 +23,11 @@ protected:
     // Runs a menu action and answers the report form of the child window it opened (or null).
     TReportForm* OpenFromMenu(lw::ui::Action& action);
     void CloseLastWindow();
+    // Opens every item of the packages from the menu in turn and hands its report to `check`.
+    // A package without items, an item without a report window or a fatal failure in `check`
+    // is a fatal failure that ends the run.
+    void ForEachMenuReport(const QStringList& packages,
+                           const std::function<void(const QString& package, lw::ui::Action& action, TReportForm& form)>& check);
     // Opens every item of the packages from the menu: each report is titled by its item and
     // shows some text of its first row on page 1. Answers how many were opened.
     int OpenEveryItemWithItsFirstRowOnPageOne(const QStringList& packages);

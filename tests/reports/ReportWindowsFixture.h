@@ -4,7 +4,11 @@
 // collections and the main window, the customer list's definition and layout
 // with the real runtime, and the wiring the report manager does.
 
+#include "support/ui/ScriptedDialogs.h"
 #include "support/ui/StubManage.h"
+#include "controls/manager/IReportControl.h"
+#include "controls/manager/Pseudobserver.h"
+#include "controls/manager/ReportParameters.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "reports/builders/EzRDCReportFactory.h"
 #include "reports/builders/ReportBuildingDirector.h"
@@ -12,10 +16,12 @@
 #include "support/db/TestDatabase.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <memory>
 
 class TReportFrame;
 class TReportContainer;
+class TReportManager;
 
 // Answers collections by class over the provider ("collections.ChartOfAccounts":
 // the accounts) and the main window it is given; nothing else.
@@ -42,6 +48,24 @@ public:
     std::vector<int32_t> Codes;
 };
 
+// A panel that answers fixed values.
+class TFixedPanel : public IReportControl {
+public:
+    TReportParameters Values;
+    void SetSortFields(const TSortFieldList&) override {}
+    IReportWindow* GetWindow() override { return nullptr; }
+    void Dispose() override {}
+    void Refresh() override {}
+    IReportParameters* GetParameters() override { return &Values; }
+    std::weak_ptr<const void> LivenessToken() const override { return FAlive; }
+
+private:
+    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
+};
+
+// The export dialog's answer: into that file.
+lw::test::ScriptedDialogs::Script ExportTo(const QString& path);
+
 class ReportWindowsTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override;
@@ -52,6 +76,28 @@ protected:
     std::shared_ptr<TEzRDCReportFactory> CustomerList(QObject* owner = nullptr);
     // As the report manager wires them: container, panel (may be null), factory, director.
     void Wire(TReportContainer& container, TReportFrame* panel, const std::shared_ptr<TEzRDCReportFactory>& factory);
+    // A catalogue report of the demo's layouts, its layout not yet opened.
+    std::shared_ptr<TEzRDCReportFactory> DemoReport(const QString& package, const QString& report);
+    // Builds an opened report with that filler, as a preview does.
+    static void Preview(TEzRDCReportFactory& factory, const TParameterFiller& filler);
+    // Copies the demo's layout of a report into the program folder.
+    void CopyLayout(const QString& report);
+    // The row of the person in a panel's person combo; -1 when it is not offered.
+    static int PersonIndex(TReportFrame& panel, int person);
+    // A report shown in a pane of the test's, and the navigator's relay linked to it.
+    struct TShownReport {
+        QWidget Pane;
+        TObserverPtr Report;
+        std::unique_ptr<TPseudobserver> Relay;
+    };
+    // As a user runs a panel report: shown in the pane through the manager, the person picked
+    // in its panel, refreshed; then the relay linked.
+    static void ShowForOnePerson(TReportManager& manager, const QString& package, const QString& report, int person,
+                                 TShownReport& shown);
+    // The navigator's relay, linked to the report both ways.
+    static std::unique_ptr<TPseudobserver> Relay(const TObserverPtr& report);
+    // Closes the report through its relay, as the navigator does, and lets it go.
+    static void CloseThroughRelay(TObserverPtr& report, std::unique_ptr<TPseudobserver>& relay);
     // Calls of the customer list's source procedure.
     int SourceCalls() const;
     // Runs the event loop until nothing is left to do.

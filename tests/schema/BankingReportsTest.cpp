@@ -10,10 +10,6 @@
 namespace lw::schema {
 namespace {
 
-using Row = ReportRow;
-using Args = ReportArgs;
-using Answer = ReportAnswer;
-
 class BankingReportsTest : public ReportSourceTest {
 protected:
     Args Period(double from, double to, const char* list, const Variant& value) const

@@ -14,10 +14,6 @@
 namespace lw::schema {
 namespace {
 
-using Row = ReportRow;
-using Args = ReportArgs;
-using Answer = ReportAnswer;
-
 // Each source with the names it declares besides company_id and show_group.
 struct SourceSpec {
     const char* Proc;

@@ -46,32 +46,25 @@ QHash<QString, int> gCalls;
 QHash<QString, QVector<Variant>> gFirstArgs;
 
 // The procedures the tests count or make fail.
-const char* const Watched[] = {"ae_operation_filter", "ae_adjustment_filter", "ae_statement_of_account_for_vendor",
-                               "ae_statement_of_account", "ae_adjustment_unapply", "ae_br_reverse_entry",
-                               "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list",
-                               "ae_br_receive_payments", "ae_check_deposit", "ae_br_clear_check", "ae_check_registry_filter",
-                               "ae_br_undeposit_check", "ae_br_undeposit_entry",
-                               "ae_adjustment_add", "ae_br_post_entries", "ae_br_operation_post", "ae_br_vendor_bills_unpayed",
-                               "ae_chart_of_accounts_account_info", "ae_br_bill_detail", "ae_br_write_check_ep_detail",
-                               "ae_check_register_update", "ae_printed_check_item_add"};
+const QVector<const char*> Watched = {"ae_operation_filter", "ae_adjustment_filter", "ae_statement_of_account_for_vendor",
+                                      "ae_statement_of_account", "ae_adjustment_unapply", "ae_br_reverse_entry",
+                                      "ae_br_apply_AR_aging_simplified", "ae_ar_aging_interests", "ae_operation_adjustments_list",
+                                      "ae_br_receive_payments", "ae_check_deposit", "ae_br_clear_check", "ae_check_registry_filter",
+                                      "ae_br_undeposit_check", "ae_br_undeposit_entry",
+                                      "ae_adjustment_add", "ae_br_post_entries", "ae_br_operation_post", "ae_br_vendor_bills_unpayed",
+                                      "ae_chart_of_accounts_account_info", "ae_br_bill_detail", "ae_br_write_check_ep_detail",
+                                      "ae_check_register_update", "ae_printed_check_item_add"};
 
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
 {
-    static const auto catalog = [] {
-        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*built);
-        for (const char* name : Watched) {
-            const lw::db::embedded::ProcDef real = *built->Find(QString::fromLatin1(name));
-            built->Register(real.Name, real.Params, [run = real.Run, name = real.Name](ProcContext& ctx) {
-                const int call = ++gCalls[name];
-                gFirstArgs[name].append(ctx.Args().value(0));
-                if (TransactionsTest::FailHook && TransactionsTest::FailHook(name, call))
-                    ctx.Raise(name + QStringLiteral(": failed on purpose"));
-                run(ctx);
-            });
-        }
-        return built;
-    }();
+    static const auto catalog = lw::test::WatchedCatalog(Watched, [](const lw::db::embedded::ProcDef& real, ProcContext& ctx) {
+        const QString& name = real.Name;
+        const int call = ++gCalls[name];
+        gFirstArgs[name].append(ctx.Args().value(0));
+        if (TransactionsTest::FailHook && TransactionsTest::FailHook(name, call))
+            ctx.Raise(name + QStringLiteral(": failed on purpose"));
+        real.Run(ctx);
+    });
     return catalog;
 }
 
@@ -151,9 +144,8 @@ void TransactionsTest::SetUp()
 void TransactionsTest::Start(const QString& login)
 {
     FManage = std::make_unique<TTestManage>();
-    ASSERT_NO_FATAL_FAILURE(lw::test::LogIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); },
-                                            login, Password));
-    FMain = lw::test::StandInMainWindow(FErrors);
+    ASSERT_NO_FATAL_FAILURE(
+        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, Password));
     gCalls.clear();
     gFirstArgs.clear();
 }
@@ -161,20 +153,7 @@ void TransactionsTest::Start(const QString& login)
 void TransactionsTest::TearDown()
 {
     FailHook = {};
-    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
-    FMain.reset();
-    FManage.reset();
-    FOwner.reset();
-}
-
-TManage& TransactionsTest::Manage()
-{
-    return *FManage;
-}
-
-TAEDataProvider& TransactionsTest::Gateway()
-{
-    return *FManage->Gateway();
+    EndSession([this] { FManage.reset(); });
 }
 
 int TransactionsTest::Calls(const QString& procedure) const
@@ -229,6 +208,11 @@ QWidget* TransactionsTest::MakeWidget(const QString& className)
         return form(std::move(args));
     }
     return nullptr;
+}
+
+Variant TransactionsTest::Account(const char* number)
+{
+    return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
 }
 
 int TransactionsTest::EntryOfCheck(const char* number)

@@ -46,15 +46,12 @@ protected:
 
     // Logs in as the demo administrator, or as the login given.
     void Start(const QString& login = QString());
-    TManage& Manage();
-    TAEDataProvider& Gateway();
     // Calls of each procedure by name since the start.
     int Calls(const QString& procedure) const;
     // The first argument of each call, in order.
     QVector<Variant> FirstArguments(const QString& procedure) const;
     // Sources opened through the manager: (operation id, in ledger).
     const QVector<std::pair<Variant, bool>>& OpenedSources() const;
-    const QStringList& Errors() const { return FErrors; }
     // Reports asked of the manager: "package|report|object id".
     QStringList ShownReports() const;
     // Reports printed through the manager, with the values their fillers set.
@@ -72,6 +69,8 @@ protected:
     }
     QWidget* MakeWidget(const QString& className);
 
+    // The account's id by its number.
+    Variant Account(const char* number);
     int EntryOfCheck(const char* number);
     // The stored check's id by its number.
     int CheckID(const char* number);
@@ -86,6 +85,14 @@ protected:
     bool BooksAgree();
 
     std::unique_ptr<TTestManage> FManage;
-    std::unique_ptr<QWidget> FMain;
-    QStringList FErrors;
+};
+
+// The transactions tests with the demo administrator logged in from the start.
+class LoggedInTransactionsTest : public TransactionsTest {
+protected:
+    void SetUp() override
+    {
+        TransactionsTest::SetUp();
+        Start();
+    }
 };

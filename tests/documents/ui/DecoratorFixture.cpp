@@ -115,20 +115,6 @@ QString Document(const QString& headerLayout, const QStringList& header, const Q
 
 }  // namespace tpl
 
-TDecoratorCollections::~TDecoratorCollections() = default;
-
-TEzAggregableObjectCollection* TDecoratorCollections::GetCollection(const QString& name)
-{
-    auto& slot = FCollections[name];
-    if (!slot) {
-        if (!name.startsWith(QLatin1String("Classes.")))
-            throw lw::Exception(QStringLiteral("Unknown collection name: %1").arg(name));
-        slot = TEzAggregableObjectCollection::Create(Provider(), name.mid(8));
-        slot->Load();
-    }
-    return slot.get();
-}
-
 void DecoratorTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -8,6 +8,7 @@
 #include "objmodel/collections/EzAggregableObject.h"
 #include "platform/db/Connection.h"
 #include "support/core/Assertions.h"
+#include "support/db/ClassCollections.h"
 #include "support/db/TestDatabase.h"
 
 #include <QString>
@@ -23,15 +24,7 @@ class TDocumentDetailsDecorativeElement;
 class TEzAggregableObjectCollection;
 
 // Answers "Classes.<class>" with every object of the class, loaded once.
-class TDecoratorCollections : public TCollectionProvider {
-public:
-    using TCollectionProvider::TCollectionProvider;
-    ~TDecoratorCollections() override;
-    TEzAggregableObjectCollection* GetCollection(const QString& name) override;
-
-private:
-    std::map<QString, std::unique_ptr<TEzAggregableObjectCollection>> FCollections;
-};
+using TDecoratorCollections = lw::test::ClassCollections;
 
 // Template text for hand-made documents. A layout's anchors are letters of
 // "LTRB"; none at all is what a template without anchors holds.

@@ -22,6 +22,7 @@
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "schema/tables/Schema.h"
 #include "support/db/TestDatabase.h"
+#include "support/core/TestDoubles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,6 +106,29 @@ void DocumentWindowTest::Start()
     }));
     // In place of the error reporter the log-in installed.
     lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FErrors << lw::ExceptionMessage(e); });
+}
+
+void DocumentWindowTest::StartWithoutValidators()
+{
+    Start();
+    UnregisterDocumentValidators();
+}
+
+QPointer<TfrmDocumentForm> DocumentWindowTest::NewCedarInvoice()
+{
+    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
+    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
+    FillInvoice(window, "C-CEDAR", {{1, 5}});
+    return window;
+}
+
+void DocumentWindowTest::ExpectApprovalRefused(QPointer<TfrmDocumentForm> window, const QString& text)
+{
+    Trigger(window, "aFinalize");
+    EXPECT_EQ(lw::test::Boxes().Last().Text, text);
+    EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Action Execution Error"));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->StatusText(), QStringLiteral("Current"));
 }
 
 void DocumentWindowTest::TearDown()

@@ -36,6 +36,8 @@ protected:
     void TearDown() override;
 
     void Start();
+    // Start, with the document validators out of the way.
+    void StartWithoutValidators();
     TManage& Manage() { return *FManage; }
     TfrmMain* Main() { return FMain.get(); }
     int Refreshes() const { return FRefreshes; }
@@ -71,6 +73,11 @@ protected:
     // Fills a new invoice in the window: customer, addresses, terms and the lines
     // (quantity, price in whole units, tax code 2), shown in the controls.
     void FillInvoice(TfrmDocumentForm* window, const char* customerCode, const QVector<std::pair<int, int>>& lines);
+    // A new invoice numbered from INV-007, filled for C-CEDAR with one line of 1 x 5.00.
+    QPointer<TfrmDocumentForm> NewCedarInvoice();
+    // Approves the window's document and checks the refusal: the box with that text, the
+    // window kept and its document still current.
+    static void ExpectApprovalRefused(QPointer<TfrmDocumentForm> window, const QString& text);
 
     QString FDatabase;
     std::unique_ptr<lw::db::Connection> FOwner;

@@ -162,8 +162,7 @@ TEST_F(DocumentWindowTest, EveryDocumentClassOpensNewAndStoredWithContent)
 
 TEST_F(DocumentWindowTest, SaveAndCloseStoresTheDocumentAdvancesTheNumberAndRefreshesTheMainWindow)
 {
-    Start();
-    UnregisterDocumentValidators();
+    StartWithoutValidators();
     SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
 
     TfrmDocumentForm* untouched = OpenNew(QStringLiteral("CDEInvoice"));
@@ -193,8 +192,7 @@ TEST_F(DocumentWindowTest, SaveAndCloseStoresTheDocumentAdvancesTheNumberAndRefr
 
 TEST_F(DocumentWindowTest, WarningsAreListedAndNoSavesNothing)
 {
-    Start();
-    UnregisterDocumentValidators();
+    StartWithoutValidators();
     RegisterDocumentValidator<TTwoWarnings>(QStringLiteral("CDEInvoice"));
     const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
     QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
@@ -224,8 +222,7 @@ TEST_F(DocumentWindowTest, WarningsAreListedAndNoSavesNothing)
 TEST_F(DocumentWindowTest, ApprovingPostsTheInvoiceOnceAndReOpeningVoidsItsEntry)
 {
     const Variant invoice = StoredInvoice("C-CEDAR");
-    Start();
-    UnregisterDocumentValidators();
+    StartWithoutValidators();
     const Variant common = Scalar(QStringLiteral("SELECT DOCUMENT_ID FROM DE_INVOICES WHERE ID = :Id"), {invoice});
     const auto aging = [this] {
         lw::db::StoredProc proc(*FOwner);
@@ -282,8 +279,7 @@ TEST_F(DocumentWindowTest, ApprovingPostsTheInvoiceOnceAndReOpeningVoidsItsEntry
 TEST_F(DocumentWindowTest, ReOpenIsRefusedForAPaidInvoiceAndForAnOrderWithAnApprovedInvoice)
 {
     const Variant invoice = StoredInvoice("C-CEDAR");
-    Start();
-    UnregisterDocumentValidators();
+    StartWithoutValidators();
     QPointer<TfrmDocumentForm> window = OpenStored(QStringLiteral("CDEInvoice"), invoice);
     Trigger(window, "aFinalize");
     ASSERT_EQ(Boxes().Last().Text, Approved);
@@ -323,17 +319,10 @@ TEST_F(DocumentWindowTest, ReOpenIsRefusedForAPaidInvoiceAndForAnOrderWithAnAppr
 TEST_F(DocumentWindowTest, ARefusedApproveIsReportedReloadsAndASaveAfterItAdvancesAgain)
 {
     Exec(QStringLiteral("UPDATE AE_BS_METHODS SET DB_NAME = 'test_perform_action_refuses' WHERE NAME = 'PerformAction'"));
-    Start();
-    UnregisterDocumentValidators();
-    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
-    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
-    FillInvoice(window, "C-CEDAR", {{1, 5}});
+    StartWithoutValidators();
+    QPointer<TfrmDocumentForm> window = NewCedarInvoice();
 
-    Trigger(window, "aFinalize");
-    EXPECT_EQ(Boxes().Last().Text, NotApproved);
-    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Execution Error"));
-    ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Current"));
+    ASSERT_NO_FATAL_FAILURE(ExpectApprovalRefused(window, NotApproved));
     EXPECT_FALSE(Common(window)->GetObjectID().IsEmptyOrNull());   // reloaded from its stored row
     EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 8);
 
@@ -345,8 +334,7 @@ TEST_F(DocumentWindowTest, ARefusedApproveIsReportedReloadsAndASaveAfterItAdvanc
 
 TEST_F(DocumentWindowTest, AutoCommitApprovesEverySaveAndReportsOnlyARefusal)
 {
-    Start();
-    UnregisterDocumentValidators();
+    StartWithoutValidators();
     const auto journalEntry = [this](Currency debit, Currency credit) {
         QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEJournalEntry"));
         EXPECT_TRUE(window->AutoCommit());
@@ -393,17 +381,10 @@ TEST_F(DocumentWindowTest, ARefusedApproveShowsItsReason)
 {
     // The company's sales income account belongs to no company: the invoice has none to post to.
     Exec(QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET COMPANY_ID = NULL WHERE TYPE = 'I'"));
-    Start();
-    UnregisterDocumentValidators();
-    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
-    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
-    FillInvoice(window, "C-CEDAR", {{1, 5}});
+    StartWithoutValidators();
+    QPointer<TfrmDocumentForm> window = NewCedarInvoice();
 
-    Trigger(window, "aFinalize");
-    EXPECT_EQ(Boxes().Last().Text, QStringLiteral("The document's company has no account of type \"Sales income\"."));
-    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Action Execution Error"));
-    ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(window->StatusText(), QStringLiteral("Current"));
+    ASSERT_NO_FATAL_FAILURE(ExpectApprovalRefused(window, QStringLiteral("The document's company has no account of type \"Sales income\".")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE SOURCE_TYPE = 'IN' AND SOURCE_ID = :D"),
                      {Common(window)->GetObjectID()})
                   .ToInt(),
@@ -452,8 +433,7 @@ TEST_F(DocumentWindowTest, PrintOpensTheReportOfTheCommonRecordWhereTheClassHasO
 
 TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTheFaultIsGone)
 {
-    Start();
-    UnregisterDocumentValidators();
+    StartWithoutValidators();
     SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
     const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
     const int lines = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES")).ToInt();
@@ -499,8 +479,7 @@ TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTh
 
 TEST_F(DocumentWindowTest, AFailingIncrementLeavesNoDocument)
 {
-    Start();
-    UnregisterDocumentValidators();
+    StartWithoutValidators();
     const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
     QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
     FillInvoice(window, "C-CEDAR", {{1, 5}});
@@ -561,11 +540,8 @@ TEST_F(DocumentWindowTest, TheListsOpenAStoredDocumentOnACopyAndTheMenuMakesANew
 
 TEST_F(DocumentWindowTest, SaveAndNewStoresAndStartsTheNextDocumentInTheSameWindow)
 {
-    Start();
-    UnregisterDocumentValidators();
-    SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
-    QPointer<TfrmDocumentForm> window = OpenNew(QStringLiteral("CDEInvoice"));
-    FillInvoice(window, "C-CEDAR", {{1, 5}});
+    StartWithoutValidators();
+    QPointer<TfrmDocumentForm> window = NewCedarInvoice();
     Trigger(window, "aSaveAndNew");
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS WHERE NUMBER = 'INV-007'")).ToInt(), 1);

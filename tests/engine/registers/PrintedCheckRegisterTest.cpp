@@ -31,6 +31,13 @@ protected:
         Adjust(4, Money(30), bill2, CheckOperation(FCheck));
     }
 
+    // The register's rows of the fixture's check.
+    void OpenOnCheck(TAEPrintedCheckRegistry& reg)
+    {
+        reg.Filter()->check_id = FCheck;
+        reg.Filter()->SetEnabled(true);
+        reg.Open();
+    }
 
     int FCheck = 0;
 };
@@ -38,9 +45,7 @@ protected:
 TEST_F(PrintedCheckRegisterTest, TheComingPrintShowsTheComputedStubAndIsStoredOnceWithItsLines)
 {
     TAEPrintedCheckRegistry reg(FGateway.get());
-    reg.Filter()->check_id = FCheck;
-    reg.Filter()->SetEnabled(true);
-    reg.Open();
+    OpenOnCheck(reg);
     ASSERT_EQ(reg.GetRecordCount(), 1);
     reg.GoTo(0);
     TAEPrintedCheckRegistryRecord* print = reg.GetCurrentRecord();
@@ -103,9 +108,7 @@ TEST_F(PrintedCheckRegisterTest, TheComingPrintShowsTheComputedStubAndIsStoredOn
 TEST_F(PrintedCheckRegisterTest, SavingTwiceWithoutARefreshStoresTheCheckAndItsLinesOnce)
 {
     TAEPrintedCheckRegistry reg(FGateway.get());
-    reg.Filter()->check_id = FCheck;
-    reg.Filter()->SetEnabled(true);
-    reg.Open();
+    OpenOnCheck(reg);
     // The window's save: the printed check of the row, added or updated, then its lines.
     const auto save = [&](const QString& number) {
         reg.GoTo(0);
@@ -173,9 +176,7 @@ TEST_F(PrintedCheckRegisterTest, AReprintIsStoredBesideThePrintedCheckAndLeavesI
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET TO_PRINT = 2 WHERE ID = %1").arg(FCheck));
 
     TAEPrintedCheckRegistry reg(FGateway.get());
-    reg.Filter()->check_id = FCheck;
-    reg.Filter()->SetEnabled(true);
-    reg.Open();
+    OpenOnCheck(reg);
     ASSERT_EQ(reg.GetRecordCount(), 2);
     reg.GoTo(0);
     EXPECT_EQ(reg.GetCurrentRecord()->ID, first);
@@ -226,9 +227,7 @@ protected:
 TEST_F(PrintedCheckZeroUpdateTest, AnUpdateAnsweredWithZeroKeepsTheIdSoTheNextSaveAddsNothing)
 {
     TAEPrintedCheckRegistry reg(FGateway.get());
-    reg.Filter()->check_id = FCheck;
-    reg.Filter()->SetEnabled(true);
-    reg.Open();
+    OpenOnCheck(reg);
     reg.GoTo(0);
     TAEPrintedCheckRegistryRecord* print = reg.GetCurrentRecord();
     const int id = print->Add();
@@ -250,9 +249,7 @@ TEST_F(PrintedCheckZeroUpdateTest, AnUpdateAnsweredWithZeroKeepsTheIdSoTheNextSa
 TEST_F(PrintedCheckRegisterTest, DeleteMissingAndTheModifiedGuard)
 {
     TAEPrintedCheckRegistry reg(FGateway.get());
-    reg.Filter()->check_id = FCheck;
-    reg.Filter()->SetEnabled(true);
-    reg.Open();
+    OpenOnCheck(reg);
     reg.GoTo(0);
     TAEPrintedCheckRegistryRecord* print = reg.GetCurrentRecord();
     const int id = print->Add();

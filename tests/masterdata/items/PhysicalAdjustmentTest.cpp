@@ -105,6 +105,19 @@ protected:
         Settle();
     }
 
+    // Picks the item and types its count into the field.
+    static void Count(TfrmPhysicalAdjustment* page, const char* number, QLineEdit* field, const char* quantity)
+    {
+        Pick(page, number);
+        Type(field, quantity);
+    }
+    // Counts the item and adds its line.
+    static void CountAndAdd(TfrmPhysicalAdjustment* page, const char* number, QLineEdit* field, const char* quantity)
+    {
+        Count(page, number, field, quantity);
+        Add(page);
+    }
+
     static QStringList Row(TfrmPhysicalAdjustment* page, int row)
     {
         QStringList cells;
@@ -275,8 +288,7 @@ TEST_F(PhysicalAdjustmentTest, ANegativeCountTakesEverythingOutAndUnchangedLines
     Add(page);
     Pick(page, "PAPER-A4");   // left as counted
     Add(page);
-    Pick(page, "TONER-K");
-    Type(page->edtNewStockQuantity, "10");
+    Count(page, "TONER-K", page->edtNewStockQuantity, "10");
     const int entries = Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS"));
     MarkJournal();
 
@@ -302,11 +314,8 @@ TEST_F(PhysicalAdjustmentTest, ALineThatPostsNothingRollsTheWholeCountBackAndKee
                         " WHERE I.NUMBER = 'PAPER-A4')"));
     TfrmPhysicalAdjustment* page = OpenPage();
     ASSERT_NE(page, nullptr);
-    Pick(page, "PEN-BLK");
-    Type(page->edtNewStockQuantity, "3");
-    Add(page);
-    Pick(page, "PAPER-A4");
-    Type(page->edtDiffStockQuantity, "1");
+    CountAndAdd(page, "PEN-BLK", page->edtNewStockQuantity, "3");
+    Count(page, "PAPER-A4", page->edtDiffStockQuantity, "1");
     const QString before = Digest();
 
     page->btnApply->click();
@@ -334,11 +343,8 @@ TEST_F(FailingPhysicalAdjustmentTest, AFailedPostRollsEveryLineBackNamesTheItemA
 {
     TfrmPhysicalAdjustment* page = OpenPage();
     ASSERT_NE(page, nullptr);
-    Pick(page, "PEN-BLK");
-    Type(page->edtNewStockQuantity, "3");
-    Add(page);
-    Pick(page, "TONER-K");
-    Type(page->edtNewStockQuantity, "10");
+    CountAndAdd(page, "PEN-BLK", page->edtNewStockQuantity, "3");
+    Count(page, "TONER-K", page->edtNewStockQuantity, "10");
     const QString before = Digest();
     MarkJournal();
 

@@ -7,6 +7,7 @@
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/core/EzPropertyPath.h"
+#include "support/db/ClassCollections.h"
 #include "schema/ledger/Documents.h"
 
 #include <QLocale>
@@ -15,24 +16,7 @@
 namespace {
 
 // Answers "Classes.<class>" with every object of the class.
-class TTestCollectionProvider : public TCollectionProvider {
-public:
-    using TCollectionProvider::TCollectionProvider;
-    TEzAggregableObjectCollection* GetCollection(const QString& name) override
-    {
-        auto& slot = FCollections[name];
-        if (!slot) {
-            if (!name.startsWith(QLatin1String("Classes.")))
-                throw lw::Exception(QStringLiteral("Unknown collection name: %1").arg(name));
-            slot = TEzAggregableObjectCollection::Create(Provider(), name.mid(8));
-            slot->Load();
-        }
-        return slot.get();
-    }
-
-private:
-    std::map<QString, std::unique_ptr<TEzAggregableObjectCollection>> FCollections;
-};
+using TTestCollectionProvider = lw::test::ClassCollections;
 
 // Records the paths dependency mode registers; answers itself for the names it knows.
 class TRecordingScope : public TDependencyScope {

@@ -36,6 +36,16 @@ SmtpSender To(const SmtpTestServer& server)
     return sender;
 }
 
+// To the server, authenticating as clerk.
+SmtpSender AuthenticatingTo(const SmtpTestServer& server)
+{
+    SmtpSender sender = To(server);
+    sender.SetAuthenticate(true);
+    sender.SetUserName("clerk");
+    sender.SetPassword("s3cret");
+    return sender;
+}
+
 }  // namespace
 
 TEST(SmtpSender, SendsAMimeMessageWithTheAttachment)
@@ -76,10 +86,7 @@ TEST(SmtpSender, AuthenticationNeedsTheOfferedTlsToSucceed)
 {
     SmtpTestServer server;
     server.SetOfferStartTls(true);
-    SmtpSender sender = To(server);
-    sender.SetAuthenticate(true);
-    sender.SetUserName("clerk");
-    sender.SetPassword("s3cret");
+    SmtpSender sender = AuthenticatingTo(server);
 
     EXPECT_THROW(sender.Send(Report("x")), ENetError);
 
@@ -91,10 +98,7 @@ TEST(SmtpSender, AuthenticationNeedsTheOfferedTlsToSucceed)
 TEST(SmtpSender, AuthenticationWithoutTlsFailsBeforeCredentialsAreSent)
 {
     SmtpTestServer server;
-    SmtpSender sender = To(server);
-    sender.SetAuthenticate(true);
-    sender.SetUserName("clerk");
-    sender.SetPassword("s3cret");
+    SmtpSender sender = AuthenticatingTo(server);
 
     EXPECT_THROW(sender.Send(Report("x")), ENetError);
 

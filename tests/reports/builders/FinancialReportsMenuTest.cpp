@@ -41,34 +41,27 @@ TEST_F(FinancialReportsMenuTest, EveryItemOpensItsReportWithTheCompanyAndANonZer
 {
     const QRegularExpression money(QStringLiteral("^-?[0-9,]*[1-9][0-9,]*\\.[0-9]{2}$|^-?0\\.(0[1-9]|[1-9][0-9])$"));
     int opened = 0;
-    for (const QString& package : {QStringLiteral("Company and Financial"), QStringLiteral("Accountant and Taxes")}) {
-        SCOPED_TRACE(package.toStdString());
-        const std::vector<lw::ui::Action*> actions = PackageActions(package);
-        ASSERT_FALSE(actions.empty());
-        for (lw::ui::Action* action : actions) {
-            SCOPED_TRACE(action->Caption().toStdString());
-            TReportForm* form = OpenFromMenu(*action);
-            ASSERT_TRUE(form);
-            QMdiSubWindow* window = FMain->MdiArea()->subWindowList().last();
-            EXPECT_EQ(form->windowTitle(), action->Caption());
-            if (action->Caption() == QLatin1String("Account Report")) {
-                // Its panel offers the chart's first account, a parent without lines: the user picks one.
-                auto* panel = window->findChild<TReportFrame*>();
-                ASSERT_TRUE(panel);
-                panel->SetObjectID(lw::test::Scalar(*FOwner, QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")));
-                panel->btnRefresh->click();
-                Settle();
-            }
-            const auto rows = static_cast<TRDCReportSource*>(form->GetFactory()->GetSource(0))->Recordset;
-            ASSERT_TRUE(rows);
-            EXPECT_GT(rows->RecordCount(), 0);
-            const QStringList page = FirstPage(*form);
-            EXPECT_TRUE(page.contains(QStringLiteral("Harbor Lane Consulting"))) << page.join(QLatin1Char('|')).toStdString();
-            EXPECT_FALSE(page.filter(money).isEmpty()) << page.join(QLatin1Char('|')).toStdString();
-            CloseLastWindow();
-            ++opened;
+    const auto check = [&](const QString&, lw::ui::Action& action, TReportForm& form) {
+        QMdiSubWindow* window = FMain->MdiArea()->subWindowList().last();
+        EXPECT_EQ(form.windowTitle(), action.Caption());
+        if (action.Caption() == QLatin1String("Account Report")) {
+            // Its panel offers the chart's first account, a parent without lines: the user picks one.
+            auto* panel = window->findChild<TReportFrame*>();
+            ASSERT_TRUE(panel);
+            panel->SetObjectID(lw::test::Scalar(*FOwner, QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")));
+            panel->btnRefresh->click();
+            Settle();
         }
-    }
+        const auto rows = static_cast<TRDCReportSource*>(form.GetFactory()->GetSource(0))->Recordset;
+        ASSERT_TRUE(rows);
+        EXPECT_GT(rows->RecordCount(), 0);
+        const QStringList page = FirstPage(form);
+        EXPECT_TRUE(page.contains(QStringLiteral("Harbor Lane Consulting"))) << page.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(page.filter(money).isEmpty()) << page.join(QLatin1Char('|')).toStdString();
+        CloseLastWindow();
+        ++opened;
+    };
+    ASSERT_NO_FATAL_FAILURE(ForEachMenuReport({QStringLiteral("Company and Financial"), QStringLiteral("Accountant and Taxes")}, check));
     EXPECT_EQ(opened, 13);
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }

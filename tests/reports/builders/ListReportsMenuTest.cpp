@@ -58,31 +58,24 @@ void TreeReports(TContentNode* node, QStringList& found)
 TEST_F(ListReportsMenuTest, EveryListItemOpensItsReportAndTheTreeOffersTheSame)
 {
     QStringList fromMenu;
-    for (const QString package : {QStringLiteral("Lists"), QStringLiteral("Items")}) {
-        SCOPED_TRACE(package.toStdString());
-        const std::vector<lw::ui::Action*> actions = PackageActions(package);
-        ASSERT_FALSE(actions.empty());
-        for (lw::ui::Action* action : actions) {
-            SCOPED_TRACE(action->Caption().toStdString());
-            TReportForm* form = OpenFromMenu(*action);
-            ASSERT_TRUE(form);
-            const auto factory = form->GetFactory();
-            ASSERT_TRUE(factory);
-            const lw::schema::ReportDefinitionSpec* definition = Definition(factory->ReportName());
-            ASSERT_TRUE(definition);
-            fromMenu << package + QLatin1Char('/') + definition->Name;
-            EXPECT_EQ(action->Caption(), definition->Caption);
-            EXPECT_EQ(form->windowTitle(), definition->Caption);
-            // The first row's name or number (the first sort field) is on page 1.
-            const auto rows = static_cast<TRDCReportSource*>(factory->GetSource(0))->Recordset;
-            ASSERT_TRUE(rows);
-            ASSERT_GT(rows->RecordCount(), 0);
-            rows->First();
-            const QString first = rows->FieldByName(definition->Sources.front().Fields.front().Name).AsString();
-            EXPECT_TRUE(FirstPage(*form).contains(first)) << first.toStdString();
-            CloseLastWindow();
-        }
-    }
+    const auto check = [&](const QString& package, lw::ui::Action& action, TReportForm& form) {
+        const auto factory = form.GetFactory();
+        ASSERT_TRUE(factory);
+        const lw::schema::ReportDefinitionSpec* definition = Definition(factory->ReportName());
+        ASSERT_TRUE(definition);
+        fromMenu << package + QLatin1Char('/') + definition->Name;
+        EXPECT_EQ(action.Caption(), definition->Caption);
+        EXPECT_EQ(form.windowTitle(), definition->Caption);
+        // The first row's name or number (the first sort field) is on page 1.
+        const auto rows = static_cast<TRDCReportSource*>(factory->GetSource(0))->Recordset;
+        ASSERT_TRUE(rows);
+        ASSERT_GT(rows->RecordCount(), 0);
+        rows->First();
+        const QString first = rows->FieldByName(definition->Sources.front().Fields.front().Name).AsString();
+        EXPECT_TRUE(FirstPage(form).contains(first)) << first.toStdString();
+        CloseLastWindow();
+    };
+    ASSERT_NO_FATAL_FAILURE(ForEachMenuReport({QStringLiteral("Lists"), QStringLiteral("Items")}, check));
     QStringList expected;
     for (const auto& d : lw::schema::ReportDefinitions())
         if (d.Package == QLatin1String("Lists"))

@@ -34,21 +34,6 @@ public:
     Variant CurrentCompanyID() const override { return 1; }
 };
 
-// A panel that answers fixed values.
-class TFixedPanel : public IReportControl {
-public:
-    TReportParameters Values;
-    void SetSortFields(const TSortFieldList&) override {}
-    IReportWindow* GetWindow() override { return nullptr; }
-    void Dispose() override {}
-    void Refresh() override {}
-    IReportParameters* GetParameters() override { return &Values; }
-    std::weak_ptr<const void> LivenessToken() const override { return FAlive; }
-
-private:
-    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
-};
-
 // The text of a PDF's page (all pages when page is 0), as letters.
 QString PdfText(const QString& file, int page = 0)
 {
@@ -87,14 +72,9 @@ protected:
     {
         const TReportPersistentInfo* entry = manager.FindReport(package, report);
         EXPECT_TRUE(entry);
-        auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());
-        factory->LoadDefinition(package, report);
-        factory->SetApplication(TRDCReportFactory::CreateApplication());
-        factory->SetReportFolder(QStringLiteral(LW_DATA_DIR "/Reports/"));
+        auto factory = DemoReport(package, report);
         EXPECT_TRUE(factory->OpenReport());
-        factory->SetParameterFiller([entry, panel](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, panel.get()); });
-        factory->Update(MakeReportMessage(rmPreviewReport));
-        factory->Update(MakeReportMessage(rmDownloadFinished));
+        Preview(*factory, [entry, panel](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, panel.get()); });
         return factory;
     }
     std::shared_ptr<TFixedPanel> Panel(double to, double from = 0)
@@ -217,40 +197,15 @@ TEST_F(PayableReportsTest, ThePayeesAgingExportsOnlyThePayeePickedInItsPanel)
     Db().Call(QStringLiteral("ae_adjustment_unapply"), {{"@adjustment_id", adjustment}});
     ASSERT_EQ(OpenPersons("O").size(), 2);
 
-    QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_ap_aging_summary.rpt"));
-    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
-    FProgramDir->WriteFile(QStringLiteral("Reports/de_ap_aging_summary.rpt"), layout.readAll());
+    ASSERT_NO_FATAL_FAILURE(CopyLayout(QStringLiteral("de_ap_aging_summary")));
     TReportManager manager(nullptr, Provider());
-    QWidget pane;
-    pane.resize(900, 600);
-    pane.show();
-    TObserverPtr report;
-    manager.ShowReport(QStringLiteral("Payees"), QStringLiteral("de_ap_aging_summary"), report, nullptr, true, &pane);
-    ASSERT_TRUE(report);
-    Settle();
-    auto* panel = pane.findChild<TReportFrame*>();
-    ASSERT_TRUE(panel);
-    int index = -1;
-    for (int i = 0; i < panel->cbPerson->ItemRecordCount(); ++i) {
-        const TEZItemEx& item = panel->cbPerson->GetItemRecord(i);
-        if (item.Item && item.Item->GetObjectID().ToInt() == ellis)
-            index = i;
-    }
-    ASSERT_GE(index, 0);
-    panel->cbPerson->setCurrentIndex(index);
-    panel->btnRefresh->click();
-    Settle();
+    TShownReport aging;
+    ASSERT_NO_FATAL_FAILURE(ShowForOnePerson(manager, QStringLiteral("Payees"), QStringLiteral("de_ap_aging_summary"), ellis, aging));
 
-    auto relay = std::make_unique<TPseudobserver>();
-    relay->Attach(report);
-    report->Attach(relay->Self());
     const QString exported = FProgramDir->Path() + QStringLiteral("/aging-one-payee.pdf");
     lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
-        dialog.accept();
-    });
-    relay->Notify(MakeReportMessage(rmExport), nullptr);
+    lw::test::Dialogs().Queue(ExportTo(exported));
+    aging.Relay->Notify(MakeReportMessage(rmExport), nullptr);
     lw::report::SetPrintExportService(previous);
 
     ASSERT_TRUE(QFile::exists(exported));
@@ -258,10 +213,6 @@ TEST_F(PayableReportsTest, ThePayeesAgingExportsOnlyThePayeePickedInItsPanel)
     EXPECT_TRUE(shown.contains(Name("O-ELLIS"))) << shown.toStdString();
     for (const char* other : {"O-POST", "V-OFFICE", "V-PACPWR", "V-LANDLD"})
         EXPECT_FALSE(shown.contains(Name(other))) << other;
-    report = TObserverPtr();
-    relay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
-    relay->Notify(MakeReportMessage(rmDetach), nullptr);
-    relay.reset();
-    Settle();
+    CloseThroughRelay(aging.Report, aging.Relay);
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }

@@ -108,21 +108,6 @@ private:
     QString FReport;
 };
 
-// A panel that answers fixed values.
-class TFixedPanel : public IReportControl {
-public:
-    TReportParameters Values;
-    void SetSortFields(const TSortFieldList&) override {}
-    IReportWindow* GetWindow() override { return nullptr; }
-    void Dispose() override {}
-    void Refresh() override {}
-    IReportParameters* GetParameters() override { return &Values; }
-    std::weak_ptr<const void> LivenessToken() const override { return FAlive; }
-
-private:
-    std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
-};
-
 // The print dialog's answer: the PDF printer, into that file.
 lw::test::ScriptedDialogs::Script PrintToPdf(const QString& path)
 {
@@ -569,14 +554,9 @@ TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf
                 panel.Values.SetObjectID(objects.contains(d.Name) ? Scalar(objects.value(d.Name)) : Variant::Null());
                 filler = [&](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, entry->PanelClass.isEmpty() ? nullptr : &panel); };
             }
-            auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());
-            factory->LoadDefinition(package, d.Name);
-            factory->SetApplication(TRDCReportFactory::CreateApplication());
-            factory->SetReportFolder(QStringLiteral(LW_DATA_DIR "/Reports/"));
+            auto factory = DemoReport(package, d.Name);
             ASSERT_TRUE(factory->OpenReport());
-            factory->SetParameterFiller(filler);
-            factory->Update(MakeReportMessage(rmPreviewReport));
-            factory->Update(MakeReportMessage(rmDownloadFinished));
+            Preview(*factory, filler);
             for (int i = 0; i < factory->GetSourceCount(); ++i) {
                 const auto rows = static_cast<TRDCReportSource*>(factory->GetSource(i))->Recordset;
                 ASSERT_TRUE(rows) << i;
@@ -604,17 +584,12 @@ TEST_F(ReportManagerTest, TheStatementGivesEachCustomerAPageAndABadListAnEmptyRe
     TReportManager manager(nullptr, Provider());
     const auto render = [&](const QString& report, const Variant& person) {
         const TReportPersistentInfo* entry = manager.FindReport(QStringLiteral("Customers and Receivables"), report);
-        auto factory = std::make_shared<TEzRDCReportFactory>(nullptr, Provider());
-        factory->LoadDefinition(QStringLiteral("Customers and Receivables"), report);
-        factory->SetApplication(TRDCReportFactory::CreateApplication());
-        factory->SetReportFolder(QStringLiteral(LW_DATA_DIR "/Reports/"));
+        auto factory = DemoReport(QStringLiteral("Customers and Receivables"), report);
         EXPECT_TRUE(factory->OpenReport());
         auto panel = std::make_shared<TFixedPanel>();
         panel->Values.SetDateTo(lw::ParseMDY(QStringLiteral("12/31/2099")));
         panel->Values.SetPersonID(person);
-        factory->SetParameterFiller([entry, panel](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, panel.get()); });
-        factory->Update(MakeReportMessage(rmPreviewReport));
-        factory->Update(MakeReportMessage(rmDownloadFinished));
+        Preview(*factory, [entry, panel](IReportFactory& f, IReportControl*) { entry->ParameterFiller(f, panel.get()); });
         return factory;
     };
     const auto statement = render(QStringLiteral("de_statement_of_account"), Variant::Null());
@@ -655,45 +630,21 @@ TEST_F(ReportManagerTest, TheAgingSummaryExportsAndPrintsOnlyTheCustomerPickedIn
     ASSERT_TRUE(names.contains(picked));
     ASSERT_GE(names.size(), 3);
 
-    QFile layout(QStringLiteral(LW_DATA_DIR "/Reports/de_ar_aging_summary.rpt"));
-    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
-    FProgramDir->WriteFile(QStringLiteral("Reports/de_ar_aging_summary.rpt"), layout.readAll());
+    ASSERT_NO_FATAL_FAILURE(CopyLayout(QStringLiteral("de_ar_aging_summary")));
     TReportManager manager(nullptr, Provider());
-    QWidget pane;
-    pane.resize(900, 600);
-    pane.show();
-    TObserverPtr report;
-    manager.ShowReport(QStringLiteral("Customers and Receivables"), QStringLiteral("de_ar_aging_summary"), report, nullptr, true, &pane);
-    ASSERT_TRUE(report);
-    Settle();
-    auto* panel = pane.findChild<TReportFrame*>();
-    ASSERT_TRUE(panel);
-    int index = -1;
-    for (int i = 0; i < panel->cbPerson->ItemRecordCount(); ++i) {
-        const TEZItemEx& item = panel->cbPerson->GetItemRecord(i);
-        if (item.Item && item.Item->GetObjectID().ToInt() == picked)
-            index = i;
-    }
-    ASSERT_GE(index, 0);
-    panel->cbPerson->setCurrentIndex(index);
-    panel->btnRefresh->click();
-    Settle();
+    // With the navigator's relay, as the toolbar's export goes.
+    TShownReport aging;
+    ASSERT_NO_FATAL_FAILURE(
+        ShowForOnePerson(manager, QStringLiteral("Customers and Receivables"), QStringLiteral("de_ar_aging_summary"), picked, aging));
 
-    // The navigator's relay, as the toolbar's export goes.
-    auto relay = std::make_unique<TPseudobserver>();
-    relay->Attach(report);
-    report->Attach(relay->Self());
     // Exported through its dialog, and printed on the PDF printer of the print dialog.
     const QString exported = FProgramDir->Path() + QStringLiteral("/aging-one-customer.pdf");
     const QString printed = FProgramDir->Path() + QStringLiteral("/aging-one-customer-printed.pdf");
     lw::report::PrintExportService* previous = lw::report::InstallDialogPrintExportService();
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
-        dialog.accept();
-    });
-    relay->Notify(MakeReportMessage(rmExport), nullptr);
+    lw::test::Dialogs().Queue(ExportTo(exported));
+    aging.Relay->Notify(MakeReportMessage(rmExport), nullptr);
     lw::test::Dialogs().Queue(PrintToPdf(printed));
-    relay->Notify(MakeReportMessage(rmPrint), nullptr);
+    aging.Relay->Notify(MakeReportMessage(rmPrint), nullptr);
     lw::report::SetPrintExportService(previous);
 
     for (const QString& file : {exported, printed}) {
@@ -708,11 +659,7 @@ TEST_F(ReportManagerTest, TheAgingSummaryExportsAndPrintsOnlyTheCustomerPickedIn
                 EXPECT_FALSE(shown.contains(it.value())) << it.value().toStdString();
             }
     }
-    report = TObserverPtr();
-    relay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
-    relay->Notify(MakeReportMessage(rmDetach), nullptr);
-    relay.reset();
-    Settle();
+    CloseThroughRelay(aging.Report, aging.Relay);
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }
 
@@ -727,9 +674,7 @@ TEST_F(ReportManagerTest, ARelayPagesZoomsSortsAndClosesTheReport)
     manager.ShowReport(QStringLiteral("Lists"), QStringLiteral("de_customers_list"), report, nullptr, true, &pane);
     ASSERT_TRUE(report);
     Settle();
-    auto relay = std::make_unique<TPseudobserver>();
-    relay->Attach(report);
-    report->Attach(relay->Self());
+    auto relay = Relay(report);
     QPointer<TReportForm> form = pane.findChild<TReportForm*>();
     ASSERT_TRUE(form);
     std::weak_ptr<TReportFactory> factory = form->GetFactory();
@@ -757,10 +702,7 @@ TEST_F(ReportManagerTest, ARelayPagesZoomsSortsAndClosesTheReport)
     const QString exported = FProgramDir->Path() + QStringLiteral("/relay-exported.pdf");
     lw::test::Dialogs().Queue(PrintToPdf(printed));
     relay->Notify(MakeReportMessage(rmPrint), nullptr);
-    lw::test::Dialogs().Queue([&](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
-        dialog.accept();
-    });
+    lw::test::Dialogs().Queue(ExportTo(exported));
     relay->Notify(MakeReportMessage(rmExport), nullptr);
     lw::report::SetPrintExportService(previous);
     EXPECT_TRUE(QFile::exists(printed));
@@ -783,11 +725,7 @@ TEST_F(ReportManagerTest, ARelayPagesZoomsSortsAndClosesTheReport)
     fields.reset();
     sort = TReportMessage();
     ask = TReportMessage();
-    report = TObserverPtr();
-    relay->Notify(MakeReportMessage(rmCloseQuery), nullptr);
-    relay->Notify(MakeReportMessage(rmDetach), nullptr);
-    relay.reset();
-    Settle();
+    CloseThroughRelay(report, relay);
     EXPECT_FALSE(form);
     EXPECT_TRUE(factory.expired());
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());

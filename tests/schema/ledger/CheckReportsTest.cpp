@@ -11,10 +11,6 @@
 namespace lw::schema {
 namespace {
 
-using Row = ReportRow;
-using Args = ReportArgs;
-using Answer = ReportAnswer;
-
 class CheckReportsTest : public ReportSourceTest {
 protected:
     // A call for the demo company.

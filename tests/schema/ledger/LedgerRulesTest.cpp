@@ -138,6 +138,47 @@ protected:
         return Call(QStringLiteral("ae_br_clear_check"), {{"operation_id", entry}, {"reconciliation_operation_id", reconciliation}})
             .ToInt();
     }
+    // 100.00 from equity into the bank.
+    int BankEntry() { return Entry("1010", "3100", Money("100")); }
+    // A bank reconciliation without a difference.
+    int Reconciliation() { return Entry("1010", "5900", Currency(), codes::BankReconciliation); }
+    // A bank entry cleared by a reconciliation; answers the entry.
+    int ClearedBankEntry()
+    {
+        const int e = BankEntry();
+        Clear(e, Reconciliation());
+        return e;
+    }
+    // A 20.00 charge to the demo customer.
+    int CustomerCharge() { return Entry("1200", "4100", Money("20"), codes::JournalEntry, Person("C-ALDER"), codes::Customer); }
+    // A payment of 300.00 deposited alone; answers its entry, and its check in `check`.
+    int DepositedPayment(int* check = nullptr)
+    {
+        int c = 0;
+        const int e = Receive(Money("300"), &c);
+        Deposit({{c, Money("300")}});
+        if (check)
+            *check = c;
+        return e;
+    }
+    // A payment of 300.00 marked deposited with no deposit entry; answers its entry.
+    int PaymentMarkedDeposited()
+    {
+        int c = 0;
+        const int e = Receive(Money("300"), &c);
+        Call(QStringLiteral("ae_check_deposit"), {{"CHECK_ID", c}, {"DEPOSITED_DATE", Variant::FromDate(FToday)}});
+        return e;
+    }
+    // A posted deposit whose only check (of 300.00) was taken out again; answers the deposit.
+    int EmptiedPostedDeposit()
+    {
+        int c = 0;
+        Receive(Money("300"), &c);
+        const int d = Deposit({{c, Money("300")}});
+        Post(d);
+        Call(QStringLiteral("ae_br_undeposit_check"), {{"check_id", c}});
+        return d;
+    }
 
     // The demo's rent bill, its entry and the posted vendor check that paid it.
     int RentBill() { return Scalar(QStringLiteral("SELECT ID FROM AE_BILLS WHERE NUMBER = 'RP-0301'")).ToInt(); }
@@ -241,12 +282,12 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
     };
     const Case cases[] = {
         {"void the original of a reversal",
-         [&] { const int e = Entry("1010", "3100", Money("100")); Post(e); Reverse(e); return [=, this] { return Void(e); }; }, -1},
+         [&] { const int e = BankEntry(); Post(e); Reverse(e); return [=, this] { return Void(e); }; }, -1},
         {"void a reversal",
-         [&] { const int e = Entry("1010", "3100", Money("100")); Post(e); const int r = Reverse(e); return [=, this] { return Void(r); }; },
+         [&] { const int e = BankEntry(); Post(e); const int r = Reverse(e); return [=, this] { return Void(r); }; },
          -1},
         {"reverse an entry that has its reversal",
-         [&] { const int e = Entry("1010", "3100", Money("100")); Post(e); Reverse(e); return [=, this] { return Reverse(e); }; }, -2},
+         [&] { const int e = BankEntry(); Post(e); Reverse(e); return [=, this] { return Reverse(e); }; }, -2},
         {"reverse a deposit holding a check",
          [&] { int c = 0; Receive(Money("300"), &c); const int d = Deposit({{c, Money("300")}}); return [=, this] { return Reverse(d); }; },
          -1},
@@ -259,19 +300,15 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
              return [=, this] { return Void(d); };
          },
          -1},
-        {"void a deposited payment",
-         [&] { int c = 0; const int e = Receive(Money("300"), &c); Deposit({{c, Money("300")}}); return [=, this] { return Void(e); }; }, -1},
+        {"void a deposited payment", [&] { const int e = DepositedPayment(); return [=, this] { return Void(e); }; }, -1},
         {"void a deposited check through the register",
          [&] {
              int c = 0;
-             Receive(Money("300"), &c);
-             Deposit({{c, Money("300")}});
+             DepositedPayment(&c);
              return [=, this] { return Call(QStringLiteral("ae_br_check_void"), {{"check_id", c}}).ToInt(); };
          },
          0},
-        {"reverse a deposited payment",
-         [&] { int c = 0; const int e = Receive(Money("300"), &c); Deposit({{c, Money("300")}}); return [=, this] { return Reverse(e); }; },
-         -1},
+        {"reverse a deposited payment", [&] { const int e = DepositedPayment(); return [=, this] { return Reverse(e); }; }, -1},
         {"unapply a deposit link",
          [&] {
              const int link = Scalar(QStringLiteral("SELECT ID FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 3")).ToInt();
@@ -280,9 +317,7 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
          0},
         {"deposit a deposited payment again",
          [&] {
-             int c = 0;
-             const int e = Receive(Money("300"), &c);
-             Deposit({{c, Money("300")}});
+             const int e = DepositedPayment();
              const int second = Entry("1010", "1050", Money("300"), codes::Deposit);
              return [=, this] { return Adjust(codes::DepositAdjustment, Money("300"), e, second); };
          },
@@ -296,20 +331,14 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
          -1},
         {"void the correction that undeposited a check from a posted deposit",
          [&] {
-             int c = 0;
-             Receive(Money("300"), &c);
-             const int d = Deposit({{c, Money("300")}});
-             Post(d);
-             Call(QStringLiteral("ae_br_undeposit_check"), {{"check_id", c}});
+             EmptiedPostedDeposit();
              const int correction = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'UD'")).ToInt();
              return [=, this] { return Void(correction); };
          },
          -1},
         {"a deposit link into an entry that is no deposit",
          [&] {
-             int c = 0;
-             const int e = Receive(Money("300"), &c);
-             Call(QStringLiteral("ae_check_deposit"), {{"CHECK_ID", c}, {"DEPOSITED_DATE", Variant::FromDate(FToday)}});
+             const int e = PaymentMarkedDeposited();
              const int journal = Entry("1010", "1050", Money("300"));
              return [=, this] { return Adjust(codes::DepositAdjustment, Money("300"), e, journal); };
          },
@@ -323,29 +352,27 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
          -1},
         {"clear a deposited payment",
          [&] {
-             int c = 0;
-             const int e = Receive(Money("300"), &c);
-             Deposit({{c, Money("300")}});
-             const int rec = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+             const int e = DepositedPayment();
+             const int rec = Reconciliation();
              return [=, this] { return Clear(e, rec); };
          },
          0},
         {"undeposit an entry that is no deposit",
          [&] {
-             const int e = Entry("1010", "3100", Money("100"));
+             const int e = BankEntry();
              return [=, this] { return Call(QStringLiteral("ae_br_undeposit"), {{"operation_id", e}}).ToInt(); };
          },
          -1},
         {"apply more than the payment holds",
          [&] {
-             const int charge = Entry("1200", "4100", Money("20"), codes::JournalEntry, Person("C-ALDER"), codes::Customer);
+             const int charge = CustomerCharge();
              const int payment = Receive(Money("10"));
              return [=, this] { return Adjust(codes::CustomerPaymentAdjustment, Money("1000000"), charge, payment); };
          },
          -1},
         {"apply more than the charge still owes",
          [&] {
-             const int charge = Entry("1200", "4100", Money("20"), codes::JournalEntry, Person("C-ALDER"), codes::Customer);
+             const int charge = CustomerCharge();
              Adjust(codes::CustomerPaymentAdjustment, Money("15"), charge, Receive(Money("15")));
              const int payment = Receive(Money("10"));
              return [=, this] { return Adjust(codes::CustomerPaymentAdjustment, Money("10"), charge, payment); };
@@ -377,87 +404,54 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
          -1},
         {"void a reconciliation that cleared entries",
          [&] {
-             const int e = Entry("1010", "3100", Money("100"));
-             const int rec = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+             const int e = BankEntry();
+             const int rec = Reconciliation();
              Clear(e, rec);
              return [=, this] { return Void(rec); };
          },
          -1},
         {"reverse a reconciliation that cleared entries",
          [&] {
-             const int e = Entry("1010", "3100", Money("100"));
-             const int rec = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+             const int e = BankEntry();
+             const int rec = Reconciliation();
              Clear(e, rec);
              return [=, this] { return Reverse(rec); };
          },
          -1},
-        {"void a cleared entry",
-         [&] {
-             const int e = Entry("1010", "3100", Money("100"));
-             Clear(e, Entry("1010", "5900", Currency(), codes::BankReconciliation));
-             return [=, this] { return Void(e); };
-         },
-         -1},
+        {"void a cleared entry", [&] { const int e = ClearedBankEntry(); return [=, this] { return Void(e); }; }, -1},
         {"clear an entry another reconciliation cleared",
          [&] {
-             const int e = Entry("1010", "3100", Money("100"));
-             Clear(e, Entry("1010", "5900", Currency(), codes::BankReconciliation));
-             const int second = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+             const int e = ClearedBankEntry();
+             const int second = Reconciliation();
              return [=, this] { return Clear(e, second); };
          },
          0},
         {"clear a voided entry",
          [&] {
-             const int e = Entry("1010", "3100", Money("100"));
+             const int e = BankEntry();
              Void(e);
-             const int rec = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+             const int rec = Reconciliation();
              return [=, this] { return Clear(e, rec); };
          },
          0},
         {"a negative journal line",
-         [&] {
-             const int e = Entry("1010", "3100", Money("100"));
-             return [=, this] { return Line(e, "1010", Money("-5"), Variant::Null()); };
-         },
-         -1},
-        {"a journal line with both sides",
-         [&] {
-             const int e = Entry("1010", "3100", Money("100"));
-             return [=, this] { return Line(e, "1010", Money("5"), Money("5")); };
-         },
+         [&] { const int e = BankEntry(); return [=, this] { return Line(e, "1010", Money("-5"), Variant::Null()); }; }, -1},
+        {"a journal line with both sides", [&] { const int e = BankEntry(); return [=, this] { return Line(e, "1010", Money("5"), Money("5")); }; },
          -1},
         {"void a posted deposit its only check was taken out of",
-         [&] {
-             int c = 0;
-             Receive(Money("300"), &c);
-             const int d = Deposit({{c, Money("300")}});
-             Post(d);
-             Call(QStringLiteral("ae_br_undeposit_check"), {{"check_id", c}});
-             return [=, this] { return Void(d); };
-         },
-         -1},
+         [&] { const int d = EmptiedPostedDeposit(); return [=, this] { return Void(d); }; }, -1},
         {"reverse a posted deposit its only check was taken out of",
-         [&] {
-             int c = 0;
-             Receive(Money("300"), &c);
-             const int d = Deposit({{c, Money("300")}});
-             Post(d);
-             Call(QStringLiteral("ae_br_undeposit_check"), {{"check_id", c}});
-             return [=, this] { return Reverse(d); };
-         },
-         -1},
+         [&] { const int d = EmptiedPostedDeposit(); return [=, this] { return Reverse(d); }; }, -1},
         {"a part of a check into a deposit",
          [&] {
-             int c = 0;
-             const int e = Receive(Money("300"), &c);
-             Call(QStringLiteral("ae_check_deposit"), {{"CHECK_ID", c}, {"DEPOSITED_DATE", Variant::FromDate(FToday)}});
+             const int e = PaymentMarkedDeposited();
              const int deposit = Entry("1010", "1050", Money("100"), codes::Deposit);
              return [=, this] { return Adjust(codes::DepositAdjustment, Money("100"), e, deposit); };
          },
          -1},
         {"an adjustment without a company",
          [&] {
-             const int charge = Entry("1200", "4100", Money("20"), codes::JournalEntry, Person("C-ALDER"), codes::Customer);
+             const int charge = CustomerCharge();
              const int payment = Receive(Money("10"));
              return [=, this] {
                  return Call(QStringLiteral("ae_adjustment_add"),
@@ -468,12 +462,7 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
          },
          -1},
         {"a line on a cleared draft",
-         [&] {
-             const int e = Entry("1010", "3100", Money("100"));
-             Clear(e, Entry("1010", "5900", Currency(), codes::BankReconciliation));
-             return [=, this] { return Line(e, "1010", Money("5"), Variant::Null()); };
-         },
-         -1},
+         [&] { const int e = ClearedBankEntry(); return [=, this] { return Line(e, "1010", Money("5"), Variant::Null()); }; }, -1},
         {"pay the entry that restored a bill rather than the bill's own",
          [&] {
              const int bill = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_BILLS WHERE NUMBER = 'RP-0301'")).ToInt();
@@ -492,7 +481,7 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
          },
          -1},
         {"a line on a reversal",
-         [&] { const int e = Entry("1010", "3100", Money("100")); const int r = Reverse(e);
+         [&] { const int e = BankEntry(); const int r = Reverse(e);
                return [=, this] { return Line(r, "1010", Money("5"), Variant::Null()); }; },
          -1},
     };
@@ -534,7 +523,7 @@ TEST_F(LedgerRulesTest, WritersRefuseNoCompanyDatesOutOfRangeAndLongTexts)
     EXPECT_EQ(check(1, Variant::FromDate(-53688), QString(255, QLatin1Char('m'))), 0);
     EXPECT_EQ(check(1, Variant::FromDate(2958465), QString()), 0);
     // A zero line is a line: a reconciliation without a difference.
-    const int rec = Entry("1010", "5900", Currency(), codes::BankReconciliation);
+    const int rec = Reconciliation();
     EXPECT_EQ(Post(rec), 1);
 }
 
@@ -618,7 +607,7 @@ TEST_F(LedgerRulesTest, VoidingOrReversingTheCheckThatPaidABillOpensTheBill)
 TEST_F(LedgerRulesTest, ReversingTheLastReversalRestoresTheEntry)
 {
     const Currency bank = Balance("1010");
-    const int entry = Entry("1010", "3100", Money("100"));
+    const int entry = BankEntry();
     ASSERT_EQ(Post(entry), 1);
     const int reversal = Reverse(entry);
     ASSERT_GT(reversal, 0);
@@ -665,7 +654,7 @@ TEST_F(LedgerRulesTest, ARestoredEntryIsLiveAgain)
     EXPECT_EQ(BooksBroken(), QString());
 
     // A restored original reverses like one never reversed.
-    const int entry = Entry("1010", "3100", Money("100"));
+    const int entry = BankEntry();
     ASSERT_GT(Reverse(Reverse(entry)), 0);
     EXPECT_GT(Reverse(entry), 0);
     EXPECT_EQ(Balance("1010"), bank - Money("1850"));

@@ -13,10 +13,6 @@
 namespace lw::schema {
 namespace {
 
-using Row = ReportRow;
-using Args = ReportArgs;
-using Answer = ReportAnswer;
-
 const char* const Buckets[] = {"P0_30_ARREARS", "P31_60_ARREARS", "P61_90_ARREARS", "PGREATER_90_ARREARS"};
 
 class PayableReportsTest : public ReportSourceTest {
@@ -32,10 +28,6 @@ protected:
         return {{"company_id", 1}, {"current_date", Mdy(day)}, {list, "ALL"}};
     }
     Args To(double day, const char* list = "person") const { return {{"company_id", 1}, {"dt_to", Mdy(day)}, {list, "ALL"}}; }
-    int Person(const char* code)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
-    }
     // What the bill's entry charges, less its vendor payments dated up to the day.
     Currency SqlOpen(const QString& bill, double asOf)
     {
@@ -49,25 +41,7 @@ protected:
             .ToCurrency();
     }
     // The person's payable balance, credits less debits of their lines dated up to the day.
-    Currency SqlBalance(int person, double asOf)
-    {
-        return Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(l.CREDIT, 0) - COALESCE(l.DEBIT, 0)), 0) AS MONEY)"
-                                     " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                     " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-                                     " WHERE h.STATUS = 1 AND a.TYPE = 'P' AND COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID) = :P"
-                                     " AND h.ENTRY_DATE < :D"),
-                      {person, Variant::FromDate(asOf + 1)})
-            .ToCurrency();
-    }
-    double LastDay()
-    {
-        return std::max(FToday, std::floor(Scalar(QStringLiteral("SELECT MAX(ENTRY_DATE) FROM AE_GJ_HEADERS")).ToDouble()));
-    }
-    static Currency Owed(const Row& r)
-    {
-        return r["P0_30_ARREARS"].ToCurrency() + r["P31_60_ARREARS"].ToCurrency() + r["P61_90_ARREARS"].ToCurrency()
-               + r["PGREATER_90_ARREARS"].ToCurrency() - r["UNAPPLIED_PAYMENTS"].ToCurrency();
-    }
+    Currency SqlBalance(int person, double asOf) { return SqlPersonBalance("P", "CREDIT", person, asOf); }
     static const Row* Find(const QVector<Row>& rows, const char* column, const Variant& value)
     {
         for (const Row& r : rows)

@@ -12,19 +12,11 @@
 namespace lw::schema {
 namespace {
 
-using Row = ReportRow;
-using Args = ReportArgs;
-using Answer = ReportAnswer;
-
 class ReceivableReportsTest : public ReportSourceTest {
 protected:
     Args Aging(double asOf, const QString& customers = QStringLiteral("ALL"), const QString& salesPerson = QStringLiteral("ALL"))
     {
         return {{"company_id", 1}, {"current_date", Mdy(asOf)}, {"sales_person", salesPerson}, {"customers", customers}};
-    }
-    int Person(const char* code)
-    {
-        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
     }
     int Account(const char* number)
     {
@@ -54,26 +46,7 @@ protected:
         return Person(code);
     }
     // The customer's balance by the balance rule, cut at the day.
-    Currency SqlBalance(int person, double asOf)
-    {
-        return Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) AS MONEY)"
-                                     " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                     " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-                                     " WHERE h.STATUS = 1 AND a.TYPE = 'R' AND COALESCE(l.SUBACCOUNT_ID, h.SUBACCOUNT_ID) = :P"
-                                     " AND h.ENTRY_DATE < :D"),
-                      {person, Variant::FromDate(asOf + 1)})
-            .ToCurrency();
-    }
-    // The day after every demo entry: the demo's documents carry dates of this calendar year.
-    double LastDay()
-    {
-        return std::max(FToday, std::floor(Scalar(QStringLiteral("SELECT MAX(ENTRY_DATE) FROM AE_GJ_HEADERS")).ToDouble()));
-    }
-    static Currency Owed(const Row& r)
-    {
-        return r["P0_30_ARREARS"].ToCurrency() + r["P31_60_ARREARS"].ToCurrency() + r["P61_90_ARREARS"].ToCurrency()
-               + r["PGREATER_90_ARREARS"].ToCurrency() - r["UNAPPLIED_PAYMENTS"].ToCurrency();
-    }
+    Currency SqlBalance(int person, double asOf) { return SqlPersonBalance("R", "DEBIT", person, asOf); }
     // Every row as one text, for comparing result sets.
     static QStringList Texts(const QVector<Row>& rows)
     {

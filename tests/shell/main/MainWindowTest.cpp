@@ -235,6 +235,17 @@ protected:
         LogInToMainWindow();
     }
     QString Panel(int index) const { return FMain->StatusBar()->PanelText(index); }
+    // Logs on through the log-on command's dialog, as the fixture's login with that password.
+    void LogOn(const QString& password)
+    {
+        Dialogs().Queue([password](QDialog& dialog) {
+            auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+            login.edtUserName->setText(ShellTest::Login);
+            login.edtPassword->setText(password);
+            login.bOk->click();
+        });
+        FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    }
 };
 
 TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
@@ -266,13 +277,7 @@ TEST_F(MainWindowLogTest, LogOffReducesTheWindowAndLogOnRestoresIt)
     FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
     EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true), (QStringList{"&File", "&Help"}));
 
-    Dialogs().Queue([](QDialog& dialog) {
-        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
-        login.edtUserName->setText(ShellTest::Login);
-        login.edtPassword->setText(ShellTest::Password);
-        login.bOk->click();
-    });
-    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    LogOn(ShellTest::Password);
     EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true).size(), 12);
     EXPECT_EQ(Captions(FMain->TopMenu(QStringLiteral("mnuFile"))->Items(), true),
               (QStringList{"&New", "|", "&Export Data", "&Print", "|", "&Log off", "|", "E&xit"}));
@@ -302,20 +307,11 @@ TEST_F(MainWindowLogTest, LogOffStoresAPendingOwnLoginChangeAndTheNewPasswordLog
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(FMain->MdiArea()->subWindowList().isEmpty());
 
-    const auto logOn = [this](const QString& password) {
-        Dialogs().Queue([password](QDialog& dialog) {
-            auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
-            login.edtUserName->setText(ShellTest::Login);
-            login.edtPassword->setText(password);
-            login.bOk->click();
-        });
-        FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
-    };
-    logOn(Password);
+    LogOn(Password);
     ASSERT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Boxes().Shown().front().Title, QStringLiteral("Accounting Login Failed."));
     EXPECT_TRUE(FMain->PnlToolBars()->isHidden());
-    logOn(QStringLiteral("n3w-pw"));
+    LogOn(QStringLiteral("n3w-pw"));
     EXPECT_FALSE(FMain->PnlToolBars()->isHidden());
 }
 
@@ -362,13 +358,7 @@ TEST_F(MainWindowLogTest, LoggedOffEveryPathToAPageOrWindowIsRefused)
     EXPECT_EQ(navigator.Navigator()->ContentPane()->CurrentHandler(), nullptr);
     EXPECT_EQ(HandlerLog().Lines, handled);
 
-    Dialogs().Queue([](QDialog& dialog) {
-        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
-        login.edtUserName->setText(ShellTest::Login);
-        login.edtPassword->setText(QStringLiteral("n3w-pw"));
-        login.bOk->click();
-    });
-    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    LogOn(QStringLiteral("n3w-pw"));
     EXPECT_TRUE(FMain->FindAction(QStringLiteral("aNewNavigatorWindow"))->Enabled());
     EXPECT_TRUE(FMain->FindAction(QStringLiteral("aCustomersList"))->Enabled());
     EXPECT_EQ(FMain->FindAction(QStringLiteral("aExport"))->Enabled(), exportEnabled);
@@ -402,13 +392,7 @@ TEST_F(MainWindowLogTest, LogOffInGermanKeepsLogOnAndExitAndLogOnBringsTheMenusB
             fileCommands << item->GetAction()->Name();
     EXPECT_EQ(fileCommands, (QStringList{"aLogOn", "aExit"}));
 
-    Dialogs().Queue([](QDialog& dialog) {
-        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
-        login.edtUserName->setText(ShellTest::Login);
-        login.edtPassword->setText(ShellTest::Password);
-        login.bOk->click();
-    });
-    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    LogOn(ShellTest::Password);
     EXPECT_EQ(Captions(FMain->MainMenuBar()->Items(), true).size(), 12);
     EXPECT_EQ(FMain->TopMenu(QStringLiteral("mnuFile"))->Caption(), QStringLiteral("&Datei"));
     EXPECT_TRUE(Boxes().Shown().empty());
@@ -433,13 +417,7 @@ TEST_F(MainWindowLogTest, TheReportManagersLiveFromALogInToItsLogOff)
     EXPECT_EQ(Manage().ReportManager(), nullptr);
 
     // A failed log on leaves none.
-    Dialogs().Queue([](QDialog& dialog) {
-        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
-        login.edtUserName->setText(ShellTest::Login);
-        login.edtPassword->setText(QStringLiteral("wrong"));
-        login.bOk->click();
-    });
-    FMain->FindAction(QStringLiteral("aLogOn"))->Execute();
+    LogOn(QStringLiteral("wrong"));
     EXPECT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_TRUE(Manage().ReportManagerRef().expired());
     EXPECT_EQ(Manage().ReportManager(), nullptr);

@@ -109,6 +109,32 @@ int StartDemoAnd(const std::function<void(TfrmMain&, TManage&)>& step)
     return code;
 }
 
+// StartDemoAnd on a demo database of its own, the program folder restored after.
+int StartDemoOnAnd(const QString& database, const std::function<void(TfrmMain&, TManage&)>& step)
+{
+    const QString previousProgramDir = InstallDemo(database);
+    const int code = StartDemoAnd(step);
+    lw::SetProgramDir(previousProgramDir);
+    return code;
+}
+
+// A window the manager showed: whether it opened as a child of the main area and whether
+// showing it again (`show`) fronts the same window.
+struct TManagerShown {
+    QWidget* Window = nullptr;
+    bool MdiChild = false;
+    bool Fronted = false;
+};
+
+TManagerShown ShownAgain(QWidget* window, const std::function<QWidget*()>& show)
+{
+    TManagerShown shown;
+    shown.Window = window;
+    shown.MdiChild = window && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
+    shown.Fronted = window && show() == window;
+    return shown;
+}
+
 }  // namespace
 
 TEST(DemoStart, TheDemoUserReachesTheMainWindowAndShutDownStoresTheUserKey)
@@ -209,40 +235,35 @@ TEST(DemoStart, TheCustomerListShowsThroughTheReportManagerAsAChildOfTheMainWind
 
 TEST(DemoStart, TheCheckRegisterOpensFromItsCommandAndFromTheManagerWithRows)
 {
-    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickRegister"));
     int pageRows = -1, windowRows = -1;
-    bool fronted = false, mdiChild = false;
-    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
+    TManagerShown shown;
+    const int code = StartDemoOnAnd(QStringLiteral("LedgerwickRegister"), [&](TfrmMain& main, TManage& manage) {
         if (lw::ui::Action* command = main.FindAction(QStringLiteral("aCheckRegister")))
             command->Execute();
         for (TfrmCheckRegister* page : main.findChildren<TfrmCheckRegister*>())
             if (page->Rows())
                 pageRows = page->Rows()->RecordCount();
         main.MdiArea()->closeAllSubWindows();
-        QWidget* window = manage.ShowCheckRegister();
-        auto* registerWindow = qobject_cast<TfrmCheckRegister*>(window);
+        shown = ShownAgain(manage.ShowCheckRegister(), [&] { return manage.ShowCheckRegister(); });
+        auto* registerWindow = qobject_cast<TfrmCheckRegister*>(shown.Window);
         if (registerWindow && registerWindow->Rows())
             windowRows = registerWindow->Rows()->RecordCount();
-        mdiChild = window && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
-        fronted = window && manage.ShowCheckRegister() == window;
         main.close();
     });
-    lw::SetProgramDir(previousProgramDir);
 
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
     EXPECT_GT(pageRows, 0);
     EXPECT_GT(windowRows, 0);
-    EXPECT_TRUE(mdiChild);
-    EXPECT_TRUE(fronted);
+    EXPECT_TRUE(shown.MdiChild);
+    EXPECT_TRUE(shown.Fronted);
 }
 
 TEST(DemoStart, BothAgingSummariesOpenFromTheirCommandsWithRowsAndTheManagerFrontsTheReceivables)
 {
-    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickAgings"));
     int receivableRows = -1, payableRows = -1;
-    bool fronted = false, mdiChild = false;
-    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
+    TManagerShown shown;
+    const int code = StartDemoOnAnd(QStringLiteral("LedgerwickAgings"), [&](TfrmMain& main, TManage& manage) {
         for (const char* command : {"aARAgingSummary", "aAPAgingSummary"})
             if (lw::ui::Action* action = main.FindAction(QLatin1String(command)))
                 action->Execute();
@@ -251,29 +272,26 @@ TEST(DemoStart, BothAgingSummariesOpenFromTheirCommandsWithRowsAndTheManagerFron
         for (TfrmAPAgingSummary* page : main.findChildren<TfrmAPAgingSummary*>())
             payableRows = page->Rows().RecordCount();
         main.MdiArea()->closeAllSubWindows();
-        QWidget* window = manage.ShowARAgingSummary();
-        mdiChild = qobject_cast<TfrmARAgingSummary*>(window) && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
-        fronted = window && manage.ShowARAgingSummary() == window;
+        shown = ShownAgain(manage.ShowARAgingSummary(), [&] { return manage.ShowARAgingSummary(); });
+        shown.MdiChild = shown.MdiChild && qobject_cast<TfrmARAgingSummary*>(shown.Window);
         main.close();
     });
-    lw::SetProgramDir(previousProgramDir);
 
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
     EXPECT_GT(receivableRows, 0);
     EXPECT_GT(payableRows, 0);
-    EXPECT_TRUE(mdiChild);
-    EXPECT_TRUE(fronted);
+    EXPECT_TRUE(shown.MdiChild);
+    EXPECT_TRUE(shown.Fronted);
 }
 
 TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
 {
-    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickLedger"));
     int pageRows = -1, windowRows = -1;
-    bool fronted = false, mdiChild = false;
+    TManagerShown shown;
     QStringList sourceEntries;
     QString entry;
-    const int code = StartDemoAnd([&](TfrmMain& main, TManage& manage) {
+    const int code = StartDemoOnAnd(QStringLiteral("LedgerwickLedger"), [&](TfrmMain& main, TManage& manage) {
         if (lw::ui::Action* command = main.FindAction(QStringLiteral("aMTL")))
             command->Execute();
         for (TfrmMTLedger* page : main.findChildren<TfrmMTLedger*>())
@@ -281,12 +299,10 @@ TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
                 pageRows = page->Rows(true)->RecordCount();
         main.MdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QWidget* window = manage.ShowMasterTransactionLedger();
-        auto* ledger = qobject_cast<TfrmMTLedger*>(window);
+        shown = ShownAgain(manage.ShowMasterTransactionLedger(), [&] { return manage.ShowMasterTransactionLedger(); });
+        auto* ledger = qobject_cast<TfrmMTLedger*>(shown.Window);
         if (ledger && ledger->Rows(true))
             windowRows = ledger->Rows(true)->RecordCount();
-        mdiChild = window && qobject_cast<QMdiSubWindow*>(window->parentWidget()) != nullptr;
-        fronted = window && manage.ShowMasterTransactionLedger() == window;
         // The ledger path of an entry's source lists that entry.
         if (ledger && ledger->Rows(true) && !ledger->Rows(true)->IsEmpty()) {
             ledger->Rows(true)->First();
@@ -297,37 +313,48 @@ TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
         }
         main.close();
     });
-    lw::SetProgramDir(previousProgramDir);
 
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
     EXPECT_GT(pageRows, 0);
     EXPECT_GT(windowRows, 0);
-    EXPECT_TRUE(mdiChild);
-    EXPECT_TRUE(fronted);
+    EXPECT_TRUE(shown.MdiChild);
+    EXPECT_TRUE(shown.Fronted);
     ASSERT_FALSE(entry.isEmpty());
     EXPECT_TRUE(sourceEntries.contains(entry));
     sourceEntries.removeDuplicates();
     EXPECT_EQ(sourceEntries, QStringList{entry});
 }
 
-// The customers' payments and charges history prints the statement of the customer it
-// shows: the catalogue report opens as a child of the main window with that customer alone.
-TEST(DemoStart, TheCustomersHistoryPrintsTheStatementOfItsCustomerAsAChildWindow)
+namespace {
+
+// What a payments and charges history printed: the person picked in its combo, the others it
+// offers, and the statement's child windows, the last one's caption and date to.
+struct THistoryPrint {
+    int Code = -1;
+    QString Chosen, Caption, ShownDate;
+    QStringList Others;
+    int ReportWindows = -1;
+    std::shared_ptr<QTemporaryDir> Folder = std::make_shared<QTemporaryDir>();
+    QString Exported;   // the statement's file, in Folder
+};
+
+// Starts the demo, opens the history of that command, picks the person whose property has
+// that value in its combo, prints, and exports the statement it opens to a file of that name.
+THistoryPrint PrintHistoryStatement(const QString& database, const QString& commandName, const QString& comboName,
+                                    const char* property, const char* value, const QString& fileName)
 {
-    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickHistory"));
+    const QString previousProgramDir = InstallDemo(database);
     lw::report::PrintExportService* previousService = lw::report::InstallDialogPrintExportService();
-    QTemporaryDir folder;
-    const QString exported = folder.filePath(QStringLiteral("statement.pdf"));
-    QString chosen, caption;
-    QStringList others;
-    int reportWindows = -1;
-    const int code = StartDemoAnd([&](TfrmMain& main, TManage&) {
+    THistoryPrint result;
+    result.Exported = result.Folder->filePath(fileName);
+    const QString& exported = result.Exported;
+    result.Code = StartDemoAnd([&](TfrmMain& main, TManage&) {
         main.MdiArea()->closeAllSubWindows();
-        if (lw::ui::Action* command = main.FindAction(QStringLiteral("aPaymentsandChargesHistory")))
+        if (lw::ui::Action* command = main.FindAction(commandName))
             command->Execute();
         const auto pages = main.findChildren<TfrmPaymentChargesAdjustments*>();
-        auto* combo = pages.isEmpty() ? nullptr : pages.first()->findChild<TEZComboBoxEx*>(QStringLiteral("cbCustomer"));
+        auto* combo = pages.isEmpty() ? nullptr : pages.first()->findChild<TEZComboBoxEx*>(comboName);
         auto* print = pages.isEmpty() ? nullptr : pages.first()->findChild<QAction*>(QStringLiteral("miPrint"));
         if (!combo || !print) {
             main.close();
@@ -336,13 +363,13 @@ TEST(DemoStart, TheCustomersHistoryPrintsTheStatementOfItsCustomerAsAChildWindow
         for (int i = 0; i < combo->ItemRecordCount(); ++i) {
             const TEZItemEx& item = combo->GetItemRecord(i);
             if (!item.Item)
-                continue;   // every customer
+                continue;   // every person
             const QString name = item.Item->GetPropertyByName(QStringLiteral("Name"))->GetAsString();
-            if (item.Item->GetPropertyByName(QStringLiteral("Number"))->GetAsString() == QStringLiteral("C-ALDER")) {
+            if (item.Item->GetPropertyByName(QLatin1String(property))->GetAsString() == QLatin1String(value)) {
                 combo->setCurrentIndex(i);
-                chosen = name;
+                result.Chosen = name;
             } else {
-                others << name;
+                result.Others << name;
             }
         }
         print->trigger();
@@ -352,10 +379,12 @@ TEST(DemoStart, TheCustomersHistoryPrintsTheStatementOfItsCustomerAsAChildWindow
             for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
                 if (auto* form = qobject_cast<TReportForm*>(sub->widget())) {
                     forms << form;
-                    caption = sub->windowTitle();
+                    result.Caption = sub->windowTitle();
                 }
-            reportWindows = int(forms.size());
+            result.ReportWindows = int(forms.size());
             if (forms.size() == 1) {
+                if (auto* panel = forms.first()->findChild<TReportFrame*>())
+                    result.ShownDate = lw::FormatMDY(panel->GetDateTo());
                 lw::test::Dialogs().Queue([&](QDialog& dialog) {
                     dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
                     dialog.accept();
@@ -367,97 +396,62 @@ TEST(DemoStart, TheCustomersHistoryPrintsTheStatementOfItsCustomerAsAChildWindow
     });
     lw::report::SetPrintExportService(previousService);
     lw::SetProgramDir(previousProgramDir);
+    return result;
+}
 
-    EXPECT_EQ(code, 0);
+// The start ended well with no box, the history offered the chosen person among others,
+// and one statement window of that caption opened.
+void ExpectOneStatementWindow(const THistoryPrint& shown, const QString& caption)
+{
+    EXPECT_EQ(shown.Code, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
-    ASSERT_FALSE(chosen.isEmpty());
-    ASSERT_FALSE(others.isEmpty());
-    EXPECT_EQ(reportWindows, 1);
-    EXPECT_EQ(caption, QStringLiteral("Statement of Account"));
+    ASSERT_FALSE(shown.Chosen.isEmpty());
+    ASSERT_FALSE(shown.Others.isEmpty());
+    EXPECT_EQ(shown.ReportWindows, 1);
+    EXPECT_EQ(shown.Caption, caption);
+}
+
+// The printed text names the chosen person and none of the others.
+void ExpectOnlyTheChosen(const QString& printed, const THistoryPrint& shown)
+{
+    EXPECT_TRUE(printed.contains(shown.Chosen)) << printed.toStdString();
+    for (const QString& other : shown.Others)
+        EXPECT_FALSE(printed.contains(other)) << other.toStdString();
+}
+
+}  // namespace
+
+// The customers' payments and charges history prints the statement of the customer it
+// shows: the catalogue report opens as a child of the main window with that customer alone.
+TEST(DemoStart, TheCustomersHistoryPrintsTheStatementOfItsCustomerAsAChildWindow)
+{
+    const THistoryPrint shown = PrintHistoryStatement(QStringLiteral("LedgerwickHistory"), QStringLiteral("aPaymentsandChargesHistory"),
+                                                      QStringLiteral("cbCustomer"), "Number", "C-ALDER", QStringLiteral("statement.pdf"));
+
+    ASSERT_NO_FATAL_FAILURE(ExpectOneStatementWindow(shown, QStringLiteral("Statement of Account")));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                            QStringLiteral("1"), exported, QStringLiteral("-")});
+                                            QStringLiteral("1"), shown.Exported, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
-    const QString page1 = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(page1.contains(chosen)) << page1.toStdString();
-    for (const QString& other : others)
-        EXPECT_FALSE(page1.contains(other)) << other.toStdString();
+    ExpectOnlyTheChosen(QString::fromUtf8(text.readAllStandardOutput()), shown);
 }
 
 // The vendors' payments and charges history prints the statement of the vendor it shows
 // to the window's date: the catalogue report opens as a child window with that vendor alone.
 TEST(DemoStart, TheVendorsHistoryPrintsTheStatementOfItsVendorAsAChildWindow)
 {
-    const QString previousProgramDir = InstallDemo(QStringLiteral("LedgerwickVendorHistory"));
-    lw::report::PrintExportService* previousService = lw::report::InstallDialogPrintExportService();
-    QTemporaryDir folder;
-    const QString exported = folder.filePath(QStringLiteral("vendor-statement.pdf"));
-    QString chosen, caption, shownDate, windowDate;
-    QStringList others;
-    int reportWindows = -1;
-    const int code = StartDemoAnd([&](TfrmMain& main, TManage&) {
-        main.MdiArea()->closeAllSubWindows();
-        if (lw::ui::Action* command = main.FindAction(QStringLiteral("aVPCH")))
-            command->Execute();
-        const auto pages = main.findChildren<TfrmPaymentChargesAdjustments*>();
-        auto* combo = pages.isEmpty() ? nullptr : pages.first()->findChild<TEZComboBoxEx*>(QStringLiteral("cbVendor"));
-        auto* print = pages.isEmpty() ? nullptr : pages.first()->findChild<QAction*>(QStringLiteral("miPrint"));
-        if (!combo || !print) {
-            main.close();
-            return;
-        }
-        for (int i = 0; i < combo->ItemRecordCount(); ++i) {
-            const TEZItemEx& item = combo->GetItemRecord(i);
-            if (!item.Item)
-                continue;   // every vendor
-            const QString name = item.Item->GetPropertyByName(QStringLiteral("Name"))->GetAsString();
-            if (name == QStringLiteral("Northwest Office Supply")) {
-                combo->setCurrentIndex(i);
-                chosen = name;
-            } else {
-                others << name;
-            }
-        }
-        print->trigger();
-        QTimer::singleShot(500, &main, [&] {
-            QList<TReportForm*> forms;
-            for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
-                if (auto* form = qobject_cast<TReportForm*>(sub->widget())) {
-                    forms << form;
-                    caption = sub->windowTitle();
-                }
-            reportWindows = int(forms.size());
-            if (forms.size() == 1) {
-                if (auto* panel = forms.first()->findChild<TReportFrame*>())
-                    shownDate = lw::FormatMDY(panel->GetDateTo());
-                lw::test::Dialogs().Queue([&](QDialog& dialog) {
-                    dialog.findChild<QLineEdit*>(QStringLiteral("file"))->setText(exported);
-                    dialog.accept();
-                });
-                forms.first()->CRViewer->ExportReport();
-            }
-            main.close();
-        });
-    });
-    lw::report::SetPrintExportService(previousService);
-    lw::SetProgramDir(previousProgramDir);
+    const THistoryPrint shown = PrintHistoryStatement(QStringLiteral("LedgerwickVendorHistory"), QStringLiteral("aVPCH"),
+                                                      QStringLiteral("cbVendor"), "Name", "Northwest Office Supply",
+                                                      QStringLiteral("vendor-statement.pdf"));
 
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(Boxes().Shown().empty());
-    ASSERT_FALSE(chosen.isEmpty());
-    ASSERT_FALSE(others.isEmpty());
-    EXPECT_EQ(reportWindows, 1);
-    EXPECT_EQ(caption, QStringLiteral("Vendor Statement"));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneStatementWindow(shown, QStringLiteral("Vendor Statement")));
     // The history opens on today: the statement runs to it.
-    EXPECT_EQ(shownDate, lw::FormatMDY(std::floor(lw::Today())));
+    EXPECT_EQ(shown.ShownDate, lw::FormatMDY(std::floor(lw::Today())));
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"), {shown.Exported, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
     // Ligatures ("ﬃ") back to their letters.
-    const QString shown = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    EXPECT_TRUE(shown.contains(chosen)) << shown.toStdString();
-    for (const QString& other : others)
-        EXPECT_FALSE(shown.contains(other)) << other.toStdString();
+    ExpectOnlyTheChosen(QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC), shown);
 }
 
 namespace {

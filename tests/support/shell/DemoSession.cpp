@@ -1,6 +1,7 @@
 #include "support/shell/DemoSession.h"
 
 #include "shell/navigator/ContentHandler.h"
+
 #include "shell/start/StartUp.h"
 
 #include "platform/core/ScreenServices.h"
@@ -41,6 +42,17 @@ std::unique_ptr<QWidget> StandInMainWindow(QStringList& errors)
     return main;
 }
 
+std::shared_ptr<db::embedded::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch)
+{
+    auto catalog = std::make_shared<db::embedded::ProcCatalog>();
+    schema::RegisterProcedures(*catalog);
+    for (const char* name : watched) {
+        const db::embedded::ProcDef real = *catalog->Find(QString::fromLatin1(name));
+        catalog->Register(real.Name, real.Params, [real, watch](db::embedded::ProcContext& ctx) { watch(real, ctx); });
+    }
+    return catalog;
+}
+
 void Settle()
 {
     for (int i = 0; i < 5; ++i) {
@@ -73,6 +85,27 @@ Variant DemoCopyTest::Scalar(const QString& sql, const QVector<Variant>& values)
 int DemoCopyTest::Person(const char* code)
 {
     return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
+}
+
+void DemoCopyTest::StartUnderStandIn(TManage& manage, DriverFactory driver, const QString& login, const QString& password)
+{
+    FSession = &manage;
+    ASSERT_NO_FATAL_FAILURE(LogIn(manage, std::move(driver), login, password));
+    FMain = StandInMainWindow(FErrors);
+}
+
+void DemoCopyTest::EndSession(const std::function<void()>& releaseManage)
+{
+    ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    releaseManage();
+    FSession = nullptr;
+    FOwner.reset();
+}
+
+TAEDataProvider& DemoCopyTest::Gateway()
+{
+    return *FSession->Gateway();
 }
 
 void DemoSessionTest::SetUp()

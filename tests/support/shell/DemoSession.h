@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Backend.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/ProcCatalog.h"
 
 #include <QSize>
 #include <QString>
@@ -19,6 +20,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+class TAEDataProvider;
 
 namespace lw::test {
 
@@ -35,6 +38,11 @@ std::unique_ptr<QWidget> StandInMainWindow(QStringList& errors);
 // Runs the event loop and the posted events a few rounds, so deferred work is done.
 void Settle();
 
+// Stands in for a watched procedure: gets the real one (to run, or not) and the call.
+using ProcWatch = std::function<void(const db::embedded::ProcDef& real, db::embedded::ProcContext& ctx)>;
+// The schema's procedures, those named in `watched` called through `watch`.
+std::shared_ptr<db::embedded::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch);
+
 // A fresh copy of the demo database per test, English (US) formats, the demo's data as
 // the program folder and the real subsystems registered; SQL on the copy as its owner.
 class DemoCopyTest : public ::testing::Test {
@@ -49,8 +57,23 @@ protected:
     // The person's id by its code.
     int Person(const char* code);
 
+    // Logs the manager in (as LogIn) under a registered stand-in main window, whose
+    // exception handler adds each message to FErrors.
+    void StartUnderStandIn(TManage& manage, DriverFactory driver, const QString& login, const QString& password);
+    // The stand-in main window down, then the manager (`releaseManage`) and the owner's connection.
+    void EndSession(const std::function<void()>& releaseManage);
+    // The manager StartUnderStandIn logged in.
+    TManage& Manage() { return *FSession; }
+    TAEDataProvider& Gateway();
+    const QStringList& Errors() const { return FErrors; }
+
     QString FDatabase;
     std::unique_ptr<db::Connection> FOwner;
+    std::unique_ptr<QWidget> FMain;
+    QStringList FErrors;
+
+private:
+    TManage* FSession = nullptr;
 };
 
 // A fresh copy of the demo database per test (the template made once on the fixture's

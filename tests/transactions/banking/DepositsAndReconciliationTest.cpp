@@ -33,17 +33,9 @@ using lw::test::Dialogs;
 
 namespace {
 
-class BankingTest : public TransactionsTest {
+class BankingTest : public LoggedInTransactionsTest {
 protected:
-    void SetUp() override
-    {
-        TransactionsTest::SetUp();
-        Start();
-    }
-    QString Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)}).ToString();
-    }
+    QString Account(const char* number) { return TransactionsTest::Account(number).ToString(); }
     // A new account of the demo company.
     QString NewAccount(const char* number, const char* type)
     {

@@ -29,10 +29,6 @@ Currency Money(const char* text)
 class LedgerPagesTest : public TransactionsTest {
 protected:
     int NotPosted() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE STATUS = 1 AND POSTED_DATE IS NULL")).ToInt(); }
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
     std::unique_ptr<TfrmPostEntries> PostEntries()
     {
         auto dialog = Make<TfrmPostEntries>(QStringLiteral("TfrmPostEntries"));

@@ -28,17 +28,9 @@ using lw::test::Dialogs;
 
 namespace {
 
-class ReceivePaymentsTest : public TransactionsTest {
+class ReceivePaymentsTest : public LoggedInTransactionsTest {
 protected:
-    void SetUp() override
-    {
-        TransactionsTest::SetUp();
-        Start();
-    }
-    QString Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)}).ToString();
-    }
+    QString Account(const char* number) { return TransactionsTest::Account(number).ToString(); }
     std::unique_ptr<TfrmReceivePaymentsFromCustomer> NewWindow()
     {
         std::unique_ptr<TfrmReceivePaymentsFromCustomer> window(TfrmReceivePaymentsFromCustomer::CreateByID(FMain.get(), -1));

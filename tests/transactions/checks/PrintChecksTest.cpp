@@ -47,13 +47,8 @@ private:
     QString FNumber;
 };
 
-class PrintChecksTest : public TransactionsTest {
+class PrintChecksTest : public LoggedInTransactionsTest {
 protected:
-    void SetUp() override
-    {
-        TransactionsTest::SetUp();
-        Start();
-    }
     int Position(TfrmPrintChecks& page, const char* number)
     {
         for (int i = 0; i < page.Registry()->GetRecordCount(); ++i)

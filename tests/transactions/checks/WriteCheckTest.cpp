@@ -30,17 +30,9 @@ using lw::test::Dialogs;
 
 namespace {
 
-class WriteCheckTest : public TransactionsTest {
+class WriteCheckTest : public LoggedInTransactionsTest {
 protected:
-    void SetUp() override
-    {
-        TransactionsTest::SetUp();
-        Start();
-    }
-    QString Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)}).ToString();
-    }
+    QString Account(const char* number) { return TransactionsTest::Account(number).ToString(); }
     int Employee(const char* lastName)
     {
         return Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = :N"), {QString::fromLatin1(lastName)}).ToInt();

@@ -42,10 +42,6 @@ protected:
                            {entry, Account("4100"), Currency::FromInt(amount), 1}, line);
         return document.ToInt();
     }
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
     std::unique_ptr<TfrmApplyCustomerAgings> Dialog(const QString& customers = QStringLiteral("ALL"))
     {
         auto dialog = Make<TfrmApplyCustomerAgings>(QStringLiteral("TfrmApplyCustomerAgings"));

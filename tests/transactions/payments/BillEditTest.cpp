@@ -56,10 +56,6 @@ TEST(BillRules, OkIsRefusedWithTheFirstMissingValue)
 
 class BillEditTest : public TransactionsTest {
 protected:
-    Variant Account(const char* number)
-    {
-        return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :A"), {QString::fromLatin1(number)});
-    }
     std::unique_ptr<TfrmBillEdit> NewBill(const char* number, std::initializer_list<std::pair<const char*, const char*>> lines)
     {
         auto dialog = Make<TfrmBillEdit>(QStringLiteral("TfrmBillEdit"));

@@ -2,6 +2,8 @@
 
 #include "platform/core/Exception.h"
 
+#include <utility>
+
 namespace {
 
 IManage* gManage = nullptr;
@@ -20,9 +22,7 @@ IManage* Manage()
 
 IManage* SetManage(IManage* manage)
 {
-    IManage* previous = gManage;
-    gManage = manage;
-    return previous;
+    return std::exchange(gManage, manage);
 }
 
 void IManage::EditVendor(TEzAggregableObject*, Variant&)

@@ -1,5 +1,7 @@
 #include "platform/report/PrintExportService.h"
 
+#include <utility>
+
 namespace lw::report {
 
 namespace {
@@ -13,9 +15,7 @@ PrintExportService* CurrentPrintExportService()
 
 PrintExportService* SetPrintExportService(PrintExportService* service)
 {
-    PrintExportService* previous = GService;
-    GService = service;
-    return previous;
+    return std::exchange(GService, service);
 }
 
 }  // namespace lw::report

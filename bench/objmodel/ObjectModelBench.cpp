@@ -1,6 +1,7 @@
 // The object model's hot paths against the raw SQLite work of the same job:
 // walking every row of a class reading every field, loading the class
 // metadata, and binding row objects to their class.
+#include "SampleInvoiceDatabase.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "objmodel/core/EZObject.h"
 #include "objmodel/collections/EZObjectSet.h"
@@ -24,10 +25,7 @@ using namespace lw::db;
 // An in-memory database with the schema and `rows` invoice lines.
 std::unique_ptr<Connection> OpenDatabase(int rows)
 {
-    auto connection = std::make_unique<Connection>(lw::schema::MakeDriver());
-    connection->Open(QStringLiteral("Initial Catalog=:memory:"));
-    lw::schema::CreateTables(*connection);
-    lw::schema::AddSampleInvoiceClasses(*connection);
+    auto connection = bench::SampleInvoiceDatabase();
     Command command(*connection);
     command.SetCommandText(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Bench')"));
     command.Execute();
@@ -53,12 +51,10 @@ const QStringList LineFields = {"ObjectID", "InvoiceID", "LineNo", "Description"
 void BM_WalkObjectSet(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    auto connection = OpenDatabase(rows);
-    TEZDataProvider provider(*connection);
-    provider.LoadMetadata();
+    bench::LoadedDatabase database(OpenDatabase(rows));
     int64_t read = 0;
     for (auto _ : state) {
-        auto set = TEZObjectSet::Create(&provider, QStringLiteral("CTestInvoiceLine"));
+        auto set = TEZObjectSet::Create(&database.Provider, QStringLiteral("CTestInvoiceLine"));
         for (set->First(); !set->Eof(); set->Next())
             for (const QString& field : LineFields) {
                 benchmark::DoNotOptimize(set->Row()->GetFieldValue(field));
@@ -167,12 +163,10 @@ BENCHMARK(BM_LoadMetadata)->Unit(benchmark::kMillisecond);
 void BM_BindRowObjects(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    auto connection = OpenDatabase(0);
-    TEZDataProvider provider(*connection);
-    provider.LoadMetadata();
+    bench::LoadedDatabase database(OpenDatabase(0));
     for (auto _ : state)
         for (int i = 0; i < count; ++i)
-            benchmark::DoNotOptimize(TEZObject::Create(&provider, i % 2 ? QStringLiteral("CDECustomer")
+            benchmark::DoNotOptimize(TEZObject::Create(&database.Provider, i % 2 ? QStringLiteral("CDECustomer")
                                                                         : QStringLiteral("CTestInvoiceLine")));
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }

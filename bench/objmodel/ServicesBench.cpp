@@ -2,6 +2,7 @@
 // evaluated against every object, and link aggregation (one read per linked
 // class, joined in memory) against the same join done with one SQLite query
 // per link. BM_AggregateLinks reports its time as a ratio to BM_AggregateRaw.
+#include "SampleInvoiceDatabase.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
@@ -54,10 +55,7 @@ void Fill(Command& command, int invoices)
 
 std::unique_ptr<Connection> OpenDatabase(int invoices)
 {
-    auto connection = std::make_unique<Connection>(lw::schema::MakeDriver());
-    connection->Open(QStringLiteral("Initial Catalog=:memory:"));
-    lw::schema::CreateTables(*connection);
-    lw::schema::AddSampleInvoiceClasses(*connection);
+    auto connection = bench::SampleInvoiceDatabase();
     connection->BeginTrans();
     Command command(*connection);
     Fill(command, invoices);
@@ -68,10 +66,8 @@ std::unique_ptr<Connection> OpenDatabase(int invoices)
 void BM_FilterCollection(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    auto connection = OpenDatabase(count);
-    TEZDataProvider provider(*connection);
-    provider.LoadMetadata();
-    auto invoices = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CTestInvoice"));
+    bench::LoadedDatabase database(OpenDatabase(count));
+    auto invoices = TEzAggregableObjectCollection::Create(&database.Provider, QStringLiteral("CTestInvoice"));
     invoices->Load();
     TFilterParser parser;
     parser.Parse(QStringLiteral("Number LIKE 'INV-0%1%' AND Amount > 100 OR CompanyID = 7 AND NOT Memo = 'x'"));
@@ -163,21 +159,19 @@ BENCHMARK(BM_AggregateRaw)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_AggregateLinks(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    auto connection = OpenDatabase(count);
-    TEZDataProvider provider(*connection);
-    provider.LoadMetadata();
+    bench::LoadedDatabase database(OpenDatabase(count));
     double seconds = 0;
     int64_t attached = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto invoices = TEzAggregableObjectCollection::Create(&provider, QStringLiteral("CTestInvoice"));
+        auto invoices = TEzAggregableObjectCollection::Create(&database.Provider, QStringLiteral("CTestInvoice"));
         invoices->Load();
         for (int i = 0; i < invoices->ItemCount(); ++i)
             invoices->Item(i);   // loaded rows become objects on use: the loading is not the aggregation
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         {
-            TEzObjectAggregator aggregator(invoices.get(), &provider);
+            TEzObjectAggregator aggregator(invoices.get(), &database.Provider);
             aggregator.Aggregate(QStringLiteral("Company"), false);
             aggregator.Aggregate(QStringLiteral("Lines"), false);
             attached = int64_t(aggregator.Root()->Child(0)->Count() + aggregator.Root()->Child(1)->Count());

@@ -3,11 +3,7 @@
 # once with the message and a failure code, and writes no log-in values.
 set -u
 prog=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export LEDGERWICK_CONFIG_DIR=$tmp/config XDG_CONFIG_HOME=$tmp/xdg-config XDG_DATA_HOME=$tmp/xdg-data
-export XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen
-mkdir -p "$LEDGERWICK_CONFIG_DIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/sandbox.sh"
 timeout 60 "$prog" >"$tmp/out" 2>"$tmp/err" </dev/null
 code=$?
 if [ "$code" -eq 0 ] || [ "$code" -eq 124 ]; then

@@ -5,14 +5,11 @@
 set -u
 prog=$1
 lwdb=$2
-tmp=$(mktemp -d)
+. "$(dirname "$0")/sandbox.sh"
 first=
 cleanup() { [ -n "$first" ] && kill "$first" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"; }
 trap cleanup EXIT
-export LEDGERWICK_CONFIG_DIR=$tmp/config XDG_CONFIG_HOME=$tmp/xdg-config XDG_DATA_HOME=$tmp/xdg-data
-export XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen
 export QT_LOGGING_RULES="lw.ipc.info=true;lw.shell.info=true"
-mkdir -p "$LEDGERWICK_CONFIG_DIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 password=demo-test-pw
 LEDGERWICK_DEMO_PASSWORD=$password "$lwdb" -S local -d Ledgerwick -U admin create --demo >/dev/null || exit 1
 "$lwdb" -S local -d Ledgerwick -U admin register --program-dir "$(dirname "$prog")" || exit 1

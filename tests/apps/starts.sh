@@ -2,11 +2,7 @@
 # Usage: starts.sh PROGRAM — it must still run after 3 s with nothing on stderr.
 set -u
 prog=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export LEDGERWICK_CONFIG_DIR=$tmp/config XDG_CONFIG_HOME=$tmp/xdg-config XDG_DATA_HOME=$tmp/xdg-data
-export XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen
-mkdir -p "$LEDGERWICK_CONFIG_DIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/sandbox.sh"
 "$prog" >"$tmp/out" 2>"$tmp/err" </dev/null &
 pid=$!
 sleep 3

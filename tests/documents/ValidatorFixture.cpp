@@ -133,34 +133,36 @@ void ValidatorTest::SetUp()
         {QStringLiteral("RETURN_PO_RECEIPT_ID"), QStringLiteral("RETURN_PO_LINE_ITEM_ID"), QStringLiteral("QUANTITY"), QStringLiteral("COST")},
         {returnReceipt, Ids[QStringLiteral("ReturnPOLine1")], Money(2), Money(5)});
 
-    // Sales chain: SO -> invoice -> return -> credit memo.
-    const Variant so = AddDocument(QStringLiteral("SO"), QStringLiteral("CDESO"), QStringLiteral("SO-1"), customer, QStringLiteral("DE_SOS"),
-                                   customerColumns, customerValues);
-    one(QStringLiteral("SOLine1"), QStringLiteral("DE_SO_LINES"),
-        {QStringLiteral("SOID"), QStringLiteral("ITEM_ID"), QStringLiteral("SALE_UOM_ID"), QStringLiteral("SALE_UOM_RATIO"),
-         QStringLiteral("QUANTITY"), QStringLiteral("PRICE"), QStringLiteral("TAX_CODE_ID")},
-        {so, itemA, each, 1, Money(5), Money(10), taxable});
-    const Variant invoice = AddDocument(QStringLiteral("Invoice"), QStringLiteral("CDEInvoice"), QStringLiteral("IN-1"), customer,
-                                        QStringLiteral("DE_INVOICES"), customerColumns, customerValues);
-    Relate(QStringLiteral("Invoice"), QStringLiteral("SO"));
-    one(QStringLiteral("InvoiceLine1"), QStringLiteral("DE_INVOICE_LINES"),
-        {QStringLiteral("INVOICE_ID"), QStringLiteral("SO_LINE_ITEM_ID"), QStringLiteral("QUANTITY"), QStringLiteral("PRICE"),
-         QStringLiteral("TAX_CODE_ID")},
-        {invoice, Ids[QStringLiteral("SOLine1")], Money(5), Money(10), taxable});
-    const Variant returnSO = AddDocument(QStringLiteral("ReturnSO"), QStringLiteral("CDEReturnSO"), QStringLiteral("RS-1"), customer,
-                                         QStringLiteral("DE_RETURN_SOS"), customerColumns, customerValues);
-    Relate(QStringLiteral("ReturnSO"), QStringLiteral("Invoice"));
-    one(QStringLiteral("ReturnSOLine1"), QStringLiteral("DE_RETURN_SO_LINES"),
-        {QStringLiteral("RETURN_SOID"), QStringLiteral("INVOICE_LINE_ITEM_ID"), QStringLiteral("UOM_ID"), QStringLiteral("RATIO"),
-         QStringLiteral("QUANTITY"), QStringLiteral("PRICE"), QStringLiteral("TAX_CODE_ID")},
-        {returnSO, Ids[QStringLiteral("InvoiceLine1")], each, 1, Money(1), Money(10), taxable});
-    const Variant memo = AddDocument(QStringLiteral("CreditMemo"), QStringLiteral("CDECreditMemo"), QStringLiteral("CM-1"), customer,
-                                     QStringLiteral("DE_CREDIT_MEMOS"), customerColumns, customerValues);
-    Relate(QStringLiteral("CreditMemo"), QStringLiteral("ReturnSO"));
-    one(QStringLiteral("CreditMemoLine1"), QStringLiteral("DE_CREDIT_MEMO_LINES"),
-        {QStringLiteral("CREDIT_MEMO_ID"), QStringLiteral("RETURN_SO_LINE_ITEM_ID"), QStringLiteral("QTY"), QStringLiteral("PRICE"),
-         QStringLiteral("TAX_CODE_ID")},
-        {memo, Ids[QStringLiteral("ReturnSOLine1")], Money(1), Money(10), taxable});
+    // Sales chain: SO -> invoice -> return -> credit memo. Each document (class CDE<name>) made from the one
+    // before has one line, <name>Line1, whose first column holds the document.
+    const auto customerDocument = [&](const QString& name, const QString& number, const QString& table, const QString& source,
+                                      const QString& lineTable, const QStringList& lineColumns, QVector<Variant> lineValues) {
+        const Variant document =
+            AddDocument(name, QStringLiteral("CDE") + name, number, customer, table, customerColumns, customerValues);
+        if (!source.isEmpty())
+            Relate(name, source);
+        lineValues.prepend(document);
+        one(name + QStringLiteral("Line1"), lineTable, lineColumns, lineValues);
+    };
+    customerDocument(QStringLiteral("SO"), QStringLiteral("SO-1"), QStringLiteral("DE_SOS"), QString(), QStringLiteral("DE_SO_LINES"),
+                     {QStringLiteral("SOID"), QStringLiteral("ITEM_ID"), QStringLiteral("SALE_UOM_ID"), QStringLiteral("SALE_UOM_RATIO"),
+                      QStringLiteral("QUANTITY"), QStringLiteral("PRICE"), QStringLiteral("TAX_CODE_ID")},
+                     {itemA, each, 1, Money(5), Money(10), taxable});
+    customerDocument(QStringLiteral("Invoice"), QStringLiteral("IN-1"), QStringLiteral("DE_INVOICES"), QStringLiteral("SO"),
+                     QStringLiteral("DE_INVOICE_LINES"),
+                     {QStringLiteral("INVOICE_ID"), QStringLiteral("SO_LINE_ITEM_ID"), QStringLiteral("QUANTITY"), QStringLiteral("PRICE"),
+                      QStringLiteral("TAX_CODE_ID")},
+                     {Ids[QStringLiteral("SOLine1")], Money(5), Money(10), taxable});
+    customerDocument(QStringLiteral("ReturnSO"), QStringLiteral("RS-1"), QStringLiteral("DE_RETURN_SOS"), QStringLiteral("Invoice"),
+                     QStringLiteral("DE_RETURN_SO_LINES"),
+                     {QStringLiteral("RETURN_SOID"), QStringLiteral("INVOICE_LINE_ITEM_ID"), QStringLiteral("UOM_ID"), QStringLiteral("RATIO"),
+                      QStringLiteral("QUANTITY"), QStringLiteral("PRICE"), QStringLiteral("TAX_CODE_ID")},
+                     {Ids[QStringLiteral("InvoiceLine1")], each, 1, Money(1), Money(10), taxable});
+    customerDocument(QStringLiteral("CreditMemo"), QStringLiteral("CM-1"), QStringLiteral("DE_CREDIT_MEMOS"), QStringLiteral("ReturnSO"),
+                     QStringLiteral("DE_CREDIT_MEMO_LINES"),
+                     {QStringLiteral("CREDIT_MEMO_ID"), QStringLiteral("RETURN_SO_LINE_ITEM_ID"), QStringLiteral("QTY"), QStringLiteral("PRICE"),
+                      QStringLiteral("TAX_CODE_ID")},
+                     {Ids[QStringLiteral("ReturnSOLine1")], Money(1), Money(10), taxable});
 
     // A bill and a journal entry.
     const Variant bill = AddDocument(QStringLiteral("Bill"), QStringLiteral("CDEBill"), QStringLiteral("BL-1"), vendor, QStringLiteral("DE_BILLS"),

@@ -31,10 +31,8 @@ using lw::db::embedded::EmbeddedServer;
 
 namespace {
 
-const QString Server = QStringLiteral("masterdata");
-const QString Template = QStringLiteral("MasterDataDemo");
-const QString Password = QStringLiteral("master-data-pw");
-int gDatabaseCounter = 0;
+lw::test::DemoCopies gDemo{QStringLiteral("masterdata"), QStringLiteral("MasterDataDemo"), QStringLiteral("master-data-pw"),
+                           QStringLiteral("MasterData")};
 
 }  // namespace
 
@@ -43,14 +41,14 @@ MasterDataTest::~MasterDataTest() = default;
 
 void MasterDataTest::SetUpTestSuite()
 {
-    lw::test::EnsureDemoTemplate(Server, Template, Password);
+    gDemo.EnsureTemplate();
 }
 
 void MasterDataTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    FDatabase = QStringLiteral("MasterData%1").arg(++gDatabaseCounter);
-    FOwner = lw::test::CopyDemoDatabase(Server, Template, FDatabase, lw::schema::MakeDriver(), TManage::InstallKey);
+    FDatabase = gDemo.NextName();
+    FOwner = lw::test::CopyDemoDatabase(gDemo.Server, gDemo.Template, FDatabase, lw::schema::MakeDriver(), TManage::InstallKey);
     lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
     RegisterSubsystems();
 
@@ -63,7 +61,7 @@ void MasterDataTest::SetUp()
     } else {
         FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
     }
-    FManage->SetArguments({FLoginName.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : FLoginName, Password});
+    FManage->SetArguments({FLoginName.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : FLoginName, gDemo.Password});
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());

@@ -29,10 +29,8 @@ using lw::db::embedded::ProcContext;
 
 namespace {
 
-const QString Server = QStringLiteral("checkregister");
-const QString Template = QStringLiteral("CheckRegisterDemo");
-const QString Password = QStringLiteral("check-register-pw");
-int gDatabaseCounter = 0;
+lw::test::DemoCopies gDemo{QStringLiteral("checkregister"), QStringLiteral("CheckRegisterDemo"), QStringLiteral("check-register-pw"),
+                           QStringLiteral("CheckRegister")};
 QHash<QString, int> gCalls;
 QHash<QString, QStringList> gLastSent;
 QHash<QString, QHash<QString, Variant>> gLastValues;
@@ -120,7 +118,7 @@ void CheckRegisterTest::SetUp()
     gCalls.clear();
     gLastSent.clear();
     gLastValues.clear();
-    OpenDemoCopy(Server, Template, Password, QStringLiteral("CheckRegister%1").arg(++gDatabaseCounter),
+    OpenDemoCopy(gDemo.Server, gDemo.Template, gDemo.Password, gDemo.NextName(),
                  std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()));
 }
 
@@ -128,7 +126,7 @@ void CheckRegisterTest::Start(const QString& login)
 {
     FManage = std::make_unique<TCheckRegisterManage>();
     ASSERT_NO_FATAL_FAILURE(
-        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, Password));
+        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, gDemo.Password));
     gCalls.clear();
     gLastSent.clear();
 }

@@ -11,6 +11,7 @@
 #include "controls/manager/ReportParameters.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "reports/builders/EzRDCReportFactory.h"
+#include "reports/builders/ReportBuilderRegistry.h"
 #include "reports/builders/ReportBuildingDirector.h"
 #include "support/core/TempProgramDir.h"
 #include "support/db/TestDatabase.h"
@@ -110,4 +111,26 @@ protected:
     std::unique_ptr<TTestManage> FManage;
     IManage* FPreviousManage = nullptr;
     TReportBuildingDirector FDirector;
+};
+
+// The report windows registered and run under a manager of the test's own kind, made over the
+// provider; the fixture's manager is put back after the test.
+template <class Manage>
+class ReportWindowsUnderOwnManageTest : public ReportWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ReportWindowsTest::SetUp();
+        RegisterReportWindows();
+        FOwnManage = std::make_unique<Manage>(Provider());
+        SetManage(FOwnManage.get());
+    }
+    void TearDown() override
+    {
+        Settle();
+        SetManage(FManage.get());
+        ReportWindowsTest::TearDown();
+    }
+
+    std::unique_ptr<Manage> FOwnManage;
 };

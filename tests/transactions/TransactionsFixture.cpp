@@ -38,10 +38,8 @@ using lw::db::embedded::ProcContext;
 
 namespace {
 
-const QString Server = QStringLiteral("payreview");
-const QString Template = QStringLiteral("PayReviewDemo");
-const QString Password = QStringLiteral("pay-review-pw");
-int gDatabaseCounter = 0;
+lw::test::DemoCopies gDemo{QStringLiteral("payreview"), QStringLiteral("PayReviewDemo"), QStringLiteral("pay-review-pw"),
+                           QStringLiteral("PayReview")};
 QHash<QString, int> gCalls;
 QHash<QString, QVector<Variant>> gFirstArgs;
 
@@ -137,7 +135,7 @@ void TransactionsTest::SetUp()
     FailHook = {};
     gCalls.clear();
     gFirstArgs.clear();
-    OpenDemoCopy(Server, Template, Password, QStringLiteral("PayReview%1").arg(++gDatabaseCounter),
+    OpenDemoCopy(gDemo.Server, gDemo.Template, gDemo.Password, gDemo.NextName(),
                  std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()));
 }
 
@@ -145,7 +143,7 @@ void TransactionsTest::Start(const QString& login)
 {
     FManage = std::make_unique<TTestManage>();
     ASSERT_NO_FATAL_FAILURE(
-        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, Password));
+        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, gDemo.Password));
     gCalls.clear();
     gFirstArgs.clear();
 }

@@ -37,11 +37,9 @@ using lw::db::embedded::ProcContext;
 
 namespace {
 
-const QString Server = QStringLiteral("docwindow");
-const QString Template = QStringLiteral("DocWindowDemo");
-const QString Password = QStringLiteral("doc-window-pw");
+lw::test::DemoCopies gDemo{QStringLiteral("docwindow"), QStringLiteral("DocWindowDemo"), QStringLiteral("doc-window-pw"),
+                           QStringLiteral("DocWindow")};
 const QString GeneratorsKey = QStringLiteral("Companies\\Harbor Lane Consulting\\Generators\\");
-int gDatabaseCounter = 0;
 
 // The schema's procedures, a failing increment on request and a refusing "PerformAction".
 std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
@@ -76,19 +74,15 @@ DocumentWindowTest::~DocumentWindowTest() = default;
 
 void DocumentWindowTest::SetUpTestSuite()
 {
-    const QString folder = EmbeddedServer::FolderOf(Server);
-    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, Template)))
-        return;
-    EmbeddedServer::CreateServer(folder);
-    lw::schema::CreateDatabase(folder, Template, {true, Password});
+    gDemo.EnsureTemplate();
 }
 
 void DocumentWindowTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FailIncrement = false;
-    FDatabase = QStringLiteral("DocWindow%1").arg(++gDatabaseCounter);
-    FOwner = lw::test::CopyDemoDatabase(Server, Template, FDatabase, TestDriver(), TManage::InstallKey);
+    FDatabase = gDemo.NextName();
+    FOwner = lw::test::CopyDemoDatabase(gDemo.Server, gDemo.Template, FDatabase, TestDriver(), TManage::InstallKey);
     lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
     RegisterSubsystems();
 }
@@ -97,7 +91,7 @@ void DocumentWindowTest::Start()
 {
     FManage = std::make_unique<TManage>();
     FManage->SetDriverFactory([] { return TestDriver(); });
-    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), Password});
+    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), gDemo.Password});
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());

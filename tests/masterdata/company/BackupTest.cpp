@@ -46,10 +46,9 @@ using lw::db::embedded::EmbeddedServer;
 
 namespace {
 
-const QString Server = QStringLiteral("backups");
-const QString Template = QStringLiteral("BackupDemo");
-const QString Password = QStringLiteral("backup-demo-pw");
-int gCounter = 0;
+// The checked copies of backup files are numbered along with the test databases.
+lw::test::DemoCopies gDemo{QStringLiteral("backups"), QStringLiteral("BackupDemo"), QStringLiteral("backup-demo-pw"),
+                           QStringLiteral("Backup")};
 
 class BackupWindowTest : public ::testing::Test {
 protected:
@@ -57,20 +56,20 @@ protected:
 
     static void SetUpTestSuite()
     {
-        lw::test::EnsureDemoTemplate(Server, Template, Password);
+        gDemo.EnsureTemplate();
     }
 
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        FDatabase = QStringLiteral("Backup%1").arg(++gCounter);
+        FDatabase = gDemo.NextName();
         // The owner's connection is closed again: a restore wants the database to itself.
-        lw::test::CopyDemoDatabase(Server, Template, FDatabase, lw::schema::MakeDriver(), TManage::InstallKey).reset();
+        lw::test::CopyDemoDatabase(gDemo.Server, gDemo.Template, FDatabase, lw::schema::MakeDriver(), TManage::InstallKey).reset();
         lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
         RegisterSubsystems();
         FManage = std::make_unique<TManage>();
         FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
-        FManage->SetArguments({QString::fromLatin1(lw::schema::DemoServerAdminLogin), Password});
+        FManage->SetArguments({QString::fromLatin1(lw::schema::DemoServerAdminLogin), gDemo.Password});
         ASSERT_TRUE(FManage->LogIn());
         FMain = std::make_unique<TfrmMain>(FManage.get());
         lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
@@ -85,7 +84,7 @@ protected:
         FManage.reset();
     }
 
-    QString Folder() const { return EmbeddedServer::FolderOf(Server); }
+    QString Folder() const { return EmbeddedServer::FolderOf(gDemo.Server); }
     QString DatabaseFile() const { return EmbeddedServer::DatabaseFile(Folder(), FDatabase); }
 
     // A connection of the database's owner, for reading and changing rows around the window.
@@ -108,7 +107,7 @@ protected:
     // The digest of a backup file, opened as a database of the server.
     QString DigestOfFile(const QString& file)
     {
-        const QString name = QStringLiteral("Check%1").arg(++gCounter);
+        const QString name = QStringLiteral("Check%1").arg(++gDemo.Made);
         EXPECT_TRUE(QFile::copy(file, EmbeddedServer::DatabaseFile(Folder(), name)));
         return Digest(name);
     }
@@ -224,13 +223,13 @@ TEST_F(BackupWindowTest, ARefusedBackupLeavesNoFile)
     EXPECT_TRUE(QDir(Folder()).entryList({QStringLiteral("*.part*")}, QDir::Files).isEmpty());
 
     // Another login: the procedure itself refuses.
-    EmbeddedServer::SetLogin(Folder(), QStringLiteral("admin"), Password);
+    EmbeddedServer::SetLogin(Folder(), QStringLiteral("admin"), gDemo.Password);
     lw::db::Connection admin(lw::schema::MakeDriver());
     lw::db::ConnectionParams params;
     params.Server = Folder();
     params.Database = FDatabase;
     params.UserName = QStringLiteral("admin");
-    params.Password = Password;
+    params.Password = gDemo.Password;
     admin.Open(params);
     const QString file = FFiles.filePath(QStringLiteral("admin.bak"));
     EXPECT_EQ(lw::test::RaisedText([&] {

@@ -49,21 +49,12 @@ QString PdfText(const QString& file, int page = 0)
 
 }  // namespace
 
-class PayableReportsTest : public ReportWindowsTest {
+class PayableReportsTest : public ReportWindowsUnderOwnManageTest<TCompanyManage> {
 protected:
     void SetUp() override
     {
-        ReportWindowsTest::SetUp();
-        RegisterReportWindows();
-        FCompany = std::make_unique<TCompanyManage>(Provider());
-        SetManage(FCompany.get());
+        ReportWindowsUnderOwnManageTest::SetUp();
         FToday = std::floor(lw::Today());
-    }
-    void TearDown() override
-    {
-        Settle();
-        SetManage(FManage.get());
-        ReportWindowsTest::TearDown();
     }
 
     // A catalogue entry's report built with its own filler over a fixed panel.
@@ -125,7 +116,6 @@ protected:
         return Scalar(QStringLiteral("SELECT NAME FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToString();
     }
 
-    std::unique_ptr<TCompanyManage> FCompany;
     double FToday = 0;
 };
 

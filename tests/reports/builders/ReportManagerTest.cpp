@@ -132,22 +132,8 @@ const QStringList EveryName = {"company_id", "show_group", "dt_from", "dt_to", "
 
 }  // namespace
 
-class ReportManagerTest : public ReportWindowsTest {
+class ReportManagerTest : public ReportWindowsUnderOwnManageTest<TFillerManage> {
 protected:
-    void SetUp() override
-    {
-        ReportWindowsTest::SetUp();
-        RegisterReportWindows();
-        FFillers = std::make_unique<TFillerManage>(Provider());
-        SetManage(FFillers.get());
-    }
-    void TearDown() override
-    {
-        Settle();
-        SetManage(FManage.get());
-        ReportWindowsTest::TearDown();
-    }
-
     // A main window with an MDI area that the managers place reports in.
     void ShowMain()
     {
@@ -155,12 +141,11 @@ protected:
         FMain.setCentralWidget(FArea);
         FMain.resize(900, 700);
         FMain.show();
-        FManage->Main = FFillers->Main = {&FMain, FArea};
+        FManage->Main = FOwnManage->Main = {&FMain, FArea};
     }
 
     QMainWindow FMain;
     QMdiArea* FArea = nullptr;
-    std::unique_ptr<TFillerManage> FFillers;
 };
 
 TEST_F(ReportManagerTest, TheCatalogueHoldsItsPackagesAndEntriesInOrder)
@@ -361,8 +346,8 @@ TEST_F(ReportManagerTest, EachFillerSetsItsNamesAndValues)
     panel.Values.SetPersonID(Variant::Null());
     panel.Values.SetObjectID(QString());
     panel.Values.SetShowPosted(false);
-    FFillers->Group = true;
-    FFillers->Logos = {QStringLiteral("de_invoice")};
+    FOwnManage->Group = true;
+    FOwnManage->Logos = {QStringLiteral("de_invoice")};
     TAllParams aging(EveryName);
     manager.FillVendorAging(aging, &panel);
     EXPECT_EQ(aging.Assigned(), QStringLiteral("company_id=1 show_group=1 current_date=01/31/2026 persons=ALL person_type=0"));
@@ -439,7 +424,7 @@ TEST_F(PrintContexts, AContextMatchesItsConstraintExactly)
     QWidget pane;
     contexts.SetOwner(&pane);
     contexts.Print(QStringLiteral("CDEPOReceipt"), QString(), result, Variant());
-    EXPECT_EQ(FFillers->Shows, QStringList({"Documents/de_purchase_order keep main none",
+    EXPECT_EQ(FOwnManage->Shows, QStringList({"Documents/de_purchase_order keep main none",
                                             "Documents/de_receipt keep owner none"}));
 }
 
@@ -449,10 +434,10 @@ TEST_F(PrintContexts, TheQueryGivesTheReportsParameters)
     TObserverPtr result;
     contexts.Print(QStringLiteral("Customers"), QStringLiteral("DateFrom=01/02/2026&DateTo=02/03/2026&ShowPosted=True"),
                    result, Variant());
-    ASSERT_TRUE(FFillers->LastParameters);
-    EXPECT_EQ(lw::FormatMDY(FFillers->LastParameters->GetDateFrom()), QStringLiteral("01/02/2026"));
-    EXPECT_EQ(lw::FormatMDY(FFillers->LastParameters->GetDateTo()), QStringLiteral("02/03/2026"));
-    EXPECT_TRUE(FFillers->LastParameters->GetShowPosted());
+    ASSERT_TRUE(FOwnManage->LastParameters);
+    EXPECT_EQ(lw::FormatMDY(FOwnManage->LastParameters->GetDateFrom()), QStringLiteral("01/02/2026"));
+    EXPECT_EQ(lw::FormatMDY(FOwnManage->LastParameters->GetDateTo()), QStringLiteral("02/03/2026"));
+    EXPECT_TRUE(FOwnManage->LastParameters->GetShowPosted());
 
     const struct {
         const char* Query;
@@ -464,24 +449,24 @@ TEST_F(PrintContexts, TheQueryGivesTheReportsParameters)
                  {"DateFrom=01/02/2026&package=Lists", false, false}};
     for (const auto& c : cases) {
         contexts.Print(QStringLiteral("Customers"), QString::fromLatin1(c.Query), result, Variant());
-        EXPECT_EQ(bool(FFillers->LastParameters), c.Parameters) << c.Query;
-        if (FFillers->LastParameters) {
-            EXPECT_EQ(FFillers->LastParameters->GetShowPosted(), c.Posted) << c.Query;
+        EXPECT_EQ(bool(FOwnManage->LastParameters), c.Parameters) << c.Query;
+        if (FOwnManage->LastParameters) {
+            EXPECT_EQ(FOwnManage->LastParameters->GetShowPosted(), c.Posted) << c.Query;
         }
     }
-    EXPECT_EQ(FFillers->LastParameters, nullptr);
+    EXPECT_EQ(FOwnManage->LastParameters, nullptr);
     const auto ids = TConstraintPrintContextManager::ParseQuery(QStringLiteral("ObjectID=5&PersonID=6"));
     EXPECT_EQ(ids->GetObjectID().ToString(), QStringLiteral("5"));
     EXPECT_EQ(ids->GetPersonID().ToString(), QStringLiteral("6"));
 
     // A bad date raises and nothing is shown.
-    const int shown = int(FFillers->Shows.size());
+    const int shown = int(FOwnManage->Shows.size());
     EXPECT_THROW(contexts.Print(QStringLiteral("Customers"), QStringLiteral("DateTo=2026-02-03"), result, Variant()),
                  lw::EConvertError);
     EXPECT_THROW(contexts.Print(QStringLiteral("Customers"), QStringLiteral("ShowPosted=maybe"), result, Variant()),
                  lw::EConvertError);
-    EXPECT_EQ(FFillers->Shows.size(), shown);
-    EXPECT_TRUE(FFillers->Shows.first().endsWith(QStringLiteral("keep main parameters")));
+    EXPECT_EQ(FOwnManage->Shows.size(), shown);
+    EXPECT_TRUE(FOwnManage->Shows.first().endsWith(QStringLiteral("keep main parameters")));
 }
 
 // Every definition of the demo database against its layout and source procedures,
@@ -489,7 +474,7 @@ TEST_F(PrintContexts, TheQueryGivesTheReportsParameters)
 TEST_F(ReportManagerTest, EveryDemoDefinitionHasItsLayoutAndSourcesAndWritesAPdf)
 {
     // The branch fillers send the demo company, whose books the sources read.
-    FFillers->Branch = QStringLiteral("1");
+    FOwnManage->Branch = QStringLiteral("1");
     TReportManager manager(nullptr, Provider());
     const auto catalog = lw::schema::Catalog();
     const QString check1002 = Scalar(QStringLiteral("SELECT ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '1002'")).ToString();

@@ -18,25 +18,8 @@ class TransactionProceduresTest : public test::DatabaseTest {
 protected:
     void SetUp() override { OpenDatabase({.Demo = true}); }
 
-    Variant Call(const QString& proc, const Args& args)
-    {
-        db::StoredProc call(Connection());
-        call.SetProcedureName(proc);
-        call.Refresh();
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        call.ExecProc();
-        return call.ReturnValue();
-    }
-    db::RecordSetPtr Open(const QString& proc, const Args& args)
-    {
-        db::StoredProc call(Connection());
-        call.SetProcedureName(proc);
-        call.Refresh();
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        return call.Open();
-    }
+    Variant Call(const QString& proc, const Args& args) { return test::CallProc(Connection(), proc, args); }
+    db::RecordSetPtr Open(const QString& proc, const Args& args) { return test::OpenProc(Connection(), proc, args); }
     int Person(const char* code)
     {
         return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();

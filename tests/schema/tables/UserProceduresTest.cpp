@@ -27,13 +27,7 @@ protected:
 
     Variant Call(db::Connection& on, const QString& proc, const QVector<std::pair<const char*, Variant>>& args)
     {
-        db::StoredProc call(on);
-        call.SetProcedureName(proc);
-        call.Refresh();
-        for (const auto& [name, value] : args)
-            call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
-        call.ExecProc();
-        return call.ReturnValue();
+        return test::CallProc(on, proc, args);
     }
     Variant Admin(const QString& proc, const QVector<std::pair<const char*, Variant>>& args)
     {

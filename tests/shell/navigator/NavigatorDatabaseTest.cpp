@@ -56,6 +56,26 @@ protected:
                             " SELECT :P, MAX(ID), :U FROM RPT_DEFINITIONS"),
              {package, itemUsed});
     }
+    // The statements `read` runs (after `before`, untraced) with 3 report packages and then with 30.
+    std::pair<qsizetype, qsizetype> StatementsFor3And30Packages(const std::function<void()>& before,
+                                                                const std::function<void()>& read)
+    {
+        const auto statements = [&] {
+            lw::db::Connection& connection = *Manage().Connection();
+            before();
+            connection.ClearTrace();
+            connection.SetTraceEnabled(true);
+            read();
+            connection.SetTraceEnabled(false);
+            return connection.Trace().size();
+        };
+        for (int i = 0; i < 3; ++i)
+            Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
+        const auto few = statements();
+        for (int i = 3; i < 30; ++i)
+            Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
+        return {few, statements()};
+    }
     TContentTree* OpenReports()
     {
         Manage().OpenPage(Reports, false);
@@ -112,21 +132,8 @@ TEST_F(NavigatorDatabaseTest, OnlyUsedPackagesAndReportsThatAreNotInternalAppear
 
 TEST_F(NavigatorDatabaseTest, TheCatalogueIsReadInTheSameNumberOfStatementsForAnyNumberOfPackages)
 {
-    const auto statements = [&] {
-        lw::db::Connection& connection = *Manage().Connection();
-        Manage().OpenPage(TfrmNavigator::StartURL, false);
-        connection.ClearTrace();
-        connection.SetTraceEnabled(true);
-        OpenReports();
-        connection.SetTraceEnabled(false);
-        return connection.Trace().size();
-    };
-    for (int i = 0; i < 3; ++i)
-        Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
-    const auto few = statements();
-    for (int i = 3; i < 30; ++i)
-        Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
-    const auto many = statements();
+    const auto [few, many] = StatementsFor3And30Packages([&] { Manage().OpenPage(TfrmNavigator::StartURL, false); },
+                                                         [&] { OpenReports(); });
     EXPECT_EQ(OpenReports()->RootNode()->GetChildCount(), 30);
     EXPECT_GT(few, 0);
     EXPECT_EQ(many, few);
@@ -186,22 +193,9 @@ TEST_F(NavigatorDatabaseTest, TheReportMenuOffersTheUsedCatalogueAndOpensAReport
     EXPECT_EQ(opened->Navigator()->History(), (QStringList{TfrmNavigator::StartURL, url}));
 
     // The same reads for 3 packages as for 30.
-    const auto statements = [&] {
-        lw::db::Connection& connection = *Manage().Connection();
-        connection.ClearTrace();
-        connection.SetTraceEnabled(true);
-        rebuildMain();
-        connection.SetTraceEnabled(false);
-        return connection.Trace().size();
-    };
     Exec(QStringLiteral("DELETE FROM RPT_PACKAGE_REPORTS"));
     Exec(QStringLiteral("DELETE FROM RPT_PACKAGES"));
-    for (int i = 0; i < 3; ++i)
-        Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
-    const auto few = statements();
-    for (int i = 3; i < 30; ++i)
-        Report(Package(QStringLiteral("P%1").arg(i)), QStringLiteral("R%1").arg(i));
-    const auto many = statements();
+    const auto [few, many] = StatementsFor3And30Packages([] {}, rebuildMain);
     EXPECT_EQ(FMain->TopMenu(QStringLiteral("mnuReports"))->Items().size(), 30u);
     EXPECT_EQ(many, few);
 }

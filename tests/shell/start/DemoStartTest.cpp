@@ -135,6 +135,18 @@ TManagerShown ShownAgain(QWidget* window, const std::function<QWidget*()>& show)
     return shown;
 }
 
+// The start ended well with no box, a window opened both ways listed rows, and the manager's
+// window was a child of the main area, fronted when shown again.
+void ExpectRowsBothWays(int code, int firstRows, int secondRows, const TManagerShown& shown)
+{
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_GT(firstRows, 0);
+    EXPECT_GT(secondRows, 0);
+    EXPECT_TRUE(shown.MdiChild);
+    EXPECT_TRUE(shown.Fronted);
+}
+
 }  // namespace
 
 TEST(DemoStart, TheDemoUserReachesTheMainWindowAndShutDownStoresTheUserKey)
@@ -251,12 +263,7 @@ TEST(DemoStart, TheCheckRegisterOpensFromItsCommandAndFromTheManagerWithRows)
         main.close();
     });
 
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(Boxes().Shown().empty());
-    EXPECT_GT(pageRows, 0);
-    EXPECT_GT(windowRows, 0);
-    EXPECT_TRUE(shown.MdiChild);
-    EXPECT_TRUE(shown.Fronted);
+    ExpectRowsBothWays(code, pageRows, windowRows, shown);
 }
 
 TEST(DemoStart, BothAgingSummariesOpenFromTheirCommandsWithRowsAndTheManagerFrontsTheReceivables)
@@ -277,12 +284,7 @@ TEST(DemoStart, BothAgingSummariesOpenFromTheirCommandsWithRowsAndTheManagerFron
         main.close();
     });
 
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(Boxes().Shown().empty());
-    EXPECT_GT(receivableRows, 0);
-    EXPECT_GT(payableRows, 0);
-    EXPECT_TRUE(shown.MdiChild);
-    EXPECT_TRUE(shown.Fronted);
+    ExpectRowsBothWays(code, receivableRows, payableRows, shown);
 }
 
 TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
@@ -314,12 +316,7 @@ TEST(DemoStart, TheLedgerOpensFromItsCommandAndFromTheManagerWithRows)
         main.close();
     });
 
-    EXPECT_EQ(code, 0);
-    EXPECT_TRUE(Boxes().Shown().empty());
-    EXPECT_GT(pageRows, 0);
-    EXPECT_GT(windowRows, 0);
-    EXPECT_TRUE(shown.MdiChild);
-    EXPECT_TRUE(shown.Fronted);
+    ExpectRowsBothWays(code, pageRows, windowRows, shown);
     ASSERT_FALSE(entry.isEmpty());
     EXPECT_TRUE(sourceEntries.contains(entry));
     sourceEntries.removeDuplicates();

@@ -172,6 +172,33 @@ Variant TestDatabase::Call(const QString& proc, std::initializer_list<std::pair<
     return call.ReturnValue();
 }
 
+namespace {
+
+void PrepareCall(db::StoredProc& call, const QString& proc, const ProcArgs& args)
+{
+    call.SetProcedureName(proc);
+    call.Refresh();
+    for (const auto& [name, value] : args)
+        call.ParamByName(QLatin1Char('@') + QLatin1String(name)).Value = value;
+}
+
+}  // namespace
+
+Variant CallProc(db::Connection& connection, const QString& proc, const ProcArgs& args)
+{
+    db::StoredProc call(connection);
+    PrepareCall(call, proc, args);
+    call.ExecProc();
+    return call.ReturnValue();
+}
+
+db::RecordSetPtr OpenProc(db::Connection& connection, const QString& proc, const ProcArgs& args)
+{
+    db::StoredProc call(connection);
+    PrepareCall(call, proc, args);
+    return call.Open();
+}
+
 QStringList TableNames(db::Connection& connection)
 {
     QStringList tables;

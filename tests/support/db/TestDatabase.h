@@ -43,6 +43,13 @@ bool BooksAgree(db::Connection& connection);
 void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n);
 
 
+// A procedure's arguments by parameter name, without the leading '@'.
+using ProcArgs = QVector<std::pair<const char*, Variant>>;
+// Calls `proc` on `connection` through the program's call path; answers its return value.
+Variant CallProc(db::Connection& connection, const QString& proc, const ProcArgs& args);
+// The record set `proc` answers on `connection`.
+db::RecordSetPtr OpenProc(db::Connection& connection, const QString& proc, const ProcArgs& args);
+
 // Makes the server's folder and a demo database `templateName` in it with that
 // administrator password, unless the database is there already.
 void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword);
@@ -53,6 +60,18 @@ void EnsureDemoTemplate(const QString& server, const QString& templateName, cons
 std::unique_ptr<db::Connection> CopyDemoDatabase(const QString& server, const QString& templateName, const QString& name,
                                                  std::shared_ptr<db::embedded::EmbeddedDriver> driver,
                                                  const QString& installKey);
+
+// A fixture's demo template on its own test server and the numbered copies its tests take of it.
+struct DemoCopies {
+    QString Server;
+    QString Template;
+    QString Password;  // the template's administrator password
+    QString Prefix;    // copies are named Prefix1, Prefix2, ...
+    int Made = 0;
+
+    void EnsureTemplate() const { EnsureDemoTemplate(Server, Template, Password); }
+    QString NextName() { return Prefix + QString::number(++Made); }
+};
 
 // The password of the logins a TestDatabase makes.
 inline constexpr const char* TestPassword = "test-database-secret";

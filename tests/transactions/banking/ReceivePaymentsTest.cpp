@@ -153,6 +153,7 @@ TEST_F(ReceivePaymentsTest, APaymentWritesOneReceiptAndOneEntryFromThePayersAcco
                   Currency::FromString(QStringLiteral("125.40")))
             << c.from;
         EXPECT_EQ(BalanceCheck(), 0);
+        EXPECT_TRUE(BooksAgree());
     }
     EXPECT_EQ(Receipts(), before + 2);
 }
@@ -208,6 +209,7 @@ TEST_F(ReceivePaymentsTest, AFailedWriteKeepsEveryValueAndTheWindowOpen)
     EXPECT_EQ(w->cbPayer->GetSelectedObject(), nullptr);
     EXPECT_EQ(ComboID(w->cbAccount), Account("1050"));
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(ReceivePaymentsTest, SplitIsOfferedOnlyWhenTheUserEnabledIt)
@@ -287,6 +289,7 @@ TEST_F(ReceivePaymentsTest, ASplitCheckIsOneReceiptPerRowAllOrNothing)
               1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '9001'")).ToCurrency(), Currency::FromInt(60));
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(ReceivePaymentsTest, ADefaultBranchRowIsWrittenUnderItsCustomersCompany)
@@ -318,6 +321,7 @@ TEST_F(ReceivePaymentsTest, ADefaultBranchRowIsWrittenUnderItsCustomersCompany)
                   .ToString(),
               own);
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(ReceivePaymentsTest, F3PicksACustomerThroughTheLookupKeysDialog)

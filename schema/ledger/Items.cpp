@@ -22,9 +22,10 @@ const char* const ItemInfoView =
     " LEFT JOIN DE_MEASURABLE_ITEMS M ON M.ITEM_ID = I.ID LEFT JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
     " LEFT JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID";
 
+// The list pages show active rows by "Status"; a journal entry is never inactive.
 const char* const JournalInfoView =
     "CREATE VIEW V_INVENTORY_CONTROL_JOURNAL_INFO AS SELECT J.ID, J.TRANS_DATE, I.ID AS ITEM_ID, I.NUMBER, I.DESCRIPTION,"
-    " J.IN_QTY, J.OUT_QTY, U.CODE AS UOM_CODE, J.TRANS_RATIO, J.TOTAL_COST, J.COMPANY_ID, J.OPERATION_ID"
+    " J.IN_QTY, J.OUT_QTY, U.CODE AS UOM_CODE, J.TRANS_RATIO, J.TOTAL_COST, J.COMPANY_ID, J.OPERATION_ID, 1 AS STATUS"
     " FROM DE_INVENTORY_CONTROL_JOURNAL J JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.ID = J.BRANCH_INVENTORY_ITEM_ID"
     " JOIN DE_INVENTORY_ITEMS V ON V.ID = B.INVENTORY_ITEM_ID JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID"
     " JOIN DE_ITEMS I ON I.ID = M.ITEM_ID LEFT JOIN DE_UOMS U ON U.ID = J.TRANS_UOM_ID";
@@ -210,7 +211,8 @@ QVector<ClassSpec> ItemViewClasses()
           {"TransRatio", "TRANS_RATIO", "T"},
           {"TotalCost", "TOTAL_COST", "T"},
           {"CompanyID", "COMPANY_ID", "T"},
-          {"OperationID", "OPERATION_ID", "T"}},
+          {"OperationID", "OPERATION_ID", "T"},
+          {"Status", "STATUS", "T"}},
          {{"Item", "CDEItem", "ItemID", "ObjectID", "", "R", ""}},
          {}},
     };

@@ -114,6 +114,8 @@ std::unique_ptr<TEZERCommunicator> TEZOstrelErrorReporter::CreateSender(const QS
 
 void TEZOstrelErrorReporter::HandleException(const std::exception& e)
 {
+    // The program's log keeps every error a user saw, whether it is reported or not.
+    qCCritical(lcReporter).noquote() << DescribeException(e)->Category() + QStringLiteral(": ") + lw::ExceptionMessage(e);
     if (FStorage->Read("Catch") != "on") {
         lw::ui::Application::ShowException(e);
         return;

@@ -250,7 +250,7 @@ const TContextCommand ContextCommands[] = {
     {"aCreditMemoList", nullptr, "acc://ledgerwick/customers/credit_memo/CDECreditMemo.lst?needinactive=false",
      "acc://ledgerwick/company/documents/sale_documents/CreditMemo_list/CDECreditMemo.lst?needinactive=false"},
     {"aRecordOpeningBalance", "acc://ledgerwick/vendors/opening_balance/OpeningBalance.frm",
-     "acc://ledgerwick/customers/opening_balance/OpeningBalance.frm", "acc://ledgerwick/company/OpeningBalance.frm"},
+     "acc://ledgerwick/customers/opening_balance/OpeningBalance.frm?PersonType=Customer", "acc://ledgerwick/company/OpeningBalance.frm"},
     {"aBillLists", "acc://ledgerwick/vendors/bills_list/CDEBill.lst", nullptr, nullptr},
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/CreationStep.h"
+#include "support/core/CapturedLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,12 +41,14 @@ TEST_F(ReporterTest, ExceptionFromAButtonOpensTheReportDialog)
         EXPECT_TRUE(view.lFillCustomer->isVisibleTo(&view));
         view.btnCancel->click();
     });
+    CapturedLog log;
 
     Click();
 
     EXPECT_EQ(DialogClasses(), QStringList{"TFEZERReportUserView"});
     EXPECT_TRUE(BoxTexts().isEmpty());
     EXPECT_TRUE(QDir(FBugDir.path()).isEmpty());
+    EXPECT_TRUE(log.Text().contains("EConvertError: 'abc' is not a valid number")) << log.Text().toStdString();
 }
 
 TEST_F(ReporterTest, CategoryIsTheClassNameOfOursAndTheTypeOfOthers)
@@ -74,8 +77,11 @@ TEST_F(ReporterTest, CatchOffShowsTheDefaultErrorBoxOnly)
 {
     MakeReporter({{"Catch", "off"}, {"Mode", "file"}});
     OpenWindow([] { throw lw::Exception("Posting failed"); });
+    CapturedLog log;
 
     Click();
+
+    EXPECT_TRUE(log.Text().contains("Exception: Posting failed")) << log.Text().toStdString();
 
     EXPECT_TRUE(Dialogs().Shown().empty());
     ASSERT_EQ(Boxes().Shown().size(), 1u);

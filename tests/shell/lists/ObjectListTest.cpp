@@ -409,14 +409,24 @@ TEST_F(ObjectListTest, TheAccountTreeLocatesRowsInsteadOfFilteringAndSwitchesToF
     EXPECT_EQ(list->Provider()->DataHandler(), TObjectListProvider::TDataHandler::List);
 }
 
-TEST_F(ObjectListTest, TheBookkeeperIsRefusedTheEmployeeListAndLandsOnTheCompanyPage)
+TEST_F(ObjectListTest, TheBookkeeperIsRefusedTheEmployeeAndCompanyListsAndLandsOnTheCompanyPage)
 {
+    // The tree still lists both entries for the bookkeeper; opening either is refused.
     Restart(QString::fromLatin1(lw::schema::DemoBookkeeperLogin));
-    EXPECT_EQ(Open(Employees), nullptr);
-    ASSERT_FALSE(lw::test::Boxes().Shown().empty());
-    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("You have not rights to manage employees."));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Navigator()->Navigator()->ContentPane()->CurrentURL(), TObjectListContentHandler::RefusedStartURL);
+    const std::pair<QString, QString> cases[] = {
+        {Employees, QStringLiteral("You have not rights to manage employees.")},
+        {QStringLiteral("acc://ledgerwick/company/companies_list/CDECompany.lst"),
+         QStringLiteral("You have not rights to manage Companies List.")},
+    };
+    for (const auto& [url, refusal] : cases) {
+        SCOPED_TRACE(url.toStdString());
+        const size_t boxes = lw::test::Boxes().Shown().size();
+        EXPECT_EQ(Open(url), nullptr);
+        ASSERT_EQ(lw::test::Boxes().Shown().size(), boxes + 1);
+        EXPECT_EQ(lw::test::Boxes().Last().Text, refusal);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Navigator()->Navigator()->ContentPane()->CurrentURL(), TObjectListContentHandler::RefusedStartURL);
+    }
 }
 
 TEST_F(ObjectListTest, DeleteIsOfferedOnlyWhereTheRulesAllowAndAskedAgainAtTheKey)
@@ -574,12 +584,12 @@ TEST_F(ObjectListTest, RowsAlternateTheirColoursAndAUserColourWins)
     EXPECT_TRUE(info.load_string(list->GetDBInfo().toUtf8().constData()));
 }
 
-TEST_F(ObjectListTest, EveryListOfTheDemoOpensAndAMissingDefinitionOpensEmpty)
+TEST_F(ObjectListTest, EveryListOfTheDemoOpensWithRows)
 {
     QStringList urls = SectionListUrls();
     urls << Customers << Accounts << Employees << QStringLiteral("acc://ledgerwick/company/companies_list/CDECompany.lst");
     urls.removeDuplicates();
-    const QStringList waiting = kWaitingForPersonsAndItems + QStringList{QStringLiteral("CDEInventoryControlJournal")};
+    const QStringList& waiting = kWaitingForPersonsAndItems;
     int opened = 0;
     for (const QString& url : urls) {
         const QString name = url.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
@@ -593,12 +603,6 @@ TEST_F(ObjectListTest, EveryListOfTheDemoOpensAndAMissingDefinitionOpensEmpty)
         ++opened;
     }
     EXPECT_GE(opened, 15);
-
-    FErrors.clear();
-    TfrmObjectListsContent* journal = Open(QStringLiteral("acc://ledgerwick/company/inventory/icj/CDEInventoryControlJournal.lst"));
-    ASSERT_NE(journal, nullptr);
-    EXPECT_EQ(FErrors, QStringList{QStringLiteral("CDEInventoryControlJournal Object list provider data not found")});
-    EXPECT_EQ(journal->Provider()->ItemCount(), 0);
 }
 
 TEST_F(ObjectListTest, APageOfAHundredThousandCustomersAsksOnlyForTheRowsItPaints)

@@ -35,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,10 +97,13 @@ protected:
         machine.WriteString(QStringLiteral("Database Name"), database);
         FPreviousProgramDir = lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
         RegisterSubsystems();
-        FPreviousHandler =
-            lw::ui::Application::SetExceptionHandler([this](const std::exception& e) { FReported << lw::ExceptionMessage(e); });
+        const auto record = [this](const std::exception& e) { FReported << lw::ExceptionMessage(e); };
+        FPreviousHandler = lw::ui::Application::SetExceptionHandler(record);
 
         FManage = std::make_unique<TManage>();
+        // TManage's error reporter has just put itself in front: what reaches it must
+        // count as a fault, not as a dialog that opened.
+        FReporterHandler = lw::ui::Application::SetExceptionHandler(record);
         ASSERT_NO_FATAL_FAILURE(lw::test::LogIn(*FManage, [] { return lw::schema::MakeDriver(); }, QString(), Password));
         FMain = lw::test::ShowMainWindow(*FManage, QSize(1000, 700));
         Settle();
@@ -125,6 +129,7 @@ protected:
             CloseEverything();
         FMain.reset();
         lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+        lw::ui::Application::SetExceptionHandler(std::move(FReporterHandler));
         FManage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ClearContentHandlers();
@@ -242,6 +247,7 @@ protected:
     QTimer FWatchdog;
     QString FPreviousProgramDir;
     lw::ExceptionHandler FPreviousHandler;
+    lw::ExceptionHandler FReporterHandler;
 };
 
 // The shown items of a bar, depth first, with the top-level menu each sits in.
@@ -379,6 +385,44 @@ void CollectNodes(const TContentNode& node, QStringList& urls)
 }
 
 }  // namespace
+
+TEST_F(EntryPointWalk, EachOpeningBalanceEntryOpensItsOwnPersons)
+{
+    // From a menu (its context picks the address) and from the section's tree entry.
+    struct Case {
+        const char* Menu;
+        const char* Section;
+        QString Type;
+    };
+    const Case cases[] = {{"mnuCustomers", "customers", QStringLiteral("Accounts Receivable")},
+                          {"mnuVendors", "vendors", QStringLiteral("Accounts Payable")}};
+    const auto shownType = [this]() -> QString {
+        TfrmNavigator* window = NewestNavigator();
+        auto* combo = window ? window->findChild<QComboBox*>(QStringLiteral("cbType")) : nullptr;
+        return combo ? combo->currentText() : QStringLiteral("(no opening balance page)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Menu);
+        emit FMain->TopMenu(QLatin1String(c.Menu))->Menu()->aboutToShow();
+        FMain->FindAction(QStringLiteral("aRecordOpeningBalance"))->Execute();
+        Settle();
+        EXPECT_EQ(shownType(), c.Type);
+        CloseEverything();
+
+        QStringList entries;
+        FManage->OpenPage(QStringLiteral("acc://ledgerwick/%1/").arg(QLatin1String(c.Section)), true);
+        Settle();
+        ASSERT_NE(NewestNavigator(), nullptr);
+        CollectNodes(*NewestNavigator()->Navigator()->ContentTree()->RootNode(), entries);
+        const QStringList opening = entries.filter(QStringLiteral("OpeningBalance.frm"));
+        ASSERT_EQ(opening.size(), 1) << Join(entries).toStdString();
+        FManage->OpenPage(opening.front(), true);
+        Settle();
+        EXPECT_EQ(shownType(), c.Type);
+        CloseEverything();
+    }
+    EXPECT_TRUE(FReported.isEmpty()) << Join(FReported).toStdString();
+}
 
 TEST_F(EntryPointWalk, EverySectionEntryAndStartPageLinkOpensItsPageUnlessPending)
 {

@@ -110,7 +110,7 @@ TEST_F(NavigatorTest, PageCommandsOpenTheirPageInANewWindowByTheLastMenuOpened)
         {"mnuVendors", "aBillLists", "acc://ledgerwick/vendors/bills_list/CDEBill.lst"},
         {"mnuCustomers", "aBillLists", nullptr},
         {"mnuTools", "aBillLists", nullptr},
-        {"mnuCustomers", "aRecordOpeningBalance", "acc://ledgerwick/customers/opening_balance/OpeningBalance.frm"},
+        {"mnuCustomers", "aRecordOpeningBalance", "acc://ledgerwick/customers/opening_balance/OpeningBalance.frm?PersonType=Customer"},
         {"mnuView", "aRecordOpeningBalance", "acc://ledgerwick/company/OpeningBalance.frm"},
         {"mnuVendors", "aRecordOpeningBalance", "acc://ledgerwick/vendors/opening_balance/OpeningBalance.frm"},
         // The context stays as last set for a tool bar or a short-cut.

@@ -4,6 +4,8 @@
 #include "platform/report/Renderer.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -139,4 +141,45 @@ TEST(Images, DecodedBytesAreDrawnOthersAreNot)
     EXPECT_EQ(e.Image.size(), QSize(4, 2));
     EXPECT_EQ(e.Image.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(e.Rect, QRectF(10, 0, 40, 40));
+}
+
+TEST(Formats, TheAgingSummariesShowARowTotalOfZero)
+{
+    // A person whose unapplied payment settles its charges owes 0.00: the row says so,
+    // while its empty buckets stay blank.
+    for (const char* name : {"de_ar_aging_summary", "de_ap_aging_summary", "de_ar_aging_summary_by_sales_person"}) {
+        SCOPED_TRACE(name);
+        QFile file(QStringLiteral(LW_DATA_DIR "/Reports/%1.rpt").arg(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        auto report = std::make_shared<LayoutReport>(ReadLayout(xml, QString::fromLatin1(name)), QStringLiteral("Aging"));
+        QStringList columns;
+        QVector<Variant> row;
+        static const QRegularExpression column(QStringLiteral("<column name=\"([A-Z0-9_]+)\""));
+        for (auto m = column.globalMatch(QString::fromUtf8(xml)); m.hasNext();) {
+            const QString field = m.next().captured(1);
+            columns << field;
+            if (field == QLatin1String("P0_30_ARREARS") || field == QLatin1String("UNAPPLIED_PAYMENTS"))
+                row << Variant(Money("100.00"));
+            else if (field.endsWith(QLatin1String("ARREARS")))
+                row << Variant(Money("0"));
+            else
+                row << Variant(field == QLatin1String("PERSON_CODE") ? QStringLiteral("P-ZERO") : QStringLiteral("x"));
+        }
+        auto set = std::make_shared<lw::db::RecordSet>();
+        for (const QString& field : columns)
+            set->AddField({field, field.endsWith(QLatin1String("ARREARS")) || field == QLatin1String("UNAPPLIED_PAYMENTS")
+                                      ? FieldType::Currency : FieldType::String});
+        set->AppendRow(row);
+        report->Table(1).SetPrivateData(ReportTable::RecordSetData, set);
+        report->ReadRecords();
+        const auto doc = report->Pages();
+        const double top = TopOf(*doc, 0, QStringLiteral("P-ZERO"));
+        ASSERT_GE(top, 0);
+        QStringList line;
+        for (const Element& e : doc->Pages.at(0).Elements)
+            if (e.Type == Element::Kind::Text && e.Rect.top() == top && !e.Text.isEmpty())
+                line << e.Text;
+        EXPECT_EQ(line, (QStringList{"P-ZERO", "x", "100.00", "100.00", "0.00"}));
+    }
 }

@@ -1,4 +1,5 @@
 // The desktop program.
+#include "errorreport/crash/CrashRecord.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/registry/Registry.h"
 #include "platform/report/viewer/DialogPrintExportService.h"
@@ -13,6 +14,11 @@ int main(int argc, char** argv)
 {
     QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
     lw::ui::Application app(argc, argv);
+    try {
+        lw::errorreport::InstallCrashHandler(lw::errorreport::CrashFolder(), TManage::GetVersionText());
+    } catch (const std::exception& e) {
+        qWarning("crash records are off: %s", qPrintable(lw::ExceptionMessage(e)));
+    }
     lw::ui::InstallScreenServices();
     lw::report::InstallDialogPrintExportService();
     try {

@@ -73,6 +73,8 @@ pugi::xml_node TEZError::WriteErrorElement(pugi::xml_node node) const
     error.append_attribute("Message") = Utf8(Message()).c_str();
     error.append_attribute("Time") = Utf8(FormatTime(FTime)).c_str();
     error.append_attribute("FormatTime") = "mm/dd/yyyy hh:nn:ss am/pm";
+    if (!FStack.isEmpty())
+        error.append_child("STACK").text() = Utf8(FStack.join(QLatin1Char('\n'))).c_str();
     return error;
 }
 

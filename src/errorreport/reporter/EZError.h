@@ -23,6 +23,9 @@ public:
     const QDateTime& Time() const { return FTime; }
     void SetTime(const QDateTime& time) { FTime = time; }
     const QStringList& UserNotes() const { return FUserNotes; }
+    // Return addresses, innermost first: only a crash has them.
+    const QStringList& Stack() const { return FStack; }
+    void SetStack(const QStringList& stack) { FStack = stack; }
     void SetUserNotes(const QStringList& notes) { FUserNotes = notes; }
 
     // Each writes below the node, as its new last child.
@@ -47,4 +50,5 @@ private:
     int FSeverityLevel;
     QDateTime FTime;
     QStringList FUserNotes;
+    QStringList FStack;
 };

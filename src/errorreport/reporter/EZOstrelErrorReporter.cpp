@@ -10,6 +10,7 @@
 #include "errorreport/settings/FEZERSettingsConfigurator.h"
 #include "errorreport/dialogs/LinkLabel.h"
 #include "errorreport/dialogs/fConfirmation.h"
+#include "errorreport/crash/CrashRecord.h"
 #include "errorreport/dialogs/fEZERStackInformation.h"
 #include "errorreport/dialogs/fSendProgress.h"
 #include "platform/registry/Registry.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -120,6 +122,26 @@ void TEZOstrelErrorReporter::HandleException(const std::exception& e)
         lw::ui::Application::ShowException(e);
         return;
     }
+    Report(DescribeException(e));
+}
+
+void TEZOstrelErrorReporter::OfferCrashRecords(const QString& folder)
+{
+    for (const lw::errorreport::CrashRecord& record : lw::errorreport::ReadCrashRecords(folder)) {
+        qCCritical(lcReporter).noquote() << "an earlier run crashed:" << record.Message();
+        if (FStorage->Read("Catch") == "on") {
+            auto error = std::make_unique<TEZError>(nullptr, record.SignalName, record.Message(), 0);
+            error->SetStack(record.Stack);
+            Report(std::move(error));
+        } else {
+            ShowBox(record.Message(), lw::mtError);
+        }
+        QFile::remove(record.Path);
+    }
+}
+
+void TEZOstrelErrorReporter::Report(std::unique_ptr<TEZError> error)
+{
     // Exceptions in the reporter's own windows go to the handler it replaced.
     RestorePreviousHandler();
     FActiveControl = QApplication::focusWidget();
@@ -134,7 +156,7 @@ void TEZOstrelErrorReporter::HandleException(const std::exception& e)
     } reinstall{this};
 
     try {
-        FCurrentError = DescribeException(e);
+        FCurrentError = std::move(error);
         if (!ShowReportDialog())
             return;
         auto progress = std::make_unique<TfSendProgress>();
@@ -232,8 +254,10 @@ bool TEZOstrelErrorReporter::ShowReportDialog()
     });
     QObject::connect(dialog.cbErrorCatch, &QCheckBox::clicked, &dialog,
                      [this](bool checked) { FCatchingEnabled = !checked; });
-    QObject::connect(dialog.btnShowStackInfo, &QPushButton::clicked, &dialog, [&dialog] {
+    QObject::connect(dialog.btnShowStackInfo, &QPushButton::clicked, &dialog, [this, &dialog] {
         TfEZERStackInformation stack(&dialog);
+        if (FCurrentError)
+            stack.mStack->setPlainText(FCurrentError->Stack().join(QLatin1Char('\n')));
         lw::ui::ModalRunner::Exec(stack);
     });
 

@@ -20,6 +20,9 @@ public:
 
     void WriteDefaults() override;
     void HandleException(const std::exception& e) override;
+    // Offers each crash record an earlier run left in folder as a report, as an
+    // exception would be; a record goes once it was sent or dismissed.
+    void OfferCrashRecords(const QString& folder);
     QString BuildReport() override;
     bool ShowReportDialog() override;
     bool ShowSettingsDialog() override;
@@ -29,4 +32,8 @@ public:
     std::unique_ptr<TEZERCommunicator> CreateSender(const QString& mode) const;
     // The box text for a sender's result.
     static QString ResultText(int result);
+
+private:
+    // Asks the user about error and sends the report they agree to.
+    void Report(std::unique_ptr<TEZError> error);
 };

@@ -15,6 +15,8 @@
 #include "shell/start/frmNotifications.h"
 
 #include "controls/bars/XPMenuItemEx.h"
+#include "errorreport/crash/CrashRecord.h"
+#include "errorreport/reporter/EZOstrelErrorReporter.h"
 #include "controls/combos/fCBUniversalLookup.h"
 #include "documents/validators/DEDocumentValidators.h"
 #include "documents/elements/DocumentElementClasses.h"
@@ -28,6 +30,7 @@
 #include "transactions/TransactionWindows.h"
 
 #include <QApplication>
+#include <QTimer>
 
 // The subsystems' classes, registered once in a fixed order (no self-registering statics).
 // Windows come next, one Register<Subsystem>Windows() per library in subsystem order:
@@ -93,6 +96,11 @@ int RunAccounting(int argc, char** argv, std::function<std::shared_ptr<lw::db::D
     }
     if (main && !manage->CloseRequested()) {
         main->show();
+        // What an earlier run's crash left is offered once the main window stands.
+        QTimer::singleShot(0, main.get(), [reporter = manage->ErrorReporter()] {
+            if (reporter)
+                reporter->OfferCrashRecords(lw::errorreport::CrashFolder());
+        });
         code = QApplication::exec();
     }
     // Report windows go with the main window, then their managers with the manager.

@@ -92,12 +92,21 @@ QList<Action*> TClientActionManager::FindActions(const QString& name) const
 
 void TClientActionManager::Bind(Action* action) const
 {
+    bool bound = false;
     for (const TClientActionHandler* handler : FActive) {
         for (const TClentActionRecord& record : handler->Records()) {
-            if (record.ActionName() == action->Name())
+            if (record.ActionName() == action->Name()) {
                 action->SetOnExecute(record.Method());   // the handler activated last wins
+                bound = true;
+            }
         }
     }
+    // Only a page runs these (a report page's find, a folder page's view styles):
+    // where no page serves them they are grey, not a click that does nothing.
+    static const QStringList PageCommands = {QStringLiteral("aSearch"), QStringLiteral("aLargeIcons"),
+                                             QStringLiteral("aSmallIcons"), QStringLiteral("aList")};
+    if (PageCommands.contains(action->Name()))
+        action->SetEnabled(bound);
 }
 
 void TClientActionManager::ApplyBindingRule() const

@@ -20,6 +20,9 @@ public:
     explicit TClientActionManager(lw::ui::ActionManager* actionManager, QObject* parent = nullptr);
     ~TClientActionManager() override;
 
+    // Binds each command of the bars to the page commands of the active handlers.
+    void ApplyBindingRule() const;
+
     lw::ui::ActionManager* ActionManager() const { return FActionManager; }
     const QList<TClientActionHandler*>& ActiveHandlers() const { return FActive; }
 
@@ -43,7 +46,6 @@ public:
 
 private:
     void Bind(lw::ui::Action* action) const;
-    void ApplyBindingRule() const;
 
     lw::ui::ActionManager* FActionManager;
     QList<TClientActionHandler*> FActive;

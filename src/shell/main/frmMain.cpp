@@ -139,6 +139,7 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
     }
     ApplyRights();
     FClientActionManager = std::make_unique<TClientActionManager>(FActionManager.get());
+    FClientActionManager->ApplyBindingRule();
     BuildReportMenu();
     QStyle* style = lw::ui::ActionBarStyles::Find(QString::fromLatin1(TXPStyleActionBarsEx::StyleName));
     FActionManager->SetStyle(style);

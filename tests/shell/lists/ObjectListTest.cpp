@@ -409,6 +409,15 @@ TEST_F(ObjectListTest, TheAccountTreeLocatesRowsInsteadOfFilteringAndSwitchesToF
     EXPECT_EQ(list->Provider()->DataHandler(), TObjectListProvider::TDataHandler::List);
 }
 
+TEST_F(ObjectListTest, AListPageLeavesSearchAndTheViewStylesGrey)
+{
+    // A report page finds and a folder page changes its view; a list page does neither,
+    // so it offers neither rather than a click that does nothing.
+    ASSERT_NE(Open(Customers), nullptr);
+    for (const char* name : {"aSearch", "aLargeIcons", "aSmallIcons", "aList"})
+        EXPECT_FALSE(MainAction(name)->Enabled()) << name;
+}
+
 TEST_F(ObjectListTest, TheBookkeeperIsRefusedTheEmployeeAndCompanyListsAndLandsOnTheCompanyPage)
 {
     // The tree still lists both entries for the bookkeeper; opening either is refused.

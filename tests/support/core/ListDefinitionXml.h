@@ -31,6 +31,33 @@ inline QString SimpleXml(const QString& name, const QString& value)
     return QStringLiteral("<ENTITY Type=\"Simple\" Name=\"%1\" Value=\"%2\"/>").arg(name, value);
 }
 
+// One object representation (a "CObjectRepresentation" entity): the class, its format and
+// the property paths the format takes.
+struct Representation {
+    QString ClassName, FmtStr;
+    QStringList Properties;
+};
+
+// The "ObjectRepresentation" set of those representations.
+inline QString RepresentationsXml(const QVector<Representation>& representations)
+{
+    QString xml = QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"ObjectRepresentation\" ClassName=\"CObjectRepresentation\">");
+    for (const Representation& representation : representations) {
+        xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CObjectRepresentation\">")
+               + SimpleXml(QStringLiteral("ClassName"), representation.ClassName)
+               + SimpleXml(QStringLiteral("FmtStr"), representation.FmtStr);
+        if (!representation.Properties.isEmpty()) {
+            xml += QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"PropertiesInfo\" ClassName=\"CPropertiesInfo\">");
+            for (const QString& path : representation.Properties)
+                xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CPropertiesInfo\">") + SimpleXml(QStringLiteral("PrmStr"), path)
+                       + QStringLiteral("</ENTITY>");
+            xml += QStringLiteral("</ENTITYSET>");
+        }
+        xml += QStringLiteral("</ENTITY>");
+    }
+    return xml + QStringLiteral("</ENTITYSET>\n");
+}
+
 inline QString ListEntityXml(const ListEntity& list)
 {
     QString xml = QStringLiteral("<ENTITY Type=\"Object\" Name=\"%1\" ClassName=\"COLProviderData\">")

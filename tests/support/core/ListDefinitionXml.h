@@ -31,6 +31,18 @@ inline QString SimpleXml(const QString& name, const QString& value)
     return QStringLiteral("<ENTITY Type=\"Simple\" Name=\"%1\" Value=\"%2\"/>").arg(name, value);
 }
 
+// A set of objects of the class, each holding one of the values under that name; nothing
+// when there are no values.
+inline QString OneValueSetXml(const QString& set, const QString& className, const QString& name, const QStringList& values)
+{
+    if (values.isEmpty())
+        return {};
+    QString xml = QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"%1\" ClassName=\"%2\">").arg(set, className);
+    for (const QString& value : values)
+        xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"%1\">").arg(className) + SimpleXml(name, value) + QStringLiteral("</ENTITY>");
+    return xml + QStringLiteral("</ENTITYSET>");
+}
+
 // One object representation (a "CObjectRepresentation" entity): the class, its format and
 // the property paths the format takes.
 struct Representation {
@@ -46,14 +58,9 @@ inline QString RepresentationsXml(const QVector<Representation>& representations
         xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CObjectRepresentation\">")
                + SimpleXml(QStringLiteral("ClassName"), representation.ClassName)
                + SimpleXml(QStringLiteral("FmtStr"), representation.FmtStr);
-        if (!representation.Properties.isEmpty()) {
-            xml += QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"PropertiesInfo\" ClassName=\"CPropertiesInfo\">");
-            for (const QString& path : representation.Properties)
-                xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CPropertiesInfo\">") + SimpleXml(QStringLiteral("PrmStr"), path)
-                       + QStringLiteral("</ENTITY>");
-            xml += QStringLiteral("</ENTITYSET>");
-        }
-        xml += QStringLiteral("</ENTITY>");
+        xml += OneValueSetXml(QStringLiteral("PropertiesInfo"), QStringLiteral("CPropertiesInfo"), QStringLiteral("PrmStr"),
+                              representation.Properties)
+               + QStringLiteral("</ENTITY>");
     }
     return xml + QStringLiteral("</ENTITYSET>\n");
 }
@@ -69,13 +76,7 @@ inline QString ListEntityXml(const ListEntity& list)
            + SimpleXml(QStringLiteral("ReleaseBeforeDelete"), QStringLiteral("0"));
     for (const auto& [name, value] : list.Values)
         xml += SimpleXml(name, value);
-    if (!list.Aggregations.isEmpty()) {
-        xml += QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"AggregationInfos\" ClassName=\"CAggregationInfo\">");
-        for (const QString& path : list.Aggregations)
-            xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CAggregationInfo\">") + SimpleXml(QStringLiteral("Path"), path)
-                   + QStringLiteral("</ENTITY>");
-        xml += QStringLiteral("</ENTITYSET>");
-    }
+    xml += OneValueSetXml(QStringLiteral("AggregationInfos"), QStringLiteral("CAggregationInfo"), QStringLiteral("Path"), list.Aggregations);
     xml += QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"Columns\" ClassName=\"CColumnDefinition\">");
     for (const ListColumn& column : list.Columns)
         xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CColumnDefinition\">")

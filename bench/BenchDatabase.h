@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RawSqlite.h"
 #include "platform/db/Connection.h"
 #include "schema/tables/Schema.h"
 
@@ -39,40 +40,6 @@ Database& OfSize(int size)
     if (!database)
         database = std::make_unique<Database>(size);
     return *database;
-}
-
-// Runs an SQL text on a raw SQLite handle; raises its error.
-inline void Exec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text);
-    }
-}
-
-// Steps a raw statement to its end reading every column as the value type it holds, as a
-// reader of the rows would; resets it and answers the rows read.
-inline int64_t ReadAll(sqlite3_stmt* statement)
-{
-    int64_t rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(statement, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(statement, c)); break;
-            case SQLITE_TEXT:
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                                                           sqlite3_column_bytes(statement, c)));
-                break;
-            default: break;
-            }
-        }
-    }
-    sqlite3_reset(statement);
-    return rows;
 }
 
 // A bench's database file opened read-only with the SQLite C API, for the raw side of a

@@ -45,22 +45,32 @@ function(lw_library name dir)
   endif()
 endfunction()
 
+# A program of every .cpp of a folder (a full path) and of its ROOMS, linked to LINK; no
+# target at all while the folder holds no source.
+function(lw_folder_program name dir)
+  cmake_parse_arguments(ARG "" "" "LINK;ROOMS" ${ARGN})
+  lw_room_globs(cpps ${dir} "*.cpp" ${ARG_ROOMS})
+  file(GLOB srcs CONFIGURE_DEPENDS ${cpps})
+  if(srcs)
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  endif()
+endfunction()
+
 # One GoogleTest executable per tests folder; each test case is its own CTest test.
 function(lw_test name dir)
   cmake_parse_arguments(ARG "" "" "LINK;ROOMS" ${ARGN})
-  lw_room_globs(cpps ${CMAKE_SOURCE_DIR}/${dir} "*.cpp" ${ARG_ROOMS})
-  file(GLOB srcs CONFIGURE_DEPENDS ${cpps})
-  if(NOT srcs)
+  lw_folder_program(${name} ${CMAKE_SOURCE_DIR}/${dir} ${ARGN})
+  if(NOT TARGET ${name})
     return()
   endif()
-  add_executable(${name} ${srcs})
   # Widget tests get the offscreen application's main, all others the headless one.
   if("lw_test_support_ui" IN_LIST ARG_LINK)
     set(test_main lw_test_main_ui)
   else()
     set(test_main lw_test_main_core)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} ${test_main} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${test_main} GTest::gtest GTest::gmock)
   if(ARG_ROOMS)   # the fixtures the rooms share stay at the top of the folder
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/${dir})
   endif()

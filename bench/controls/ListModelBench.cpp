@@ -30,19 +30,9 @@ using namespace lw::db;
 // The company's representation and the customers' list with its company column.
 QString Definitions()
 {
-    return QString::fromLatin1(R"xml(<?xml version="1.0"?>
-<ENTITY Type="Object">
-  <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
-    <ENTITY Type="Object" ClassName="CObjectRepresentation">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECompany"/>
-      <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
-      <ENTITYSET Type="ObjectSet" Name="PropertiesInfo" ClassName="CPropertiesInfo">
-        <ENTITY Type="Object" ClassName="CPropertiesInfo"><ENTITY Type="Simple" Name="PrmStr" Value="Name"/></ENTITY>
-      </ENTITYSET>
-    </ENTITY>
-  </ENTITYSET>
-  <ENTITY Type="Object" Name="ObjectListDefinition" ClassName="CObjectListDefinition">
-)xml")
+    return QStringLiteral("<?xml version=\"1.0\"?>\n<ENTITY Type=\"Object\">\n")
+           + lw::test::RepresentationsXml({{QStringLiteral("CDECompany"), QStringLiteral("%s"), {QStringLiteral("Name")}}})
+           + QStringLiteral("  <ENTITY Type=\"Object\" Name=\"ObjectListDefinition\" ClassName=\"CObjectListDefinition\">\n")
            + lw::test::ListEntityXml(lw::test::ListEntity{.Name = QStringLiteral("Customers"),
                                                           .ClassName = QStringLiteral("CDECustomer"),
                                                           .FormCaption = QStringLiteral("Customers"),

@@ -4,6 +4,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/ProcContext.h"
+#include "../RawSqlite.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -68,23 +69,14 @@ BENCHMARK(BM_ProcCall_Layer);
 
 void BM_ProcCall_RawSqlite(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE ENTRIES (ID INTEGER PRIMARY KEY AUTOINCREMENT, ACCOUNT_ID INT, AMOUNT MONEY);"
-                 "CREATE INDEX ENTRIES_ACCOUNT ON ENTRIES (ACCOUNT_ID); BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO ENTRIES (ACCOUNT_ID, AMOUNT) VALUES (?, ?)", -1, &insert, nullptr);
-    for (int a = 1; a <= Accounts; ++a)
-        for (int e = 0; e < EntriesPerAccount; ++e) {
-            sqlite3_bind_int(insert, 1, a);
-            sqlite3_bind_int64(insert, 2, 12345 + e);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3* db = bench::RawMemoryDatabase(
+        "CREATE TABLE ENTRIES (ID INTEGER PRIMARY KEY AUTOINCREMENT, ACCOUNT_ID INT, AMOUNT MONEY);"
+        "CREATE INDEX ENTRIES_ACCOUNT ON ENTRIES (ACCOUNT_ID);",
+        "INSERT INTO ENTRIES (ACCOUNT_ID, AMOUNT) VALUES (?, ?)", Accounts * EntriesPerAccount,
+        [](sqlite3_stmt* insert, int i) {   // the accounts' entries one account after the other
+            sqlite3_bind_int(insert, 1, i / EntriesPerAccount + 1);
+            sqlite3_bind_int64(insert, 2, 12345 + i % EntriesPerAccount);
+        });
     sqlite3_stmt* sum = nullptr;
     if (sqlite3_prepare_v2(db, BalanceSql, -1, &sum, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));

@@ -1,6 +1,7 @@
 // The object model's hot paths against the raw SQLite work of the same job:
 // walking every row of a class reading every field, loading the class
 // metadata, and binding row objects to their class.
+#include "../RawSqlite.h"
 #include "SampleInvoiceDatabase.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "objmodel/core/EZObject.h"
@@ -72,52 +73,26 @@ BENCHMARK(BM_WalkObjectSet)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_WalkRaw(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE TEST_INVOICE_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT, LINE_NO INT,"
-                 " DESCRIPTION VARCHAR(200), QUANTITY FLOAT, PRICE MONEY, AMOUNT MONEY)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY, PRICE, AMOUNT)"
-                           " VALUES (1, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray text = QStringLiteral("Line %1").arg(i).toUtf8();
-        sqlite3_bind_int(insert, 1, i + 1);
-        sqlite3_bind_text(insert, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, double(i % 7 + 1));
-        sqlite3_bind_int64(insert, 4, 12345 + i);
-        sqlite3_bind_int64(insert, 5, 54321 + i);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-
+    sqlite3* db = bench::RawMemoryDatabase(
+        "CREATE TABLE TEST_INVOICE_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT, INVOICE_ID INT, LINE_NO INT,"
+        " DESCRIPTION VARCHAR(200), QUANTITY FLOAT, PRICE MONEY, AMOUNT MONEY)",
+        "INSERT INTO TEST_INVOICE_LINES (INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY, PRICE, AMOUNT) VALUES (1, ?, ?, ?, ?, ?)",
+        rows, [](sqlite3_stmt* insert, int i) {
+            const QByteArray text = QStringLiteral("Line %1").arg(i).toUtf8();
+            sqlite3_bind_int(insert, 1, i + 1);
+            sqlite3_bind_text(insert, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 3, double(i % 7 + 1));
+            sqlite3_bind_int64(insert, 4, 12345 + i);
+            sqlite3_bind_int64(insert, 5, 54321 + i);
+        });
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM TEST_INVOICE_LINES ORDER BY ID", -1, &select, nullptr);
     int64_t read = 0;
-    for (auto _ : state) {
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int c = 0; c < 7; ++c) {
-                switch (sqlite3_column_type(select, c)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(select, c)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(select, c)); break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(select, c)), sqlite3_column_bytes(select, c)));
-                    break;
-                default: break;
-                }
-                ++read;
-            }
-        }
-        sqlite3_reset(select);
-    }
+    for (auto _ : state)
+        read += bench::ReadAll(select);
     sqlite3_finalize(select);
     sqlite3_close(db);
-    if (read != int64_t(state.iterations()) * rows * 7)
+    if (read != int64_t(state.iterations()) * rows)
         state.SkipWithError("not every row was read");
     state.SetItemsProcessed(int64_t(state.iterations()) * rows);
 }

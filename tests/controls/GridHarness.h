@@ -1,30 +1,14 @@
 #pragma once
 
+// The controls' tests drive widgets with the shared sent input.
+#include "support/ui/SentInput.h"
+
 #include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
-// Keys and clicks as the user gives them: to the focused widget, then the
-// event loop runs until the posted updates are delivered.
-inline void RunPosted()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
-
-inline void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget* target = nullptr,
-                     const QString& text = QString())
-{
-    if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
-        return;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
-    RunPosted();
-}
+using lw::test::PressKey;
+using lw::test::RunPosted;
+using lw::test::SendClick;
 
 inline void ShowActive(QWidget* window)
 {

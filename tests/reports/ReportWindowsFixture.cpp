@@ -153,6 +153,15 @@ void ReportWindowsTest::Wire(TReportContainer& container, TReportFrame* panel, c
         factory->SetReportControl(panel);
 }
 
+QStringList ReportWindowsTest::PersonNames(lw::db::RecordSet& rows)
+{
+    QStringList names;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (const QString name = rows.FieldByName(QStringLiteral("PERSON_NAME")).AsString(); !names.contains(name))
+            names << name;
+    return names;
+}
+
 int ReportWindowsTest::SourceCalls() const
 {
     int calls = 0;

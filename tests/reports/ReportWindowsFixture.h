@@ -14,6 +14,7 @@
 #include "reports/builders/ReportBuilderRegistry.h"
 #include "reports/builders/ReportBuildingDirector.h"
 #include "support/core/TempProgramDir.h"
+#include "platform/db/RecordSet.h"
 #include "support/db/TestDatabase.h"
 
 #include <QStringList>
@@ -101,6 +102,8 @@ protected:
     static void CloseThroughRelay(TObserverPtr& report, std::unique_ptr<TPseudobserver>& relay);
     // Calls of the customer list's source procedure.
     int SourceCalls() const;
+    // The PERSON_NAME values of the rows, each once, in the order they first come.
+    static QStringList PersonNames(lw::db::RecordSet& rows);
     // Runs the event loop until nothing is left to do.
     static void Settle();
     // The screen cursor's id as the widget screen services hold it.

@@ -9,6 +9,7 @@
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/MainWindowRegistry.h"
+#include "support/core/ListDefinitionXml.h"
 
 using lw::db::FieldType;
 using lw::db::embedded::EmbeddedServer;
@@ -17,14 +18,9 @@ using lw::db::embedded::ProcContext;
 
 namespace {
 
-const char* const ListDefinitions = R"xml(<ENTITY Type="Object">
-  <ENTITYSET Type="ObjectSet" Name="ObjectRepresentation" ClassName="CObjectRepresentation">
-    <ENTITY Type="Object" ClassName="CObjectRepresentation">
-      <ENTITY Type="Simple" Name="ClassName" Value="CDECompany"/>
-      <ENTITY Type="Simple" Name="FmtStr" Value="%s"/>
-    </ENTITY>
-  </ENTITYSET>
-</ENTITY>)xml";
+const QString ListDefinitions = QStringLiteral("<ENTITY Type=\"Object\">")
+                                + lw::test::RepresentationsXml({{QStringLiteral("CDECompany"), QStringLiteral("%s")}})
+                                + QStringLiteral("</ENTITY>");
 
 // A class method of the tests' own that answers nothing.
 void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
@@ -69,7 +65,7 @@ void ShellTest::FreshDatabase()
     machine.WriteString(QStringLiteral("User Name"), Login);
 
     FProgramDir = std::make_unique<lw::test::TempProgramDir>();
-    FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), ListDefinitions);
+    FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), ListDefinitions.toUtf8());
 }
 
 void ShellTest::TearDown()

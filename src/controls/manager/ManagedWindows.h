@@ -12,19 +12,24 @@
 
 class TEzAggregableObject;
 
-// The check register ("frmCheckRegister"). A filter value is Null when not set; the
+// The filter both registers take from outside. A filter value is Null when not set; the
 // instance messages hand their parameters over as texts, the manager typed values.
-class ICheckRegisterWindow {
+class IRegisterFilterWindow {
 public:
-    virtual ~ICheckRegisterWindow() = default;
-    // Every filter value Null, the register shown unfiltered.
+    virtual ~IRegisterFilterWindow() = default;
+    // Every filter value Null (the ledger: those of its active page).
     virtual void ResetFilter() = 0;
     virtual void SetDateFrom(const Variant& value) = 0;
     virtual void SetDateTo(const Variant& value) = 0;
-    virtual void SetEffectiveAccountID(const Variant& value) = 0;
     virtual void SetCheckNumber(const Variant& value) = 0;
     virtual void SetPersonType(const Variant& value) = 0;
     virtual void SetPersonID(const Variant& value) = 0;
+};
+
+// The check register ("frmCheckRegister"); reset, it shows the register unfiltered.
+class ICheckRegisterWindow : public IRegisterFilterWindow {
+public:
+    virtual void SetEffectiveAccountID(const Variant& value) = 0;
     virtual void SetDeposit(const Variant& value) = 0;
     virtual void SetPayment(const Variant& value) = 0;
     virtual void SetSourceType(const Variant& value) = 0;
@@ -33,20 +38,12 @@ public:
 };
 
 // The master transaction ledger ("frmMTLedger"); the setters fill the general view.
-class ILedgerWindow {
+class ILedgerWindow : public IRegisterFilterWindow {
 public:
-    virtual ~ILedgerWindow() = default;
     // The page control on its first page (the general view).
     virtual void ShowFirstPage() = 0;
-    // The filter values of the active page Null.
-    virtual void ResetFilter() = 0;
-    virtual void SetDateFrom(const Variant& value) = 0;
-    virtual void SetDateTo(const Variant& value) = 0;
     virtual void SetAccountID(const Variant& value) = 0;
-    virtual void SetCheckNumber(const Variant& value) = 0;
     virtual void SetReferenceNumber(const Variant& value) = 0;
-    virtual void SetPersonType(const Variant& value) = 0;
-    virtual void SetPersonID(const Variant& value) = 0;
     // The entry filter: the entry (operation) id, and its switch.
     virtual void SetEntryNo(const Variant& value) = 0;
     virtual void SetEntryFilter(bool on) = 0;

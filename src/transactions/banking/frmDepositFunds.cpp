@@ -19,13 +19,9 @@
 
 TfrmDepositFunds::TfrmDepositFunds(QWidget* parent) : TCheckTickPage(parent, QStringLiteral("frmDepositFunds"), QStringLiteral("Deposit Funds"))
 {
-    btnSelectAll = Button(QStringLiteral("&Select All"), "btnSelectAll");
-    btnUnselectAll = Button(QStringLiteral("&Unselect All"), "btnUnselectAll");
-    btnRefresh = Button(QStringLiteral("&Refresh"), "btnRefresh");
-    btnOk = Button(QStringLiteral("&OK"), "btnOk");
     AddTotals(QStringLiteral("Items to be Deposited:"));
     const auto deposit = [this] { DepositChecks(); };
-    AddButtons({btnSelectAll, btnUnselectAll, btnRefresh, btnOk}, btnSelectAll, btnUnselectAll, btnRefresh, btnOk, deposit);
+    btnUnselectAll = AddButtons(QStringLiteral("&OK"), false, "btnUnselectAll", deposit);
 
     // Receipts that are no check have no ID: their entry tells them apart.
     AddCheckList(

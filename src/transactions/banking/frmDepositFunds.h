@@ -17,8 +17,5 @@ public:
     // Hands the ticked rows to Make Deposits.
     void DepositChecks();
 
-    QPushButton* btnSelectAll = nullptr;
     QPushButton* btnUnselectAll = nullptr;
-    QPushButton* btnRefresh = nullptr;
-    QPushButton* btnOk = nullptr;
 };

@@ -40,12 +40,8 @@ TfrmPrintChecks::TfrmPrintChecks(QWidget* parent) : TCheckTickPage(parent, QStri
     // than the main window, and each group would be squeezed.
     FLayout->addWidget(viewGroup, 0, Qt::AlignLeft);
 
-    btnOk = Button(QStringLiteral("&Print..."), "btnOk");
-    btnSelectAll = Button(QStringLiteral("&Select All"), "btnSelectAll");
-    btnClearAll = Button(QStringLiteral("&Unselect All"), "btnClearAll");
-    btnRefresh = Button(QStringLiteral("&Refresh"), "btnRefresh");
     const auto print = [this] { PrintChecks(); };
-    AddButtons({btnOk, btnSelectAll, btnClearAll, btnRefresh}, btnSelectAll, btnClearAll, btnRefresh, btnOk, print);
+    btnClearAll = AddButtons(QStringLiteral("&Print..."), true, "btnClearAll", print);
 
     AddCheckList([](TAERegestryRecord& row) { return row.ObjectID(); },
                  [](TAECheckRegistryRecord& r) { return FormatCurrencyText(r.CHECK_AMOUNT); });

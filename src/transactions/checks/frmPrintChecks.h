@@ -25,10 +25,7 @@ public:
     QRadioButton* rbAll = nullptr;
     QRadioButton* rbPrinted = nullptr;
     QRadioButton* rbNotPrinted = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnSelectAll = nullptr;
     QPushButton* btnClearAll = nullptr;
-    QPushButton* btnRefresh = nullptr;
 
 private:
     QButtonGroup* FView = nullptr;

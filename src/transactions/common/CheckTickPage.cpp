@@ -96,18 +96,25 @@ void TCheckTickPage::AddTotals(const QString& title)
     FLayout->addLayout(FTop);
 }
 
-void TCheckTickPage::AddButtons(std::initializer_list<QPushButton*> order, QPushButton* selectAll, QPushButton* unselectAll,
-                                QPushButton* refresh, QPushButton* ok, const std::function<void()>& act)
+QPushButton* TCheckTickPage::AddButtons(const QString& okText, bool okFirst, const char* unselectName, const std::function<void()>& act)
 {
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : order)
-        buttons->addWidget(b);
+    const auto ok = [&] { buttons->addWidget(btnOk = Button(okText, "btnOk")); };
+    if (okFirst)
+        ok();
+    buttons->addWidget(btnSelectAll = Button(QStringLiteral("&Select All"), "btnSelectAll"));
+    QPushButton* unselectAll = Button(QStringLiteral("&Unselect All"), unselectName);
+    buttons->addWidget(unselectAll);
+    buttons->addWidget(btnRefresh = Button(QStringLiteral("&Refresh"), "btnRefresh"));
+    if (!okFirst)
+        ok();
     buttons->addStretch();
     FLayout->addLayout(buttons);
-    connect(selectAll, &QPushButton::clicked, this, &TCheckTickPage::SelectAll);
+    connect(btnSelectAll, &QPushButton::clicked, this, &TCheckTickPage::SelectAll);
     connect(unselectAll, &QPushButton::clicked, this, &TCheckTickPage::UnselectAll);
-    connect(refresh, &QPushButton::clicked, this, [this] { RefreshList(); });
-    connect(ok, &QPushButton::clicked, this, act);
+    connect(btnRefresh, &QPushButton::clicked, this, [this] { RefreshList(); });
+    connect(btnOk, &QPushButton::clicked, this, act);
+    return unselectAll;
 }
 
 void TCheckTickPage::AddCheckList(TRegisterTicks::KeyOf key, const AmountText& amount)

@@ -52,6 +52,10 @@ public:
     QLabel* lblCountValue = nullptr;
     QLabel* lblBalance = nullptr;
     QMenu* pmChecks = nullptr;
+    // The buttons both pages have, made by AddButtons.
+    QPushButton* btnSelectAll = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    QPushButton* btnOk = nullptr;
 
 protected:
     using AmountText = std::function<QString(TAECheckRegistryRecord& row)>;
@@ -64,9 +68,10 @@ protected:
     QPushButton* Button(const QString& text, const char* name);
     // Ends the top row with the "Count:" / "Balance:" group under that title.
     void AddTotals(const QString& title);
-    // The row of buttons: selectAll, unselectAll, refresh and ok wired to their actions.
-    void AddButtons(std::initializer_list<QPushButton*> order, QPushButton* selectAll, QPushButton* unselectAll, QPushButton* refresh,
-                    QPushButton* ok, const std::function<void()>& act);
+    // The row of buttons, wired to their actions: "&Select All", "&Unselect All" (named as
+    // the page names it), "&Refresh" and the ok button (okText, act), which comes first or
+    // last. Answers the unselect button.
+    QPushButton* AddButtons(const QString& okText, bool okFirst, const char* unselectName, const std::function<void()>& act);
     // The register and its check list; key tells a row apart across sorts, amount is the Amount column.
     void AddCheckList(TRegisterTicks::KeyOf key, const AmountText& amount);
     // The list's menu: act (its default, also a double-click), View Check, Select All, Unselect All.

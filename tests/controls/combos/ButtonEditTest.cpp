@@ -112,13 +112,7 @@ TEST_F(ButtonEdit, PicksWithTheMouse)
     ASSERT_TRUE(lookup);
     QWidget* viewport = lookup->List()->viewport();
     const QPoint at = lookup->List()->visualRect(lookup->ListProvider()->index(3, 0)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
-    RunPosted();
+    SendClick(viewport, at);
     EXPECT_FALSE(lookup);
     EXPECT_EQ(Edit->Text(), "Abcott Farms");
     EXPECT_EQ(Selections, 1);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -132,9 +133,19 @@ TEST(SitemapTest, NestsLikeABrowser)
     EXPECT_TRUE(lw::help::ParseSitemap(QByteArray("\xff\xfe<<<", 5)).empty());
 }
 
-// Every source named in a help project is in its committed compiled file, byte for byte.
+// Every source named in a help project is in its committed compiled file, byte for byte
+// (the pages as scripts/help-pages writes them from their sources).
 TEST(HelpSourcesTest, CompiledFilesHoldTheirSources)
 {
+    QTemporaryDir written;
+    ASSERT_TRUE(written.isValid());
+    QProcess copy;
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(LW_SOURCE_DIR "/help-src/."), written.path()});
+    ASSERT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0);
+    QProcess pages;
+    pages.start(QStringLiteral(LW_SOURCE_DIR "/scripts/help-pages"), {written.path()});
+    ASSERT_TRUE(pages.waitForFinished(60000) && pages.exitCode() == 0) << pages.readAllStandardError().toStdString();
+
     const struct {
         const char* project;
         const char* compiled;
@@ -145,7 +156,7 @@ TEST(HelpSourcesTest, CompiledFilesHoldTheirSources)
     };
     const QDir root(QStringLiteral(LW_SOURCE_DIR));
     for (const auto& project : projects) {
-        const QString hhp = root.filePath(QLatin1String(project.project));
+        const QString hhp = QDir(written.path()).filePath(QLatin1String(project.project).mid(9));   // past "help-src/"
         const QDir sourceDir = QFileInfo(hhp).dir();
         QStringList sources;
         bool inFiles = false;

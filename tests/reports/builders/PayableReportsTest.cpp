@@ -140,10 +140,7 @@ TEST_F(PayableReportsTest, TheVendorStatementGivesEachVendorAPage)
         Render(manager, QStringLiteral("Vendors and Payables"), QStringLiteral("de_statement_of_account_for_vendor"), Panel(FToday));
     const auto rows = Rows(*statement);
     ASSERT_TRUE(rows);
-    QStringList names;
-    for (rows->First(); !rows->Eof(); rows->Next())
-        if (!names.contains(rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString()))
-            names << rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString();
+    const QStringList names = PersonNames(*rows);
     ASSERT_GE(names.size(), 3);
     const QString pdf = FProgramDir->Path() + QStringLiteral("/vendor-statement.pdf");
     lw::report::WritePdf(*statement->GetReport()->Pages(), pdf);

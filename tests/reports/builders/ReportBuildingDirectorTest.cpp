@@ -3,6 +3,8 @@
 #include "reports/builders/ReportBuildingDirector.h"
 #include "support/core/TestDoubles.h"
 
+#include <array>
+
 using lw::test::Boxes;
 
 namespace {
@@ -44,18 +46,22 @@ protected:
         Wire(FDirector, factory);
         return factory;
     }
+    // Reports wired and previewed in the order of their tags: the first builds, the others wait.
+    template <class... Tags>
+    auto Queued(const Tags&... tags)
+    {
+        std::array factories{Wired(QString::fromLatin1(tags))...};
+        for (const auto& factory : factories)
+            Send(*factory, rmPreviewReport);
+        return factories;
+    }
 
     TReportBuildingDirector FDirector;
 };
 
 TEST_F(DirectorTest, WaitersAreResumedOnceEachInArrivalOrder)
 {
-    auto running = Wired(QStringLiteral("S"));
-    auto first = Wired(QStringLiteral("A"));
-    auto second = Wired(QStringLiteral("B"));
-    Send(*running, rmPreviewReport);
-    Send(*first, rmPreviewReport);
-    Send(*second, rmPreviewReport);
+    const auto [running, first, second] = Queued("S", "A", "B");
     EXPECT_TRUE(first->Deferred() && second->Deferred());
     EXPECT_EQ(FDirector.WaiterCount(), 2);
     EXPECT_EQ(Built(), QStringList{"S"});
@@ -74,12 +80,7 @@ TEST_F(DirectorTest, WaitersAreResumedOnceEachInArrivalOrder)
 
 TEST_F(DirectorTest, AClosedWaiterIsSkippedAndAnErrorEndsABuild)
 {
-    auto running = Wired(QStringLiteral("S"));
-    auto closed = Wired(QStringLiteral("A"));
-    auto waiting = Wired(QStringLiteral("B"));
-    Send(*running, rmPreviewReport);
-    Send(*closed, rmPreviewReport);
-    Send(*waiting, rmPreviewReport);
+    const auto [running, closed, waiting] = Queued("S", "A", "B");
     Send(*closed, rmViewerDestroyed);   // its container goes: the factory detaches itself
 
     Send(FDirector, rmError, running->Self());
@@ -89,10 +90,7 @@ TEST_F(DirectorTest, AClosedWaiterIsSkippedAndAnErrorEndsABuild)
 
     // Alone in the queue, a closed waiter leaves the director free.
     Send(*waiting, rmDownloadFinished);
-    auto again = Wired(QStringLiteral("T"));
-    auto last = Wired(QStringLiteral("C"));
-    Send(*again, rmPreviewReport);
-    Send(*last, rmPreviewReport);
+    const auto [again, last] = Queued("T", "C");
     Send(*last, rmViewerDestroyed);
     Send(*again, rmDownloadFinished);
     EXPECT_FALSE(FDirector.Busy());

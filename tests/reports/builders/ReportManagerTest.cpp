@@ -580,10 +580,7 @@ TEST_F(ReportManagerTest, TheStatementGivesEachCustomerAPageAndABadListAnEmptyRe
     const auto statement = render(QStringLiteral("de_statement_of_account"), Variant::Null());
     const auto rows = static_cast<TRDCReportSource*>(statement->GetSource(0))->Recordset;
     ASSERT_TRUE(rows);
-    QStringList names;
-    for (rows->First(); !rows->Eof(); rows->Next())
-        if (!names.contains(rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString()))
-            names << rows->FieldByName(QStringLiteral("PERSON_NAME")).AsString();
+    const QStringList names = PersonNames(*rows);
     ASSERT_GE(names.size(), 3);
     const auto& pages = statement->GetReport()->Pages()->Pages;
     ASSERT_EQ(int(pages.size()), names.size());

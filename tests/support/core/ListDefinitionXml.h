@@ -31,6 +31,40 @@ inline QString SimpleXml(const QString& name, const QString& value)
     return QStringLiteral("<ENTITY Type=\"Simple\" Name=\"%1\" Value=\"%2\"/>").arg(name, value);
 }
 
+// A set of objects of the class, each holding one of the values under that name; nothing
+// when there are no values.
+inline QString OneValueSetXml(const QString& set, const QString& className, const QString& name, const QStringList& values)
+{
+    if (values.isEmpty())
+        return {};
+    QString xml = QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"%1\" ClassName=\"%2\">").arg(set, className);
+    for (const QString& value : values)
+        xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"%1\">").arg(className) + SimpleXml(name, value) + QStringLiteral("</ENTITY>");
+    return xml + QStringLiteral("</ENTITYSET>");
+}
+
+// One object representation (a "CObjectRepresentation" entity): the class, its format and
+// the property paths the format takes.
+struct Representation {
+    QString ClassName, FmtStr;
+    QStringList Properties;
+};
+
+// The "ObjectRepresentation" set of those representations.
+inline QString RepresentationsXml(const QVector<Representation>& representations)
+{
+    QString xml = QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"ObjectRepresentation\" ClassName=\"CObjectRepresentation\">");
+    for (const Representation& representation : representations) {
+        xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CObjectRepresentation\">")
+               + SimpleXml(QStringLiteral("ClassName"), representation.ClassName)
+               + SimpleXml(QStringLiteral("FmtStr"), representation.FmtStr);
+        xml += OneValueSetXml(QStringLiteral("PropertiesInfo"), QStringLiteral("CPropertiesInfo"), QStringLiteral("PrmStr"),
+                              representation.Properties)
+               + QStringLiteral("</ENTITY>");
+    }
+    return xml + QStringLiteral("</ENTITYSET>\n");
+}
+
 inline QString ListEntityXml(const ListEntity& list)
 {
     QString xml = QStringLiteral("<ENTITY Type=\"Object\" Name=\"%1\" ClassName=\"COLProviderData\">")
@@ -42,13 +76,7 @@ inline QString ListEntityXml(const ListEntity& list)
            + SimpleXml(QStringLiteral("ReleaseBeforeDelete"), QStringLiteral("0"));
     for (const auto& [name, value] : list.Values)
         xml += SimpleXml(name, value);
-    if (!list.Aggregations.isEmpty()) {
-        xml += QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"AggregationInfos\" ClassName=\"CAggregationInfo\">");
-        for (const QString& path : list.Aggregations)
-            xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CAggregationInfo\">") + SimpleXml(QStringLiteral("Path"), path)
-                   + QStringLiteral("</ENTITY>");
-        xml += QStringLiteral("</ENTITYSET>");
-    }
+    xml += OneValueSetXml(QStringLiteral("AggregationInfos"), QStringLiteral("CAggregationInfo"), QStringLiteral("Path"), list.Aggregations);
     xml += QStringLiteral("<ENTITYSET Type=\"ObjectSet\" Name=\"Columns\" ClassName=\"CColumnDefinition\">");
     for (const ListColumn& column : list.Columns)
         xml += QStringLiteral("<ENTITY Type=\"Object\" ClassName=\"CColumnDefinition\">")

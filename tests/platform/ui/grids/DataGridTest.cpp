@@ -5,15 +5,14 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/grids/FooterBar.h"
 #include "platform/ui/widgets/NumericEdit.h"
+#include "support/ui/SentInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -23,34 +22,9 @@ using lw::db::DataSetState;
 using lw::db::FieldType;
 using lw::ui::DataGrid;
 using lw::ui::DataGridColumn;
+using namespace lw::test;   // the sent input
 
 namespace {
-
-void RunEvents()
-{
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-}
-
-void Key(QWidget* target, int key, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-    RunEvents();
-}
-
-void Click(QWidget* target, const QPoint& at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-    RunEvents();
-}
 
 // Lines of a bill: name, quantity (at most 100, clamped before the row is
 // stored), paid flag, amount and terms (a key shown by its text).
@@ -90,7 +64,7 @@ protected:
         View->SetColumns({{"NAME", "Item", 120}, {"QTY", "Qty", 60}, paid, amount, terms});
         Window->show();
         QApplication::setActiveWindow(Window.get());
-        RunEvents();
+        RunPosted();
     }
 
     void TearDown() override
@@ -126,11 +100,11 @@ TEST_F(Grid, AnEditedRowIsClampedByBeforePostWhenTheGridLeavesIt)
 {
     View->setCurrentIndex(Cell(0, 1));
     View->edit(Cell(0, 1));
-    RunEvents();
+    RunPosted();
     auto* editor = View->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("250"));
-    Key(editor, Qt::Key_Return);
+    PressKey(Qt::Key_Return, Qt::NoModifier, editor);
     EXPECT_EQ(Table->State(), DataSetState::Edit);
     EXPECT_EQ(Text(0, 1), "250");   // pending, not yet stored
     EXPECT_EQ(Table->VisibleValue(0, 1).ToInt(), 5);
@@ -147,14 +121,14 @@ TEST_F(Grid, AnEditedRowIsClampedByBeforePostWhenTheGridLeavesIt)
 TEST_F(Grid, ACheckBoxColumnTogglesWithTheMouseAndTheSpaceKey)
 {
     const QRect cell = View->visualRect(Cell(0, 2));
-    Click(View->viewport(), cell.center());
+    SendClick(View->viewport(), cell.center());
     EXPECT_TRUE(Table->FieldByName("PAID").AsBoolean());
     EXPECT_EQ(Cell(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     View->setFocus();
     View->setCurrentIndex(Cell(0, 2));
-    Key(View, Qt::Key_Space, QStringLiteral(" "));
+    PressKey(Qt::Key_Space, Qt::NoModifier, View, QStringLiteral(" "));
     EXPECT_FALSE(Table->FieldByName("PAID").AsBoolean());
-    Key(View, Qt::Key_Space, QStringLiteral(" "));
+    PressKey(Qt::Key_Space, Qt::NoModifier, View, QStringLiteral(" "));
     View->PostEdits();
     EXPECT_TRUE(Table->VisibleValue(0, 2).ToBool());
 }
@@ -163,16 +137,16 @@ TEST_F(Grid, ALookupColumnDropsDownAndWritesTheKeyField)
 {
     View->setCurrentIndex(Cell(0, 4));
     View->edit(Cell(0, 4));
-    RunEvents();
+    RunPosted();
     auto* combo = View->viewport()->findChild<QComboBox*>(QStringLiteral("LookupDropDown"));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), "Net 30");
     combo->showPopup();
-    RunEvents();
+    RunPosted();
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(list->isVisible());
     list->setCurrentIndex(list->model()->index(1, 0));
-    Key(list, Qt::Key_Return);
+    PressKey(Qt::Key_Return, Qt::NoModifier, list);
     EXPECT_EQ(Table->FieldByName("TERMS_ID").AsInteger(), 2);
     EXPECT_EQ(Text(0, 4), "COD");
     View->PostEdits();
@@ -184,7 +158,7 @@ TEST_F(Grid, EscapeDropsTheRowsChanges)
     View->GridModel()->setData(Cell(1, 0), QStringLiteral("Salt"));
     EXPECT_EQ(Text(1, 0), "Salt");
     View->setFocus();
-    Key(View, Qt::Key_Escape);
+    PressKey(Qt::Key_Escape, Qt::NoModifier, View);
     EXPECT_EQ(Table->State(), DataSetState::Browse);
     EXPECT_EQ(Text(1, 0), "Sugar");
 }
@@ -194,7 +168,7 @@ TEST_F(Grid, TitleClicksAndFooter)
     QList<int> clicks;
     QObject::connect(View, &DataGrid::TitleClicked, [&](int column) { clicks << column; });
     QHeaderView* header = View->horizontalHeader();
-    Click(header->viewport(), QPoint(header->sectionViewportPosition(3) + 10, header->height() / 2));
+    SendClick(header->viewport(), QPoint(header->sectionViewportPosition(3) + 10, header->height() / 2));
     EXPECT_EQ(clicks, QList<int>({3}));
 
     View->SetFooterVisible(true);
@@ -223,24 +197,24 @@ TEST(CurrencyEdit, KeepsFourDecimalsAndShowsTwo)
     window.show();
     QApplication::setActiveWindow(&window);
     other->setFocus();
-    RunEvents();
+    RunPosted();
     edit->SetValue(Currency::FromString("12.3456"));
     EXPECT_EQ(edit->text(), "12.35");
     edit->setFocus();
-    RunEvents();
+    RunPosted();
     EXPECT_EQ(edit->text(), "12.3456");
     edit->setText(QStringLiteral("7.125"));
     other->setFocus();
-    RunEvents();
+    RunPosted();
     EXPECT_EQ(edit->Value(), Currency::FromString("7.125"));
     EXPECT_EQ(edit->text(), "7.12");
     // What the validator refuses never reaches the value.
     edit->setFocus();
-    RunEvents();
+    RunPosted();
     edit->selectAll();
-    Key(edit, Qt::Key_A, QStringLiteral("a"));
+    PressKey(Qt::Key_A, Qt::NoModifier, edit, QStringLiteral("a"));
     other->setFocus();
-    RunEvents();
+    RunPosted();
     EXPECT_EQ(edit->Value(), Currency::FromString("7.125"));
 }
 
@@ -271,7 +245,7 @@ TEST(DateEdit, EnterIsTakenAndReported)
     dialog.show();
     edit->SetValue(46000);
     EXPECT_EQ(edit->Value(), 46000);
-    Key(edit, Qt::Key_Return);
+    PressKey(Qt::Key_Return, Qt::NoModifier, edit);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(okClicks, 0);
     edit->SetValue(0);

@@ -5,6 +5,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
 #include "codes/LedgerCodes.h"
 
@@ -294,6 +295,42 @@ protected:
 
     int Count(const char* sql) { return Scalar(QLatin1String(sql)).ToInt(); }
 
+    // A physical adjustment of the inventory asset against equity near the end of the
+    // money range, either way: posted whole, or refused with nothing written.
+    QString ActNearTheRange()
+    {
+        const qint64 near = 900'000'000'000'000LL * 10000 + Pick(0, 10'000'000'000'000LL) * 10000;
+        const Currency amount = Currency::FromRaw(Pick(0, 1) ? near : -near);
+        Call(QStringLiteral("ae_br_operation_open"),
+             {{"rule_id", Scalar(QStringLiteral("SELECT ID FROM AE_BUSINESS_RULES WHERE OPERATION_NAME = 'Physical_Adjustment'"))},
+              {"amount", amount}, {"description", "Count near the range"}, {"source_acc_id", AccountId("1300").toInt()},
+              {"dest_acc_id", AccountId("3000").toInt()}});
+        const QString before = Db().Digest();
+        try {
+            return QStringLiteral("adjustment of %1: %2")
+                .arg(amount.ToString())
+                .arg(Call(QStringLiteral("ae_br_operation_post"), {{"entry_date", Variant::FromDate(FToday)}, {"branch_id", 1}, {"login_id", 1}})
+                         .ToInt());
+        } catch (const lw::db::DatabaseError&) {
+            EXPECT_EQ(Db().Digest(), before) << "a refused adjustment wrote";
+            return QStringLiteral("adjustment of %1 refused").arg(amount.ToString());
+        }
+    }
+    // Cleared entries count toward a reconciled balance: each is live (a restored original
+    // is; a reversed entry, a reversal or a voided entry is not).
+    QString ClearingsBroken()
+    {
+        const int notLive = Count(
+            "WITH RECURSIVE ahead(START, ID, DEPTH) AS (SELECT h.ID, h.REVERSED_BY, 1 FROM AE_CLEARINGS c"
+            " JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID WHERE h.REVERSED_BY IS NOT NULL"
+            " UNION ALL SELECT ahead.START, n.REVERSED_BY, ahead.DEPTH + 1 FROM ahead JOIN AE_GJ_HEADERS n ON n.ID = ahead.ID"
+            " WHERE n.REVERSED_BY IS NOT NULL)"
+            " SELECT (SELECT COUNT(*) FROM AE_CLEARINGS c JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID"
+            " WHERE h.STATUS = 0 OR h.REVERSAL_OF IS NOT NULL)"
+            " + (SELECT COUNT(*) FROM (SELECT START FROM ahead GROUP BY START HAVING MAX(DEPTH) % 2 = 1))");
+        return notLive ? QStringLiteral("a cleared entry is reversed or a reversal") : QString();
+    }
+
     // Every invariant; answers the first one broken, empty when all hold.
     QString Broken()
     {
@@ -357,6 +394,8 @@ protected:
         for (const Rule& rule : rules)
             if (Count(rule.countOfFaults) != 0)
                 return QLatin1String(rule.what);
+        if (const QString cleared = ClearingsBroken(); !cleared.isEmpty())
+            return cleared;
         if (Call(QStringLiteral("ae_balance_check"), {}).ToInt() != 0)
             return QStringLiteral("ae_balance_check");
         // Each account's balance as the program reads it is the sum of its lines.
@@ -455,7 +494,7 @@ TEST_F(LedgerPropertyTest, RandomActionsKeepTheBooksRight)
     QStringList done;
     ASSERT_EQ(Broken(), QString());
     for (int step = 0; step < 250; ++step) {
-        done << Act();
+        done << (step % 10 == 9 ? ActNearTheRange() : Act());
         const QString broken = Broken();
         ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
                                       << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();

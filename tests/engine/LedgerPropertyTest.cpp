@@ -7,10 +7,14 @@
 #include "platform/db/Command.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
+#include "platform/db/embedded/ConnectionRegistry.h"
+#include "schema/admin/Backup.h"
+#include "schema/tables/Schema.h"
 #include "codes/LedgerCodes.h"
 
 #include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <random>
 #include <tuple>
 
@@ -24,6 +28,7 @@ protected:
     void SetUp() override
     {
         FKeepDemoJournal = true;
+        FLogin = QString::fromLatin1(lw::schema::DemoServerAdminLogin);   // the one login that may restore
         EngineTest::SetUp();
         FToday = lw::Today();
         for (const char* number : {"1010", "1020", "1050", "1200", "2100", "3100", "4100", "5100", "5900"})
@@ -316,6 +321,35 @@ protected:
             return QStringLiteral("adjustment of %1 refused").arg(amount.ToString());
         }
     }
+    // Backs the books up, or restores the last backup while a second connection tries to
+    // write in the middle of it: that write is refused, never lost, and the books are the
+    // backup's again.
+    QString ActRestore()
+    {
+        const QString file = FFiles.filePath(QStringLiteral("books.bak"));
+        if (FBackupDigest.isEmpty() || Pick(0, 2) == 0) {
+            if (Call(QStringLiteral("bk_do_backup"), {{"targetName", file}, {"db_name", Db().DatabaseName()}}).ToInt() != 0)
+                return QStringLiteral("backup failed");
+            FBackupDigest = Db().Digest();
+            return QStringLiteral("backup");
+        }
+        QString told;
+        lw::schema::SetRestoreStepHook([&](int step) {
+            if (step == 2)
+                told = lw::test::RaisedText([&] {
+                    auto writer = Db().Connect(Db().Login(), QString::fromLatin1(lw::test::TestPassword));
+                    lw::test::Exec(*writer, QStringLiteral("UPDATE AE_PERSONS SET NAME = NAME || '.' WHERE CODE = 'C-ALDER'"));
+                });
+        });
+        const QString refused = lw::test::RaisedText(
+            [&] { Call(QStringLiteral("bk_restore"), {{"file_name", file}, {"db_name", Db().DatabaseName()}}); });
+        lw::schema::SetRestoreStepHook({});
+        if (refused != QLatin1String("(nothing raised)"))
+            return QStringLiteral("restore refused: ") + refused;   // a copy kept aside this very second
+        EXPECT_TRUE(told.contains(QLatin1String(lw::db::embedded::ConnectionRegistry::HeldText))) << told.toStdString();
+        EXPECT_EQ(Db().Digest(), FBackupDigest);
+        return QStringLiteral("restore");
+    }
     // Cleared entries count toward a reconciled balance: each is live (a restored original
     // is; a reversed entry, a reversal or a voided entry is not).
     QString ClearingsBroken()
@@ -482,6 +516,8 @@ protected:
         return QString();
     }
 
+    QTemporaryDir FFiles;
+    QString FBackupDigest;
     std::mt19937_64 FRandom;
     lw::TDateTime FToday = 0;
     QMap<QString, int> FAccounts;
@@ -494,7 +530,7 @@ TEST_F(LedgerPropertyTest, RandomActionsKeepTheBooksRight)
     QStringList done;
     ASSERT_EQ(Broken(), QString());
     for (int step = 0; step < 250; ++step) {
-        done << (step % 10 == 9 ? ActNearTheRange() : Act());
+        done << (step % 25 == 24 ? ActRestore() : step % 10 == 9 ? ActNearTheRange() : Act());
         const QString broken = Broken();
         ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
                                       << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();

@@ -305,6 +305,7 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
         // The accepted calls before; answers the refused call's answer.
         std::function<std::function<int()>()> arrange;
         int refused;
+        bool booksAgree = false;   // the arranged books agree (every entry balanced, persons named)
     };
     const Case cases[] = {
         {"void the original of a reversal",
@@ -513,23 +514,23 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
         {"clear a reversed entry",
          [&] { const int e = BankEntry(); Post(e); Reverse(e); const int rec = Reconciliation();
                return [=, this] { return Clear(e, rec); }; },
-         0},
+         0, true},
         {"clear a reversal",
          [&] { const int e = BankEntry(); const int r = Reverse(e); const int rec = Reconciliation();
                return [=, this] { return Clear(r, rec); }; },
-         0},
+         0, true},
         {"a line on a check's draft its amount does not cover",
-         [&] { const int e = Receive(Money("300")); return [=, this] { return Line(e, "1050", Money("5"), Variant::Null()); }; }, -1},
+         [&] { const int e = Receive(Money("300")); return [=, this] { return Line(e, "1050", Money("5"), Variant::Null()); }; }, -1, true},
         {"a multi-line check's line beyond its amount",
          [&] {
-             const int e = SplitCheck(Money("50"), Money("30"));
+             const int e = SplitCheck(Money("50"), Money("50"));
              return [=, this] { return SplitCheckLine(e, "D", "5100", Money("30")); };
          },
-         -1},
+         -1, true},
         {"a business-rule operation dated 12/31/1752",
-         [&] { OpenOperation(Money("10")); return [=, this] { return PostOperation(Variant::FromDate(-53689)); }; }, -1},
+         [&] { OpenOperation(Money("10")); return [=, this] { return PostOperation(Variant::FromDate(-53689)); }; }, -1, true},
         {"a business-rule operation dated 01/01/10000",
-         [&] { OpenOperation(Money("10")); return [=, this] { return PostOperation(Variant::FromDate(2958466)); }; }, -1},
+         [&] { OpenOperation(Money("10")); return [=, this] { return PostOperation(Variant::FromDate(2958466)); }; }, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -538,6 +539,7 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
         const QString before = Db().Digest();
         EXPECT_EQ(refusedCall(), c.refused);
         EXPECT_EQ(Db().Digest(), before);
+        EXPECT_TRUE(!c.booksAgree || test::BooksAgree(Connection()));
         Connection().RollbackTrans();
     }
 }

@@ -21,6 +21,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -150,6 +151,29 @@ bool IsServerFile(const QString& serverFolder, const QString& target)
     return name.endsWith(QLatin1String(".lwdb")) || name.endsWith(QLatin1String(".lwsys"));
 }
 
+// The temporary copy of a backup is named "<target>.partXXXXXX" and kept locked while
+// the backup writes it.
+const QString PartPattern = QStringLiteral(".part??????");
+
+// Removes what killed backups left in a folder: files of the temporary copies' naming
+// that no backup has locked and that are empty or databases, with their log files.
+void RemoveLeftovers(const QString& folder)
+{
+    const QStringList parts = QDir(folder).entryList({QLatin1Char('*') + PartPattern}, QDir::Files);
+    for (const QString& name : parts) {
+        const QString path = QDir(folder).filePath(name);
+        QFile part(path);
+        if (!part.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray head = part.read(16);
+        if (!head.isEmpty() && head != QByteArray("SQLite format 3\0", 16))
+            continue;
+        if (::flock(part.handle(), LOCK_EX | LOCK_NB) != 0)
+            continue;   // a backup at work
+        RemoveWithCompanions(path);
+    }
+}
+
 // Backs the database file up into target: a copy made from a read connection of its
 // own into a temporary file beside the target, checked, synced and renamed into place.
 // Empty when done, else why not; nothing is left behind on failure.
@@ -166,12 +190,14 @@ QString BackUpTo(const QString& databaseFile, const QString& serverFolder, const
     if (info.exists() && !info.isFile())
         return QStringLiteral("%1 is not a file").arg(target);
 
+    RemoveLeftovers(info.absolutePath());
+    // The temporary file stays open, locked, until the copy is named: see RemoveLeftovers.
     QTemporaryFile temporary(info.absoluteFilePath() + QStringLiteral(".partXXXXXX"));
     temporary.setAutoRemove(false);
     if (!temporary.open())
         return QStringLiteral("no file can be made in %1").arg(info.absolutePath());
+    ::flock(temporary.handle(), LOCK_EX);
     const QString part = temporary.fileName();
-    temporary.close();
     QString why;
     {
         Handle source;
@@ -220,6 +246,17 @@ bool IsOwnDatabase(ProcContext& ctx, const QString& database)
 QString ConnectionText(const ConnectionRegistry::Entry& e)
 {
     return QStringLiteral("%1 (%2, process %3)").arg(e.Host, e.Program.isEmpty() ? QStringLiteral("?") : e.Program).arg(e.ProcessId);
+}
+
+// Raises the restore's refusal when other connections have the database open.
+void RefuseOthers(ProcContext& ctx, const QVector<ConnectionRegistry::Entry>& others)
+{
+    if (others.isEmpty())
+        return;
+    QStringList names;
+    for (const auto& e : others)
+        names << ConnectionText(e);
+    ctx.Raise(QString::fromLatin1(OtherConnectionsText).arg(names.join(QStringLiteral(", "))));
 }
 
 QDate DateOf(int yyyymmdd) { return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100); }
@@ -320,14 +357,23 @@ void Restore(ProcContext& ctx, const QString& fileName)
     SyncFile(aside);
 
     // (3) One write transaction: SQLite rolls all of it back on any error.
+    // Checked again at the swap: a connection listed by a program that does not
+    // honour the hold would lose what it wrote.
+    QVector<ConnectionRegistry::Entry> others;
     try {
         RunHook(2);
-        why = CopyWhole(file.Db(), live);
+        others = ConnectionRegistry::Others(ctx.ServerFolder(), ctx.DatabaseFile(), ctx.ConnectionId());
+        if (others.isEmpty())
+            why = CopyWhole(file.Db(), live);
     } catch (const std::exception& e) {
         const auto* own = dynamic_cast<const Exception*>(&e);
         why = own ? own->Message() : QString::fromLocal8Bit(e.what());
     }
     ctx.ForgetStatements();
+    if (why.isEmpty() && !others.isEmpty()) {
+        RemoveWithCompanions(aside);
+        RefuseOthers(ctx, others);
+    }
     if (!why.isEmpty())
         ctx.Raise(QStringLiteral("The database could not be restored: %1. It is as it was; a copy is kept in %2.").arg(why, aside));
 
@@ -468,13 +514,13 @@ void BkRestore(ProcContext& ctx)
     RequireServerAdministrator(ctx);
     if (!IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString()))
         ctx.Raise(QStringLiteral("Only the connected database can be restored."));
-    const auto others = ConnectionRegistry::Others(ctx.ServerFolder(), ctx.DatabaseFile(), ctx.ConnectionId());
-    if (!others.isEmpty()) {
-        QStringList names;
-        for (const auto& e : others)
-            names << ConnectionText(e);
-        ctx.Raise(QString::fromLatin1(OtherConnectionsText).arg(names.join(QStringLiteral(", "))));
-    }
+    // Held from the check to the end: a connection that opened meanwhile could write
+    // after the copy kept aside, and the copy over would lose it.
+    RefuseOthers(ctx, ConnectionRegistry::Hold(ctx.ServerFolder(), ctx.DatabaseFile(), ctx.ConnectionId()));
+    struct Release {
+        ProcContext& Ctx;
+        ~Release() { ConnectionRegistry::Release(Ctx.ServerFolder(), Ctx.DatabaseFile()); }
+    } release{ctx};
     Restore(ctx, ctx.Param("file_name").IsEmptyOrNull() ? QString() : ctx.Param("file_name").ToString());
     ctx.SetReturnValue(0);
 }

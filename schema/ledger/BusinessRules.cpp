@@ -1,6 +1,7 @@
 // Business rules: the accounting operations the windows open and post by name
 // ("CAEBusinessRule" objects with the class methods "OperationOpen" and
 // "OperationPost"), and the consistency check of the ledger ("ae_balance_check").
+#include "schema/ledger/LedgerSupport.h"
 #include "schema/tables/ClassMetadata.h"
 #include "schema/tables/Schema.h"
 #include "schema/tables/SchemaHelpers.h"
@@ -146,28 +147,27 @@ void OperationPost(ProcContext& ctx)
         return;
     }
     const Variant date = ctx.IsNull("entry_date") ? Variant::FromDate(lw::Now()) : ctx.Param("entry_date");
+    if (!ledger::DateInRange(date) || date.ToDate() == 0) {
+        pending = PendingOperation();   // refused as "ae_gjh_add" refuses it: nothing written
+        ctx.SetReturnValue(-1);
+        return;
+    }
     const Variant branch = ctx.IsNull("branch_id") ? Variant(1) : ctx.Param("branch_id");
-    ctx.Execute(QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, POSTED_DATE, DESCRIPTION, AUTOMATIC,"
-                               " SOURCE_ID, SOURCE_NUMBER, OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE, STATUS)"
-                               " VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 1)"),
-                {branch, date, Variant::FromDate(lw::Now()), pending.Description, pending.SourceID,
-                 pending.SourceNumber.IsNull() ? Variant::Null() : Variant(pending.SourceNumber.ToString()),
-                 pending.OperationType, pending.PersonID, pending.SubAccountType});
-    const int64_t entry = ctx.LastInsertId();
-    const QString line = QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DESCRIPTION, DEBIT, CREDIT,"
-                                        " SUBACCOUNT_ID, SUBACCOUNT_TYPE) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    // The ledger's own writers: the lines' money-range test raises, and the call then
+    // leaves nothing written.
+    const Variant entry = ledger::InsertEntry(ctx, branch, date, pending.Description, pending.SourceID, Variant::Null(),
+                                              pending.SourceNumber.IsNull() ? Variant::Null() : Variant(pending.SourceNumber.ToString()),
+                                              pending.OperationType, pending.PersonID, pending.SubAccountType);
     const Variant debitPerson = pending.PersonOnDebit ? pending.PersonID : Variant::Null();
     const Variant creditPerson = pending.PersonOnDebit ? Variant::Null() : pending.PersonID;
-    ctx.Execute(line, {Variant(entry), pending.DebitAccount, pending.Description, pending.Amount, Variant::Null(),
-                       debitPerson, debitPerson.IsNull() ? Variant::Null() : pending.SubAccountType});
-    ctx.Execute(line, {Variant(entry), pending.CreditAccount, pending.Description, Variant::Null(), pending.Amount,
-                       creditPerson, creditPerson.IsNull() ? Variant::Null() : pending.SubAccountType});
-    ctx.Execute(QStringLiteral("INSERT INTO AE_CHANGE_LOG (OPERATION_ID, ACTION, LOGIN_ID, DESCRIPTION, INSERTED_WITH, LOGGED_AT)"
-                               " VALUES (?, 'Insert', ?, ?, ?, ?)"),
-                {Variant(entry), OrNull(ctx.Param("login_id")), pending.Description, ctx.ProcName(),
-                 Variant::FromDate(lw::Now())});
+    ledger::InsertLine(ctx, entry, pending.DebitAccount, pending.Description, pending.Amount, Variant::Null(), debitPerson,
+                       debitPerson.IsNull() ? Variant::Null() : pending.SubAccountType, Variant::Null());
+    ledger::InsertLine(ctx, entry, pending.CreditAccount, pending.Description, Variant::Null(), pending.Amount, creditPerson,
+                       creditPerson.IsNull() ? Variant::Null() : pending.SubAccountType, Variant::Null());
+    ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET POSTED_DATE = ? WHERE ID = ?"), {Variant::FromDate(lw::Now()), entry});
+    ledger::Log(ctx, entry, QStringLiteral("Insert"), ctx.Param("login_id"), pending.Description, Variant());
     pending = PendingOperation();
-    ctx.SetReturnValue(Variant(entry));
+    ctx.SetReturnValue(entry);
 }
 
 // 0 when the ledger is consistent, else the first of: 1 an inactive line of an active

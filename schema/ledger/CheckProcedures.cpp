@@ -106,7 +106,8 @@ qint64 NextNumber(const QSet<qint64>& used)
 }
 
 // One line of an open check or bill entry: "D" a debit, "C" a credit of a positive
-// amount; -1 for a bad side, account or amount, or an entry that is not open or is cleared.
+// amount; -1 for a bad side, account or amount, an entry that is not open or is cleared,
+// or a line its check's amount would not cover.
 int AddDetailLine(ProcContext& ctx, const Variant& personId, const Variant& personType)
 {
     const Variant op = ctx.Param("operation_id");
@@ -116,7 +117,8 @@ int AddDetailLine(ProcContext& ctx, const Variant& personId, const Variant& pers
     if (!entry || !Adjustable(*entry) || entry->Posted() || Cleared(ctx, op) || (side != QLatin1String("D") && side != QLatin1String("C"))
         || !AccountExists(ctx, ctx.Param("account_id")) || !PositiveAmount(ctx.Param("amount"))
         || (!ctx.IsNull("eff_account_id") && !AccountExists(ctx, ctx.Param("eff_account_id")))
-        || (!personId.IsEmptyOrNull() && PersonType(ctx, personId) != type))
+        || (!personId.IsEmptyOrNull() && PersonType(ctx, personId) != type)
+        || !CheckAmountFollows(ctx, op, side == QLatin1String("D"), ctx.Param("amount").ToCurrency()))
         return -1;
     const Variant amount = ctx.Param("amount").ToCurrency();
     InsertLine(ctx, op, ctx.Param("account_id"), ctx.Param("description"), side == QLatin1String("D") ? amount : Variant::Null(),
@@ -399,6 +401,19 @@ void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
 int AddOpenEntryLine(ProcContext& ctx, const Variant& personId, const Variant& personType)
 {
     return AddDetailLine(ctx, personId, personType);
+}
+
+bool CheckAmountFollows(ProcContext& ctx, const Variant& operationId, bool debit, Currency amount)
+{
+    const Variant registered = ctx.Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE OPERATION_ID = ?"), {operationId});
+    if (registered.IsEmptyOrNull())
+        return true;
+    const Currency side = ctx.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(%1), 0) AS MONEY) AS S FROM AE_GJ_LINES WHERE OPERATION_ID = ?")
+                                         .arg(debit ? QStringLiteral("DEBIT") : QStringLiteral("CREDIT")),
+                                     {operationId})
+                              .ToCurrency();
+    // Compared as a difference: the sum may sit near the end of the money range.
+    return amount <= registered.ToCurrency() - side;
 }
 
 }  // namespace lw::schema::ledger

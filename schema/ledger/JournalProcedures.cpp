@@ -79,7 +79,7 @@ void AddHeader(ProcContext& ctx)
 
 // A line of an unposted, live entry: a debit when DEBIT_AMT is given, else a
 // credit; -1 for a line without an amount, with both or a negative one, without a known
-// account, or on a cleared entry.
+// account, on a cleared entry, or beyond the amount of the check whose entry it is.
 void AddLine(ProcContext& ctx)
 {
     const Variant op = ctx.Param("OPERATION_ID");
@@ -94,7 +94,7 @@ void AddLine(ProcContext& ctx)
     const Currency amount = debit ? ctx.Param("DEBIT_AMT").ToCurrency() : credit ? ctx.Param("CREDIT_AMT").ToCurrency() : Currency();
     // A cleared draft keeps its lines: the reconciled balance must not move.
     if (!entry || !Adjustable(*entry) || entry->Posted() || Cleared(ctx, op) || !AccountExists(ctx, ctx.Param("ACCT_ID")) || !personOk
-        || !effectingOk || debit == credit || amount < Currency()) {
+        || !effectingOk || debit == credit || amount < Currency() || !CheckAmountFollows(ctx, op, debit, amount)) {
         ctx.SetReturnValue(-1);
         return;
     }

@@ -114,6 +114,9 @@ bool UndepositEntry(ProcContext& ctx, const Variant& operationId, const Variant&
 // description; 0, or -1 (nothing written) for a bad side, account, amount or person
 // or an entry that is not open.
 int AddOpenEntryLine(ProcContext& ctx, const Variant& personId, const Variant& personType);
+// Whether a line of `amount` on one side of an entry keeps it within its check's
+// register amount (each side's total at most the amount); true for an entry of no check.
+bool CheckAmountFollows(ProcContext& ctx, const Variant& operationId, bool debit, Currency amount);
 
 // Aging: what of each person's entries on the accounts of a kind is open at a date.
 // A person's lines are the line's person, else the entry's (the balance rule), on

@@ -328,6 +328,14 @@ void CreateLedgerTables(db::Connection& connection)
         for (const QString& sql : PersonKindStatements(kind))
             Run(connection, sql);
     RunAll(connection, ShipToTriggers);
+    // A person that journal entries name keeps its kind's row as it keeps its own: the
+    // same refusal as the person row's reference.
+    for (const char* table : {"AE_CUSTOMERS", "AE_VENDORS", "AE_EMPLOYEES", "AE_PAYEES"})
+        Run(connection, QStringLiteral("CREATE TRIGGER %1_IN_LEDGER BEFORE DELETE ON %1 WHEN"
+                                       " EXISTS (SELECT 1 FROM AE_GJ_LINES WHERE SUBACCOUNT_ID = OLD.ID)"
+                                       " OR EXISTS (SELECT 1 FROM AE_GJ_HEADERS WHERE SUBACCOUNT_ID = OLD.ID)"
+                                       " BEGIN SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed'); END")
+                            .arg(QLatin1String(table)));
     RunAll(connection, CompatibilityViews);
     RunAll(connection, {AccountInfoView});
     CreateReportLookupViews(connection);

@@ -385,7 +385,10 @@ void ClearCheck(ProcContext& ctx)
         return !ctx.IsNull(name) &&
                !ctx.Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE ID = ? AND STATUS = 1"), {ctx.Param(name)}).IsEmptyOrNull();
     };
-    if (!live("operation_id") || !live("reconciliation_operation_id")) {
+    // Only a live entry counts toward a reconciled balance: never a reversed one or a
+    // reversal, whose chain nets to nothing.
+    const auto entry = ctx.IsNull("operation_id") ? std::nullopt : ledger::FindEntry(ctx, ctx.Param("operation_id"));
+    if (!entry || !ledger::Live(ctx, *entry) || !live("reconciliation_operation_id")) {
         ctx.SetReturnValue(0);
         return;
     }

@@ -2,7 +2,7 @@
 
 void EngineTest::SetUp()
 {
-    OpenDatabase({.Demo = true, .InMemory = false, .ExtraProcedures = FExtraProcedures});
+    OpenDatabase({.Demo = true, .InMemory = false, .Login = FLogin, .ExtraProcedures = FExtraProcedures});
     FPrevious = lw::SetScreenServices(&FScreen);
     FGateway = std::make_unique<TAEDataProvider>(Connection());
     if (!FKeepDemoJournal)

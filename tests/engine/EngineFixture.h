@@ -22,6 +22,8 @@ protected:
 
     // The demo's journal is emptied for the tests that count from a blank ledger.
     bool FKeepDemoJournal = false;
+    // The login connected; empty for the demo's admin.
+    QString FLogin;
     // Registers extra procedures on the test's catalogue (call from a SetUp override
     // before EngineTest::SetUp).
     std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;

@@ -5,11 +5,16 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
+#include "platform/db/embedded/ConnectionRegistry.h"
+#include "schema/admin/Backup.h"
+#include "schema/tables/Schema.h"
 #include "codes/LedgerCodes.h"
 
 #include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <random>
 #include <tuple>
 
@@ -23,6 +28,7 @@ protected:
     void SetUp() override
     {
         FKeepDemoJournal = true;
+        FLogin = QString::fromLatin1(lw::schema::DemoServerAdminLogin);   // the one login that may restore
         EngineTest::SetUp();
         FToday = lw::Today();
         for (const char* number : {"1010", "1020", "1050", "1200", "2100", "3100", "4100", "5100", "5900"})
@@ -294,6 +300,71 @@ protected:
 
     int Count(const char* sql) { return Scalar(QLatin1String(sql)).ToInt(); }
 
+    // A physical adjustment of the inventory asset against equity near the end of the
+    // money range, either way: posted whole, or refused with nothing written.
+    QString ActNearTheRange()
+    {
+        const qint64 near = 900'000'000'000'000LL * 10000 + Pick(0, 10'000'000'000'000LL) * 10000;
+        const Currency amount = Currency::FromRaw(Pick(0, 1) ? near : -near);
+        Call(QStringLiteral("ae_br_operation_open"),
+             {{"rule_id", Scalar(QStringLiteral("SELECT ID FROM AE_BUSINESS_RULES WHERE OPERATION_NAME = 'Physical_Adjustment'"))},
+              {"amount", amount}, {"description", "Count near the range"}, {"source_acc_id", AccountId("1300").toInt()},
+              {"dest_acc_id", AccountId("3000").toInt()}});
+        const QString before = Db().Digest();
+        try {
+            return QStringLiteral("adjustment of %1: %2")
+                .arg(amount.ToString())
+                .arg(Call(QStringLiteral("ae_br_operation_post"), {{"entry_date", Variant::FromDate(FToday)}, {"branch_id", 1}, {"login_id", 1}})
+                         .ToInt());
+        } catch (const lw::db::DatabaseError&) {
+            EXPECT_EQ(Db().Digest(), before) << "a refused adjustment wrote";
+            return QStringLiteral("adjustment of %1 refused").arg(amount.ToString());
+        }
+    }
+    // Backs the books up, or restores the last backup while a second connection tries to
+    // write in the middle of it: that write is refused, never lost, and the books are the
+    // backup's again.
+    QString ActRestore()
+    {
+        const QString file = FFiles.filePath(QStringLiteral("books.bak"));
+        if (FBackupDigest.isEmpty() || Pick(0, 2) == 0) {
+            if (Call(QStringLiteral("bk_do_backup"), {{"targetName", file}, {"db_name", Db().DatabaseName()}}).ToInt() != 0)
+                return QStringLiteral("backup failed");
+            FBackupDigest = Db().Digest();
+            return QStringLiteral("backup");
+        }
+        QString told;
+        lw::schema::SetRestoreStepHook([&](int step) {
+            if (step == 2)
+                told = lw::test::RaisedText([&] {
+                    auto writer = Db().Connect(Db().Login(), QString::fromLatin1(lw::test::TestPassword));
+                    lw::test::Exec(*writer, QStringLiteral("UPDATE AE_PERSONS SET NAME = NAME || '.' WHERE CODE = 'C-ALDER'"));
+                });
+        });
+        const QString refused = lw::test::RaisedText(
+            [&] { Call(QStringLiteral("bk_restore"), {{"file_name", file}, {"db_name", Db().DatabaseName()}}); });
+        lw::schema::SetRestoreStepHook({});
+        if (refused != QLatin1String("(nothing raised)"))
+            return QStringLiteral("restore refused: ") + refused;   // a copy kept aside this very second
+        EXPECT_TRUE(told.contains(QLatin1String(lw::db::embedded::ConnectionRegistry::HeldText))) << told.toStdString();
+        EXPECT_EQ(Db().Digest(), FBackupDigest);
+        return QStringLiteral("restore");
+    }
+    // Cleared entries count toward a reconciled balance: each is live (a restored original
+    // is; a reversed entry, a reversal or a voided entry is not).
+    QString ClearingsBroken()
+    {
+        const int notLive = Count(
+            "WITH RECURSIVE ahead(START, ID, DEPTH) AS (SELECT h.ID, h.REVERSED_BY, 1 FROM AE_CLEARINGS c"
+            " JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID WHERE h.REVERSED_BY IS NOT NULL"
+            " UNION ALL SELECT ahead.START, n.REVERSED_BY, ahead.DEPTH + 1 FROM ahead JOIN AE_GJ_HEADERS n ON n.ID = ahead.ID"
+            " WHERE n.REVERSED_BY IS NOT NULL)"
+            " SELECT (SELECT COUNT(*) FROM AE_CLEARINGS c JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID"
+            " WHERE h.STATUS = 0 OR h.REVERSAL_OF IS NOT NULL)"
+            " + (SELECT COUNT(*) FROM (SELECT START FROM ahead GROUP BY START HAVING MAX(DEPTH) % 2 = 1))");
+        return notLive ? QStringLiteral("a cleared entry is reversed or a reversal") : QString();
+    }
+
     // Every invariant; answers the first one broken, empty when all hold.
     QString Broken()
     {
@@ -357,6 +428,8 @@ protected:
         for (const Rule& rule : rules)
             if (Count(rule.countOfFaults) != 0)
                 return QLatin1String(rule.what);
+        if (const QString cleared = ClearingsBroken(); !cleared.isEmpty())
+            return cleared;
         if (Call(QStringLiteral("ae_balance_check"), {}).ToInt() != 0)
             return QStringLiteral("ae_balance_check");
         // Each account's balance as the program reads it is the sum of its lines.
@@ -443,6 +516,8 @@ protected:
         return QString();
     }
 
+    QTemporaryDir FFiles;
+    QString FBackupDigest;
     std::mt19937_64 FRandom;
     lw::TDateTime FToday = 0;
     QMap<QString, int> FAccounts;
@@ -455,7 +530,7 @@ TEST_F(LedgerPropertyTest, RandomActionsKeepTheBooksRight)
     QStringList done;
     ASSERT_EQ(Broken(), QString());
     for (int step = 0; step < 250; ++step) {
-        done << Act();
+        done << (step % 25 == 24 ? ActRestore() : step % 10 == 9 ? ActNearTheRange() : Act());
         const QString broken = Broken();
         ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
                                       << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();

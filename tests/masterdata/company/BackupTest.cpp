@@ -11,6 +11,7 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/BackupCommands.h"
 #include "platform/db/StoredProc.h"
+#include "platform/db/embedded/ConnectionRegistry.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/ui/actions/Action.h"
 #include "platform/ui/app/Application.h"
@@ -167,6 +168,25 @@ protected:
             Click(w, "btnRestore");
         });
     }
+    // Lists a connection of another machine in the server's list of connections, as a
+    // program that opened the database without the list's rules would.
+    void ListStranger() const
+    {
+        sqlite3* list = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(Folder()).filePath(QStringLiteral("connections.lwsys"))).constData(), &list), SQLITE_OK);
+        const QByteArray sql = QStringLiteral("INSERT INTO CONNECTIONS (DATABASE_FILE, HOST, PROGRAM, PROCESS_ID) VALUES ('%1', 'elsewhere', 'Stranger', 1)")
+                                   .arg(QFileInfo(DatabaseFile()).absoluteFilePath())
+                                   .toUtf8();
+        EXPECT_EQ(sqlite3_exec(list, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(list);
+    }
+    void ForgetStranger() const
+    {
+        sqlite3* list = nullptr;
+        if (sqlite3_open(QFile::encodeName(QDir(Folder()).filePath(QStringLiteral("connections.lwsys"))).constData(), &list) == SQLITE_OK)
+            sqlite3_exec(list, "DELETE FROM CONNECTIONS WHERE PROGRAM = 'Stranger'", nullptr, nullptr, nullptr);
+        sqlite3_close(list);
+    }
     QStringList AsideCopies() const
     {
         return QDir(Folder()).entryList({FDatabase + QStringLiteral(".lwdb.before-restore-*")}, QDir::Files);
@@ -297,6 +317,16 @@ TEST_F(BackupWindowTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysW
         {"corrupt", corrupt, nullptr, "the database check failed", 0},
         {"foreign", foreign, nullptr, "it is not a Ledgerwick database", 0},
         {"another connection", good, [&] { return Owner(); }, "Other programs use the database: ", 0},
+        // Listed by a program that does not honour the restore's hold: found again at the swap.
+        {"a connection listed at the swap", good,
+         [&] {
+             lw::schema::SetRestoreStepHook([this](int step) {
+                 if (step == 2)
+                     ListStranger();
+             });
+             return std::unique_ptr<lw::db::Connection>();
+         },
+         "Other programs use the database: elsewhere (Stranger", 0},
         {"copy failure after the copy aside", good,
          [&] {
              lw::schema::SetRestoreStepHook([](int step) {
@@ -317,7 +347,35 @@ TEST_F(BackupWindowTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysW
         EXPECT_TRUE(lw::test::Boxes().Last().Text.contains(QLatin1String(c.why))) << c.name << ": " << lw::test::Boxes().Last().Text.toStdString();
         EXPECT_EQ(Digest(), before) << c.name;
         EXPECT_EQ(AsideCopies().size(), c.asideCopies) << c.name;
+        ForgetStranger();
     }
+}
+
+TEST_F(BackupWindowTest, AConnectionOpenedWhileARestoreRunsIsRefusedSoNoWriteIsLost)
+{
+    const QString file = FFiles.filePath(QStringLiteral("books.bak"));
+    BackUp(file, {mrYes});
+    const QString backedUp = Digest();
+    Exec(QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Changed' WHERE CODE = 'C-ALDER'"));
+    const QString changed = Digest();
+    // After the copy kept aside and before the copy over: a write made there was once
+    // told it succeeded, and was in neither.
+    QString told;
+    lw::schema::SetRestoreStepHook([&](int step) {
+        if (step == 2)
+            told = lw::test::RaisedText([&] { Exec(QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Lost' WHERE CODE = 'C-BIRCH'")); });
+    });
+    Restore(file);
+    EXPECT_TRUE(told.contains(QLatin1String(lw::db::embedded::ConnectionRegistry::HeldText))) << told.toStdString();
+    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The database has been restored. The program will close now."));
+    // Once it has finished, the database opens again.
+    EXPECT_EQ(Digest(), backedUp);
+    EXPECT_TRUE(lw::test::BooksAgree(*Owner()));
+    FMain.reset();
+    FManage.reset();
+    const QStringList aside = AsideCopies();
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(DigestOfFile(QDir(Folder()).filePath(aside.first())), changed);
 }
 
 TEST_F(BackupWindowTest, OpenChildWindowsRefuseTheRestore)

@@ -1,5 +1,7 @@
 #include "EmbeddedFixture.h"
 
+#include "platform/db/embedded/ConnectionRegistry.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +94,42 @@ TEST_F(ServerTest, TwoProcessesWriteTheSameDatabase)
     EXPECT_EQ(lw::test::Scalar(*mine, QStringLiteral("SELECT COUNT(*) FROM ITEMS"), {}).ToInt(), 2 * RowsPerWriter);
     EXPECT_EQ(lw::test::Scalar(*mine, QStringLiteral("SELECT SUM(AMOUNT) FROM ITEMS"), {}).ToCurrency(), Currency::FromInt(3));
     EXPECT_EQ(lw::test::Scalar(*mine, QStringLiteral("PRAGMA integrity_check"), {}).ToString(), QStringLiteral("ok"));
+}
+
+TEST_F(ServerTest, AHeldDatabaseOpensForNoOtherConnectionUntilReleasedOrItsHolderEnds)
+{
+    using embedded::ConnectionRegistry;
+    const QString file = embedded::EmbeddedServer::DatabaseFile(FFolder, QString::fromLatin1(DatabaseName));
+    const auto refused = [&] {
+        try {
+            OpenConnection();
+        } catch (const DatabaseError& e) {
+            return e.Message();
+        }
+        return QStringLiteral("(opened)");
+    };
+    // Held only while no other connection is listed, in the same step as that check.
+    auto other = OpenConnection();
+    EXPECT_EQ(ConnectionRegistry::Hold(FFolder, file, 0).size(), 2);
+    EXPECT_EQ(refused(), QStringLiteral("(opened)"));
+    other.reset();
+    FConnection.reset();
+    ASSERT_TRUE(ConnectionRegistry::Hold(FFolder, file, 0).isEmpty());
+    EXPECT_EQ(refused(), QLatin1String(ConnectionRegistry::HeldText));
+    EXPECT_TRUE(ConnectionRegistry::Others(FFolder, file, 0).isEmpty());   // the refused one left no entry
+    ConnectionRegistry::Release(FFolder, file);
+    EXPECT_EQ(refused(), QStringLiteral("(opened)"));
+
+    // The hold of a process that ended without releasing it is dropped.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(ConnectionRegistry::Hold(FFolder, file, 0).isEmpty() ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(refused(), QStringLiteral("(opened)"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 namespace lw::schema {
 namespace {
@@ -107,6 +108,30 @@ TEST_F(BackupProceduresTest, CopyingTheDatabaseWaitsForTheCallersTransaction)
         EXPECT_NE(Db().Call(QStringLiteral("bk_do_backup"), {{"@targetName", other}, {"@db_name", other.endsWith("c.bak") ? "Other" : "Books"}}).ToInt(), 0)
             << other.toStdString();
     EXPECT_FALSE(QFileInfo::exists(FFiles.filePath(QStringLiteral("c.bak"))));
+}
+
+TEST_F(BackupProceduresTest, ABackupRemovesWhatKilledBackupsLeftInItsFolder)
+{
+    const auto write = [&](const QString& name, const QByteArray& data) {
+        QFile f(FFiles.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    const QByteArray database = QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0');
+    // A killed backup's copy with its log files, and another target's empty one.
+    for (const char* name : {"b.bak.partAbC123", "b.bak.partAbC123-wal", "b.bak.partAbC123-shm"})
+        write(QString::fromLatin1(name), database);
+    write(QStringLiteral("old.bak.partxYz789"), QByteArray());
+    // Kept: a file of that naming that is no database, and the copy of a backup at work.
+    write(QStringLiteral("notes.partABCDEF"), QByteArray("my notes"));
+    write(QStringLiteral("c.bak.partBusy01"), database);
+    QFile busy(FFiles.filePath(QStringLiteral("c.bak.partBusy01")));
+    ASSERT_TRUE(busy.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(busy.handle(), LOCK_EX), 0);
+
+    EXPECT_EQ(Db().Call(QStringLiteral("bk_do_backup"), {{"@targetName", FFiles.filePath(QStringLiteral("b.bak"))}, {"@db_name", "Books"}}).ToInt(), 0);
+    EXPECT_EQ(QDir(FFiles.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("b.bak"), QStringLiteral("c.bak.partBusy01"), QStringLiteral("notes.partABCDEF")}));
 }
 
 TEST_F(BackupProceduresTest, ListingTheTasksReadsWhileAnotherConnectionWrites)

@@ -8,18 +8,13 @@
 #include "platform/db/Command.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
+#include "support/core/Assertions.h"
 #include "support/db/TestDatabase.h"
 
 #include <functional>
 #include <tuple>
 #include <ostream>
 #include <gtest/gtest.h>
-
-// Readable digests in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << text.toStdString();
-}
 
 namespace lw::schema {
 namespace {
@@ -196,6 +191,37 @@ protected:
 
     static Currency Money(const char* text) { return Currency::FromString(QString::fromLatin1(text)); }
 
+    // A multi-line check to an employee as the write-check window writes it: the bank's
+    // credit of the amount, then one expense line; answers its entry.
+    int SplitCheck(Currency amount, Currency expense)
+    {
+        const int e = Call(QStringLiteral("ae_br_write_check_ep_open"),
+                           {{"branch_id", 1}, {"type", codes::Employee}, {"pay_to_the_order_id", Employee()},
+                            {"entry_date", Variant::FromDate(FToday)}, {"amount", amount}})
+                          .ToInt();
+        EXPECT_EQ(SplitCheckLine(e, "C", "1010", amount), 0);
+        EXPECT_EQ(SplitCheckLine(e, "D", "5100", expense), 0);
+        return e;
+    }
+    int SplitCheckLine(int entry, const char* side, const char* account, Currency amount)
+    {
+        return Call(QStringLiteral("ae_br_write_check_ep_detail"),
+                    {{"branch_id", 1}, {"operation_id", entry}, {"plus_side", side}, {"account_id", Account(account)}, {"amount", amount}})
+            .ToInt();
+    }
+    int Employee() { return Scalar(QStringLiteral("SELECT MIN(ID) FROM AE_PERSONS WHERE PERSON_TYPE = 'E'")).ToInt(); }
+    // A physical adjustment of the inventory asset against equity, opened for this connection.
+    void OpenOperation(Currency amount)
+    {
+        Call(QStringLiteral("ae_br_operation_open"),
+             {{"rule_id", Scalar(QStringLiteral("SELECT ID FROM AE_BUSINESS_RULES WHERE OPERATION_NAME = 'Physical_Adjustment'"))},
+              {"amount", amount}, {"description", "Count"}, {"source_acc_id", Account("1300")}, {"dest_acc_id", Account("3000")}});
+    }
+    int PostOperation(const Variant& date)
+    {
+        return Call(QStringLiteral("ae_br_operation_post"), {{"entry_date", date}, {"branch_id", 1}, {"login_id", 1}}).ToInt();
+    }
+
     // A person's balance as "de_person_balance" answers it.
     Currency PersonBalance(const char* personClass, int person)
     {
@@ -279,6 +305,7 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
         // The accepted calls before; answers the refused call's answer.
         std::function<std::function<int()>()> arrange;
         int refused;
+        bool booksAgree = false;   // the arranged books agree (every entry balanced, persons named)
     };
     const Case cases[] = {
         {"void the original of a reversal",
@@ -484,6 +511,26 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
          [&] { const int e = BankEntry(); const int r = Reverse(e);
                return [=, this] { return Line(r, "1010", Money("5"), Variant::Null()); }; },
          -1},
+        {"clear a reversed entry",
+         [&] { const int e = BankEntry(); Post(e); Reverse(e); const int rec = Reconciliation();
+               return [=, this] { return Clear(e, rec); }; },
+         0, true},
+        {"clear a reversal",
+         [&] { const int e = BankEntry(); const int r = Reverse(e); const int rec = Reconciliation();
+               return [=, this] { return Clear(r, rec); }; },
+         0, true},
+        {"a line on a check's draft its amount does not cover",
+         [&] { const int e = Receive(Money("300")); return [=, this] { return Line(e, "1050", Money("5"), Variant::Null()); }; }, -1, true},
+        {"a multi-line check's line beyond its amount",
+         [&] {
+             const int e = SplitCheck(Money("50"), Money("50"));
+             return [=, this] { return SplitCheckLine(e, "D", "5100", Money("30")); };
+         },
+         -1, true},
+        {"a business-rule operation dated 12/31/1752",
+         [&] { OpenOperation(Money("10")); return [=, this] { return PostOperation(Variant::FromDate(-53689)); }; }, -1, true},
+        {"a business-rule operation dated 01/01/10000",
+         [&] { OpenOperation(Money("10")); return [=, this] { return PostOperation(Variant::FromDate(2958466)); }; }, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -492,6 +539,7 @@ TEST_F(LedgerRulesTest, RefusedCallsAnswerTheirCodeAndChangeNothing)
         const QString before = Db().Digest();
         EXPECT_EQ(refusedCall(), c.refused);
         EXPECT_EQ(Db().Digest(), before);
+        EXPECT_TRUE(!c.booksAgree || test::BooksAgree(Connection()));
         Connection().RollbackTrans();
     }
 }
@@ -929,6 +977,59 @@ TEST_F(LedgerRulesTest, APersonsBalanceCountsTheirOwnAccountsLinesOnly)
 
     call.ParamByName(QStringLiteral("@PersonClassName")).Value = QStringLiteral("CDEEmployee");
     EXPECT_EQ(call.Open()->RecordCount(), 0);
+}
+
+TEST_F(LedgerRulesTest, BusinessRuleOperationsKeepTheDateAndMoneyRanges)
+{
+    // Near the end of the money range the first adjustment fits, the second would take
+    // the accounts past it: refused with its reason, nothing written, every balance still read.
+    const Currency huge = Money("600000000000000");
+    const QString demo = Db().Digest();
+    OpenOperation(huge);
+    const int first = PostOperation(Variant::FromDate(FToday));
+    ASSERT_GT(first, 0);
+    const QString once = Db().Digest();
+    OpenOperation(huge);
+    EXPECT_TRUE(test::RaisedText([&] { PostOperation(Variant::FromDate(FToday)); }).contains(QStringLiteral("outside the money range")));
+    EXPECT_EQ(Db().Digest(), once);
+    EXPECT_NO_THROW(Balance("3000"));
+    EXPECT_NO_THROW(Balance("1300"));
+    EXPECT_TRUE(test::BooksAgree(Connection()));
+    // The one written is a posted entry of the ledger's writers: its lines, its log.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES WHERE OPERATION_ID = :E"), {first}).ToInt(), 2);
+    EXPECT_FALSE(Scalar(QStringLiteral("SELECT POSTED_DATE FROM AE_GJ_HEADERS WHERE ID = :E"), {first}).IsNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT INSERTED_WITH FROM AE_CHANGE_LOG WHERE OPERATION_ID = :E"), {first}).ToString(),
+              QStringLiteral("ae_br_operation_post"));
+    EXPECT_NE(Db().Digest(), demo);
+}
+
+TEST_F(LedgerRulesTest, APersonTheLedgerNamesKeepsItsKindRow)
+{
+    struct Case {
+        const char* table;
+        const char* type;
+    } const cases[] = {{"AE_CUSTOMERS", "C"}, {"AE_VENDORS", "V"}, {"AE_EMPLOYEES", "E"}, {"AE_PAYEES", "O"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        // A line names the person; the entry's header does not.
+        const int named = Scalar(QStringLiteral("SELECT MIN(ID) FROM AE_PERSONS WHERE PERSON_TYPE = :T"), {QString::fromLatin1(c.type)}).ToInt();
+        const int e = Call(QStringLiteral("ae_gjh_add"), {{"BRANCH_ID", 1}, {"ENTRY_DATE", Variant::FromDate(FToday)}}).ToInt();
+        ASSERT_GT(Call(QStringLiteral("ae_gjd_add"), {{"OPERATION_ID", e}, {"ACCT_ID", Account("5100")}, {"DEBIT_AMT", Money("1")},
+                                                      {"SUBACCOUNT_ID", named}, {"SUBACCOUNT_TYPE", c.type}})
+                      .ToInt(),
+                  0);
+        Line(e, "1010", Variant::Null(), Money("1"));
+        ASSERT_GT(named, 0);
+        const QString before = Db().Digest();
+        EXPECT_EQ(test::RaisedText([&] { Exec(QStringLiteral("DELETE FROM %1 WHERE ID = :P").arg(QLatin1String(c.table)), {named}); }),
+                  QStringLiteral("FOREIGN KEY constraint failed"));
+        EXPECT_EQ(Db().Digest(), before);
+        EXPECT_TRUE(test::BooksAgree(Connection()));
+    }
+    // A person no entry names goes with its kind row as before.
+    Exec(QStringLiteral("INSERT INTO V_PAYEES (COMPANY_ID, CODE, NAME) VALUES (1, 'O-NEW', 'New payee')"));
+    Exec(QStringLiteral("DELETE FROM V_PAYEES WHERE CODE = 'O-NEW'"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE = 'O-NEW'")).ToInt(), 0);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ public:
         sqlite3_busy_timeout(FDb, 10000);
         Exec("CREATE TABLE IF NOT EXISTS CONNECTIONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, DATABASE_FILE TEXT NOT NULL,"
              " HOST TEXT NOT NULL, PROGRAM TEXT, PROCESS_ID INTEGER NOT NULL, LOGIN_NAME TEXT)");
+        Exec("CREATE TABLE IF NOT EXISTS HOLDS (DATABASE_FILE TEXT PRIMARY KEY, HOST TEXT NOT NULL, PROCESS_ID INTEGER NOT NULL)");
     }
     ~ListFile() { sqlite3_close_v2(FDb); }
     ListFile(const ListFile&) = delete;
@@ -86,11 +87,65 @@ bool ProcessEnded(qint64 pid)
     return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+void DeleteById(ListFile& list, const char* sql, qint64 id)
+{
+    sqlite3_stmt* d = list.Prepare(sql);
+    sqlite3_bind_int64(d, 1, id);
+    sqlite3_step(d);
+    sqlite3_finalize(d);
+}
+
+QVector<ConnectionRegistry::Entry> OthersIn(ListFile& list, const QString& databaseFile, qint64 self)
+{
+    const QString host = QSysInfo::machineHostName();
+    QVector<ConnectionRegistry::Entry> entries;
+    QVector<qint64> ended;
+    sqlite3_stmt* s = list.Prepare("SELECT ID, HOST, PROGRAM, PROCESS_ID, LOGIN_NAME FROM CONNECTIONS"
+                                   " WHERE DATABASE_FILE = ? AND ID <> ? ORDER BY ID");
+    BindText(s, 1, QFileInfo(databaseFile).absoluteFilePath());
+    sqlite3_bind_int64(s, 2, self);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ConnectionRegistry::Entry e{sqlite3_column_int64(s, 0), Text(s, 1), Text(s, 2), sqlite3_column_int64(s, 3), Text(s, 4)};
+        if (e.Host == host && ProcessEnded(e.ProcessId))
+            ended << e.Id;
+        else
+            entries << e;
+    }
+    sqlite3_finalize(s);
+    for (const qint64 id : ended)
+        DeleteById(list, "DELETE FROM CONNECTIONS WHERE ID = ?", id);
+    return entries;
+}
+
+// Whether a live process holds the database; the hold of an ended one is dropped.
+bool Held(ListFile& list, const QString& databaseFile)
+{
+    sqlite3_stmt* s = list.Prepare("SELECT HOST, PROCESS_ID, ROWID FROM HOLDS WHERE DATABASE_FILE = ?");
+    BindText(s, 1, QFileInfo(databaseFile).absoluteFilePath());
+    bool held = false;
+    qint64 ended = 0;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        if (Text(s, 0) == QSysInfo::machineHostName() && ProcessEnded(sqlite3_column_int64(s, 1)))
+            ended = sqlite3_column_int64(s, 2);
+        else
+            held = true;
+    }
+    sqlite3_finalize(s);
+    if (ended)
+        DeleteById(list, "DELETE FROM HOLDS WHERE ROWID = ?", ended);
+    return held;
+}
+
 }  // namespace
 
 qint64 ConnectionRegistry::Enter(const QString& folder, const QString& databaseFile, const QString& login)
 {
     ListFile list(folder);
+    // The hold is read and the entry written in one step: a restore that holds after
+    // this sees the entry, one that held before refuses it.
+    list.Exec("BEGIN IMMEDIATE");
+    if (Held(list, databaseFile))
+        throw DatabaseError(QString::fromLatin1(HeldText), 0, QStringLiteral("HY000"), ServerSource);
     sqlite3_stmt* s = list.Prepare("INSERT INTO CONNECTIONS (DATABASE_FILE, HOST, PROGRAM, PROCESS_ID, LOGIN_NAME) VALUES (?, ?, ?, ?, ?)");
     BindText(s, 1, QFileInfo(databaseFile).absoluteFilePath());
     BindText(s, 2, QSysInfo::machineHostName());
@@ -101,17 +156,16 @@ qint64 ConnectionRegistry::Enter(const QString& folder, const QString& databaseF
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE)
         list.Fail();
-    return sqlite3_last_insert_rowid(list.Db());
+    const qint64 id = sqlite3_last_insert_rowid(list.Db());
+    list.Exec("COMMIT");
+    return id;
 }
 
 void ConnectionRegistry::Leave(const QString& folder, qint64 id)
 {
     try {
         ListFile list(folder);
-        sqlite3_stmt* s = list.Prepare("DELETE FROM CONNECTIONS WHERE ID = ?");
-        sqlite3_bind_int64(s, 1, id);
-        sqlite3_step(s);
-        sqlite3_finalize(s);
+        DeleteById(list, "DELETE FROM CONNECTIONS WHERE ID = ?", id);
     } catch (const DatabaseError&) {
         // The entry is dropped later, when its process has ended.
     }
@@ -120,28 +174,39 @@ void ConnectionRegistry::Leave(const QString& folder, qint64 id)
 QVector<ConnectionRegistry::Entry> ConnectionRegistry::Others(const QString& folder, const QString& databaseFile, qint64 self)
 {
     ListFile list(folder);
-    const QString host = QSysInfo::machineHostName();
-    QVector<Entry> entries;
-    QVector<qint64> ended;
-    sqlite3_stmt* s = list.Prepare("SELECT ID, HOST, PROGRAM, PROCESS_ID, LOGIN_NAME FROM CONNECTIONS"
-                                   " WHERE DATABASE_FILE = ? AND ID <> ? ORDER BY ID");
+    return OthersIn(list, databaseFile, self);
+}
+
+QVector<ConnectionRegistry::Entry> ConnectionRegistry::Hold(const QString& folder, const QString& databaseFile, qint64 self)
+{
+    ListFile list(folder);
+    list.Exec("BEGIN IMMEDIATE");
+    const QVector<Entry> others = OthersIn(list, databaseFile, self);
+    if (!others.isEmpty())
+        return others;   // rolled back when the list closes
+    sqlite3_stmt* s = list.Prepare("INSERT OR REPLACE INTO HOLDS (DATABASE_FILE, HOST, PROCESS_ID) VALUES (?, ?, ?)");
     BindText(s, 1, QFileInfo(databaseFile).absoluteFilePath());
-    sqlite3_bind_int64(s, 2, self);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        Entry e{sqlite3_column_int64(s, 0), Text(s, 1), Text(s, 2), sqlite3_column_int64(s, 3), Text(s, 4)};
-        if (e.Host == host && ProcessEnded(e.ProcessId))
-            ended << e.Id;
-        else
-            entries << e;
-    }
+    BindText(s, 2, QSysInfo::machineHostName());
+    sqlite3_bind_int64(s, 3, ::getpid());
+    const int rc = sqlite3_step(s);
     sqlite3_finalize(s);
-    for (const qint64 id : ended) {
-        sqlite3_stmt* d = list.Prepare("DELETE FROM CONNECTIONS WHERE ID = ?");
-        sqlite3_bind_int64(d, 1, id);
-        sqlite3_step(d);
-        sqlite3_finalize(d);
+    if (rc != SQLITE_DONE)
+        list.Fail();
+    list.Exec("COMMIT");
+    return others;
+}
+
+void ConnectionRegistry::Release(const QString& folder, const QString& databaseFile)
+{
+    try {
+        ListFile list(folder);
+        sqlite3_stmt* s = list.Prepare("DELETE FROM HOLDS WHERE DATABASE_FILE = ?");
+        BindText(s, 1, QFileInfo(databaseFile).absoluteFilePath());
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    } catch (const DatabaseError&) {
+        // A hold of an ended process is dropped when it is next read.
     }
-    return entries;
 }
 
 }  // namespace lw::db::embedded

@@ -487,6 +487,9 @@ void TLVEditingHelper::MoveToNextColumnInRow(int from)
     if (next <= from)
         return;
     SetCurrentColumn(next);
+    // At once as well: a choice made in a lookup window gives the focus back to this
+    // window's focused control when the lookup closes, which must be the next column's.
+    Send(LVM_FOCUSCURRENTEDITOR);
     Post(LVM_FOCUSCURRENTEDITOR);
 }
 

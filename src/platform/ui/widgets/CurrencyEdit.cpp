@@ -43,7 +43,11 @@ void CurrencyEdit::TakeText()
 void CurrencyEdit::ShowValue()
 {
     FShownText = hasFocus() ? FValue.ToString() : FValue.ToFixed(2);
+    // A text selected whole stays selected in its new form: typing still replaces it.
+    const bool whole = hasSelectedText() && selectedText() == text();
     setText(FShownText);
+    if (whole)
+        selectAll();
 }
 
 void CurrencyEdit::focusInEvent(QFocusEvent* event)

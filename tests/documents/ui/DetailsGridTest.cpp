@@ -432,6 +432,9 @@ TEST_F(DetailsGrid, AChoiceInTheLookupWindowKeepsTheLineAndEntersTheNextColumn)
         EXPECT_EQ(Lines()->GetCount(), 1) << way;
         EXPECT_EQ(Selected(), 0) << way;
         EXPECT_EQ(editing->CurrentColumn(), next) << way;
+        auto* entered = qobject_cast<QLineEdit*>(editing->Editors().GetEditor(next)->EditControl());
+        ASSERT_TRUE(entered) << way;
+        EXPECT_EQ(entered->selectedText(), entered->text()) << way;   // typing replaces it
         EXPECT_EQ(Lines()->GetItem(0)->GetPropertyByName(QStringLiteral("TaxCode"))->GetAsObject()->GetObjectID(),
                   chosen->GetObjectID())
             << way;

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 
@@ -64,6 +65,20 @@ TEST_F(DocumentClose, AnUntouchedDocumentClosesWithoutAQuestion)
     EXPECT_TRUE(fresh.isNull());
     EXPECT_TRUE(stored.isNull());
     EXPECT_TRUE(Boxes().Shown().empty());
+
+    // One key typed into its memo, and it asks; No leaves the stored bill as it was.
+    const Variant memo = Scalar(QStringLiteral("SELECT b.MEMO FROM DE_BILLS b JOIN DE_DOCUMENTS d ON d.ID = b.DOCUMENT_ID WHERE d.NUMBER = 'BL-1001'"));
+    stored = OpenStored(QStringLiteral("CDEBill"), HeaderOf("DE_BILLS", "BL-1001"));
+    auto* typed = stored->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(typed);
+    typed->setFocus();
+    QTest::keyClicks(typed, "x");
+    Boxes().QueueAnswer(mrNo);
+    stored->close();
+    RunDeletes();
+    EXPECT_TRUE(stored.isNull());
+    EXPECT_EQ(Boxes().Last().Text, SaveQuestion);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT b.MEMO FROM DE_BILLS b JOIN DE_DOCUMENTS d ON d.ID = b.DOCUMENT_ID WHERE d.NUMBER = 'BL-1001'")), memo);
 }
 
 TEST_F(DocumentClose, EachAnswerToTheQuestionDoesWhatItSays)

@@ -358,6 +358,8 @@ void TfrmDocumentForm::ShowDocument()
 
 int TfrmDocumentForm::Validate()
 {
+    // What the controls hold is judged, also a value typed in the control that has the focus.
+    FDecorator->StoreAll();
     FDecorator->DropBlankLines();
     const int flags = FDocument->Validate();
     if (flags & 2) {

@@ -457,10 +457,15 @@ TEST_F(DetailsGrid, ACellEnteredByTabTakesTheTypedDigitsInPlaceOfItsText)
     ASSERT_EQ(price, Shown("Price")->Control());
     EXPECT_EQ(price->selectedText(), price->text());
     QTest::keyClicks(price, "8");
-    QTest::keyClick(price, Qt::Key_Tab);
+    QTest::keyClick(price, Qt::Key_Down);   // to a new line: the typed price stays in its own
     RunPosted();
+    ASSERT_EQ(Lines()->GetCount(), 2);
     EXPECT_EQ(Lines()->GetItem(0)->GetPropertyByName(QStringLiteral("Price"))->GetValue().ToCurrency(), Currency::FromInt(8));
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(FocusedEdit(), price);
+    SelectLine(0);
 
+    Shown("Quantity")->Control()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     RunPosted();
     EXPECT_EQ(Lines()->GetCount(), 2);

@@ -23,6 +23,8 @@
 #include "platform/core/ScreenServices.h"
 #include "platform/ui/grids/OwnerDataView.h"
 #include "platform/ui/widgets/BalloonHint.h"
+#include "platform/ui/widgets/CurrencyEdit.h"
+#include "controls/grids/LVEditor.h"
 #include "platform/ui/actions/ActionManager.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -232,4 +234,29 @@ TEST_F(DocumentClose, ASaveStoppedByAnErrorShowsTheFailingLineAndOnlyRealLinesAr
                                     " JOIN DE_DOCUMENTS d ON d.ID = i.DOCUMENT_ID WHERE d.NUMBER = 'INV-007'"))
                   .ToInt(),
               2);
+}
+
+// Saved from the tool bar while the price edit still has the focus: the typed price counts.
+TEST_F(DocumentClose, AnAmountTypedJustBeforeTheSaveIsTheOneSaved)
+{
+    StartWithoutValidators();
+    QPointer<TfrmDocumentForm> window = NewCedarInvoice();
+    auto* grid = static_cast<TDocumentDetailsDecorativeElement*>(window->Decorator()->Find(window->Document()->GetDetail(0)));
+    grid->ListView()->SelectRow(0);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QLineEdit* price = nullptr;
+    for (int c = 0; c < grid->EditingHelper()->Editors().Count() && !price; ++c)
+        if (auto* edit = qobject_cast<lw::ui::CurrencyEdit*>(grid->EditingHelper()->Editors().GetEditor(c)->EditControl()))
+            price = edit;
+    ASSERT_TRUE(price);
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, "9");
+    Trigger(window, "aSaveAndClose");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT l.PRICE FROM DE_INVOICE_LINES l JOIN DE_INVOICES i ON i.ID = l.INVOICE_ID"
+                                    " JOIN DE_DOCUMENTS d ON d.ID = i.DOCUMENT_ID WHERE d.NUMBER = 'INV-007'"))
+                  .ToCurrency(),
+              Currency::FromInt(9));
 }

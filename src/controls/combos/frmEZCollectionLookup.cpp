@@ -177,6 +177,10 @@ void TfrmEZCollectionLookup::closeEvent(QCloseEvent* event)
     if (FListProvider)
         FListProvider->SetDataHandler(TObjectListProvider::TDataHandler::None);
     QWidget::closeEvent(event);
+    // The keys typed next go to the edit's window (to the control a choice moved on to),
+    // also where no window manager hands the activation back.
+    if (FEdit && FEdit->window()->isVisible())
+        FEdit->window()->activateWindow();
 }
 
 void TfrmEZCollectionLookup::FitToRows()

@@ -15,7 +15,38 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
+
+namespace {
+
+// Swallows the rest of a double click at a point for the double-click time: its first
+// click picked and closed the lookup, and its second press would land on what lies
+// under it (below a grid's last line, a press adds a line).
+class TSecondClickSink : public QObject {
+public:
+    // Owned by the application until its time is up.
+    explicit TSecondClickSink(const QPoint& at) : QObject(QCoreApplication::instance()), FAt(at)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, [this]() { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+            return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        return (at - FAt).manhattanLength() <= QApplication::startDragDistance();
+    }
+
+private:
+    QPoint FAt;
+};
+
+}  // namespace
 
 TfrmEZCollectionLookup::TfrmEZCollectionLookup()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
@@ -31,7 +62,13 @@ TfrmEZCollectionLookup::TfrmEZCollectionLookup()
     FList->setAlternatingRowColors(false);
     setMouseTracking(true);   // the corner cursors
     FAdapter = std::make_unique<TObjListViewAdapter>(FList);
-    connect(FList, &QAbstractItemView::clicked, this, [this]() { Pick(); });
+    FList->viewport()->installEventFilter(this);
+    connect(FList, &QAbstractItemView::clicked, this, [this]() {
+        if (FClosing)
+            return;
+        Pick();
+        new TSecondClickSink(FReleasedAt);
+    });
     connect(FList, &lw::ui::OwnerDataView::RowActivated, this, [this]() { Pick(); });
     connect(FList, &lw::ui::OwnerDataView::ColumnClicked, this, [this](int column) {
         if (FListProvider)
@@ -118,6 +155,13 @@ void TfrmEZCollectionLookup::Pick()
     close();
 }
 
+bool TfrmEZCollectionLookup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FList->viewport() && event->type() == QEvent::MouseButtonRelease)
+        FReleasedAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfrmEZCollectionLookup::Cancel()
 {
     if (FClosing)
@@ -133,6 +177,10 @@ void TfrmEZCollectionLookup::closeEvent(QCloseEvent* event)
     if (FListProvider)
         FListProvider->SetDataHandler(TObjectListProvider::TDataHandler::None);
     QWidget::closeEvent(event);
+    // The keys typed next go to the edit's window (to the control a choice moved on to),
+    // also where no window manager hands the activation back.
+    if (FEdit && FEdit->window()->isVisible())
+        FEdit->window()->activateWindow();
 }
 
 void TfrmEZCollectionLookup::FitToRows()

@@ -17,7 +17,8 @@ class OwnerDataView;
 // The borderless drop-down of a button edit: the objects of a collection in the
 // columns of the list definition named after the collection's class. A click,
 // a double click or Enter picks; Escape, losing activation or the edit going
-// away cancels. Frees itself when it closes.
+// away cancels. Frees itself when it closes; the rest of a double click whose
+// first click picked goes nowhere.
 class TfrmEZCollectionLookup : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -63,4 +65,5 @@ private:
     std::unique_ptr<TObjListDefRes> FListDef;
     bool FClosing = false;
     int FCorner = 0;
+    QPoint FReleasedAt;   // where the last click in the list ended, on the screen
 };

@@ -487,6 +487,9 @@ void TLVEditingHelper::MoveToNextColumnInRow(int from)
     if (next <= from)
         return;
     SetCurrentColumn(next);
+    // At once as well: a choice made in a lookup window gives the focus back to this
+    // window's focused control when the lookup closes, which must be the next column's.
+    Send(LVM_FOCUSCURRENTEDITOR);
     Post(LVM_FOCUSCURRENTEDITOR);
 }
 
@@ -536,15 +539,17 @@ void TLVEditingHelper::InsertRow(int index)
     if (!FOnInsertRow || !FListView)
         return;
     const int selected = SelectedRow();
-    if (selected >= 0 && FOnLeaveRow) {
-        TLVEditor* editor = FocusedEditor();
+    TLVEditor* editor = FocusedEditor();
+    FinishFocusedEdit();
+    if (selected >= 0 && FOnLeaveRow)
         FOnLeaveRow(this, selected, editor, editor ? editor->Column() : -1);
-    }
     FOnInsertRow(this, index);
     if (index < RowCount()) {
         SetLastRow(-1);
         SelectRow(index);
         Post(LVM_ROWCHANGED);
+    } else if (editor) {
+        Post(LVM_FOCUSCURRENTEDITOR);   // nothing added: back to the editor
     }
 }
 
@@ -563,8 +568,19 @@ void TLVEditingHelper::EndEditBeforeRowMove()
     TLVEditor* editor = FocusedEditor();
     if (!editor)
         return;
+    FinishFocusedEdit();
     FireEndEdit(editor);
     FEndedBeforeRowMove = editor;
+}
+
+void TLVEditingHelper::FinishFocusedEdit()
+{
+    if (!FListView || !FocusedEditor())
+        return;
+    // Not an end of editing of its own: the callers end it.
+    FHiding = true;
+    FListView->setFocus(Qt::OtherFocusReason);
+    FHiding = false;
 }
 
 void TLVEditingHelper::FireEndEdit(TLVEditor* editor)

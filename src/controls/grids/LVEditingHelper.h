@@ -89,6 +89,9 @@ public:
     void FireEndEdit(TLVEditor* editor);
     // Ends the focused editor's edit on the row it belongs to, before a wrap moves the row.
     void EndEditBeforeRowMove();
+    // Takes the focus from the focused editor, so that it stores what it holds (a money
+    // edit takes its text when it is left) while its row is still the bound one.
+    void FinishFocusedEdit();
     void Post(unsigned message);
     void Send(unsigned message);
 

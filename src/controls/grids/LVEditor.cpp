@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeView>
 #include <QWidget>
 #include <cmath>
@@ -125,8 +126,16 @@ void TLVEditor::Hide()
 
 void TLVEditor::Focus()
 {
-    if (IsShown() && FEditControl->isEnabled() && !IsFocused())
-        FEditControl->setFocus(Qt::OtherFocusReason);
+    if (!IsShown() || !FEditControl->isEnabled() || IsFocused())
+        return;
+    // Entered as by Tab: its text selected, so what is typed replaces it. Selected here
+    // too, as the focus reaches it later when its window is not the active one.
+    FEditControl->setFocus(Qt::TabFocusReason);
+    auto* edit = qobject_cast<QLineEdit*>(FEditControl);
+    if (!edit)
+        edit = FEditControl->findChild<QLineEdit*>();
+    if (edit)
+        edit->selectAll();
 }
 
 QColor TLVEditor::GetColor() const

@@ -11,7 +11,13 @@
 #include "documents/model/DocumentSimpleProperty.h"
 #include "documents/elements/DocumentStaticTextElement.h"
 #include "documents/elements/DocumentValidatorElement.h"
+#include "documents/validators/DocumentValidator.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectReference.h"
 #include "platform/ui/widgets/AnchorLayout.h"
+
+#include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -57,6 +63,36 @@ std::unique_ptr<TDecorativeElement> MakeFor(TDocumentDecorator* decorator, TDeco
     if (dynamic_cast<TDocumentHeader*>(element))
         return Make<THeaderDecorativeElement>(decorator, parent, element);
     return nullptr;
+}
+
+// A value as the user sees it set: empty, Null and zero alike (a control shows them alike and
+// may store one for another), a link as the key it points at.
+QString ValueDigest(TEzPropertyValue* value)
+{
+    if (!value)
+        return QString();
+    Variant shown;
+    if (value->Kind() == TEzPropertyValue::TKind::Value)
+        shown = value->GetValue();
+    else if (value->Kind() == TEzPropertyValue::TKind::Object && value->GetAsObject())
+        shown = value->GetAsObject()->GetObjectID();
+    if (shown.IsEmptyOrNull() || (shown.IsNumeric() && shown.ToDouble() == 0))
+        return QString();
+    return shown.ToString();
+}
+
+void AddDigest(TDecorativeElement* shown, QStringList& parts)
+{
+    if (auto* grid = dynamic_cast<TDocumentDetailsDecorativeElement*>(shown)) {
+        for (TEzPropertyValue* value : grid->LineValues())
+            parts << (value ? ValueDigest(value) : QStringLiteral("\n"));
+        return;
+    }
+    for (int i = 0; i < shown->ChildCount(); ++i)
+        AddDigest(shown->GetChild(i), parts);
+    auto* property = dynamic_cast<TDocumentProperty*>(shown->Element());
+    if (property && !dynamic_cast<TDocumentExpressionProperty*>(property))
+        parts << ValueDigest(property->GetValue());
 }
 
 }  // namespace
@@ -148,4 +184,55 @@ TDecorativeElement* TDocumentDecorator::Find(const TDocumentElement* element) co
         if (TDecorativeElement* found = section->Find(element))
             return found;
     return nullptr;
+}
+
+QString TDocumentDecorator::ContentDigest() const
+{
+    QStringList parts;
+    for (const auto& section : FSections)
+        AddDigest(section.get(), parts);
+    return parts.join(QLatin1Char('|'));
+}
+
+namespace {
+
+void ForEachGrid(TDecorativeElement* shown, const std::function<void(TDocumentDetailsDecorativeElement*)>& action)
+{
+    if (auto* grid = dynamic_cast<TDocumentDetailsDecorativeElement*>(shown)) {
+        action(grid);
+        return;
+    }
+    for (int i = 0; i < shown->ChildCount(); ++i)
+        ForEachGrid(shown->GetChild(i), action);
+}
+
+}  // namespace
+
+void TDocumentDecorator::DropBlankLines()
+{
+    for (const auto& section : FSections)
+        ForEachGrid(section.get(), [](TDocumentDetailsDecorativeElement* grid) {
+            grid->DropBlankLine();
+        });
+}
+
+bool TDocumentDecorator::ShowFirstFailingLine(const TDocumentValidator* validator)
+{
+    if (!validator)
+        return false;
+    for (int i = 0; i < validator->MessageCount(); ++i) {
+        const TValidationMessage* message = validator->GetMessage(i);
+        TEzAggregableObjectReference* reference = message->ObjectReference();
+        TEzAggregableObject* line = reference ? reference->GetReferencedObject() : nullptr;
+        if (message->Kind() != TValidationMessage::mkError || !line)
+            continue;
+        bool shown = false;
+        for (const auto& section : FSections)
+            ForEachGrid(section.get(), [&](TDocumentDetailsDecorativeElement* grid) {
+                shown = shown || grid->ShowLine(line);
+            });
+        if (shown)
+            return true;
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 class TDecorativeElement;
 class TDocument;
 class TDocumentElement;
+class TDocumentValidator;
 class TEZDataProvider;
 
 // Lays a bound document out as controls in the document panel: one container
@@ -40,6 +42,16 @@ public:
     TDecorativeElement* Section(int index) const { return FSections.at(size_t(index)).get(); }
     // The decorative element shown for a document element (nil when not shown).
     TDecorativeElement* Find(const TDocumentElement* element) const;
+
+    // What the user can change, as text: the editable values of the header and footer and
+    // every line's, in order. Equal texts mean nothing was changed; a blank line just
+    // added counts for nothing. Read after StoreAll.
+    QString ContentDigest() const;
+    // Removes the blank lines just added in the grids: a save stores only real lines.
+    void DropBlankLines();
+    // Selects the line of the first error of the validator in its grid and shows that
+    // line's messages; false when no error is about a line.
+    bool ShowFirstFailingLine(const TDocumentValidator* validator);
 
 private:
     void Build();

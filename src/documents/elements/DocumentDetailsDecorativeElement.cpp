@@ -27,6 +27,7 @@
 #include "platform/ui/widgets/TemplateColor.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -73,10 +74,11 @@ public:
 };
 
 // Sends the grid's shortcut keys pressed in an in-place editor to the grid's
-// actions: a line edit would otherwise take Ctrl+A as select-all.
+// actions: a line edit would otherwise take Ctrl+A as select-all. A right click
+// in an editor opens the grid's menu: the editors cover the edited line's cells.
 class TEditorShortcuts : public QObject {
 public:
-    TEditorShortcuts(const QList<QAction*>& actions, QObject* parent) : QObject(parent)
+    TEditorShortcuts(const QList<QAction*>& actions, QMenu* menu, QObject* parent) : QObject(parent), FMenu(menu)
     {
         for (QAction* action : actions)
             FActions << action;
@@ -85,6 +87,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::ContextMenu && FMenu) {
+            FMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -102,6 +108,7 @@ protected:
 
 private:
     QList<QPointer<QAction>> FActions;
+    QPointer<QMenu> FMenu;
 };
 
 }  // namespace
@@ -243,7 +250,7 @@ void TDocumentDetailsDecorativeElement::SetupEditors()
 {
     FEditing->SetListView(FListView);
     QList<QAction*> actions{FAddAction, FDeleteAction};
-    auto* shortcuts = new TEditorShortcuts(actions, FListView);
+    auto* shortcuts = new TEditorShortcuts(actions, FPopup, FListView);
     for (int i = 0; i < FDefinition->ColumnCount() && i < FEditing->Editors().Count(); ++i) {
         TDocumentProperty* property = FDefinition->ColumnProperty(i);
         TDecorativeElement* child = nullptr;
@@ -316,6 +323,17 @@ void TDocumentDetailsDecorativeElement::RowChanged(int row)
     if (FPendingLine && Section()->BoundObject() == FPendingLine && AnyChildObjectChanged())
         FPendingLine = nullptr;
     TEzAggregableObjectCollection* lines = Lines();
+    // A blank line just added and left for another one goes (one added to an empty grid stays).
+    if (FPendingRemovable && lines && row >= 0 && row < lines->GetCount() && BlankPendingLine()
+        && row != RowOf(FPendingLine)) {
+        TEzAggregableObject* selected = lines->GetItem(row);
+        lines->Delete(RowOf(FPendingLine));
+        FPendingLine = nullptr;
+        Element()->NotifyDependents(0);
+        DisplayValue();
+        row = RowOf(selected);
+        FEditing->SetLastRow(row);
+    }
     TEzAggregableObject* line = lines && row >= 0 && row < lines->GetCount() ? lines->GetItem(row) : nullptr;
     Section()->BindToLine(line);
     for (size_t i = 0; i < FChildren.size(); ++i) {
@@ -352,6 +370,7 @@ void TDocumentDetailsDecorativeElement::InsertLine(int index)
         return;
     FPendingLine = lines->AddNew();
     FPendingRemovable = index > 0;
+    FPendingTexts = LineTexts(FPendingLine);
     DisplayValue();
     FEditStarted = false;
 }
@@ -397,6 +416,72 @@ void TDocumentDetailsDecorativeElement::DeleteLine(int index)
     Element()->NotifyDependents(0);
     DisplayValue();
     RebindSelectedLine();
+}
+
+template <class Visit>
+void TDocumentDetailsDecorativeElement::ForEachEditableColumn(TEzAggregableObject* line, Visit visit)
+{
+    for (int c = 0; c < FDefinition->ColumnCount(); ++c) {
+        const TObjectListColumn* column = FDefinition->GetColumn(c);
+        if (!column->IsExpression() && !column->ObjectProperty().isEmpty())
+            visit(GetPropertyByPath(line, column->ObjectProperty()));
+    }
+}
+
+QStringList TDocumentDetailsDecorativeElement::LineTexts(TEzAggregableObject* line)
+{
+    QStringList texts;
+    ForEachEditableColumn(line, [&](TEzPropertyValue* value) { texts << ValueText(value); });
+    return texts;
+}
+
+TEzAggregableObject* TDocumentDetailsDecorativeElement::BlankPendingLine()
+{
+    TEzAggregableObject* line = PendingLine();
+    return line && LineTexts(line) == FPendingTexts ? line : nullptr;
+}
+
+void TDocumentDetailsDecorativeElement::DropBlankLine()
+{
+    if (!PendingLine())
+        return;
+    // What the editors hold is the line's before it is judged blank.
+    if (Section()->BoundObject() == FPendingLine)
+        for (const auto& child : FChildren)
+            child->StoreValue();
+    TEzAggregableObject* blank = BlankPendingLine();
+    if (!blank)
+        return;
+    if (FEditing->SelectedRow() >= 0)
+        FEditing->DeleteRow(RowOf(blank));
+    else
+        DeleteLine(RowOf(blank));
+}
+
+QVector<TEzPropertyValue*> TDocumentDetailsDecorativeElement::LineValues()
+{
+    QVector<TEzPropertyValue*> values;
+    TEzAggregableObjectCollection* lines = Lines();
+    TEzAggregableObject* blank = BlankPendingLine();
+    for (int i = 0; lines && i < lines->GetCount(); ++i) {
+        if (lines->GetItem(i) == blank)
+            continue;
+        ForEachEditableColumn(lines->GetItem(i), [&](TEzPropertyValue* value) { values << value; });
+        values << nullptr;
+    }
+    return values;
+}
+
+bool TDocumentDetailsDecorativeElement::ShowLine(TEzAggregableObject* line)
+{
+    const int row = RowOf(line);
+    if (row < 0)
+        return false;
+    if (FEditing->SelectedRow() != row)
+        FListView->SelectRow(row);
+    RowChanged(row);
+    FEditing->SetLastRow(row);
+    return true;
 }
 
 QString TDocumentDetailsDecorativeElement::ExpressionText(TEzAggregableObject* line, const QString& expression)

@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+#include <QVector>
 
 class QAction;
 class QMenu;
@@ -20,6 +22,7 @@ class TDocumentDetailsDefinition;
 class TDocumentDetailsFooterExpressionElement;
 class TEzAggregableObject;
 class TEzAggregableObjectCollection;
+class TEzPropertyValue;
 class TLVEditingHelper;
 class TObjListViewAdapter;
 class TObjectListProvider;
@@ -62,6 +65,14 @@ public:
     TDocumentDetailsFooterExpressionElement* FooterCell(int index) const { return FFooterCells.at(size_t(index)).get(); }
     // The added line not yet confirmed (nil for none).
     TEzAggregableObject* PendingLine();
+    // The pending line while it holds nothing but what it was added with (nil for none).
+    TEzAggregableObject* BlankPendingLine();
+    // Removes the blank pending line, if any.
+    void DropBlankLine();
+    // The editable values of every line but the blank pending one, a nil after each line.
+    QVector<TEzPropertyValue*> LineValues();
+    // Selects the line (when it is one of the grid's) and shows its values and messages.
+    bool ShowLine(TEzAggregableObject* line);
 
     // The text a cell shows (raises what its value or expression raises) and
     // whether its value is marked invalid.
@@ -85,6 +96,10 @@ private:
     QString ValueText(TEzPropertyValue* value);
     QString ObjectText(TEzAggregableObject* object);
     void ReportCellError(int column, const std::exception& e);
+    // The shown texts of a line's editable columns.
+    QStringList LineTexts(TEzAggregableObject* line);
+    template <class Visit>
+    void ForEachEditableColumn(TEzAggregableObject* line, Visit visit);
 
     QPointer<lw::ui::OwnerDataView> FListView;
     QPointer<lw::ui::FooterBar> FFooterBar;
@@ -98,6 +113,7 @@ private:
     std::vector<std::unique_ptr<TDocumentDetailsFooterExpressionElement>> FFooterCells;
     TEzAggregableObject* FPendingLine = nullptr;   // compared by identity only: it may be gone
     bool FPendingRemovable = false;                 // a line added as row 0 stays
+    QStringList FPendingTexts;                      // the pending line's texts when it was added
     bool FEditStarted = false;
     QSet<int> FReportedColumns;
     // The representations of the stored objects the cells show, by class and id, read

@@ -353,13 +353,20 @@ void TfrmDocumentForm::ShowDocument()
 {
     FDecorator->Decorate(FDocument.get());
     FDecorator->DisplayAll();
+    FSavedContent = FDecorator->ContentDigest();
 }
 
 int TfrmDocumentForm::Validate()
 {
+    // What the controls hold is judged, also a value typed in the control that has the focus.
+    FDecorator->StoreAll();
+    FDecorator->DropBlankLines();
     const int flags = FDocument->Validate();
-    if (flags & 2)
+    if (flags & 2) {
         FDecorator->DisplayAll();
+        // The balloons show for the selected line only: a failing line is selected first.
+        FDecorator->ShowFirstFailingLine(FDocument->CurrentValidator());
+    }
     return flags;
 }
 
@@ -386,6 +393,12 @@ bool TfrmDocumentForm::AcceptWarnings(int flags, bool approve)
            == mrYes;
 }
 
+bool TfrmDocumentForm::ValidateAndSave(bool approve)
+{
+    const int flags = Validate();
+    return !(flags & 2) && AcceptWarnings(flags, approve) && Save();
+}
+
 bool TfrmDocumentForm::Save()
 {
     FDecorator->StoreAll();
@@ -404,6 +417,7 @@ bool TfrmDocumentForm::Save()
         throw;
     }
     FSaved = true;
+    FSavedContent = FDecorator->ContentDigest();
     if (FAutoCommit)
         Commit();
     return true;
@@ -524,8 +538,7 @@ void TfrmDocumentForm::Run(const std::function<void()>& work)
 
 void TfrmDocumentForm::Approve()
 {
-    const int flags = Validate();
-    if (!(flags & 2) && AcceptWarnings(flags, true) && Save())
+    if (ValidateAndSave(true))
         Commit();
     UpdateActions();
 }
@@ -543,8 +556,7 @@ void TfrmDocumentForm::ReOpen()
 
 void TfrmDocumentForm::SaveAndClose()
 {
-    const int flags = Validate();
-    if (!(flags & 2) && AcceptWarnings(flags, false) && Save()) {
+    if (ValidateAndSave(false)) {
         close();
         return;
     }
@@ -553,8 +565,7 @@ void TfrmDocumentForm::SaveAndClose()
 
 void TfrmDocumentForm::SaveAndNew()
 {
-    const int flags = Validate();
-    if (!(flags & 2) && AcceptWarnings(flags, false) && Save()) {
+    if (ValidateAndSave(false)) {
         std::unique_ptr<TEzAggregableObject> blank = TEzAggregableObject::Create(Manage()->DataProvider(), FDocumentClassName);
         Load(blank.get());
     }
@@ -563,8 +574,7 @@ void TfrmDocumentForm::SaveAndNew()
 
 void TfrmDocumentForm::FinalizeAndClose()
 {
-    const int flags = Validate();
-    if (!(flags & 2) && AcceptWarnings(flags, true) && Save()) {
+    if (ValidateAndSave(true)) {
         Commit();
         close();
     }
@@ -580,8 +590,41 @@ void TfrmDocumentForm::Print()
                        true);
 }
 
+bool TfrmDocumentForm::Modified()
+{
+    if (FBroken || !FDocument || !FDecorator || FDecorator->ReadOnly())
+        return false;
+    try {
+        FDecorator->StoreAll();
+    } catch (const std::exception&) {
+        return true;   // what the controls hold could not be taken: ask rather than lose it
+    }
+    return FDecorator->ContentDigest() != FSavedContent;
+}
+
+bool TfrmDocumentForm::ConfirmClose()
+{
+    if (!Modified())
+        return true;
+    const int answer = lw::ui::MessageBox::Show(QStringLiteral("Confirm"), QStringLiteral("Do you want to save this document? "),
+                                                mtConfirmation, mbYes | mbNo | mbCancel, mbYes, this);
+    if (answer == mrNo)
+        return true;
+    if (answer != mrYes)
+        return false;
+    bool saved = false;
+    Run([&] { saved = ValidateAndSave(false); });
+    UpdateActions();
+    return saved;
+}
+
 void TfrmDocumentForm::closeEvent(QCloseEvent* event)
 {
+    // Closed by the frame, Close All, log off or the program's exit: entries are not lost unasked.
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
     if (FSaved)
         if (IManage* manage = Manage())
             manage->RefreshActivePage();

@@ -68,7 +68,13 @@ private:
     int Validate();
     // Yes when there are no warnings, or the user accepts them.
     bool AcceptWarnings(int flags, bool approve);
+    // Validate, the warnings accepted, Save: whether the document was saved.
+    bool ValidateAndSave(bool approve);
     bool Save();
+    // Whether the shown document holds entries not saved.
+    bool Modified();
+    // Asks before entries not saved are lost: whether the window may close.
+    bool ConfirmClose();
     void Commit();
     void Uncommit();
     void PerformAction(const QString& action);
@@ -97,6 +103,8 @@ private:
     bool FAllowUncommit = false;
     bool FSaved = false;
     bool FBroken = false;
+    // What the document held when it was shown or saved last.
+    QString FSavedContent;
 
     QWidget* FTop = nullptr;
     QMenuBar* FMenuBar = nullptr;

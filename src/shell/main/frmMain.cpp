@@ -501,7 +501,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     if (TManage* manage = Manager())
         manage->SaveFormState(this);
-    CloseAll();
+    if (!CloseAll()) {
+        event->ignore();   // a document's user cancelled: the program goes on
+        return;
+    }
     for (QMdiSubWindow* sub : FMdiArea->subWindowList())
         sub->close();
     event->accept();
@@ -682,7 +685,7 @@ void TfrmMain::CloseMDIWindows(bool all)
     }
 }
 
-void TfrmMain::CloseAll()
+bool TfrmMain::CloseAll()
 {
     // The document windows live outside the frame, owned by the application.
     QList<QPointer<QWidget>> documents;
@@ -690,10 +693,11 @@ void TfrmMain::CloseAll()
         for (QWidget* window : manage->DocumentWindows())
             documents.append(window);
     for (const QPointer<QWidget>& document : documents) {
-        if (document)
-            document->close();
+        if (document && !document->close())
+            return false;
     }
     CloseMDIWindows(true);
+    return true;
 }
 
 void TfrmMain::ReduceMenus()
@@ -758,7 +762,8 @@ void TfrmMain::RestoreMenus()
 
 void TfrmMain::LogOff()
 {
-    CloseAll();
+    if (!CloseAll())
+        return;
     ReduceMenus();
     FLoggedOff = true;
     TManage* manage = Manager();

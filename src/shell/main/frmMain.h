@@ -106,7 +106,10 @@ public:
     void BuildReportMenu();
     // Close-active mode: the active MDI child gets one close; close-all mode: every child.
     void CloseMDIWindows(bool all);
-    void CloseAll();
+    // Closes the document windows, then every MDI child; stops, answering false, at a
+    // document window that stays open (its user cancelled).
+    bool CloseAll();
+    // Stops when a document window stays open.
     void LogOff();
     void LogOn();
     TEzLocalizerManager* EzLocalizerManager() const { return FEzLocalizerManager; }

@@ -1,6 +1,7 @@
 #include "DecoratorFixture.h"
 
 #include "controls/combos/EZButtonEdit.h"
+#include "controls/combos/frmEZCollectionLookup.h"
 #include "controls/grids/LVEditingHelper.h"
 #include "controls/grids/LVEditor.h"
 #include "documents/elements/DecorativeElements.h"
@@ -16,13 +17,18 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/widgets/BalloonHint.h"
 #include "platform/ui/grids/FooterBar.h"
+#include "platform/ui/grids/OwnerDataView.h"
 #include "platform/ui/widgets/TemplateColor.h"
+#include "support/core/TempProgramDir.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -94,6 +100,17 @@ protected:
             if (codes->GetItem(i)->GetObjectID().ToInt() == id)
                 shown->Edit()->SelectObject(codes->GetItem(i));
     }
+    // The grid column the element's control edits (-1 for none).
+    int ColumnOf(const char* name) const
+    {
+        TLVEditingHelper* editing = Grid()->EditingHelper();
+        for (int c = 0; c < editing->Editors().Count(); ++c)
+            if (editing->Editors().GetEditor(c)->EditControl() == Shown(name)->Control())
+                return c;
+        return -1;
+    }
+    // The focused editor's line edit.
+    static QLineEdit* FocusedEdit() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
     QImage GrabRows() const { return Grid()->ListView()->viewport()->grab().toImage(); }
     QRect Cell(int row, int column) const
     {
@@ -372,4 +389,125 @@ TEST_F(DetailsGrid, ClearingWithAFocusedEditorEndsNoEditOnTheFreedDocument)
     RunPosted();
     EXPECT_EQ(endEdits, 0);
     EXPECT_TRUE(FPanel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+// The way a bookkeeper chooses: through the lookup window, by a click, a double click or
+// Enter. The line stays, no line is added, and the next column of the line is entered.
+TEST_F(DetailsGrid, AChoiceInTheLookupWindowKeepsTheLineAndEntersTheNextColumn)
+{
+    lw::test::TempProgramDir program;   // the lookup's columns
+    QFile::copy(QStringLiteral(LW_DATA_DIR "/ListDefinition.xml"), program.FilePath(QStringLiteral("ListDefinition.xml")));
+    Open(StoredInvoice({{"1", "10"}}));
+    TLVEditingHelper* editing = Grid()->EditingHelper();
+    const int column = ColumnOf("TaxCode");
+    const int next = editing->NextColumn(column, true, false);
+    ASSERT_GT(next, column);
+    for (const char* way : {"click", "double click", "Enter"}) {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);   // no double click spans two choices
+        SelectLine(0);
+        TEZButtonEdit* edit = static_cast<TObjectDecorativeElement*>(Shown("TaxCode"))->Edit();
+        edit->showPopup();   // its arrow
+        RunPosted();
+        QPointer<TfrmEZCollectionLookup> lookup = edit->Lookup();
+        ASSERT_TRUE(lookup && lookup->isVisible()) << way;
+        lw::ui::OwnerDataView* list = lookup->List();
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        TEzAggregableObject* chosen = lookup->ListProvider()->RowObject(0);
+        if (QByteArray(way) == "Enter") {
+            QTest::keyClick(list, Qt::Key_Home);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        }
+        if (QByteArray(way) == "double click") {
+            // Its second press lands on what lay under the closed lookup: the grid below its line.
+            QWidget* rows = Grid()->ListView()->viewport();
+            const QPoint at = rows->mapFromGlobal(list->viewport()->mapToGlobal(first.center()));
+            ASSERT_TRUE(rows->rect().contains(at) && !Grid()->ListView()->indexAt(at).isValid());
+            QTest::mousePress(rows, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(rows, Qt::LeftButton, {}, at);
+        }
+        RunPosted();
+        EXPECT_TRUE(lookup.isNull() || !lookup->isVisible()) << way;
+        EXPECT_EQ(Lines()->GetCount(), 1) << way;
+        EXPECT_EQ(Selected(), 0) << way;
+        EXPECT_EQ(editing->CurrentColumn(), next) << way;
+        auto* entered = qobject_cast<QLineEdit*>(editing->Editors().GetEditor(next)->EditControl());
+        ASSERT_TRUE(entered) << way;
+        EXPECT_EQ(entered->selectedText(), entered->text()) << way;   // typing replaces it
+        EXPECT_EQ(Lines()->GetItem(0)->GetPropertyByName(QStringLiteral("TaxCode"))->GetAsObject()->GetObjectID(),
+                  chosen->GetObjectID())
+            << way;
+    }
+}
+
+// Entered by Tab, a cell's text is selected: the digits typed replace it. Ctrl+A in a
+// cell is still the grid's "Add".
+TEST_F(DetailsGrid, ACellEnteredByTabTakesTheTypedDigitsInPlaceOfItsText)
+{
+    Open(StoredInvoice({{"1", "75"}}));
+    SelectLine(0);
+    QWidget* quantity = Shown("Quantity")->Control();
+    quantity->setFocus();
+    RunPosted();
+    QTest::keyClick(quantity, Qt::Key_Tab);
+    RunPosted();
+    QLineEdit* price = FocusedEdit();
+    ASSERT_TRUE(price);
+    ASSERT_EQ(price, Shown("Price")->Control());
+    EXPECT_EQ(price->selectedText(), price->text());
+    QTest::keyClicks(price, "8");
+    QTest::keyClick(price, Qt::Key_Down);   // to a new line: the typed price stays in its own
+    RunPosted();
+    ASSERT_EQ(Lines()->GetCount(), 2);
+    EXPECT_EQ(Lines()->GetItem(0)->GetPropertyByName(QStringLiteral("Price"))->GetValue().ToCurrency(), Currency::FromInt(8));
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(FocusedEdit(), price);
+    SelectLine(0);
+
+    Shown("Quantity")->Control()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    RunPosted();
+    EXPECT_EQ(Lines()->GetCount(), 2);
+}
+
+// A blank line just added goes when another line is chosen; one with something in it
+// stays. The grid's menu reaches the line being edited, whose cells its editors cover.
+TEST_F(DetailsGrid, ABlankAddedLineGoesAndTheMenuDeletesTheEditedLine)
+{
+    Open(StoredInvoice({{"1", "10"}, {"2", "3"}}));
+    SelectLine(1);
+    QWidget* quantity = Shown("Quantity")->Control();
+    quantity->setFocus();
+    QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+    RunPosted();
+    ASSERT_EQ(Lines()->GetCount(), 3);
+    ASSERT_EQ(Selected(), 2);
+    const QRect first = Grid()->ListView()->visualRect(Grid()->ListProvider()->index(0, 0));
+    QTest::mouseClick(Grid()->ListView()->viewport(), Qt::LeftButton, {}, first.center());
+    RunPosted();
+    EXPECT_EQ(Lines()->GetCount(), 2);
+    EXPECT_EQ(Selected(), 0);
+
+    // Typed into, the added line is a line.
+    SelectLine(1);
+    Shown("Quantity")->Control()->setFocus();
+    QTest::keyClick(Shown("Quantity")->Control(), Qt::Key_A, Qt::ControlModifier);
+    RunPosted();
+    QTest::keyClicks(Shown("Quantity")->Control(), "4");
+    SelectLine(0);
+    ASSERT_EQ(Lines()->GetCount(), 3);
+
+    // Right-clicked in the edited line's quantity: the grid's menu, whose Delete removes that line.
+    SelectLine(2);
+    QWidget* editor = Shown("Quantity")->Control();
+    const QPoint inside = editor->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside, editor->mapToGlobal(inside));
+    QApplication::sendEvent(editor, &rightClick);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->actions().contains(Grid()->DeleteAction()));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Grid()->DeleteAction()).center());
+    RunPosted();
+    EXPECT_EQ(Lines()->GetCount(), 2);
 }

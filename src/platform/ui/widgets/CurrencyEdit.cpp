@@ -14,6 +14,21 @@ CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
     ShowValue();
 }
 
+Currency CurrencyEdit::Value() const
+{
+    const QString text = this->text().trimmed();
+    if (text == FShownText)
+        return FValue;
+    // Typed and not taken yet (that is when the edit is left): a save reads it before.
+    if (text.isEmpty() || text == QLatin1String("-"))
+        return Currency();
+    try {
+        return Currency::FromString(text);
+    } catch (const lw::Exception&) {
+        return FValue;   // as when it is left: the previous value stays
+    }
+}
+
 void CurrencyEdit::SetValue(Currency value)
 {
     const bool changed = value != FValue;
@@ -43,7 +58,11 @@ void CurrencyEdit::TakeText()
 void CurrencyEdit::ShowValue()
 {
     FShownText = hasFocus() ? FValue.ToString() : FValue.ToFixed(2);
+    // A text selected whole stays selected in its new form: typing still replaces it.
+    const bool whole = hasSelectedText() && selectedText() == text();
     setText(FShownText);
+    if (whole)
+        selectAll();
 }
 
 void CurrencyEdit::focusInEvent(QFocusEvent* event)

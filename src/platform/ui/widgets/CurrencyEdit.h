@@ -13,7 +13,8 @@ class CurrencyEdit : public QLineEdit {
 public:
     explicit CurrencyEdit(QWidget* parent = nullptr);
 
-    Currency Value() const { return FValue; }
+    // The value typed so far, also before the edit is left (when it takes the text).
+    Currency Value() const;
     void SetValue(Currency value);
 
 signals:

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -164,6 +165,45 @@ TEST_F(ObjectDeleteTest, AVendorWithBillsOpensTheWindowOnItsBills)
     list->miDeleteClick();
     ASSERT_EQ(lw::test::Dialogs().Shown().size(), 1u);
     EXPECT_EQ(Digest(), before);
+}
+
+TEST_F(ObjectDeleteTest, AnItemsOrderLinesAndJournalShowTheirOwnLinksAndFilledColumns)
+{
+    std::unique_ptr<TEzAggregableObject> paper = TEzAggregableObject::Create(Manage().DataProvider(), QStringLiteral("CDEItem"));
+    paper->SetObjectID(Scalar(QStringLiteral("SELECT ID FROM DE_ITEMS WHERE NUMBER = 'PAPER-A4'")));
+    // The captions of the links and, per link, the cells under each column caption of the first row.
+    QStringList links;
+    QHash<QString, QHash<QString, QString>> cells;
+    lw::test::Boxes().QueueAnswer(mrYes);
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        TfrmObjectDelete& window = Window(dialog);
+        links = Rows(window.lvCollections);
+        for (const QString& link : std::as_const(links)) {
+            SelectLink(window, link);
+            QAbstractItemModel* objects = window.lvObjects->model();
+            for (int c = 0; c < objects->columnCount(); ++c)
+                cells[link][objects->headerData(c, Qt::Horizontal).toString()] = objects->index(0, c).data().toString();
+        }
+        window.btnCancel->click();
+    });
+    Manage().DeleteObject(paper.get(), QStringLiteral("Item"), false);
+    ASSERT_EQ(lw::test::Dialogs().Shown().size(), 1u);
+
+    const auto linkOf = [&](const char* start) {
+        const QStringList found = links.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(start)));
+        EXPECT_EQ(found.size(), 1) << start << ": " << links.join(QStringLiteral(" | ")).toStdString();
+        return found.value(0);
+    };
+    struct Case { const char* link; const char* number; };
+    for (const Case& c : {Case{"Sales order line", "SO Number"}, Case{"Purchase order line", "PO Number"}}) {
+        const QHash<QString, QString> row = cells.value(linkOf(c.link));
+        EXPECT_FALSE(row.value(QString::fromLatin1(c.number)).trimmed().isEmpty()) << c.link;
+        EXPECT_EQ(row.value(QStringLiteral("Item")), QStringLiteral("PAPER-A4")) << c.link;
+        EXPECT_EQ(row.value(QStringLiteral("Description")), QStringLiteral("Copy paper, A4")) << c.link;
+    }
+    const QHash<QString, QString> journal = cells.value(linkOf("Inventory control journal"));
+    EXPECT_EQ(journal.value(QStringLiteral("Item Number")), QStringLiteral("PAPER-A4"));
+    EXPECT_EQ(journal.value(QStringLiteral("Item Description")), QStringLiteral("Copy paper, A4"));
 }
 
 TEST_F(ObjectDeleteTest, ShowDependenciesOnlyShows)

@@ -4,6 +4,7 @@
 #include "shell/main/frmMain.h"
 #include "shell/manage/Manage.h"
 
+#include "controls/manager/ManagedWindows.h"
 #include "controls/manager/WindowFactoryRegistry.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "platform/ui/app/ModalRunner.h"
@@ -119,6 +120,11 @@ TEST_F(ScreenFitTest, EveryWindowKeepsItsButtonsOnA1024x768Screen)
             ADD_FAILURE() << label.toStdString() << ": " << e.what();
         }
     };
+    // The dependencies window shows the scan of an item many rows depend on.
+    std::unique_ptr<TEzAggregableObject> paper = TEzAggregableObject::Create(FManage->DataProvider(), QStringLiteral("CDEItem"));
+    paper->SetObjectID(Id("SELECT ID FROM DE_ITEMS WHERE NUMBER = 'PAPER-A4'"));
+    const std::unique_ptr<IObjectDestroyer> scan =
+        WindowFactoryRegistry::Destroyer(QStringLiteral("TObjectDestroyer"))(paper.get(), false, QStringLiteral("Item"));
     // Windows opened from an argument record: what each needs of the demo.
     const auto args = [&](const QString& name) {
         WindowArgs a;
@@ -129,12 +135,13 @@ TEST_F(ScreenFitTest, EveryWindowKeepsItsButtonsOnA1024x768Screen)
             a.ID = Id("SELECT MIN(ID) FROM AE_BILLS");
         else if (name == QLatin1String("TfrmShowAdjustments"))
             a.ID = Id("SELECT MIN(ID) FROM AE_GJ_HEADERS");
+        else if (name == QLatin1String("TfrmObjectDelete"))
+            a.Destroyer = scan.get();
         return a;
     };
-    // Not windows of their own (the deletion machinery), or opened only over a scan that
-    // a list's delete makes (its own tests show it).
-    const QStringList notOpenedAlone = {QStringLiteral("TObjectDestroyer"), QStringLiteral("TfrmObjectDelete"),
-                                        QStringLiteral("TfrmApplyCustomerAgings")};
+    // Not a window (the deletion machinery), or opened only over the invoices and customers
+    // a payment's window hands it (its own tests show it).
+    const QStringList notOpenedAlone = {QStringLiteral("TObjectDestroyer"), QStringLiteral("TfrmApplyCustomerAgings")};
 
     QStringList unopened;
     for (const QString& name : TManage::WindowNames()) {

@@ -1,6 +1,6 @@
 // Every window the manager opens, on the demo database and a 1024x768 screen (the
-// program's environment names that offscreen screen): its buttons lie on the screen,
-// so the mouse reaches OK and Cancel however tall the window's content is.
+// program's environment names that offscreen screen): a dialog lies on the screen and
+// every window's buttons do, so the mouse reaches OK and Cancel however tall its content is.
 #include "shell/main/frmMain.h"
 #include "shell/manage/Manage.h"
 
@@ -68,7 +68,15 @@ protected:
         FPreviousRunner = lw::ui::ModalRunner::SetRunner([this](QDialog& dialog) {
             dialog.show();
             Settle();
-            FOutside << ButtonsOutside(FOpening + QLatin1Char(' ') + dialog.metaObject()->className(), dialog, FScreen);
+            const QString name = FOpening + QLatin1Char(' ') + dialog.metaObject()->className();
+            if (!FScreen.contains(dialog.geometry()))
+                FOutside << QStringLiteral("%1: the window at %2,%3 %4x%5")
+                                .arg(name)
+                                .arg(dialog.x())
+                                .arg(dialog.y())
+                                .arg(dialog.width())
+                                .arg(dialog.height());
+            FOutside << ButtonsOutside(name, dialog, FScreen);
             ++FMeasured;
             dialog.hide();
             return int(QDialog::Rejected);
@@ -109,7 +117,7 @@ protected:
     lw::ui::ModalRunner::Runner FPreviousRunner;
 };
 
-TEST_F(ScreenFitTest, EveryWindowKeepsItsButtonsOnA1024x768Screen)
+TEST_F(ScreenFitTest, EveryWindowFitsA1024x768ScreenWithItsButtonsOnIt)
 {
     ASSERT_EQ(FScreen.size(), QSize(1024, 768)) << "the test program's environment names the screen";
     const auto openModal = [&](const QString& name, TEzAggregableObject* row, int mode, const QString& label) {

@@ -59,8 +59,9 @@ endfunction()
 
 # One GoogleTest executable per tests folder; each test case is its own CTest test.
 function(lw_test name dir)
-  cmake_parse_arguments(ARG "" "" "LINK;ROOMS" ${ARGN})
-  lw_folder_program(${name} ${CMAKE_SOURCE_DIR}/${dir} ${ARGN})
+  # ENVIRONMENT: variables every test of the program runs with (a screen of its own size).
+  cmake_parse_arguments(ARG "" "" "LINK;ROOMS;ENVIRONMENT" ${ARGN})
+  lw_folder_program(${name} ${CMAKE_SOURCE_DIR}/${dir} LINK ${ARG_LINK} ROOMS ${ARG_ROOMS})
   if(NOT TARGET ${name})
     return()
   endif()
@@ -75,6 +76,10 @@ function(lw_test name dir)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/${dir})
   endif()
   lw_precompile(${name})
+  set(properties TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES ${properties})
 endfunction()

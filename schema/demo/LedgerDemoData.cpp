@@ -59,7 +59,7 @@ struct DemoEmployee { const char* login; const char* first; const char* last; bo
 const DemoEmployee Employees[] = {
     {DemoLogin, "Dana", "Whitfield", true},
     {DemoBookkeeperLogin, "Marcus", "Oyelaran", false},
-    {nullptr, "Priya", "Raman", false},
+    {"priya", "Priya", "Raman", false},
 };
 
 struct DemoPerson { const char* code; const char* name; const char* address; const char* city; const char* postalCode; const char* phone; };
@@ -232,6 +232,13 @@ void AddLedgerDemoData(db::Connection& connection)
         QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
                        " SELECT :Bank, :Address, :Phone, :Number, :Routing, ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Account"),
         {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", "000123456789", "123000848", "1010"});
+    // Every bank account names its bank: the account editor refuses one without.
+    for (const char* account : {"1000", "1020"})
+        Run(connection,
+            QStringLiteral("INSERT INTO AE_BANK_MASTERS (BANK_NAME, ADDRESS, PHONE, BANK_ACCOUNT_NUMBER, ROUTING_NUMBER, ACCOUNT_ID)"
+                           " SELECT :Bank, :Address, :Phone, :Number, :Routing, ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :Account"),
+            {"First Harbor Bank", "300 Harbor Blvd, Portland", "503-555-0300", QStringLiteral("000123456%1").arg(QLatin1String(account)),
+             "123000848", account});
 
     for (const DemoEmployee& e : Employees)
         Run(connection,

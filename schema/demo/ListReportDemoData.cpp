@@ -19,9 +19,13 @@ void AddListReportDemoData(db::Connection& connection)
     };
     const QString branch = QStringLiteral("(SELECT ID FROM COMPANY WHERE NAME = 'Harbor Lane Seattle')");
 
-    run(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, CREDIT_LIMIT, ACCOUNT_ID)"
+    // Taxed in the state it lies in: a taxable code without a jurisdiction cannot be saved.
+    run(QStringLiteral("INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, ADDRESS, CITY, POSTAL_CODE, PHONE, CREDIT_LIMIT, ACCOUNT_ID,"
+                       " TAX_CODE_ID, TAX_JURISDICTION_ID)"
                        " VALUES (%1, 'C-PIKEP', 'Pike Place Roasters', '85 Pike Street', 'Seattle', '98104', '206-555-0161', :Limit,"
-                       " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'))")
+                       " (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'),"
+                       " (SELECT ID FROM DE_TAX_CODES WHERE CODE = 'TAX'),"
+                       " (SELECT ID FROM DE_TAX_JURISDICTIONS WHERE DESCRIPTION = 'Washington'))")
             .arg(branch),
         {Currency::FromInt(2000)});
     run(QStringLiteral("INSERT INTO DE_SHIP_VIA (DESCRIPTION, CODE, STATUS, COMPANY_ID) VALUES ('Ferry freight', 'FF', 1, %1)").arg(branch));

@@ -69,6 +69,7 @@ struct Kind {
     const char* Class;
     const char* Table;
     const char* Description;
+    const char* LineDescription;   // the lines' own: the dependencies window names a link by it
     const char* LineClass;
     const char* LineTable;
     const char* LinesLink;     // "Details", "POReceiptDetails", "Transactions"
@@ -80,16 +81,16 @@ struct Kind {
 };
 
 const Kind Kinds[] = {
-    {"CDEPO", "DE_POS", "Purchase Order", "CDEPODetail", "DE_PO_LINES", "Details", "POID"},
-    {"CDESO", "DE_SOS", "Sales Order", "CDESODetail", "DE_SO_LINES", "Details", "SOID"},
-    {"CDEInvoice", "DE_INVOICES", "Invoice", "CDEInvoiceDetail", "DE_INVOICE_LINES", "Details", "InvoiceID"},
-    {"CDEPOReceipt", "DE_PO_RECEIPTS", "Receipt", "CDEPOReceiptDetail", "DE_PO_RECEIPT_LINES", "POReceiptDetails", "ReceiptID"},
-    {"CDEJournalEntry", "DE_JOURNAL_ENTRIES", "Journal Entry", "CDEJournalEntryLine", "DE_JOURNAL_ENTRY_LINES", "Transactions", "OperationID", "CDEJournalOperation", "DE_JOURNAL_OPERATIONS"},
-    {"CDEReturnPO", "DE_RETURN_POS", "Return PO", "CDEReturnPODetail", "DE_RETURN_PO_LINES", "Details", "ReturnPOID"},
-    {"CDEReturnPOReceipt", "DE_RETURN_PO_RECEIPTS", "Return PO Receipt", "CDEReturnPOReceiptDetail", "DE_RETURN_PO_RECEIPT_LINES", "Details", "ReturnPOReceiptID"},
-    {"CDEReturnSO", "DE_RETURN_SOS", "Return SO", "CDEReturnSODetail", "DE_RETURN_SO_LINES", "Details", "ReturnSOID"},
-    {"CDEBill", "DE_BILLS", "Bill", "CDEBillDetail", "DE_BILL_LINES", "Details", "BillID"},
-    {"CDECreditMemo", "DE_CREDIT_MEMOS", "Credit Memo", "CDECreditMemoDetail", "DE_CREDIT_MEMO_LINES", "Details", "CreditMemoID"},
+    {"CDEPO", "DE_POS", "Purchase Order", "Purchase order line", "CDEPODetail", "DE_PO_LINES", "Details", "POID"},
+    {"CDESO", "DE_SOS", "Sales Order", "Sales order line", "CDESODetail", "DE_SO_LINES", "Details", "SOID"},
+    {"CDEInvoice", "DE_INVOICES", "Invoice", "Invoice line", "CDEInvoiceDetail", "DE_INVOICE_LINES", "Details", "InvoiceID"},
+    {"CDEPOReceipt", "DE_PO_RECEIPTS", "Receipt", "Receipt line", "CDEPOReceiptDetail", "DE_PO_RECEIPT_LINES", "POReceiptDetails", "ReceiptID"},
+    {"CDEJournalEntry", "DE_JOURNAL_ENTRIES", "Journal Entry", "Journal entry line", "CDEJournalEntryLine", "DE_JOURNAL_ENTRY_LINES", "Transactions", "OperationID", "CDEJournalOperation", "DE_JOURNAL_OPERATIONS"},
+    {"CDEReturnPO", "DE_RETURN_POS", "Return PO", "Return PO line", "CDEReturnPODetail", "DE_RETURN_PO_LINES", "Details", "ReturnPOID"},
+    {"CDEReturnPOReceipt", "DE_RETURN_PO_RECEIPTS", "Return PO Receipt", "Return PO receipt line", "CDEReturnPOReceiptDetail", "DE_RETURN_PO_RECEIPT_LINES", "Details", "ReturnPOReceiptID"},
+    {"CDEReturnSO", "DE_RETURN_SOS", "Return SO", "Return SO line", "CDEReturnSODetail", "DE_RETURN_SO_LINES", "Details", "ReturnSOID"},
+    {"CDEBill", "DE_BILLS", "Bill", "Bill line", "CDEBillDetail", "DE_BILL_LINES", "Details", "BillID"},
+    {"CDECreditMemo", "DE_CREDIT_MEMOS", "Credit Memo", "Credit memo line", "CDECreditMemoDetail", "DE_CREDIT_MEMO_LINES", "Details", "CreditMemoID"},
 };
 
 // The column of a field name: "ShipToAddress" -> "SHIP_TO_ADDRESS", "POID" -> "PO_ID".
@@ -157,7 +158,8 @@ void AddLine(TableDef& t, const Kind& k)
         col("Quantity", quantity);
         col("Cost", "MONEY");
         col("Amount", "MONEY");
-        t.MasterLinks += {Refers("Item", "CDEItem", "ItemID"), Refers("PurchaseUom", "CDEUom", "PurchaseUomID")};
+        t.MasterLinks += {Refers("Item", "CDEItem", "ItemID"), Refers("PurchaseUom", "CDEUom", "PurchaseUomID"),
+                          Refers("PurchaseOrder", "CDEPO", "POID")};
         t.DetailLinks += Lines("ReceiptLineItems", "CDEPOReceiptDetail", "POLineItemID", false);
     } else if (cls == "CDEPOReceipt") {
         col("POLineItemID", "INT REFERENCES DE_PO_LINES(ID)");
@@ -198,7 +200,7 @@ void AddLine(TableDef& t, const Kind& k)
         col("Amount", "MONEY");
         col("TaxAmount", "MONEY");
         t.MasterLinks += {Refers("Item", "CDEItem", "ItemID"), Refers("SaleUom", "CDEUom", "SaleUomID"),
-                          Refers("TaxCode", "CDETaxCode", "TaxCodeID")};
+                          Refers("TaxCode", "CDETaxCode", "TaxCodeID"), Refers("SalesOrder", "CDESO", "SOID")};
         t.DetailLinks += Lines("InvoiceDetail", "CDEInvoiceDetail", "SOLineItemID", false);
     } else if (cls == "CDEInvoice") {
         col("SOLineItemID", "INT REFERENCES DE_SO_LINES(ID)");
@@ -383,7 +385,8 @@ QVector<TableDef> Definitions()
         {"CDEMeasurableItem", "DE_MEASURABLE_ITEMS", "Measurable item",
          {Key, {"ItemID", nullptr, "INT NOT NULL REFERENCES DE_ITEMS(ID) ON DELETE CASCADE", true},
           {"UomID", nullptr, "INT REFERENCES DE_UOMS(ID)"}},
-         {Refers("Uom", "CDEUom", "UomID")},
+         // Item: the item a part reached on its own (not through its item) belongs to.
+         {Refers("Uom", "CDEUom", "UomID"), Refers("Item", "CDEItem", "ItemID")},
          {Lines("UomRelations", "CDEUomRelation", "MeasurableItemID"),
           Lines("$CDEInventoryItem", "CDEInventoryItem", "MeasurableItemID"),
           Lines("$CDEServiceItem", "CDEServiceItem", "MeasurableItemID")}},
@@ -398,14 +401,17 @@ QVector<TableDef> Definitions()
           {"StockUomRelationID", nullptr, "INT REFERENCES DE_UOM_RELATIONS(ID) ON DELETE SET NULL"},
           {"PerformerInfoID", nullptr, "INT REFERENCES DE_PERFORMER_INFOS(ID)"}},
          {Refers("InventoryAssetsAccount", AccountClass, "InventoryAssetsAccountID"),
-          Refers("StockUomRelation", "CDEUomRelation", "StockUomRelationID"), Owns("PerformerInfo", "CDEPerformerInfo", "PerformerInfoID")},
+          Refers("StockUomRelation", "CDEUomRelation", "StockUomRelationID"), Owns("PerformerInfo", "CDEPerformerInfo", "PerformerInfoID"),
+          Refers("MeasurableItem", "CDEMeasurableItem", "MeasurableItemID")},
          {Lines("$CDEBranchInventoryItem", "CDEBranchInventoryItem", "InventoryItemID")}},
         // A company's stock of an inventory item; SourceInventoryItem: the approved item it was taken from.
         {"CDEBranchInventoryItem", "DE_BRANCH_INVENTORY_ITEMS", "Branch inventory item",
          {Key, {"InventoryItemID", nullptr, "INT NOT NULL REFERENCES DE_INVENTORY_ITEMS(ID) ON DELETE CASCADE", true},
           {"QtyOnHand", nullptr, "DECIMAL(18,4) NOT NULL DEFAULT 0"}, {"WarehouseLocation", nullptr, "VARCHAR(255)"},
           {"SourceInventoryItemID", nullptr, "INT REFERENCES DE_INVENTORY_ITEMS(ID) ON DELETE SET NULL"}},
-         {Refers("SourceInventoryItem", "CDEInventoryItem", "SourceInventoryItemID")}, {}},
+         {Refers("SourceInventoryItem", "CDEInventoryItem", "SourceInventoryItemID"),
+          Refers("InventoryItem", "CDEInventoryItem", "InventoryItemID")},
+         {}},
         // A service: its own account and rate, or (performed by a 3rd party) purchase and sales data.
         {"CDEServiceItem", "DE_SERVICE_ITEMS", "Service item",
          {Key, {"MeasurableItemID", nullptr, "INT NOT NULL REFERENCES DE_MEASURABLE_ITEMS(ID) ON DELETE CASCADE", true},
@@ -473,7 +479,7 @@ QVector<TableDef> Definitions()
         defs.append(header);
     }
     for (const Kind& k : Kinds) {
-        TableDef line{k.LineClass, k.LineTable, "Document line", {Key}, {}, {}};
+        TableDef line{k.LineClass, k.LineTable, k.LineDescription, {Key}, {}, {}};
         const char* ownerTable = k.LinesOwnerTable ? k.LinesOwnerTable : k.Table;
         line.Columns.append({k.HeaderKey, nullptr, QStringLiteral("INT NOT NULL REFERENCES %1(ID)").arg(QLatin1String(ownerTable)), true});
         AddLine(line, k);

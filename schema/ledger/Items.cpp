@@ -302,7 +302,8 @@ void AddItemDemoData(db::Connection& connection)
     demo.Stock("PAPER-A4", {"3.00", "4.50", "5010", "4000"}, "BX", 5);
     demo.Stock("TONER-K", {"62.00", "89.99", "5010", "4000"}, "EA", 1);
     demo.Stock("RIBBON-T", {"4.00", "6.50", "5010", "4000"}, "EA", 1);
-    const DemoItems::Money consulting{"0", "120.00", "5000", "4100"};
+    // Bought from a consultant by the hour: a service performed by another has a cost.
+    const DemoItems::Money consulting{"60.00", "120.00", "5000", "4100"};
     demo.Service("CONSULT", &consulting, nullptr);
 
     // A service a courier performs for the company.

@@ -185,6 +185,10 @@ const char* const DemoRows[] = {
     " '88 Columbia Way', 'Vancouver', '98660', (SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'WA'), '360-555-0170',"
     " '360-555-0171', 'billing@cascadefreight.example', (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2100'), 2, 0)",
     "UPDATE AE_CUSTOMERS SET TAX_CODE_ID = (SELECT MIN(ID) FROM DE_TAX_CODES WHERE STATUS = 1), SHIP_VIA_ID = 2",
+    // A taxable code needs the jurisdiction the tax is owed to, or the customer's editor
+    // refuses to save it: the state the customers' addresses lie in.
+    "UPDATE AE_CUSTOMERS SET TAX_JURISDICTION_ID = (SELECT ID FROM DE_TAX_JURISDICTIONS WHERE DESCRIPTION = 'Oregon')"
+    " WHERE TAX_JURISDICTION_ID IS NULL AND TAX_CODE_ID IN (SELECT ID FROM DE_TAX_CODES WHERE IS_TAXABLE = 1)",
     "UPDATE AE_PERSONS SET FIRST_NAME = 'Jordan', LAST_NAME = 'Ellis', EMAIL = 'jordan.ellis@example.com' WHERE CODE = 'O-ELLIS'",
 };
 

@@ -148,9 +148,11 @@ void AddSecurityDemoData(db::Connection& connection)
         QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT (SELECT MIN(ID) FROM EMPLOYEE WHERE ID <> 1), ID"
                        " FROM AE_SE_GROUPS WHERE NAME = 'Bookkeepers' AND EXISTS (SELECT 1 FROM EMPLOYEE WHERE ID <> 1)"),
         {});
+    // Priya keeps a login of her own too, with no server account yet: an employee's editor
+    // saves none without a login.
     Run(connection,
         QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) SELECT LOGIN_NAME, ID FROM V_EMPLOYEES"
-                       " WHERE LOGIN_NAME = :Login"),
+                       " WHERE LOGIN_NAME IN (:Login, 'priya') ORDER BY ID"),
         {TextOrNull(DemoBookkeeperLogin)});
 }
 

@@ -77,6 +77,8 @@ TLabeledControl::TLabeledControl(QWidget* parent, const QString& caption, const 
     FLabel = new QLabel(caption, this);
     if (type == QLatin1String("D")) {
         auto* edit = new lw::ui::DateEdit(this);
+        // An empty field shows today, as a picker does; nothing is stored until a date is chosen.
+        edit->setDate(QDate::currentDate());
         connect(edit, &QDateEdit::dateChanged, this, &TLabeledControl::ValueEdited);
         FEditor = edit;
     } else if (type == QLatin1String("M")) {

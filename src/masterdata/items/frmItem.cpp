@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -300,19 +301,32 @@ void TfrmItem::FitHeight()
     sbItem->setMinimumWidth(tsItem->minimumSizeHint().width() + sbItem->verticalScrollBar()->sizeHint().width());
     if (FCustomFields)
         FCustomFields->setMinimumHeight(qMin(bottom, 200));
-    adjustSize();
+    AdjustToMinimums();
     if (const QScreen* screen = this->screen()) {
-        // Never taller than the screen: the frames scroll instead.
-        const int excess = frameGeometry().height() - screen->availableGeometry().height();
+        // Never taller than the screen: the frames scroll instead. Before the first show
+        // the window system's frame is not known yet: room for a title bar is kept.
+        const int frame = isVisible() ? frameGeometry().height() - height()
+                                      : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const int excess = height() + frame - screen->availableGeometry().height();
         if (excess > 0) {
             sbItem->setMinimumHeight(qMax(100, bottom - excess));
-            adjustSize();
+            AdjustToMinimums();
         }
         // Moves up so that the bottom stays on the screen.
         const int overlap = frameGeometry().bottom() - screen->availableGeometry().bottom();
         if (overlap > 0)
             move(x(), qMax(screen->availableGeometry().top(), y() - overlap));
     }
+}
+
+void TfrmItem::AdjustToMinimums()
+{
+    // Until the dialog is first shown its widgets count as hidden, and a changed minimum
+    // never reaches the dialog's layout, which keeps the sizes it measured first: the
+    // height cap would not take. The tab widget and the layout are told directly.
+    pcItem->updateGeometry();
+    layout()->invalidate();
+    adjustSize();
 }
 
 bool TfrmItem::SaveItem()

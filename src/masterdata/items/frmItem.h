@@ -75,6 +75,8 @@ private:
     void cbTypeChange();
     void BuildFrames(const QString& className);
     void FreeFrames();
+    // adjustSize() after a frame's or the scroll area's minimum changed.
+    void AdjustToMinimums();
     void NewCustomFields();
 
     int FMode = 1;

@@ -13,7 +13,9 @@ protected:
     void SetUp() override
     {
         DemoDatabaseTest::SetUp();
-        AddLogin(QStringLiteral("auditor"), 3);
+        // Employee 3 (Priya) signs in as the auditor: the server login, and her own login renamed.
+        AddLogin(QStringLiteral("auditor"), -1);
+        Exec(QStringLiteral("UPDATE AE_SE_LOGINS SET LOGIN_NAME = 'auditor' WHERE EMPLOYEE_ID = 3"));
         AddLogin(QStringLiteral("stranger"), -1);
         Exec(QStringLiteral("INSERT INTO AE_SE_RIGHTS (PARENT_ID, NAME) SELECT ID, 'Bank reconciliation' FROM AE_SE_RIGHTS"
                             " WHERE NAME = 'Check Register'"));

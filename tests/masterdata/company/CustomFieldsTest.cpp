@@ -8,6 +8,7 @@
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 
 namespace {
@@ -162,6 +163,29 @@ TEST_F(CustomFieldsTest, AValueIsSavedWithItsObjectAndAClearedValueRemovesItsRec
     EXPECT_EQ(Values("Customer since"), 1);   // the other field's value stays
     LoadCustomer();
     EXPECT_TRUE(TextEditor(FPanel->Fields().Items()[size_t(Index("Referred by"))])->text().isEmpty());
+}
+
+TEST_F(CustomFieldsTest, AnEmptyDateFieldShowsTodayAndStoresNothingUntilADateIsChosen)
+{
+    Exec(QStringLiteral("DELETE FROM DE_CUSTOM_FIELD_VALUES WHERE CUSTOM_FIELD_ID IN"
+                        " (SELECT ID FROM DE_CUSTOM_FIELDS WHERE FIELD_NAME = 'Customer since')"));
+    LoadCustomer();
+    auto* since = qobject_cast<QDateEdit*>(FPanel->Fields().Items()[size_t(Index("Customer since"))].Control->Editor());
+    ASSERT_NE(since, nullptr);
+    EXPECT_EQ(since->date(), QDate::currentDate());
+    EXPECT_FALSE(since->text().trimmed().isEmpty());
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM DE_CUSTOM_FIELD_VALUES v JOIN DE_CUSTOM_FIELDS f ON f.ID = v.CUSTOM_FIELD_ID"
+                                          " WHERE f.FIELD_NAME = 'Customer since' AND v.FIELD_VALUE IS NOT NULL");
+    FCustomer->Save(0);
+    EXPECT_EQ(Scalar(stored).ToInt(), 0);   // today is only shown
+
+    const QDate chosen = QDate::currentDate().addDays(-3);
+    since->setDate(chosen);
+    FCustomer->Save(0);
+    EXPECT_EQ(Scalar(stored).ToInt(), 1);
+    LoadCustomer();
+    auto* again = qobject_cast<QDateEdit*>(FPanel->Fields().Items()[size_t(Index("Customer since"))].Control->Editor());
+    EXPECT_EQ(again->date(), chosen);
 }
 
 }  // namespace

@@ -174,10 +174,10 @@ TEST(ObjectDeleteDefinitions, TheBuiltInDocumentGivesLinksColumnsAndRules)
     QStringList paths;
     std::vector<TObjectListColumn> columns;
     definitions.ListDefinition(QStringLiteral("CDEUomRelation"), paths, columns);
-    EXPECT_EQ(paths, (QStringList{QStringLiteral("MeasurableItem.Uom"), QStringLiteral("MeasurableItem.$Parent")}));
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("MeasurableItem.Uom"), QStringLiteral("MeasurableItem.Item")}));
     ASSERT_EQ(columns.size(), 5u);
     EXPECT_EQ(columns[3].Caption(), QStringLiteral("Item Number"));
-    EXPECT_EQ(columns[3].ObjectProperty(), QStringLiteral("MeasurableItem.$Parent.Number"));
+    EXPECT_EQ(columns[3].ObjectProperty(), QStringLiteral("MeasurableItem.Item.Number"));
     EXPECT_EQ(columns[3].Width(), 120);
     EXPECT_FALSE(columns[3].AutoSize());
     EXPECT_TRUE(columns[4].AutoSize());

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -164,6 +165,58 @@ TEST_F(ObjectDeleteTest, AVendorWithBillsOpensTheWindowOnItsBills)
     list->miDeleteClick();
     ASSERT_EQ(lw::test::Dialogs().Shown().size(), 1u);
     EXPECT_EQ(Digest(), before);
+}
+
+TEST_F(ObjectDeleteTest, DependentsOfAnItemAndOfAUnitShowTheirOwnLinksAndFilledItemColumns)
+{
+    // The captions of the links and, per link, the cells under each column caption of the first row.
+    QStringList links;
+    QHash<QString, QHash<QString, QString>> cells;
+    const auto showDependencies = [&](const char* className, const char* keySql, const char* caption) {
+        links.clear();
+        cells.clear();
+        std::unique_ptr<TEzAggregableObject> object = TEzAggregableObject::Create(Manage().DataProvider(), QString::fromLatin1(className));
+        object->SetObjectID(Scalar(QString::fromLatin1(keySql)));
+        lw::test::Boxes().QueueAnswer(mrYes);
+        lw::test::Dialogs().Queue([&](QDialog& dialog) {
+            TfrmObjectDelete& window = Window(dialog);
+            links = Rows(window.lvCollections);
+            for (const QString& link : std::as_const(links)) {
+                SelectLink(window, link);
+                QAbstractItemModel* objects = window.lvObjects->model();
+                for (int c = 0; c < objects->columnCount(); ++c)
+                    cells[link][objects->headerData(c, Qt::Horizontal).toString()] = objects->index(0, c).data().toString();
+            }
+            window.btnCancel->click();
+        });
+        Manage().DeleteObject(object.get(), QString::fromLatin1(caption), false);
+    };
+    const auto linkOf = [&](const char* start) {
+        const QStringList found = links.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(start)));
+        EXPECT_EQ(found.size(), 1) << start << ": " << links.join(QStringLiteral(" | ")).toStdString();
+        return found.value(0);
+    };
+
+    showDependencies("CDEItem", "SELECT ID FROM DE_ITEMS WHERE NUMBER = 'PAPER-A4'", "Item");
+    struct Case { const char* link; const char* number; };
+    for (const Case& c : {Case{"Sales order line", "SO Number"}, Case{"Purchase order line", "PO Number"}}) {
+        const QHash<QString, QString> row = cells.value(linkOf(c.link));
+        EXPECT_FALSE(row.value(QString::fromLatin1(c.number)).trimmed().isEmpty()) << c.link;
+        EXPECT_EQ(row.value(QStringLiteral("Item")), QStringLiteral("PAPER-A4")) << c.link;
+        EXPECT_EQ(row.value(QStringLiteral("Description")), QStringLiteral("Copy paper, A4")) << c.link;
+    }
+    const QHash<QString, QString> journal = cells.value(linkOf("Inventory control journal"));
+    EXPECT_EQ(journal.value(QStringLiteral("Item Number")), QStringLiteral("PAPER-A4"));
+    EXPECT_EQ(journal.value(QStringLiteral("Item Description")), QStringLiteral("Copy paper, A4"));
+
+    // A unit's relations name the items measured in it.
+    showDependencies("CDEUom", "SELECT ID FROM DE_UOMS WHERE CODE = 'BX'", "Unit of Measure");
+    const QHash<QString, QString> relation = cells.value(linkOf("Unit relation"));
+    const QString number = relation.value(QStringLiteral("Item Number"));
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_EQ(relation.value(QStringLiteral("Item description")),
+              Scalar(QStringLiteral("SELECT DESCRIPTION FROM DE_ITEMS WHERE NUMBER = :N"), {number}).ToString());
+    EXPECT_EQ(lw::test::Dialogs().Shown().size(), 2u);
 }
 
 TEST_F(ObjectDeleteTest, ShowDependenciesOnlyShows)

@@ -68,7 +68,7 @@ TEST_F(ItemSchemaTest, CostAndPriceComeFromThePurchaseAndSalesData)
         const char* Item;
         const char* Price;
         const char* Cost;
-    } cases[] = {{"PAPER-A4", "4.50", "3.00"}, {"TONER-K", "89.99", "62.00"}, {"CONSULT", "120.00", "0"},
+    } cases[] = {{"PAPER-A4", "4.50", "3.00"}, {"TONER-K", "89.99", "62.00"}, {"CONSULT", "120.00", "60.00"},
                  {"DELIVERY", "25.00", "15.00"}, {"PEN-BLK", "1.25", "0.80"}};
     for (const auto& c : cases) {
         db::RecordSetPtr row = Db().Open(QStringLiteral("SELECT PRICE, COST FROM (%1) WHERE ITEM_ID = :I").arg(ItemCostPriceSql()),

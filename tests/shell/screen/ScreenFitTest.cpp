@@ -1,0 +1,196 @@
+// Every window the manager opens, on the demo database and a 1024x768 screen (the
+// program's environment names that offscreen screen): a dialog lies on the screen and
+// every window's buttons do, so the mouse reaches OK and Cancel however tall its content is.
+#include "shell/main/frmMain.h"
+#include "shell/manage/Manage.h"
+
+#include "controls/manager/ManagedWindows.h"
+#include "controls/manager/WindowFactoryRegistry.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "platform/ui/app/ModalRunner.h"
+#include "support/db/TestDatabase.h"
+#include "support/shell/DemoSession.h"
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using lw::controls::WindowArgs;
+using lw::controls::WindowFactoryRegistry;
+
+namespace {
+
+// Buttons inside a scrolled content scroll with it; the window's own must show.
+bool InScrolledContent(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(w))
+            return true;
+    return false;
+}
+
+// "<window>: <button>" for each visible button of the window not wholly inside the area (global).
+QStringList ButtonsOutside(const QString& name, QWidget& window, const QRect& area)
+{
+    QStringList outside;
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(&window) || InScrolledContent(button, &window))
+            continue;
+        const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!area.contains(global))
+            outside << QStringLiteral("%1: \"%2\" at %3,%4 %5x%6")
+                           .arg(name, button->text())
+                           .arg(global.x())
+                           .arg(global.y())
+                           .arg(global.width())
+                           .arg(global.height());
+    }
+    return outside;
+}
+
+class ScreenFitTest : public lw::test::DemoSessionTest {
+protected:
+    ScreenFitTest() : DemoSessionTest(QStringLiteral("screenfit"), QStringLiteral("screen-fit-pw")) {}
+
+    void SetUp() override
+    {
+        DemoSessionTest::SetUp();
+        FScreen = QGuiApplication::primaryScreen()->availableGeometry();
+        FMain->setGeometry(FScreen);
+        Settle();
+        // Every modal window: shown as the user sees it, measured, closed.
+        FPreviousRunner = lw::ui::ModalRunner::SetRunner([this](QDialog& dialog) {
+            dialog.show();
+            Settle();
+            const QString name = FOpening + QLatin1Char(' ') + dialog.metaObject()->className();
+            if (!FScreen.contains(dialog.geometry()))
+                FOutside << QStringLiteral("%1: the window at %2,%3 %4x%5")
+                                .arg(name)
+                                .arg(dialog.x())
+                                .arg(dialog.y())
+                                .arg(dialog.width())
+                                .arg(dialog.height());
+            FOutside << ButtonsOutside(name, dialog, FScreen);
+            ++FMeasured;
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        lw::ui::ModalRunner::SetRunner(std::move(FPreviousRunner));
+        DemoSessionTest::TearDown();
+    }
+
+    // A window that stays open: as a child of the main area, measured inside the area shown.
+    void MeasureChild(const QString& name, QWidget* window)
+    {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            lw::ui::ModalRunner::Exec(*dialog);
+            delete dialog;
+            return;
+        }
+        QMdiSubWindow* child = FMain->MdiArea()->addSubWindow(window);
+        child->show();
+        Settle();
+        QWidget* viewport = FMain->MdiArea()->viewport();
+        const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        FOutside << ButtonsOutside(name, *window, area);
+        ++FMeasured;
+        delete child;
+        Settle();
+    }
+
+    Variant Id(const char* sql) { return lw::test::Scalar(*FOwner, QString::fromLatin1(sql)); }
+
+    QRect FScreen;
+    QString FOpening;
+    QStringList FOutside;
+    int FMeasured = 0;
+    lw::ui::ModalRunner::Runner FPreviousRunner;
+};
+
+TEST_F(ScreenFitTest, EveryWindowFitsA1024x768ScreenWithItsButtonsOnIt)
+{
+    ASSERT_EQ(FScreen.size(), QSize(1024, 768)) << "the test program's environment names the screen";
+    const auto openModal = [&](const QString& name, TEzAggregableObject* row, int mode, const QString& label) {
+        FOpening = label;
+        try {
+            WindowFactoryRegistry::Modal(name)(nullptr, row, mode);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << label.toStdString() << ": " << e.what();
+        }
+    };
+    // The dependencies window shows the scan of an item many rows depend on.
+    std::unique_ptr<TEzAggregableObject> paper = TEzAggregableObject::Create(FManage->DataProvider(), QStringLiteral("CDEItem"));
+    paper->SetObjectID(Id("SELECT ID FROM DE_ITEMS WHERE NUMBER = 'PAPER-A4'"));
+    const std::unique_ptr<IObjectDestroyer> scan =
+        WindowFactoryRegistry::Destroyer(QStringLiteral("TObjectDestroyer"))(paper.get(), false, QStringLiteral("Item"));
+    // Windows opened from an argument record: what each needs of the demo.
+    const auto args = [&](const QString& name) {
+        WindowArgs a;
+        a.Owner = FMain.get();
+        if (name == QLatin1String("TfrmSourceDocuments"))
+            a.ClassName = QStringLiteral("CDEInvoice");
+        else if (name == QLatin1String("TfrmBillEdit"))
+            a.ID = Id("SELECT MIN(ID) FROM AE_BILLS");
+        else if (name == QLatin1String("TfrmShowAdjustments"))
+            a.ID = Id("SELECT MIN(ID) FROM AE_GJ_HEADERS");
+        else if (name == QLatin1String("TfrmObjectDelete"))
+            a.Destroyer = scan.get();
+        return a;
+    };
+    // Not a window (the deletion machinery), or opened only over the invoices and customers
+    // a payment's window hands it (its own tests show it).
+    const QStringList notOpenedAlone = {QStringLiteral("TObjectDestroyer"), QStringLiteral("TfrmApplyCustomerAgings")};
+
+    QStringList unopened;
+    for (const QString& name : TManage::WindowNames()) {
+        if (notOpenedAlone.contains(name))
+            continue;
+        const int before = FMeasured;
+        if (WindowFactoryRegistry::Modal(name)) {
+            // A new object; the item editor also in each of its lists and on each kind of demo item.
+            openModal(name, nullptr, 0, name);
+            if (name == QLatin1String("TfrmItem")) {
+                for (int mode : {1, 2})
+                    openModal(name, nullptr, mode, name + QStringLiteral(" mode ") + QString::number(mode));
+                const QString ids = Id("SELECT GROUP_CONCAT(ID) FROM (SELECT MIN(ID) AS ID FROM DE_ITEMS"
+                                      " WHERE CLASS_NAME <> 'CDEBranchItem' GROUP BY CLASS_NAME)").ToString();
+                for (const QString& id : ids.split(QLatin1Char(','))) {
+                    std::unique_ptr<TEzAggregableObject> item = TEzAggregableObject::Create(FManage->DataProvider(), QStringLiteral("CDEItem"));
+                    item->SetObjectID(Variant(id.toInt()));
+                    openModal(name, item.get(), 1, name + QStringLiteral(" item ") + id);
+                }
+            }
+        } else if (const auto window = WindowFactoryRegistry::Window(name)) {
+            MeasureChild(name, window(FMain.get()));
+        } else if (const auto form = WindowFactoryRegistry::Form(name)) {
+            FOpening = name;
+            MeasureChild(name, form(args(name)));
+        } else if (const auto document = WindowFactoryRegistry::Document(name)) {
+            FOpening = name;
+            QPointer<QWidget> window = document(QStringLiteral("CDEInvoice"), nullptr);
+            ASSERT_FALSE(window.isNull());
+            Settle();
+            FOutside << ButtonsOutside(name, *window, FScreen);
+            ++FMeasured;
+            window->close();
+            delete window.data();
+        }
+        if (FMeasured == before)
+            unopened << name;
+        Settle();
+    }
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(FOutside.isEmpty()) << FOutside.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace

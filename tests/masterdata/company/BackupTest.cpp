@@ -160,6 +160,20 @@ protected:
             Click(w, "btnBackup");
         });
     }
+    // books.bak backed up, then C-ALDER renamed: the digests of both states.
+    struct TBackedUpThenChanged {
+        QString File, BackedUp, Changed;
+    };
+    TBackedUpThenChanged BackUpThenChange()
+    {
+        TBackedUpThenChanged state;
+        state.File = FFiles.filePath(QStringLiteral("books.bak"));
+        BackUp(state.File, {mrYes});
+        state.BackedUp = Digest();
+        Exec(QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Changed' WHERE CODE = 'C-ALDER'"));
+        state.Changed = Digest();
+        return state;
+    }
     void Restore(const QString& file)
     {
         lw::test::Boxes().QueueAnswer(mrYes);
@@ -266,11 +280,7 @@ TEST_F(BackupWindowTest, ARefusedBackupLeavesNoFile)
 
 TEST_F(BackupWindowTest, ARestoreBringsTheRowsBackAndKeepsTheDatabaseAside)
 {
-    const QString file = FFiles.filePath(QStringLiteral("books.bak"));
-    BackUp(file, {mrYes});
-    const QString backedUp = Digest();
-    Exec(QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Changed' WHERE CODE = 'C-ALDER'"));
-    const QString changed = Digest();
+    const auto [file, backedUp, changed] = BackUpThenChange();
 
     Restore(file);
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The database has been restored. The program will close now."));
@@ -353,11 +363,7 @@ TEST_F(BackupWindowTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysW
 
 TEST_F(BackupWindowTest, AConnectionOpenedWhileARestoreRunsIsRefusedSoNoWriteIsLost)
 {
-    const QString file = FFiles.filePath(QStringLiteral("books.bak"));
-    BackUp(file, {mrYes});
-    const QString backedUp = Digest();
-    Exec(QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Changed' WHERE CODE = 'C-ALDER'"));
-    const QString changed = Digest();
+    const auto [file, backedUp, changed] = BackUpThenChange();
     // After the copy kept aside and before the copy over: a write made there was once
     // told it succeeded, and was in neither.
     QString told;

@@ -35,6 +35,14 @@ void CreateEventLogTables(db::Connection& connection)
     RunAll(connection, Tables);
 }
 
+QStringList LoggedClassNames()
+{
+    QStringList names;
+    for (const char* logged : LoggedClasses)
+        names << QString::fromLatin1(logged);
+    return names;
+}
+
 QVector<ClassSpec> EventLogClasses()
 {
     return {
@@ -62,6 +70,7 @@ QVector<ClassSpec> EventLogClasses()
     };
 }
 
+// The log is the object's own ("V"): it never blocks deleting the object and goes with it.
 QVector<ClassSpec> WithLogEntries(QVector<ClassSpec> classes)
 {
     for (ClassSpec& c : classes)
@@ -69,7 +78,7 @@ QVector<ClassSpec> WithLogEntries(QVector<ClassSpec> classes)
             if (c.Name == QLatin1String(logged))
                 c.DetailLinks.append({QStringLiteral("LogEntries"), QStringLiteral("CDEEventLogEntry"),
                                       QStringLiteral("ObjectID"), QStringLiteral("LoggedObjectID"), QString(),
-                                      QStringLiteral("R"), QStringLiteral("ClassName")});
+                                      QStringLiteral("V"), QStringLiteral("ClassName")});
     return classes;
 }
 

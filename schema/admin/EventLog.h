@@ -2,6 +2,8 @@
 
 #include "schema/tables/ClassMetadata.h"
 
+#include <QStringList>
+
 namespace lw::db {
 class Connection;
 }
@@ -12,6 +14,8 @@ namespace lw::schema {
 // class, and the employee class over the logins.
 void CreateEventLogTables(db::Connection& connection);
 QVector<ClassSpec> EventLogClasses();
+// The classes whose editors keep an edit history.
+QStringList LoggedClassNames();
 // The classes with their "LogEntries" detail link added to every logged class.
 QVector<ClassSpec> WithLogEntries(QVector<ClassSpec> classes);
 // A demo customer's history: three entries by two logins.

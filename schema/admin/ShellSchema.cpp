@@ -65,6 +65,16 @@ QString ClassTable(ProcContext& ctx, const QString& className)
 void CreateShellTables(db::Connection& connection)
 {
     RunAll(connection, ShellTables);
+    // Whatever a window allows, only the company's last year goes, and only without live
+    // entries: entries left outside every year would escape the date checks.
+    Run(connection, QStringLiteral("CREATE TRIGGER AE_FISCAL_YEARS_DELETE BEFORE DELETE ON AE_FISCAL_YEARS BEGIN"
+                                   " SELECT RAISE(ABORT, '%1') WHERE EXISTS (SELECT 1 FROM AE_FISCAL_YEARS"
+                                   " WHERE COMPANY_ID = OLD.COMPANY_ID AND START_DATE > OLD.START_DATE);"
+                                   " SELECT RAISE(ABORT, '%2') WHERE EXISTS (SELECT 1 FROM AE_GJ_HEADERS"
+                                   " WHERE BRANCH_ID = OLD.COMPANY_ID AND STATUS = %3 AND CAST(ENTRY_DATE AS INTEGER)"
+                                   " BETWEEN CAST(OLD.START_DATE AS INTEGER) AND CAST(OLD.END_DATE AS INTEGER)); END")
+                        .arg(QLatin1String(FiscalYearNotLast), QLatin1String(FiscalYearHoldsEntries))
+                        .arg(codes::EntryLive));
     InsertShellMethods(connection);
 }
 

@@ -47,6 +47,10 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
 // Creates the tables and the fixed rows on an open, empty database.
 void CreateTables(db::Connection& connection);
 // The fiscal-year tables and the class methods of the program's start (ShellSchema.cpp).
+// Deleting a fiscal year that is not the company's last, or that holds live entries,
+// is refused with the first of these texts that applies.
+inline constexpr const char* FiscalYearNotLast = "Only the last fiscal year of a company can be deleted.";
+inline constexpr const char* FiscalYearHoldsEntries = "A fiscal year that holds entries cannot be deleted.";
 void CreateShellTables(db::Connection& connection);
 void InsertShellMethods(db::Connection& connection);
 void RegisterShellProcedures(db::embedded::ProcCatalog& catalog);

@@ -9,6 +9,18 @@ void TEZField::ShareDefinition(const TEZFieldDefinition* definition)
     ShareName(&definition->Name);
 }
 
+bool TEZField::Changed() const
+{
+    if (FValue.IsUnassigned())
+        return false;
+    if (FStored.IsUnassigned())
+        return true;
+    // A number equals its stored value whatever its type (a money edit gives a Double
+    // for the Currency read); text equals text only, exactly.
+    const bool text = FValue.Type() == lw::VarType::String, storedText = FStored.Type() == lw::VarType::String;
+    return text != storedText || !FValue.Equals(FStored);
+}
+
 void TEZField::CopyFrom(const TEZNamedListItem& other)
 {
     if (auto* field = dynamic_cast<const TEZField*>(&other))
@@ -22,6 +34,7 @@ void TEZField::CopyField(const TEZField& field)
     TEZNamedListItem::CopyFrom(field);
     FDef.CopyFrom(field.FDef);
     FValue = field.FValue;
+    FStored = field.FStored;
 }
 
 TEZField* TEZFieldList::AddNew()
@@ -43,8 +56,8 @@ void TEZFieldList::ClearValues()
 {
     for (TEZNamedListItem* item : FItems) {
         auto* field = static_cast<TEZField*>(item);
-        if (!field->Value().IsUnassigned())
-            field->SetValue(Variant());
+        if (!field->Value().IsUnassigned() || !field->StoredValue().IsUnassigned())
+            field->SetStored(Variant());
     }
 }
 

@@ -15,6 +15,12 @@ class TEZField : public TEZNamedListItem {
 public:
     const Variant& Value() const { return FValue; }
     void SetValue(const Variant& value) { FValue = value; }
+    // The value as the database holds it, read or written last (Unassigned: not known).
+    const Variant& StoredValue() const { return FStored; }
+    // A value read from or written to the database: the value and the stored value.
+    void SetStored(const Variant& value) { FValue = FStored = value; }
+    // Differs from the stored value, so a save must write it; an unset field never does.
+    bool Changed() const;
     TEZFieldList* OwnerFieldList() const { return FOwnerFieldList; }
     void SetOwnerFieldList(TEZFieldList* list) { FOwnerFieldList = list; }
     const QString& FieldType() const { return FDef.Get().FieldType; }
@@ -34,6 +40,7 @@ public:
 
 private:
     Variant FValue;
+    Variant FStored;
     TEZFieldList* FOwnerFieldList = nullptr;
     TEZSharedDefinition<TEZFieldDefinition> FDef;
 };

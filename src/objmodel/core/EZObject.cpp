@@ -209,7 +209,7 @@ void TEZObject::TakeRecord(const Variant& objectID, const Variant* values)
 {
     FObjectID = objectID;
     for (int i = 0; i < FFields.Count(); ++i)
-        FFields.Field(i)->SetValue(values[i]);
+        FFields.Field(i)->SetStored(values[i]);
     FLoaded = true;
 }
 
@@ -224,8 +224,8 @@ void TEZObject::ReadOwnerSetRow(lw::db::RecordSet* dataSet)
         return;
     }
     for (TEZField* field : FUnreadFields)
-        if (!field->Value().IsUnassigned())
-            field->SetValue(Variant());
+        if (!field->Value().IsUnassigned() || !field->StoredValue().IsUnassigned())
+            field->SetStored(Variant());
     ReadRow(dataSet, true);
 }
 
@@ -300,7 +300,7 @@ void TEZObject::ReadRow(lw::db::RecordSet* dataSet, bool fromOwnerSet)
         }
         for (int i = 0; i < FColumnMap.size(); ++i)
             if (FColumnMap[i] >= 0)
-                FFields.Field(i)->SetValue(dataSet->Fields(FColumnMap[i]).Value());
+                FFields.Field(i)->SetStored(dataSet->Fields(FColumnMap[i]).Value());
         if (FTableName.isEmpty() && FDescClassColumn >= 0)
             FCodeName = dataSet->Fields(FDescClassColumn).Value().ToString();
     }
@@ -400,7 +400,7 @@ void TEZObject::Insert()
         params += QStringLiteral(" :") + param;
         values.append(value);
     };
-    ForEachWrittenField(add);
+    ForEachWrittenField(add, false);
     const bool explicitKey = !FExplicitObjectID.IsUnassigned();
     if (values.isEmpty())
         return;
@@ -411,20 +411,32 @@ void TEZObject::Insert()
     RecordInJournal();
     Variant identity;
     FProvider->ExecSQL(sql, values, identity);
+    MarkWritten();
     FObjectID = explicitKey ? FExplicitObjectID : identity;
     Load();
     FExplicitObjectID = Variant();
 }
 
-// The columns a generated INSERT or UPDATE writes: every field that was set
-// (text fields and the key aside), then the explicit key when one is given.
-void TEZObject::ForEachWrittenField(const std::function<void(const QString&, const QString&, const Variant&)>& add) const
+namespace {
+
+// Text fields are the database's own and the key is written only when given.
+bool Writable(const TEZField& field)
+{
+    return field.FieldType() != TextFieldType && field.Name() != KeyFieldName && !field.Value().IsUnassigned();
+}
+
+}  // namespace
+
+// The columns a generated INSERT or UPDATE writes: every field that was set (only
+// those that differ from the stored values when `changedOnly`), then the explicit
+// key when one is given.
+void TEZObject::ForEachWrittenField(const std::function<void(const QString&, const QString&, const Variant&)>& add,
+                                    bool changedOnly) const
 {
     for (int i = 0; i < FFields.Count(); ++i) {
         const TEZField* field = FFields.Field(i);
-        if (field->FieldType() == TextFieldType || field->Name() == KeyFieldName || field->Value().IsUnassigned())
-            continue;
-        add(field->DbName(), field->Name(), field->Value());
+        if (Writable(*field) && (!changedOnly || field->Changed()))
+            add(field->DbName(), field->Name(), field->Value());
     }
     if (!FExplicitObjectID.IsUnassigned())
         add(FFields.FieldByName(KeyFieldName)->DbName(), KeyFieldName, FExplicitObjectID);
@@ -443,8 +455,9 @@ void TEZObject::Update()
         values.append(value);
     };
     // Fields never set (never read either) are left alone: writing them would
-    // blank columns this object knows nothing about.
-    ForEachWrittenField(add);
+    // blank columns this object knows nothing about. Fields as read are left alone
+    // too: another user may have changed them since, and that change must stand.
+    ForEachWrittenField(add, true);
     const bool explicitKey = !FExplicitObjectID.IsUnassigned();
     if (values.isEmpty())
         return;
@@ -453,8 +466,16 @@ void TEZObject::Update()
     RecordInJournal();
     Variant result;
     FProvider->ExecSQL(sql, values, result);
+    MarkWritten();
     if (explicitKey)
         FObjectID = FExplicitObjectID;
+}
+
+void TEZObject::MarkWritten()
+{
+    for (int i = 0; i < FFields.Count(); ++i)
+        if (TEZField* field = FFields.Field(i); Writable(*field))
+            field->SetStored(field->Value());
 }
 
 void TEZObject::Delete()
@@ -498,8 +519,11 @@ TEZTransactionJournal::RowSnapshot TEZObject::JournalSnapshot() const
         p.Part = const_cast<TEZObject*>(part);
         p.Loaded = part->FLoaded;
         p.Values.reserve(part->FFields.Count());
-        for (int i = 0; i < part->FFields.Count(); ++i)
+        p.Stored.reserve(part->FFields.Count());
+        for (int i = 0; i < part->FFields.Count(); ++i) {
             p.Values.append(part->FFields.Field(i)->Value());
+            p.Stored.append(part->FFields.Field(i)->StoredValue());
+        }
         snapshot.Parts.append(std::move(p));
     }
     return snapshot;
@@ -518,7 +542,9 @@ void TEZObject::RestoreJournalSnapshot(const TEZTransactionJournal::RowSnapshot&
         if (!part || part->FFields.Count() != p.Values.size())
             continue;   // rebound since: nothing sensible to restore
         part->FLoaded = p.Loaded;
-        for (int i = 0; i < p.Values.size(); ++i)
+        for (int i = 0; i < p.Values.size(); ++i) {
+            part->FFields.Field(i)->SetStored(p.Stored[i]);
             part->FFields.Field(i)->SetValue(p.Values[i]);
+        }
     }
 }

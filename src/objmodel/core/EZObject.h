@@ -56,6 +56,8 @@ public:
                     Variant& result);
 
     void Insert();
+    // Writes only the fields that differ from what was read or written last, so a
+    // change another connection made to another field since stands.
     void Update();
     void Delete();
 
@@ -104,7 +106,10 @@ private:
     void ReadOwnerSetRow(lw::db::RecordSet* dataSet);
     void CollectUnreadFields(const lw::db::RecordSet* dataSet);
     void RecordInJournal();
-    void ForEachWrittenField(const std::function<void(const QString&, const QString&, const Variant&)>& add) const;
+    void ForEachWrittenField(const std::function<void(const QString&, const QString&, const Variant&)>& add,
+                             bool changedOnly) const;
+    // The fields just written now hold what the database holds.
+    void MarkWritten();
     bool IsAncestorClass(const QString& className) const;
 
     std::unique_ptr<TEZObject> FParentPart;

@@ -25,6 +25,7 @@ public:
         TEZObject* Part = nullptr;
         bool Loaded = false;
         QVector<Variant> Values;    // the part's own fields, in list order
+        QVector<Variant> Stored;    // their stored values, in the same order
     };
     struct RowSnapshot {
         Variant ObjectID;

@@ -6,7 +6,15 @@
 #include "masterdata/company/FiscalPeriodRules.h"
 #include "masterdata/company/frmFiscalPeriod.h"
 
+#include "codes/LedgerCodes.h"
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/core/EzPropertyValue.h"
+#include "objmodel/core/ScopedTransaction.h"
 #include "objmodel/settings/EzRegistry.h"
+#include "schema/tables/Schema.h"
+#include "support/core/Assertions.h"
 #include "platform/db/embedded/ProcCatalog.h"
 #include "platform/db/embedded/ProcContext.h"
 #include "platform/ui/actions/Action.h"
@@ -20,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -162,10 +171,14 @@ protected:
         }
         return rows;
     }
-    // Years of one period each, all open, in place of the demo's.
+    // Years of one period each, all open, in place of the demo's. The database deletes only
+    // a company's last year without live entries: the entries are voided, the years go last first.
     void ReplaceYears(const QVector<int>& years)
     {
-        Exec(QStringLiteral("DELETE FROM AE_FISCAL_YEARS WHERE COMPANY_ID = 1"));
+        Exec(QStringLiteral("UPDATE AE_GJ_HEADERS SET STATUS = :Void WHERE BRANCH_ID = 1"), {lw::codes::EntryVoid});
+        while (Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_YEARS WHERE COMPANY_ID = 1")).ToInt() > 0)
+            Exec(QStringLiteral("DELETE FROM AE_FISCAL_YEARS WHERE ID = (SELECT ID FROM AE_FISCAL_YEARS WHERE COMPANY_ID = 1"
+                                " ORDER BY START_DATE DESC LIMIT 1)"));
         for (int year : years) {
             Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, STATUS) VALUES (1, :S, :E, 'O')"),
                  {Variant::FromDate(Day(year, 1, 1)), Variant::FromDate(Day(year, 12, 31))});
@@ -184,7 +197,82 @@ protected:
         const int y = QDate::currentDate().year() + offset;
         return fiscal::YearName({Day(y, 1, 1), Day(y, 12, 31)});
     }
+    static void ClickRow(lw::ui::OwnerDataView* list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
 };
+
+TEST_F(FiscalPeriodTest, AYearClickedAfterAnotherShowsItsOwnPeriodsAndButtons)
+{
+    Run([&](TfrmFiscalPeriod& w) {
+        w.show();
+        ClickRow(w.lvFiscalYears, 2);
+        EXPECT_TRUE(w.btnDeleteYear->isEnabled());
+        ClickRow(w.lvFiscalYears, 1);
+        // This year, current and with entries: not next year's periods and buttons.
+        const QStringList periods = Rows(w.lvFiscalPeriods);
+        ASSERT_EQ(periods.size(), 12);
+        EXPECT_EQ(periods.first().left(10), Year(0).left(10));
+        EXPECT_TRUE(w.btnCloseYear->isEnabled());
+        EXPECT_FALSE(w.btnActivateYear->isEnabled());
+        EXPECT_FALSE(w.btnDeleteYear->isEnabled());
+        // The periods the same way: a closed one clicked after an open one.
+        w.lvFiscalPeriods->SelectRow(2);
+        w.btnClosePeriod->click();
+        ClickRow(w.lvFiscalPeriods, 5);
+        ClickRow(w.lvFiscalPeriods, 1);
+        EXPECT_FALSE(w.btnClosePeriod->isEnabled());
+        EXPECT_TRUE(w.btnReopenPeriod->isEnabled());
+        w.btnCancel->click();
+    });
+}
+
+TEST_F(FiscalPeriodTest, TheDatabaseRefusesToDeleteAYearThatIsNotTheLastOrHoldsEntries)
+{
+    const auto remove = [&](int row) {
+        std::unique_ptr<TEzAggregableObject> company = TEzAggregableObject::Create(Manage().DataProvider(), QStringLiteral("CDECompany"));
+        company->SetObjectID(1);
+        TEzAggregableObjectCollection* years = company->GetPropertyByName(QStringLiteral("FiscalYears"))->GetAsCollection();
+        years->Delete(row);
+        return lw::test::RaisedText([&] {
+            ScopedTransaction transaction(*Manage().DataProvider());
+            years->Save(0);
+            transaction.Commit();
+        });
+    };
+    const lw::TDateTime next = Day(QDate::currentDate().year() + 1, 3, 3);
+    QString before = Digest();
+    EXPECT_EQ(remove(1), QLatin1String(lw::schema::FiscalYearNotLast));
+    EXPECT_EQ(Digest(), before);
+    UnpostedEntry(next);
+    before = Digest();
+    EXPECT_EQ(remove(2), QLatin1String(lw::schema::FiscalYearHoldsEntries));
+    EXPECT_EQ(Digest(), before);
+    // A void entry is no reason to keep it.
+    Exec(QStringLiteral("UPDATE AE_GJ_HEADERS SET STATUS = :Void WHERE ENTRY_DATE = :D"), {lw::codes::EntryVoid, Variant::FromDate(next)});
+    EXPECT_EQ(remove(2), "(nothing raised)");
+    EXPECT_EQ(StoredYears(), (QStringList{Year(-1) + " C 12", Year(0) + " A 12"}));
+}
+
+TEST_F(FiscalPeriodTest, AYearRefusedByTheDatabaseLeavesTheWindowOpenWithAWarning)
+{
+    Run([&](TfrmFiscalPeriod& w) {
+        w.lvFiscalYears->SelectRow(2);
+        Boxes().QueueAnswer(mrYes);
+        w.btnDeleteYear->click();
+        // Meanwhile another desk enters a payment in that year.
+        UnpostedEntry(Day(QDate::currentDate().year() + 1, 1, 15));
+        const QString before = Digest();
+        w.btnOK->click();
+        EXPECT_EQ(Boxes().Last().Title, "Warning");
+        EXPECT_EQ(Boxes().Last().Text, QLatin1String(lw::schema::FiscalYearHoldsEntries));
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_EQ(Digest(), before);
+        w.btnCancel->click();
+    });
+    EXPECT_EQ(StoredYears(), (QStringList{Year(-1) + " C 12", Year(0) + " A 12", Year(1) + " O 12"}));
+}
 
 TEST_F(FiscalPeriodTest, TheWindowShowsTheYearsAndSetsTheButtonsByTheSelectedYear)
 {

@@ -4,18 +4,23 @@
 #include "MasterDataFixture.h"
 
 #include "masterdata/lists/ObjectDestroyer.h"
+#include "masterdata/lists/frmTaxJuris.h"
 #include "masterdata/lists/frmObjectDelete.h"
 #include "shell/lists/frmObjectListsContent.h"
 #include "shell/main/frmMain.h"
 #include "shell/manage/Manage.h"
 
+#include "controls/combos/EZComboBoxEx.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/lists/ObjectListProvider.h"
 #include "platform/core/ScreenServices.h"
+#include "platform/db/MemTable.h"
 #include "platform/ui/grids/OwnerDataView.h"
+#include "schema/admin/EventLog.h"
 #include "support/core/ScriptedBoxes.h"
 #include "support/ui/WidgetTestDoubles.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -44,6 +49,20 @@ protected:
         window.lvCollections->SelectRow(row);
     }
     int Count(const QString& sql, const QVector<Variant>& values = {}) { return Scalar(sql, values).ToInt(); }
+    int LogEntries(const Variant& id, const QString& className)
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM AE_EVENT_LOG WHERE OBJECT_ID = :Id AND CLASS_NAME = :C"), {id, className});
+    }
+    // A new customer of the non-taxable code, typed into its editor.
+    static void FillCustomer(QDialog& dialog, const QString& name)
+    {
+        Type(dialog, "NameEdit", name);
+        auto* taxCode = Control<TEZComboBoxEx>(dialog, "cbTaxCode");
+        SetComboValue(taxCode, 2);
+        emit taxCode->Changed();
+        if (auto* account = Control<TEZComboBoxEx>(dialog, "cbAccount"); GetComboValue(account).IsEmptyOrNull())
+            account->setCurrentIndex(0);
+    }
     // A customer of its own with one current invoice.
     Variant CustomerWithInvoice(const char* code, const char* name, const char* number)
     {
@@ -267,6 +286,136 @@ TEST_F(ObjectDeleteTest, SetInactiveClosesOnlyWhenTheSaveWorked)
         EXPECT_EQ(lw::test::Dialogs().Shown().back().Result, c.result) << c.name;
         EXPECT_EQ(Scalar(QStringLiteral("SELECT ACTIVE FROM AE_PERSONS WHERE CODE = 'V-OFFICE'")).ToBool(), c.active != 0) << c.name;
     }
+}
+
+TEST_F(ObjectDeleteTest, AnObjectsOwnEditLogNeverBlocksDeletingItAndGoesWithIt)
+{
+    // Each logged class: a new object saved through its editor, which logs it; its key.
+    const QHash<QString, std::function<Variant()>> created = {
+        {"CAEAccount", [&] { return Open("TfrmAccount", "CAEAccount", Variant::Null(), [](QDialog& dialog) {
+             SetComboValue(Control<TEZComboBoxEx>(dialog, "cbType"), QStringLiteral("E"));
+             Type(dialog, "edtName", QStringLiteral("6998"));
+             Type(dialog, "mmDescription", QStringLiteral("Account 6998"));
+             Click(dialog, "btnOk");
+         }); }},
+        {"CDECustomer", [&] { return Open("TfrmCustomer", "CDECustomer", Variant::Null(), [](QDialog& dialog) {
+             FillCustomer(dialog, QStringLiteral("Spruce Cafe"));
+             Click(dialog, "btnOK");
+         }); }},
+        {"CDEVendor", [&] { return Open("TfrmVendor", "CDEVendor", Variant::Null(), [](QDialog& dialog) {
+             Type(dialog, "NameEdit", QStringLiteral("Gull Rock Paper"));
+             if (auto* account = Control<TEZComboBoxEx>(dialog, "cbAccount"); GetComboValue(account).IsEmptyOrNull())
+                 account->setCurrentIndex(0);
+             Click(dialog, "btnOK");
+         }); }},
+        {"CDEPayee", [&] { return Open("TfrmPayee", "CDEPayee", Variant::Null(), [](QDialog& dialog) {
+             Type(dialog, "NameEdit", QStringLiteral("Lena Park"));
+             Click(dialog, "btnOK");
+         }); }},
+        {"CDETerms", [&] { return Open("TfrmTerms", "CDETerms", Variant::Null(), [](QDialog& dialog) {
+             for (const auto& [edit, text] : {std::pair{"TermNameEdit", "Net 45"}, {"DaysEdit", "45"}, {"edtDiscountCredit", "2"},
+                                              {"edtEarlyDay", "10"}, {"edtChargeFee", "1"}, {"edtlateDay", "60"}})
+                 Type(dialog, edit, QString::fromLatin1(text));
+             Click(dialog, "btnOK");
+         }); }},
+        {"CDETaxCode", [&] { return Open("TfrmSalesTaxCode", "CDETaxCode", Variant::Null(), [](QDialog& dialog) {
+             Type(dialog, "CodeEdit", QStringLiteral("VAT"));
+             Type(dialog, "DescriptionEdit", QStringLiteral("Value added"));
+             Click(dialog, "btnOK");
+         }); }},
+        {"CDETaxJurisdiction", [&] { return Open("TfrmTaxJuris", "CDETaxJurisdiction", Variant::Null(), [&](QDialog& dialog) {
+             Type(dialog, "edtPayableTo", QStringLiteral("Lane County Treasury"));
+             SetComboValue(Control<TEZComboBoxEx>(dialog, "cbTaxAccount"),
+                           Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '2200'")));
+             SetComboValue(Control<TEZComboBoxEx>(dialog, "cbCountry"), 1);
+             SetComboValue(Control<TEZComboBoxEx>(dialog, "cbLocation"),
+                           Scalar(QStringLiteral("SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'OR'")));
+             lw::db::MemTable& taxes = *static_cast<TfrmTaxJuris&>(dialog).Taxes();
+             taxes.Append();
+             for (const auto& [field, value] : {std::pair<const char*, Variant>{"TAX_CODE", QStringLiteral("LCT")}, {"TAX_TYPE", QStringLiteral("R")},
+                                                {"PAYABLE_EVERY", QStringLiteral("Q")}, {"RATE", 1}, {"DUE_ON", 30}})
+                 taxes.FieldByName(QString::fromLatin1(field)).SetValue(value);
+             taxes.Post();
+             Click(dialog, "btnOk");
+         }); }},
+        {"CDEShipTo", [&] {
+             Open("TfrmCustomer", "CDECustomer", Variant::Null(), [](QDialog& customer) {
+                 FillCustomer(customer, QStringLiteral("Birch Lane Books"));
+                 lw::test::Dialogs().Queue([](QDialog& dialog) {
+                     auto* taxCode = Control<TEZComboBoxEx>(dialog, "cbTaxCode");
+                     SetComboValue(taxCode, 2);
+                     emit taxCode->Changed();
+                     Click(dialog, "btnOK");
+                 });
+                 Control<QAction>(customer, "Add1")->trigger();
+                 Click(customer, "btnOK");
+             });
+             return Scalar(QStringLiteral("SELECT s.ID FROM AE_SHIP_TOS s JOIN AE_PERSONS c ON c.ID = s.CUSTOMER_ID WHERE c.NAME = 'Birch Lane Books'"));
+         }},
+        {"CDECompany", [&] { return Open("TfrmCompany", "CDECompany", Variant::Null(), [&](QDialog& dialog) {
+             Type(dialog, "edtName", QStringLiteral("Harbor Lane Bend"));
+             Type(dialog, "edtBillAddress", QStringLiteral("1 River Rd"));
+             Type(dialog, "edtBillCity", QStringLiteral("Bend"));
+             const Variant oregon = Scalar(QStringLiteral("SELECT ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'OR'"));
+             for (const char* state : {"cbBillState", "cbShipState"})
+                 SetComboValue(Control<TEZComboBoxEx>(dialog, state), oregon);
+             Click(dialog, "btnOK");
+         }); }},
+    };
+    // Deleted as the user does: from its list, or a ship-to in its customer's editor (a
+    // customer's default ship-to is no list's to delete).
+    const auto remove = [&](const QString& className, const Variant& id) {
+        if (className != QLatin1String("CDEShipTo")) {
+            std::unique_ptr<TEzAggregableObject> object = TEzAggregableObject::Create(Manage().DataProvider(), className);
+            object->SetObjectID(id);
+            lw::test::Boxes().QueueAnswer(mrYes);
+            return Manage().DeleteObject(object.get(), className, false);
+        }
+        Open("TfrmCustomer", "CDECustomer", Scalar(QStringLiteral("SELECT CUSTOMER_ID FROM AE_SHIP_TOS WHERE ID = :Id"), {id}),
+             [](QDialog& customer) {
+                 Control<lw::ui::OwnerDataView>(customer, "lvShipTo")->SelectRow(0);
+                 lw::test::Boxes().QueueAnswer(mrYes);
+                 Control<QAction>(customer, "Delete")->trigger();
+                 Click(customer, "btnOK");
+             });
+        return Count(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE ID = :Id"), {id}) == 0;
+    };
+    for (const QString& className : lw::schema::LoggedClassNames()) {
+        ASSERT_TRUE(created.contains(className)) << className.toStdString();
+        const Variant id = created[className]();
+        ASSERT_FALSE(id.IsEmptyOrNull()) << className.toStdString() << " " << lw::test::Boxes().Last().Text.toStdString();
+        EXPECT_GT(LogEntries(id, className), 0) << className.toStdString();
+        const size_t windows = lw::test::Dialogs().Shown().size();
+        EXPECT_TRUE(remove(className, id)) << className.toStdString();
+        // No dependencies window came up (the ship-to's customer editor aside).
+        EXPECT_EQ(lw::test::Dialogs().Shown().size(), windows + (className == QLatin1String("CDEShipTo") ? 1 : 0)) << className.toStdString();
+        EXPECT_EQ(LogEntries(id, className), 0) << className.toStdString();
+    }
+    EXPECT_TRUE(BooksAgree());
+}
+
+TEST_F(ObjectDeleteTest, AnEditedCustomerWithADocumentStillListsItAndNotItsLog)
+{
+    const Variant customer = CustomerWithInvoice("C-FIRLN", "Fir Lane Books", "IN-7001");
+    Open("TfrmCustomer", "CDECustomer", customer, [](QDialog& dialog) {
+        FillCustomer(dialog, QStringLiteral("Fir Lane Books & Maps"));
+        Click(dialog, "btnOK");
+    });
+    ASSERT_GT(LogEntries(customer, QStringLiteral("CDECustomer")), 0);
+    TfrmObjectListsContent* list = OpenList(Customers, QStringLiteral("Fir Lane Books & Maps"));
+    ASSERT_NE(list, nullptr);
+    const QString before = Digest();
+    const size_t windows = lw::test::Dialogs().Shown().size();
+    lw::test::Boxes().QueueAnswer(mrYes);
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        TfrmObjectDelete& window = Window(dialog);
+        EXPECT_EQ(Rows(window.lvCollections), QStringList{QStringLiteral("Documents")});
+        EXPECT_FALSE(window.btnDelete->isEnabled());
+        window.btnCancel->click();
+    });
+    list->miDeleteClick();
+    ASSERT_EQ(lw::test::Dialogs().Shown().size(), windows + 1);
+    EXPECT_EQ(Digest(), before);
 }
 
 TEST_F(ObjectDeleteTest, OnlyACurrentDocumentMayBeDeletedFromThePopup)

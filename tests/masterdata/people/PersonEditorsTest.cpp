@@ -342,6 +342,28 @@ TEST_F(PersonEditorTest, APayeeStoresItsTextsAsTyped)
               "[ Lena Park | O-PARK]O");
 }
 
+TEST_F(PersonEditorTest, AnotherDesksChangeToAnotherFieldSurvivesTheEditorsSaveAndTheLaterSaveOfOneFieldWins)
+{
+    const Variant alder = Person("C-ALDER");
+    const auto field = [&](const char* column) {
+        return Scalar(QStringLiteral("SELECT %1 FROM AE_PERSONS WHERE ID = :Id").arg(QLatin1String(column)), {alder}).ToString();
+    };
+    // The fixture's SQL runs on a connection of its own: another desk.
+    Edit("CDECustomer", alder, [&](QDialog& dialog) {
+        Exec(QStringLiteral("UPDATE AE_PERSONS SET NAME = 'Alder Street Bakery & Cafe' WHERE ID = :Id"), {alder});
+        Type(dialog, "FaxEdit", QStringLiteral("541-555-0199"));
+        ChooseJurisdiction(dialog);
+        Click(dialog, "btnOK");
+    });
+    EXPECT_EQ(field("NAME") + "|" + field("FAX"), "Alder Street Bakery & Cafe|541-555-0199");
+    Edit("CDECustomer", alder, [&](QDialog& dialog) {
+        Exec(QStringLiteral("UPDATE AE_PERSONS SET FAX = '541-555-0111' WHERE ID = :Id"), {alder});
+        Type(dialog, "FaxEdit", QStringLiteral("541-555-0100"));
+        Click(dialog, "btnOK");
+    });
+    EXPECT_EQ(field("NAME") + "|" + field("FAX"), "Alder Street Bakery & Cafe|541-555-0100");
+}
+
 // The settings write fails the first time: the save is one transaction.
 class FailingPersonSaveTest : public PersonEditorTest {
 protected:

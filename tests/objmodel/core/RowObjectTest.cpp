@@ -28,7 +28,7 @@ TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
                   .ToString(),
               QStringLiteral("Brindle Ltd|1 Main St|555-0100"));
 
-    // Every field is assigned now (the insert read the row back).
+    // Every field holds what the insert read back: only the one changed since is written.
     row->SetFieldValue(QStringLiteral("Phone"), QStringLiteral("555-0199"));
     row->Update();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PHONE FROM COMPANY WHERE ID = :ID"), {id}).ToString(),
@@ -40,7 +40,7 @@ TEST_F(RowObjectTest, GeneratedTextsAreExactAndWriteTheRow)
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], QStringLiteral("INSERT COMPANY  (  NAME,  DESCRIPTION,  PHONE)  VALUES (  :Name,  :Description,  "
                                        ":Phone)  SELECT cast(@@identity as int) AS 'IDENTITY'"));
-    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET NAME=:Name ,DESCRIPTION=:Description ,PHONE=:Phone ,FAX=:Fax ,URL=:URL ,EMAIL=:Email ,PARENT_COMPANY_ID=:ParentCompanyID ,LOGOTYPE=:Logotype ,BILL_ADDRESS_ID=:BillAddressID ,SHIP_ADDRESS_ID=:ShipAddressID ,STATUS=:Status WHERE ID=:ObjectID"));
+    EXPECT_EQ(texts[1], QStringLiteral("UPDATE COMPANY SET PHONE=:Phone WHERE ID=:ObjectID"));
     EXPECT_EQ(texts[2], QStringLiteral("DELETE COMPANY WHERE ID=:ObjectID"));
     // The insert read its row back once through the object procedure.
     EXPECT_EQ(TracedProcs(), QStringList{QStringLiteral("ae_bs_GetObjectData")});
@@ -94,12 +94,10 @@ TEST_F(RowObjectTest, ExplicitObjectIdIsWrittenAndBecomesTheKey)
     EXPECT_TRUE(row->ExplicitObjectID().IsUnassigned());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = 500")).ToString(), QStringLiteral("Fixed"));
 
-    // An explicit key on UPDATE moves the row to that key.
+    // An explicit key on UPDATE moves the row to that key (the fields as read stay out).
     row->SetExplicitObjectID(501);
     row->Update();
-    EXPECT_EQ(TracedTexts().last(),
-              QStringLiteral("UPDATE COMPANY SET NAME=:Name ,DESCRIPTION=:Description ,PHONE=:Phone ,FAX=:Fax ,URL=:URL ,EMAIL=:Email ,PARENT_COMPANY_ID=:ParentCompanyID ,LOGOTYPE=:Logotype ,BILL_ADDRESS_ID=:BillAddressID ,SHIP_ADDRESS_ID=:ShipAddressID ,STATUS=:Status ,ID=:ObjectID WHERE "
-                             "ID=:ObjectID"));
+    EXPECT_EQ(TracedTexts().last(), QStringLiteral("UPDATE COMPANY SET ID=:ObjectID WHERE ID=:ObjectID"));
     EXPECT_EQ(row->ObjectID().ToInt(), 501);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE ID = 501")).ToInt(), 1);
 }

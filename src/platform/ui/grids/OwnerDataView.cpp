@@ -93,6 +93,8 @@ int OwnerDataView::SelectedRow() const
 {
     if (!selectionModel())
         return -1;
+    if (FChosenRow >= 0)
+        return FChosenRow;
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
@@ -150,6 +152,35 @@ void OwnerDataView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+// Qt moves the current row on a press (or a drag) before it selects the row, so a
+// current-row handler would read the row chosen before.
+template <typename Handler>
+void OwnerDataView::Choosing(QMouseEvent* event, Handler handler)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool selecting = event->type() == QEvent::MouseButtonPress || state() == DragSelectingState;
+    const bool alone = selecting && index.isValid() && event->buttons() != Qt::NoButton && selectionModel()
+                       && (selectionCommand(index, event) & QItemSelectionModel::ClearAndSelect) == QItemSelectionModel::ClearAndSelect;
+    FChosenRow = alone ? index.row() : -1;
+    try {
+        handler(event);
+    } catch (...) {
+        FChosenRow = -1;
+        throw;
+    }
+    FChosenRow = -1;
+}
+
+void OwnerDataView::mousePressEvent(QMouseEvent* event)
+{
+    Choosing(event, [this](QMouseEvent* e) { QTreeView::mousePressEvent(e); });
+}
+
+void OwnerDataView::mouseMoveEvent(QMouseEvent* event)
+{
+    Choosing(event, [this](QMouseEvent* e) { QTreeView::mouseMoveEvent(e); });
 }
 
 void OwnerDataView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -41,6 +41,8 @@ public:
     const QList<QIcon>& Images() const { return FImages; }
     QIcon Image(int index) const;
 
+    // The selected row; inside a handler of the current row's change it is already
+    // the row the user is choosing, by mouse as by keyboard. -1 when none.
     int SelectedRow() const;
     // Selects the row alone and makes it current; -1 clears the selection.
     void SelectRow(int row);
@@ -69,10 +71,17 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Runs a mouse handler with the row it is about to select alone known as chosen.
+    template <typename Handler>
+    void Choosing(QMouseEvent* event, Handler handler);
+
     ModelReadGuard* FReadGuard;
+    int FChosenRow = -1;
     int FImageIndexRole = -1;
     int FIndentRole = -1;
     int FIndentWidth = 16;

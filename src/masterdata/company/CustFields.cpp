@@ -77,7 +77,7 @@ TLabeledControl::TLabeledControl(QWidget* parent, const QString& caption, const 
     FLabel = new QLabel(caption, this);
     if (type == QLatin1String("D")) {
         auto* edit = new lw::ui::DateEdit(this);
-        connect(edit, &QDateEdit::dateChanged, this, &TLabeledControl::ValueEdited);
+        connect(edit, &lw::ui::DateEdit::dateChanged, this, &TLabeledControl::ValueEdited);
         FEditor = edit;
     } else if (type == QLatin1String("M")) {
         auto* edit = new lw::ui::CurrencyEdit(this);

@@ -29,6 +29,9 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), FFormat(DateFormat())
 
 QString DateEdit::DateFormat(const QLocale& locale)
 {
+    // Without a locale of its own (the C locale) the program keeps its month-first dates.
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("MM/dd/yyyy");
     const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
     QString order;
     QChar separator = QLatin1Char('/');

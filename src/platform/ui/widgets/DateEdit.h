@@ -29,7 +29,8 @@ public:
     QDate date() const;
     void setDate(const QDate& date);
 
-    // The locale's short date order with two-digit days and months and four-digit years.
+    // The locale's short date order with two-digit days and months and four-digit years;
+    // "MM/dd/yyyy" in the C locale.
     static QString DateFormat(const QLocale& locale = QLocale());
     // What a text reads as in that format: a null QDate for a blank text, nullopt
     // for a text that is no date (02/31 included).

@@ -1,6 +1,6 @@
 // What the document templates give every document class: header fields that can
-// be read, defaults filled from the chosen customer, vendor and item, and lines
-// saved with the amounts they show.
+// be read, dates taken as typed, defaults filled from the chosen customer, vendor
+// and item, and lines saved with the amounts they show.
 #include "DocumentWindowFixture.h"
 
 #include "documents/elements/DecorativeElement.h"
@@ -12,6 +12,9 @@
 #include "documents/model/DocumentDetail.h"
 #include "documents/model/DocumentObjectProperty.h"
 #include "objmodel/core/EZObject.h"
+#include "platform/core/DateTime.h"
+#include "platform/ui/widgets/DateEdit.h"
+#include "support/core/TestDoubles.h"
 #include "controls/combos/EZButtonEdit.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TEST_F(DocumentWindowTest, EveryTemplatesHeaderFieldsAreAtLeastTheirFontsHeightAtEveryWindowSize)
@@ -186,4 +190,50 @@ TEST_F(DocumentWindowTest, EveryKindStoresEachLinesAmountAsQuantityTimesPrice)
     }
     for (const QString& error : Errors())
         ADD_FAILURE() << error.toStdString();
+}
+
+namespace {
+
+// A key pressed and released on the widget, as the keyboard sends it.
+void Key(QWidget* target, int key, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void Type(QWidget* target, const QString& text)
+{
+    for (const QChar c : text)
+        Key(target, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Slash, QString(c));
+}
+
+}  // namespace
+
+TEST_F(DocumentWindowTest, ADateTypedIntoADocumentIsTheDocumentsDateAndAnImpossibleOneIsRefused)
+{
+    StartWithoutValidators();
+    TfrmDocumentForm* window = OpenNew(QStringLiteral("CDEJournalEntry"));
+    auto* shown = window->Decorator()->Find(Named(window->Document()->Header(), "Document.Date"));
+    auto* date = shown ? qobject_cast<lw::ui::DateEdit*>(shown->Control()) : nullptr;
+    if (!date && shown)
+        date = shown->Control()->findChild<lw::ui::DateEdit*>();
+    ASSERT_NE(date, nullptr);
+    const auto stored = [&] { return Common(window)->GetPropertyByName(QStringLiteral("Date"))->GetValue().ToDate(); };
+
+    Key(date, Qt::Key_Home);
+    Type(date, QStringLiteral("11/15/2026"));
+    Key(date, Qt::Key_Tab);
+    EXPECT_EQ(date->text(), QStringLiteral("11/15/2026"));
+    EXPECT_EQ(stored(), lw::DateToSerial(QDate(2026, 11, 15)));
+
+    date->setFocus();
+    Key(date, Qt::Key_Home);
+    Type(date, QStringLiteral("02/31/2026"));
+    Key(date, Qt::Key_Tab);
+    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("Please, enter the correct date."));
+    EXPECT_EQ(date->text(), QStringLiteral("02/31/2026"));
+    EXPECT_EQ(stored(), lw::DateToSerial(QDate(2026, 11, 15)));
+    delete window;
 }

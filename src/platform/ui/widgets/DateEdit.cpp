@@ -24,7 +24,6 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), FFormat(DateFormat())
     setInputMask(mask);
     QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, &DateEdit::ShowCalendar);
-    connect(this, &QLineEdit::textChanged, this, &DateEdit::TextEdited);
 }
 
 QString DateEdit::DateFormat(const QLocale& locale)
@@ -90,15 +89,11 @@ void DateEdit::setDate(const QDate& date)
 void DateEdit::Show(const QDate& date)
 {
     setText(date.isValid() ? date.toString(FFormat) : QString());
-    TextEdited();
-}
-
-void DateEdit::TextEdited()
-{
-    const std::optional<QDate> typed = ReadText(text(), FFormat);
-    if (!typed || *typed == FDate)
+    // Reported once taken, not digit by digit: "02/15" on the way to a refused
+    // "02/31" is no date the user gave.
+    if (date == FDate)
         return;
-    FDate = *typed;
+    FDate = date;
     emit dateChanged(FDate);
 }
 

@@ -37,6 +37,7 @@ public:
     static std::optional<QDate> ReadText(const QString& text, const QString& format);
 
 signals:
+    // A date set or taken (on leaving the box or Enter), not each digit typed.
     void dateChanged(const QDate& date);
     void EnterPressed();
 
@@ -49,7 +50,6 @@ protected:
 private:
     // Takes the text as the date; a text that is no date is refused with the warning.
     bool TakeText();
-    void TextEdited();
     void Show(const QDate& date);
     void ShowCalendar();
 

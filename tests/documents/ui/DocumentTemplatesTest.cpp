@@ -149,6 +149,31 @@ TEST_F(DocumentWindowTest, ASalesOrderFillsFromItsCustomerAndItsLineFromTheItemA
     delete window;
 }
 
+TEST_F(DocumentWindowTest, EveryKindMadeForACustomerOrVendorFillsItsAddressFromThePersonChosen)
+{
+    StartWithoutValidators();
+    const struct {
+        const char* ClassName;
+        const char* Person;
+        const char* Address;
+    } kinds[] = {{"CDESO", "C-BIRCH", "CustomerAddress"},      {"CDEInvoice", "C-BIRCH", "CustomerAddress"},
+                 {"CDEReturnSO", "C-BIRCH", "CustomerAddress"}, {"CDECreditMemo", "C-BIRCH", "CustomerAddress"},
+                 {"CDEPO", "V-OFFICE", "VendorAddress"},        {"CDEReturnPO", "V-OFFICE", "VendorAddress"}};
+    for (const auto& k : kinds) {
+        const Variant person = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :Code"), {QString::fromLatin1(k.Person)});
+        const QString expected = Scalar(QStringLiteral("SELECT a.ADDRESS_LINE || ', ' || a.CITY || ', ' || a.POSTAL_CODE FROM AE_PERSONS p"
+                                                       " JOIN DE_ADDRESSES a ON a.ID = p.ADDRESS_ID WHERE p.ID = :Id"),
+                                        {person})
+                                     .ToString();
+        ASSERT_FALSE(expected.isEmpty()) << k.Person;
+        TfrmDocumentForm* window = OpenNew(QString::fromLatin1(k.ClassName));
+        Choose(window, Named(window->Document()->Header(), "Document.Person"), person);
+        EXPECT_EQ(Edited(window)->GetPropertyByName(QString::fromLatin1(k.Address))->GetAsString(), expected) << k.ClassName;
+        delete window;
+    }
+    EXPECT_TRUE(Errors().isEmpty());
+}
+
 // Lines put into a document without the grid (as a document made from another one gets
 // them) are stored with the amounts their expressions compute.
 TEST_F(DocumentWindowTest, EveryKindStoresEachLinesAmountAsQuantityTimesPrice)

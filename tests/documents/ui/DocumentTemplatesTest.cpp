@@ -152,13 +152,11 @@ TEST_F(DocumentWindowTest, ASalesOrderFillsFromItsCustomerAndItsLineFromTheItemA
 TEST_F(DocumentWindowTest, EveryKindMadeForACustomerOrVendorFillsItsAddressFromThePersonChosen)
 {
     StartWithoutValidators();
-    const struct {
-        const char* ClassName;
-        const char* Person;
-        const char* Address;
-    } kinds[] = {{"CDESO", "C-BIRCH", "CustomerAddress"},      {"CDEInvoice", "C-BIRCH", "CustomerAddress"},
-                 {"CDEReturnSO", "C-BIRCH", "CustomerAddress"}, {"CDECreditMemo", "C-BIRCH", "CustomerAddress"},
-                 {"CDEPO", "V-OFFICE", "VendorAddress"},        {"CDEReturnPO", "V-OFFICE", "VendorAddress"}};
+    // The class, the person it is made for and the field of that person's address.
+    struct Kind { const char* ClassName; const char* Person; const char* Address; };
+    const Kind kinds[] = {{"CDESO", "C-BIRCH", "CustomerAddress"},      {"CDEInvoice", "C-BIRCH", "CustomerAddress"},
+                          {"CDEReturnSO", "C-BIRCH", "CustomerAddress"}, {"CDECreditMemo", "C-BIRCH", "CustomerAddress"},
+                          {"CDEPO", "V-OFFICE", "VendorAddress"},        {"CDEReturnPO", "V-OFFICE", "VendorAddress"}};
     for (const auto& k : kinds) {
         const Variant person = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :Code"), {QString::fromLatin1(k.Person)});
         const QString expected = Scalar(QStringLiteral("SELECT a.ADDRESS_LINE || ', ' || a.CITY || ', ' || a.POSTAL_CODE FROM AE_PERSONS p"

@@ -281,7 +281,7 @@ void TDateDecorativeElement::CreateControls()
     MakeFrame(true);
     FEdit = new lw::ui::DateEdit(Container());
     FEdit->SetValue(lw::Today());
-    Hook(QObject::connect(FEdit, &QDateEdit::dateChanged, FEdit, [this]() { Guard([this]() { StoreValue(); }); }));
+    Hook(QObject::connect(FEdit, &lw::ui::DateEdit::dateChanged, FEdit, [this]() { Guard([this]() { StoreValue(); }); }));
     Adopt(FEdit);
 }
 

@@ -168,9 +168,43 @@ void TDocument::Save()
 {
     if (!FWorkingCopy)
         return;
+    StoreComputedValues();
     ScopedTransaction transaction(*FProvider);
     FWorkingCopy->Save(0);
     transaction.Commit();
+}
+
+namespace {
+
+// Each stored expression of the section computes its value on what it is bound to.
+void ComputeStoredExpressions(TDocumentElement* section)
+{
+    for (int i = 0; i < section->SubElementCount(); ++i) {
+        TDocumentElement* element = section->GetSubElement(i);
+        if (element->ClassName() == QLatin1String("TDocumentExpressionProperty") && !element->PropertyName().isEmpty())
+            element->GetValue();
+    }
+}
+
+}  // namespace
+
+void TDocument::StoreComputedValues()
+{
+    // A line is computed only while the grid shows it: lines copied from a source
+    // document, or never visited, would be stored without their amounts.
+    for (const auto& detail : FDetails) {
+        TEzAggregableObjectCollection* lines = detail->Value() ? detail->Value()->GetAsCollection() : nullptr;
+        if (!lines)
+            continue;
+        TEzAggregableObject* shown = detail->BoundObject();
+        for (int i = 0; i < lines->GetCount(); ++i) {
+            detail->BindToLine(lines->GetItem(i));
+            ComputeStoredExpressions(detail.get());
+        }
+        detail->BindToLine(shown == detail->LinePrototype() ? nullptr : shown);
+    }
+    ComputeStoredExpressions(FHeader.get());
+    ComputeStoredExpressions(FFooter.get());
 }
 
 void TDocument::ChangedAllSections(int kind)

@@ -74,6 +74,9 @@ public:
     TCollectionProvider* CollectionProvider() const { return FCollectionProvider; }
 
 private:
+    // Writes every stored expression's value (those with a PropertyName) into the
+    // header, the footer and each line of every details section.
+    void StoreComputedValues();
     void ChangedAllSections(int kind);
     void CheckDependencyCycles() const;
     TEzAggregableObject* FindClassDispatch(const QString& className) const;

@@ -9,6 +9,7 @@
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/core/EZObject.h"
+#include "objmodel/core/EzPropertyPath.h"
 
 TDocumentObjectProperty::TDocumentObjectProperty(TDocument* document) : TDocumentProperty(document) {}
 
@@ -56,7 +57,8 @@ void TDocumentObjectProperty::Changed(int kind)
         TEzPropertyValue* result = EvaluateSource();
         TEzAggregableObject* found = ResultObject(result);
         TEzAggregableObject* held = Value() ? Value()->GetAsObject() : nullptr;
-        if (found && held) {
+        // A source that names no object (a customer without terms) leaves the choice as it is.
+        if (found && held && VarHasValue(found->GetObjectID())) {
             if (held->GetObjectID().Equals(found->GetObjectID()))
                 held->SetObjectID(found->GetObjectID());   // read again, the key stays
             else

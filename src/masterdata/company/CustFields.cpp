@@ -79,7 +79,7 @@ TLabeledControl::TLabeledControl(QWidget* parent, const QString& caption, const 
         auto* edit = new lw::ui::DateEdit(this);
         // An empty field shows today, as a picker does; nothing is stored until a date is chosen.
         edit->setDate(QDate::currentDate());
-        connect(edit, &QDateEdit::dateChanged, this, &TLabeledControl::ValueEdited);
+        connect(edit, &lw::ui::DateEdit::dateChanged, this, &TLabeledControl::ValueEdited);
         FEditor = edit;
     } else if (type == QLatin1String("M")) {
         auto* edit = new lw::ui::CurrencyEdit(this);

@@ -6,6 +6,7 @@
 #include "objmodel/core/EzPropertyPath.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace {
 
@@ -111,4 +112,32 @@ int TBusinessMethods::GetUomRatio(TEzAggregableObject* item, TEzAggregableObject
             return relation->GetPropertyByName(QStringLiteral("Ratio"))->GetValue().ToInt();
     }
     return 1;
+}
+
+QString TBusinessMethods::PersonAddress(TEzAggregableObject* person)
+{
+    if (!HasObjectID(person))
+        return QString();
+    TEzAggregableObject* address = person->GetPropertyByName(QStringLiteral("Address"))->GetAsObject();
+    if (!HasObjectID(address))
+        return QString();
+    QStringList parts;
+    for (const char* field : {"AddressLine", "City", "PostalCode"}) {
+        const QString text = address->GetPropertyByName(QString::fromLatin1(field))->GetValue().ToString().trimmed();
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString TBusinessMethods::ShipToAddress(TEzAggregableObject* person)
+{
+    if (!HasObjectID(person))
+        return QString();
+    TEzAggregableObject* customer = person->GetPropertyByName(QStringLiteral("Customer"))->GetAsObject();
+    TEzAggregableObject* shipTo =
+        HasObjectID(customer) ? customer->GetPropertyByName(QStringLiteral("DefaultShipTo"))->GetAsObject() : nullptr;
+    const QString shipToAddress =
+        HasObjectID(shipTo) ? PersonAddress(shipTo->GetPropertyByName(QStringLiteral("Person"))->GetAsObject()) : QString();
+    return shipToAddress.isEmpty() ? PersonAddress(person) : shipToAddress;
 }

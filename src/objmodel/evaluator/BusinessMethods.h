@@ -7,7 +7,7 @@
 class TEzAggregableObject;
 
 // The document functions that reach the database: the tax of a tax code, an
-// item's cost and price, and an item's unit ratio.
+// item's cost and price, an item's unit ratio, and a person's address.
 class TBusinessMethods {
 public:
     // What "de_tax_calculate" answers for one tax code.
@@ -31,4 +31,9 @@ public:
     static void GetItemCostPrice(TEzAggregableObject* item, Currency& cost, Currency& price);
     // The ratio of the item's unit relation for uom; 1 when it has none.
     static int GetUomRatio(TEzAggregableObject* item, TEzAggregableObject* uom);
+    // The person's address as one text: its line, city and postal code, the empty
+    // ones left out, joined by ", "; empty for no person.
+    static QString PersonAddress(TEzAggregableObject* person);
+    // Where goods for a customer person go: its default ship-to's address, else its own.
+    static QString ShipToAddress(TEzAggregableObject* person);
 };

@@ -299,6 +299,10 @@ bool TDocumentEvaluator::CallBusinessMethod(const QString& id, const Arguments& 
             throw lw::Exception(QStringLiteral("No terms or document"));
         value = document->GetPropertyByName(QStringLiteral("Date"))->GetValue()
                 + terms->GetPropertyByName(QStringLiteral("DaysToPay"))->GetValue();
+    } else if (id == QLatin1String("PersonAddress")) {
+        value = TBusinessMethods::PersonAddress(ObjectOf(Arg(args, 0)));
+    } else if (id == QLatin1String("ShipToAddress")) {
+        value = TBusinessMethods::ShipToAddress(ObjectOf(Arg(args, 0)));
     } else if (id == QLatin1String("ItemUom")) {
         value = Box(ItemUom(ObjectOf(Arg(args, 0)), Arg(args, 1).ToString()));
     }
@@ -316,10 +320,12 @@ bool TDocumentEvaluator::ResolveDependency(const QString& id, const Arguments& a
     if (id == QLatin1String("TaxValue") || id == QLatin1String("TaxAmount") || id == QLatin1String("ItemCost")
         || id == QLatin1String("ItemPrice"))
         return true;
+    // After BusinessMethods a property is written "__Name": its element is "Name"'s.
+    const QString name = FNamespace == NsBusinessMethods ? QString(id).remove(QLatin1String("__")) : id;
     if (args.IsMember())
-        FDependencyPath += QLatin1Char('.') + id;
+        FDependencyPath += QLatin1Char('.') + name;
     else
-        FDependencyPath = id;
+        FDependencyPath = name;
     TDependencyScope* found = FDependencyScope ? FDependencyScope->RegisterDependent(FDependencyPath, FDependencyProperty)
                                                : nullptr;
     value = Box(found);

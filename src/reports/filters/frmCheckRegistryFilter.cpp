@@ -93,8 +93,12 @@ bool TfrmCheckRegistryFilter::DateExit(lw::ui::DateEdit* edit, const QString& te
 
 bool TfrmCheckRegistryFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    // Tested before the edit itself fixes the text up on losing the focus.
-    if (event->type() == QEvent::FocusOut && (watched == dtpDateFrom || watched == dtpDateTo))
-        DateExit(static_cast<lw::ui::DateEdit*>(watched), static_cast<lw::ui::DateEdit*>(watched)->text());
+    // Tested before the edit itself fixes the text up on losing the focus; a text that is
+    // no date the edit refuses itself (one warning, not two).
+    if (event->type() == QEvent::FocusOut && (watched == dtpDateFrom || watched == dtpDateTo)) {
+        auto* edit = static_cast<lw::ui::DateEdit*>(watched);
+        if (ReadDateText(edit->text()))
+            DateExit(edit, edit->text());
+    }
     return QDialog::eventFilter(watched, event);
 }

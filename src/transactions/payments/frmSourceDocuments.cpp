@@ -6,6 +6,7 @@
 #include "objmodel/core/EZDataProvider.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
+#include "objmodel/evaluator/BusinessMethods.h"
 #include "objmodel/lists/ObjListDefRes.h"
 #include "objmodel/lists/ObjectListProvider.h"
 #include "platform/core/Currency.h"
@@ -126,24 +127,12 @@ Currency HandledQuantity(TEzAggregableObject& sourceLine, const TBuildRule& rule
     return handled;
 }
 
-QString PersonAddress(TEzAggregableObject& person)
-{
-    QStringList parts;
-    TEzAggregableObject& address = Linked(person, QStringLiteral("Address"));
-    for (const char* field : {"AddressLine", "City", "PostalCode"}) {
-        const QString text = ValueOf(address, QString::fromLatin1(field)).ToString().trimmed();
-        if (!text.isEmpty())
-            parts << text;
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 void FillCustomer(TEzAggregableObject& document, TEzAggregableObject& source, const TBuildRule& rule)
 {
     for (const char* link : {"TaxJurisdiction", "ShipVia", "Terms"})
         CopyLink(document, source, QString::fromLatin1(link));
     TEzAggregableObject& common = Linked(document, QStringLiteral("Document"));
-    const QString customerAddress = PersonAddress(Linked(common, QStringLiteral("Person")));
+    const QString customerAddress = TBusinessMethods::PersonAddress(&Linked(common, QStringLiteral("Person")));
     Property(document, QStringLiteral("CustomerAddress")).SetValue(customerAddress);
     if (rule.Header == THeader::Invoice) {
         const QString shipTo = ValueOf(source, QStringLiteral("ShipToAddress")).ToString();
@@ -161,7 +150,7 @@ void FillVendor(TEzAggregableObject& document, TEzAggregableObject& source)
     TEzAggregableObject& common = Linked(document, QStringLiteral("Document"));
     TEzAggregableObject& person = Linked(common, QStringLiteral("Person"));
     TEzAggregableObject& company = Linked(common, QStringLiteral("Company"));
-    Property(document, QStringLiteral("VendorAddress")).SetValue(PersonAddress(person));
+    Property(document, QStringLiteral("VendorAddress")).SetValue(TBusinessMethods::PersonAddress(&person));
     Property(document, QStringLiteral("VendorName")).SetValue(ValueOf(person, QStringLiteral("Name")));
     Property(document, QStringLiteral("BillToAddress"))
         .SetValue(ValueOf(Linked(company, QStringLiteral("BillAddress")), QStringLiteral("AddressLine")));

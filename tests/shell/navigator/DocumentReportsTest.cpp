@@ -10,6 +10,9 @@
 #include "shell/start/StartUp.h"
 
 #include "controls/combos/EZComboBoxEx.h"
+#include "objmodel/lists/ObjectListProvider.h"
+#include "platform/ui/grids/OwnerDataView.h"
+#include "transactions/payments/frmSourceDocuments.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/ProgramInfo.h"
@@ -168,6 +171,58 @@ TEST_F(DocumentReportsTest, EachDocumentWindowPrintsItsOwnDocumentWithTheStoredT
         Settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_TRUE(lw::test::Boxes().Shown().empty());
+}
+
+// An invoice made from the demo's open order through the windows and saved: its lines
+// were copied, never shown in the grid, and still print their amounts.
+TEST_F(DocumentReportsTest, AnInvoiceMadeFromTheOpenOrderPrintsEachLinesAmountAndTheTotal)
+{
+    const Variant customer = Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = 'C-ALDER'"));
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        auto& source = dynamic_cast<TfrmSourceDocuments&>(dialog);
+        SetComboValue(source.Persons(), customer);
+        TObjectListProvider* orders = source.ListProvider();
+        for (int row = 0; orders && row < orders->rowCount(); ++row)
+            if (orders->RowObject(row)->GetPropertyByName(QStringLiteral("Number"))->GetAsString() == QLatin1String("SO-1000"))
+                source.List()->SelectRow(row);
+        source.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    Variant result;
+    FManage->OpenDocument(nullptr, QStringLiteral("CDEInvoice"), result);
+    Settle();
+    ASSERT_EQ(FManage->DocumentWindows().size(), 1);
+    const Variant before = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_INVOICES"));
+    FManage->DocumentWindows().front()->findChild<QAction*>(QStringLiteral("aSaveAndClose"))->trigger();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const Variant header = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_INVOICES"));
+    ASSERT_GT(header.ToInt(), before.ToInt());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES WHERE INVOICE_ID = :H AND AMOUNT IS NULL"), {header}).ToInt(), 0);
+
+    auto row = TEzAggregableObject::Create(FManage->DataProvider(), QStringLiteral("CDEInvoice"));
+    row->SetObjectID(header);
+    FManage->OpenDocument(row.get(), QStringLiteral("CDEInvoice"), result);
+    Settle();
+    ASSERT_EQ(FManage->DocumentWindows().size(), 1);
+    FManage->DocumentWindows().front()->findChild<QAction*>(QStringLiteral("aPrint"))->trigger();
+    Settle();
+    TReportFactory* report = ActiveReport();
+    ASSERT_TRUE(report);
+    const auto head = Rows(*report, 0);
+    const auto lines = Rows(*report, 1);
+    ASSERT_EQ(head.size(), 1);
+    ASSERT_EQ(lines.size(), 2);
+    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf(*report, QStringLiteral("from-order")), QStringLiteral("-")});
+    Currency sum;
+    for (const auto& line : lines) {
+        const Currency amount = line["AMOUNT"].ToCurrency();
+        EXPECT_GT(amount, Currency());
+        sum += amount;
+        EXPECT_TRUE(text.contains(amount.ToFixed(2))) << amount.ToFixed(2).toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(sum, head[0]["SUBTOTAL"].ToCurrency());
+    EXPECT_TRUE(text.contains(head[0]["TOTAL"].ToCurrency().ToFixed(2))) << text.toStdString();
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
 }
 

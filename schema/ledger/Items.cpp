@@ -7,7 +7,6 @@
 #include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/Currency.h"
-#include "platform/core/DateTime.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 
@@ -168,23 +167,13 @@ public:
             Run(FConnection, QStringLiteral("UPDATE DE_SERVICE_ITEMS SET ACCOUNT_ID = :A, RATE = :R, IS_TAXABLE = 0 WHERE ID = :Id"),
                 {Account("4100"), lw::schema::Money(rate), service});
     }
-    // The stock on hand received as a journal row at its purchase cost, so the quantity
-    // and the journal's costs agree.
     void BranchStock(const Variant& inventory, int onHand, const char* location)
     {
-        const Variant branch = Insert(FConnection,
-                                      QStringLiteral("INSERT INTO DE_BRANCH_INVENTORY_ITEMS (INVENTORY_ITEM_ID, QTY_ON_HAND,"
-                                                     " WAREHOUSE_LOCATION) VALUES (:I, 0, :L)"),
-                                      {inventory, QString::fromLatin1(location)});
-        // Quantities and money as stored (ten-thousandths), so no parameter type decides them.
+        // Quantities are stored as ten-thousandths (DECIMAL).
         Run(FConnection,
-            QStringLiteral("INSERT INTO DE_INVENTORY_CONTROL_JOURNAL (TRANS_DATE, IN_QTY, OUT_QTY, BRANCH_INVENTORY_ITEM_ID, COMPANY_ID,"
-                           " TRANS_UOM_ID, TRANS_RATIO, TOTAL_COST) SELECT :Date, %1, 0, :B, 1, M.UOM_ID, 1, %2 * P.PURCHASE_COST"
-                           " FROM DE_INVENTORY_ITEMS V JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID"
-                           " JOIN DE_PERFORMER_INFOS P ON P.ID = V.PERFORMER_INFO_ID WHERE V.ID = :I")
-                .arg(qint64(onHand) * 10000)
-                .arg(onHand),
-            {Variant::FromDate(DateToSerial(QDate(QDate::currentDate().year(), 1, 15))), branch, inventory});
+            QStringLiteral("INSERT INTO DE_BRANCH_INVENTORY_ITEMS (INVENTORY_ITEM_ID, QTY_ON_HAND, WAREHOUSE_LOCATION) VALUES (:I, %1, :L)")
+                .arg(qint64(onHand) * 10000),
+            {inventory, QString::fromLatin1(location)});
     }
 
 private:

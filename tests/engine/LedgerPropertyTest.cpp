@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 #include <tuple>
@@ -506,6 +507,21 @@ protected:
         return QStringLiteral("physical adjustment %1 %2 of %3").arg(in ? "in" : "out").arg(value.ToString()).arg(branch);
     }
 
+    // Runs the steps from the seed (LEDGER_SEED runs another), checking every invariant after each.
+    void RunSteps(uint64_t defaultSeed, int steps, const std::function<QString()>& act)
+    {
+        const uint64_t seed = qEnvironmentVariableIsSet("LEDGER_SEED") ? qEnvironmentVariable("LEDGER_SEED").toULongLong() : defaultSeed;
+        FRandom.seed(seed);
+        QStringList done;
+        ASSERT_EQ(Broken(), QString());
+        for (int step = 0; step < steps; ++step) {
+            done << act();
+            const QString broken = Broken();
+            ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
+                                          << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+
     std::mt19937_64 FRandom;
     lw::TDateTime FToday = 0;
     QMap<QString, int> FAccounts;
@@ -513,32 +529,14 @@ protected:
 
 TEST_F(LedgerPropertyTest, RandomActionsKeepTheBooksRight)
 {
-    const uint64_t seed = qEnvironmentVariableIsSet("LEDGER_SEED") ? qEnvironmentVariable("LEDGER_SEED").toULongLong() : 20261215;
-    FRandom.seed(seed);
-    QStringList done;
-    ASSERT_EQ(Broken(), QString());
-    for (int step = 0; step < 250; ++step) {
-        done << Act();
-        const QString broken = Broken();
-        ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
-                                      << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();
-    }
+    RunSteps(20261215, 250, [this] { return Act(); });
 }
 
 // The stock kept on the books through counts, some near the money range, among the
 // ordinary actions (voids and reversals of the counts' entries included).
 TEST_F(LedgerPropertyTest, PhysicalAdjustmentsKeepTheStockOnTheBooks)
 {
-    const uint64_t seed = qEnvironmentVariableIsSet("LEDGER_SEED") ? qEnvironmentVariable("LEDGER_SEED").toULongLong() : 20261217;
-    FRandom.seed(seed);
-    QStringList done;
-    ASSERT_EQ(Broken(), QString());
-    for (int step = 0; step < 150; ++step) {
-        done << (Pick(0, 2) == 0 ? PhysicalAdjustment() : Act());
-        const QString broken = Broken();
-        ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
-                                      << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();
-    }
+    RunSteps(20261217, 150, [this] { return Pick(0, 2) == 0 ? PhysicalAdjustment() : Act(); });
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ TEST_F(PhysicalAdjustmentTest, ACountEnteredAsNewStockOrDifferenceIsPostedBalanc
     EXPECT_EQ(OnHand("PEN-BLK"), 41);
     EXPECT_EQ(BalanceCheck(), 0);
     EXPECT_TRUE(BooksAgree());
+    EXPECT_EQ(StockOffTheBooks(), QString());
     // Started over: one empty line.
     ASSERT_EQ(page->Lines().size(), 1u);
     EXPECT_FALSE(page->Lines()[0]->HasItem());
@@ -304,6 +305,7 @@ TEST_F(PhysicalAdjustmentTest, ANegativeCountTakesEverythingOutAndUnchangedLines
     EXPECT_EQ(OnHand("PAPER-A4"), 110);
     EXPECT_EQ(BalanceCheck(), 0);
     EXPECT_TRUE(BooksAgree());
+    EXPECT_EQ(StockOffTheBooks(), QString());
 }
 
 // A line whose post answers -1 (an item costed at 0 moves no money) stops the run.

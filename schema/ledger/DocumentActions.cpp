@@ -232,7 +232,10 @@ QVector<PlannedLine> SaleLines(ProcContext& ctx, const DocumentRow& d, const cha
         const ItemAccounts item = AccountsOfItem(ctx, line.Item);
         lines.append(Signed(OrDefault(ctx, d, item.Income, codes::SalesIncome), !sale, line.Amount));
         rest -= line.Amount;
-        const Currency cost = Currency::FromRaw(std::llround(double(line.Quantity) * double(item.UnitCost.Raw()) / 10000.0));
+        const double raw = double(line.Quantity) * double(item.UnitCost.Raw()) / 10000.0;
+        if (std::fabs(raw) >= 9223372036854775807.0)
+            ctx.Raise(QStringLiteral("The cost of a line of the document is outside the money range."));
+        const Currency cost = Currency::FromRaw(std::llround(raw));
         if (const std::optional<StockMove> move = MoveOf(item, line, !sale, cost)) {
             lines.append({OrDefault(ctx, d, item.CostOfSales, codes::CostOfGoodsSold), sale, cost, false});
             lines.append({OrDefault(ctx, d, item.Asset, codes::InventoryAsset), !sale, cost, false});

@@ -935,6 +935,19 @@ TEST_F(LedgerRulesTest, DocumentLinesPostToTheirItemsAccountsAndMoveTheirStock)
     for (auto it = std::rbegin(cases); it != std::rend(cases); ++it)
         ASSERT_EQ(Perform(Document(it->number), "Uncommit"), 1) << it->number;
     EXPECT_EQ(nets(), start);
+    // A cost beyond the money range refuses the approval: nothing written.
+    Exec(QStringLiteral("UPDATE DE_PERFORMER_INFOS SET PURCHASE_COST = :C WHERE ID = (SELECT V.PERFORMER_INFO_ID FROM DE_INVENTORY_ITEMS V"
+                        " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID"
+                        " WHERE I.NUMBER = 'PAPER-A4')"),
+         {Money("922337203685477")});
+    const QString digest = Db().Digest();
+    try {
+        Perform(Document("IN-1001"), "Commit");
+        ADD_FAILURE() << "approved at a cost beyond the money range";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("money range"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Db().Digest(), digest);
     EXPECT_EQ(stock("PAPER-A4"), paper);
     EXPECT_EQ(stock("TONER-K"), toner);
     EXPECT_TRUE(test::BooksAgree(Connection()));

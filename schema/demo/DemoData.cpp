@@ -25,6 +25,7 @@ void AddOpenSalesOrder(db::Connection& connection);
 void AddUserDemoData(db::Connection& connection);
 void AddShipToDemoData(db::Connection& connection);
 void AddListReportDemoData(db::Connection& connection);
+void PostDemoStock(db::Connection& connection);
 void AddFinancialDemoData(db::Connection& connection);
 void AddReportCatalogueDemoData(db::Connection& connection);
 
@@ -70,6 +71,7 @@ void AddDemoData(db::Connection& connection)
     AddUserDemoData(connection);
     AddShipToDemoData(connection);
     AddItemDemoData(connection);
+    PostDemoStock(connection);
     AddFinancialDemoData(connection);
     AddReportCatalogueDemoData(connection);
     AddBackupDemoData(connection);

@@ -1,6 +1,7 @@
 // Demo rows the list reports show: the branch company's own customer and ship-via
 // method, the items' company and status with an item no longer stocked, and the
 // stock on hand written as inventory journal rows.
+#include "schema/demo/DemoLedgerWriter.h"
 #include "schema/tables/Schema.h"
 
 #include "platform/core/DateTime.h"
@@ -41,9 +42,11 @@ void AddListReportDemoData(db::Connection& connection)
                        " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID"
                        " WHERE I.NUMBER = 'RIBBON-T'"));
 
-    // The stock on hand comes from the journal: quantities start at 0 and each row
-    // moves them (the journal's trigger), received and sold this year.
-    run(QStringLiteral("UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = 0"));
+    // The stock on hand comes from the journal: quantities start at what the approved
+    // documents moved so far and each row moves them (the journal's trigger), received
+    // and sold this year.
+    run(QStringLiteral("UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = COALESCE((SELECT SUM(J.IN_QTY - J.OUT_QTY)"
+                       " FROM DE_INVENTORY_CONTROL_JOURNAL J WHERE J.BRANCH_INVENTORY_ITEM_ID = DE_BRANCH_INVENTORY_ITEMS.ID), 0)"));
     const struct {
         const char* Item;
         int Month, Day;
@@ -63,6 +66,39 @@ void AddListReportDemoData(db::Connection& connection)
                 .arg(qint64(m.Out) * 10000)
                 .arg((m.In + m.Out) * m.Cost),
             {Variant::FromDate(DateToSerial(QDate(year, m.Month, m.Day))), QString::fromLatin1(m.Item)});
+}
+
+// The stock on the books: each journal row not yet posted is posted as the physical
+// adjustment window posts a count, its cost between the item's inventory asset account
+// and the company's equity, so the asset account carries the journal's costs.
+void PostDemoStock(db::Connection& connection)
+{
+    DemoLedgerWriter w(connection, QStringLiteral("The demo stock was refused by %1."));
+    const auto rows = [&] {
+        return w.Scalar(QStringLiteral("SELECT MIN(J.ID) FROM DE_INVENTORY_CONTROL_JOURNAL J WHERE J.OPERATION_ID IS NULL"));
+    };
+    const Variant equity = w.Account("3100");
+    const Variant rule = w.Scalar(QStringLiteral("SELECT ID FROM AE_BUSINESS_RULES WHERE OPERATION_NAME = 'Physical_Adjustment'"));
+    for (Variant row = rows(); !row.IsEmptyOrNull(); row = rows()) {
+        const auto of = [&](const char* column) {
+            return w.Scalar(QStringLiteral("SELECT %1 FROM DE_INVENTORY_CONTROL_JOURNAL J JOIN DE_BRANCH_INVENTORY_ITEMS B"
+                                           " ON B.ID = J.BRANCH_INVENTORY_ITEM_ID JOIN DE_INVENTORY_ITEMS V ON V.ID = B.INVENTORY_ITEM_ID"
+                                           " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID"
+                                           " WHERE J.ID = :Row")
+                                .arg(QLatin1String(column)),
+                            {row});
+        };
+        // Stock going out is the adjustment's negative amount.
+        const Currency cost = of("J.TOTAL_COST").ToCurrency();
+        const Currency amount = of("J.OUT_QTY").ToDouble() > 0 ? Currency() - cost : cost;
+        w.Call(QStringLiteral("ae_br_operation_open"),
+               {{"rule_id", rule}, {"amount", amount}, {"description", QStringLiteral("Physical Adjustment Operation")},
+                {"source_acc_id", of("V.INVENTORY_ASSETS_ACCOUNT_ID")}, {"dest_acc_id", equity}, {"source_id", of("I.ID")},
+                {"source_number", of("I.NUMBER")}});
+        const Variant entry =
+            w.Call(QStringLiteral("ae_br_operation_post"), {{"entry_date", of("J.TRANS_DATE")}, {"branch_id", 1}, {"login_id", 1}});
+        w.Run(QStringLiteral("UPDATE DE_INVENTORY_CONTROL_JOURNAL SET OPERATION_ID = :Entry WHERE ID = :Row"), {entry, row});
+    }
 }
 
 }  // namespace lw::schema

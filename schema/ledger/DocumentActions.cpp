@@ -15,6 +15,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/StoredProc.h"
 
+#include <cmath>
+
 namespace lw::schema {
 
 namespace {
@@ -113,22 +115,156 @@ Currency HeaderMoney(ProcContext& ctx, const char* table, const char* column, co
                             {documentId}));
 }
 
-// A sale (sign +1: invoice) or its reversal (sign -1: credit memo): the person's
-// receivable against sales and sales tax.
-QVector<PlannedLine> SaleLines(ProcContext& ctx, const DocumentRow& d, const char* table, bool sale)
+// Stock a document moves in or out of a branch inventory item, at a cost.
+struct StockMove {
+    Variant Branch;
+    Variant Uom;
+    qint64 Quantity;   // smallest units, as stored (ten-thousandths)
+    bool In;
+    Currency Cost;
+};
+
+// A document line of an item: its amount before tax and its quantity in the item's smallest unit.
+struct ItemLine {
+    Variant Item;
+    Currency Amount;
+    qint64 Quantity;   // as stored (ten-thousandths)
+};
+
+// The lines of the four item documents with their item, reached through the line each was made from.
+const struct {
+    const char* ClassName;
+    const char* Sql;
+} ItemLineQueries[] = {
+    {"CDEInvoice", "SELECT s.ITEM_ID, l.AMOUNT, l.QUANTITY * COALESCE(s.SALE_UOM_RATIO, 1) FROM DE_INVOICE_LINES l"
+                   " JOIN DE_INVOICES h ON h.ID = l.INVOICE_ID LEFT JOIN DE_SO_LINES s ON s.ID = l.SO_LINE_ITEM_ID"
+                   " WHERE h.DOCUMENT_ID = ? ORDER BY l.ID"},
+    {"CDECreditMemo", "SELECT s.ITEM_ID, l.AMOUNT, l.QTY * COALESCE(r.RATIO, s.SALE_UOM_RATIO, 1) FROM DE_CREDIT_MEMO_LINES l"
+                      " JOIN DE_CREDIT_MEMOS h ON h.ID = l.CREDIT_MEMO_ID LEFT JOIN DE_RETURN_SO_LINES r ON r.ID = l.RETURN_SO_LINE_ITEM_ID"
+                      " LEFT JOIN DE_INVOICE_LINES i ON i.ID = r.INVOICE_LINE_ITEM_ID LEFT JOIN DE_SO_LINES s ON s.ID = i.SO_LINE_ITEM_ID"
+                      " WHERE h.DOCUMENT_ID = ? ORDER BY l.ID"},
+    {"CDEPOReceipt", "SELECT p.ITEM_ID, l.AMOUNT, l.QUANTITY * COALESCE(p.PURCHASE_UOM_RATIO, 1) FROM DE_PO_RECEIPT_LINES l"
+                     " JOIN DE_PO_RECEIPTS h ON h.ID = l.RECEIPT_ID LEFT JOIN DE_PO_LINES p ON p.ID = l.PO_LINE_ITEM_ID"
+                     " WHERE h.DOCUMENT_ID = ? ORDER BY l.ID"},
+    {"CDEReturnPOReceipt",
+     "SELECT p.ITEM_ID, l.AMOUNT, l.QUANTITY * COALESCE(r.RATIO, p.PURCHASE_UOM_RATIO, 1) FROM DE_RETURN_PO_RECEIPT_LINES l"
+     " JOIN DE_RETURN_PO_RECEIPTS h ON h.ID = l.RETURN_PO_RECEIPT_ID LEFT JOIN DE_RETURN_PO_LINES r ON r.ID = l.RETURN_PO_LINE_ITEM_ID"
+     " LEFT JOIN DE_PO_RECEIPT_LINES q ON q.ID = r.PO_RECEIPT_LINE_ITEM_ID LEFT JOIN DE_PO_LINES p ON p.ID = q.PO_LINE_ITEM_ID"
+     " WHERE h.DOCUMENT_ID = ? ORDER BY l.ID"},
+};
+
+QVector<ItemLine> ItemLinesOf(ProcContext& ctx, const DocumentRow& d)
+{
+    QVector<ItemLine> lines;
+    for (const auto& query : ItemLineQueries)
+        if (d.ClassName == QLatin1String(query.ClassName))
+            for (const QVector<Variant>& r : ctx.Query(QLatin1String(query.Sql), {d.Id}).Rows)
+                lines.append({r[0], Money(r[1]), Money(r[2]).Raw()});
+    return lines;
+}
+
+// What an item names for the books; Null where it names nothing. Income: a service's own
+// account, else its sales data's; purchase: an inventory item's asset account, else its
+// purchase data's (a service's expense). Stock: the branch record of an inventory item.
+struct ItemAccounts {
+    Variant Income, Purchase, Asset, CostOfSales, Branch, Uom;
+    Currency UnitCost;
+    bool Inventory = false;
+};
+
+ItemAccounts AccountsOfItem(ProcContext& ctx, const Variant& item)
+{
+    ItemAccounts a;
+    const db::ResultTable t = ctx.Query(
+        QStringLiteral("SELECT COALESCE(S.ACCOUNT_ID, P.SELL_ACCOUNT_ID), P.PURCHASE_ACCOUNT_ID, V.INVENTORY_ASSETS_ACCOUNT_ID,"
+                       " P.PURCHASE_COST, V.ID, (SELECT MIN(B.ID) FROM DE_BRANCH_INVENTORY_ITEMS B WHERE B.INVENTORY_ITEM_ID = V.ID),"
+                       " M.UOM_ID FROM DE_MEASURABLE_ITEMS M LEFT JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
+                       " LEFT JOIN DE_SERVICE_ITEMS S ON S.MEASURABLE_ITEM_ID = M.ID"
+                       " LEFT JOIN DE_PERFORMER_INFOS P ON P.ID = COALESCE(V.PERFORMER_INFO_ID, S.PERFORMER_INFO_ID)"
+                       " WHERE M.ITEM_ID = ? ORDER BY M.ID LIMIT 1"),
+        {item});
+    if (t.Rows.isEmpty())
+        return a;
+    const QVector<Variant>& r = t.Rows.first();
+    const auto account = [&](const Variant& id) { return ledger::AccountExists(ctx, id) ? id : Variant::Null(); };
+    a.Inventory = !r[4].IsEmptyOrNull();
+    a.Income = account(r[0]);
+    a.CostOfSales = account(r[1]);
+    a.Asset = account(r[2]);
+    a.Purchase = a.Inventory ? a.Asset : a.CostOfSales;
+    a.UnitCost = Money(r[3]);
+    a.Branch = r[5];
+    a.Uom = r[6];
+    return a;
+}
+
+Variant OrDefault(ProcContext& ctx, const DocumentRow& d, const Variant& own, const char* type)
+{
+    return own.IsEmptyOrNull() ? AccountOfType(ctx, d, type) : own;
+}
+
+// A line of a signed amount on its side: a negative one goes to the other side.
+PlannedLine Signed(const Variant& account, bool debit, Currency amount)
+{
+    return amount < Currency() ? PlannedLine{account, !debit, -amount, false} : PlannedLine{account, debit, amount, false};
+}
+
+// The stock an inventory line moves, at the item's purchase cost; none for an item
+// without a branch record (nothing on hand to move) or without a cost.
+std::optional<StockMove> MoveOf(const ItemAccounts& item, const ItemLine& line, bool in, const Currency& cost)
+{
+    if (!item.Inventory || item.Branch.IsEmptyOrNull() || line.Quantity <= 0 || cost <= Currency())
+        return std::nullopt;
+    return StockMove{item.Branch, item.Uom, line.Quantity, in, cost};
+}
+
+// A sale (invoice) or its reversal (credit memo): the person's receivable against each
+// line's income account (the company's sales account where the item names none) and
+// sales tax; an inventory item's cost moves from its asset account to its cost of sales
+// (back on a return), and its stock with it.
+QVector<PlannedLine> SaleLines(ProcContext& ctx, const DocumentRow& d, const char* table, bool sale, QVector<StockMove>& moves)
 {
     const Currency subtotal = HeaderMoney(ctx, table, "SUBTOTAL", d.Id);
     const Currency tax = HeaderMoney(ctx, table, "TAX_AMOUNT", d.Id);
-    return {{PersonAccount(ctx, d, codes::Receivable), sale, d.Total, true},
-            {AccountOfType(ctx, d, codes::SalesIncome), !sale, subtotal, false},
-            {tax == Currency() ? Variant::Null() : AccountOfType(ctx, d, codes::SalesTaxPayable), !sale, tax, false}};
+    QVector<PlannedLine> lines = {{PersonAccount(ctx, d, codes::Receivable), sale, d.Total, true}};
+    Currency rest = subtotal;
+    for (const ItemLine& line : ItemLinesOf(ctx, d)) {
+        const ItemAccounts item = AccountsOfItem(ctx, line.Item);
+        lines.append(Signed(OrDefault(ctx, d, item.Income, codes::SalesIncome), !sale, line.Amount));
+        rest -= line.Amount;
+        const double raw = double(line.Quantity) * double(item.UnitCost.Raw()) / 10000.0;
+        if (std::fabs(raw) >= 9223372036854775807.0)
+            ctx.Raise(QStringLiteral("The cost of a line of the document is outside the money range."));
+        const Currency cost = Currency::FromRaw(std::llround(raw));
+        if (const std::optional<StockMove> move = MoveOf(item, line, !sale, cost)) {
+            lines.append({OrDefault(ctx, d, item.CostOfSales, codes::CostOfGoodsSold), sale, cost, false});
+            lines.append({OrDefault(ctx, d, item.Asset, codes::InventoryAsset), !sale, cost, false});
+            moves.append(*move);
+        }
+    }
+    // What the lines do not account for (a header without lines, a rounding) stays on sales.
+    if (rest != Currency())
+        lines.append(Signed(AccountOfType(ctx, d, codes::SalesIncome), !sale, rest));
+    lines.append({tax == Currency() ? Variant::Null() : AccountOfType(ctx, d, codes::SalesTaxPayable), !sale, tax, false});
+    return lines;
 }
 
-// Goods received (inventory against the person's payable) or sent back (the reverse).
-QVector<PlannedLine> PurchaseLines(ProcContext& ctx, const DocumentRow& d, bool received)
+// Goods received (each line's inventory asset or purchase account against the person's
+// payable) or sent back (the reverse); an inventory item's stock moves at the line's amount.
+QVector<PlannedLine> PurchaseLines(ProcContext& ctx, const DocumentRow& d, bool received, QVector<StockMove>& moves)
 {
-    return {{AccountOfType(ctx, d, codes::InventoryAsset), received, d.Total, false},
-            {PersonAccount(ctx, d, codes::Payable), !received, d.Total, true}};
+    QVector<PlannedLine> lines = {{PersonAccount(ctx, d, codes::Payable), !received, d.Total, true}};
+    Currency rest = d.Total;
+    for (const ItemLine& line : ItemLinesOf(ctx, d)) {
+        const ItemAccounts item = AccountsOfItem(ctx, line.Item);
+        lines.append(Signed(OrDefault(ctx, d, item.Purchase, codes::InventoryAsset), received, line.Amount));
+        rest -= line.Amount;
+        if (const std::optional<StockMove> move = MoveOf(item, line, received, line.Amount))
+            moves.append(*move);
+    }
+    if (rest != Currency())
+        lines.append(Signed(AccountOfType(ctx, d, codes::InventoryAsset), received, rest));
+    return lines;
 }
 
 QVector<PlannedLine> BillLines(ProcContext& ctx, const DocumentRow& d)
@@ -186,16 +322,16 @@ const PostingRule* RuleOf(const QString& className)
     return nullptr;
 }
 
-QVector<PlannedLine> PlanEntry(ProcContext& ctx, const DocumentRow& d)
+QVector<PlannedLine> PlanEntry(ProcContext& ctx, const DocumentRow& d, QVector<StockMove>& moves)
 {
     if (d.ClassName == QLatin1String("CDEInvoice"))
-        return SaleLines(ctx, d, "DE_INVOICES", true);
+        return SaleLines(ctx, d, "DE_INVOICES", true, moves);
     if (d.ClassName == QLatin1String("CDECreditMemo"))
-        return SaleLines(ctx, d, "DE_CREDIT_MEMOS", false);
+        return SaleLines(ctx, d, "DE_CREDIT_MEMOS", false, moves);
     if (d.ClassName == QLatin1String("CDEPOReceipt"))
-        return PurchaseLines(ctx, d, true);
+        return PurchaseLines(ctx, d, true, moves);
     if (d.ClassName == QLatin1String("CDEReturnPOReceipt"))
-        return PurchaseLines(ctx, d, false);
+        return PurchaseLines(ctx, d, false, moves);
     if (d.ClassName == QLatin1String("CDEBill"))
         return BillLines(ctx, d);
     return JournalLines(ctx, d);
@@ -206,7 +342,8 @@ QVector<PlannedLine> PlanEntry(ProcContext& ctx, const DocumentRow& d)
 // that differ from the credits raise with the reason, nothing written.
 void PostDocument(ProcContext& ctx, const DocumentRow& d, const PostingRule& rule)
 {
-    QVector<PlannedLine> lines = PlanEntry(ctx, d);
+    QVector<StockMove> moves;
+    QVector<PlannedLine> lines = PlanEntry(ctx, d, moves);
     Currency debits, credits;
     int used = 0;
     for (const PlannedLine& line : lines) {
@@ -254,6 +391,13 @@ void PostDocument(ProcContext& ctx, const DocumentRow& d, const PostingRule& rul
         ledger::InsertLine(ctx, entry, line.Account, description, line.Debit ? amount : Variant::Null(),
                            line.Debit ? Variant::Null() : amount, person, personType, Variant::Null());
     }
+    // The stock moves with the entry that carries its cost (the journal's trigger moves the quantity).
+    for (const StockMove& move : moves)
+        ctx.Execute(QStringLiteral("INSERT INTO DE_INVENTORY_CONTROL_JOURNAL (TRANS_DATE, IN_QTY, OUT_QTY, BRANCH_INVENTORY_ITEM_ID,"
+                                   " COMPANY_ID, TRANS_UOM_ID, TRANS_RATIO, TOTAL_COST, OPERATION_ID) VALUES (?, %1, %2, ?, ?, ?, 1, ?, ?)")
+                        .arg(move.In ? move.Quantity : 0)
+                        .arg(move.In ? 0 : move.Quantity),
+                    {d.Date, move.Branch, d.CompanyId, move.Uom, Variant(move.Cost), entry});
     ctx.Execute(QStringLiteral("UPDATE AE_GJ_HEADERS SET POSTED_DATE = ? WHERE ID = ?"), {Variant::FromDate(Today()), entry});
     ledger::Log(ctx, entry, QStringLiteral("Post"), Variant::Null(), QStringLiteral("Entry posted"), ctx.ProcName());
 }
@@ -270,9 +414,16 @@ bool VoidDocumentEntry(ProcContext& ctx, const DocumentRow& d, const PostingRule
     for (const QVector<Variant>& r : live.Rows)
         if (ledger::StatusOf(ctx, r[0]) != ledger::StatusNone || ledger::InAdjustment(ctx, r[0]))
             return false;
-    for (const QVector<Variant>& r : live.Rows)
+    for (const QVector<Variant>& r : live.Rows) {
         if (!ledger::VoidEntry(ctx, r[0], Variant::Null(), ctx.ProcName()))
             return false;
+        // The stock it moved goes back, under the same (now void) entry.
+        ctx.Execute(QStringLiteral("INSERT INTO DE_INVENTORY_CONTROL_JOURNAL (TRANS_DATE, IN_QTY, OUT_QTY, BRANCH_INVENTORY_ITEM_ID,"
+                                   " COMPANY_ID, TRANS_UOM_ID, TRANS_RATIO, TOTAL_COST, OPERATION_ID) SELECT TRANS_DATE, OUT_QTY, IN_QTY,"
+                                   " BRANCH_INVENTORY_ITEM_ID, COMPANY_ID, TRANS_UOM_ID, TRANS_RATIO, TOTAL_COST, OPERATION_ID"
+                                   " FROM DE_INVENTORY_CONTROL_JOURNAL WHERE OPERATION_ID = ? ORDER BY ID"),
+                    {r[0]});
+    }
     return true;
 }
 

@@ -123,7 +123,7 @@ ReportArguments ReadReportArguments(db::embedded::ProcContext& ctx, const QVecto
         }
     }
     if (a.Valid)
-        a.CompanyName = ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {a.Company}).ToString();
+        a.CompanyName = ReportCompanyName(ctx, a.Company);
     return a;
 }
 
@@ -157,10 +157,19 @@ void StatementWithCompanyName(db::embedded::ProcContext& ctx, const char* person
                               const ReportIdList& salesPersons)
 {
     StatementRows(ctx, personType, 0, a.To, a.Persons, salesPersons, a.Company);
-    db::ResultTable& rows = ctx.ResultSets().back();
+    AppendCompanyName(ctx.ResultSets().back(), a.CompanyName);
+}
+
+QString ReportCompanyName(db::embedded::ProcContext& ctx, const Variant& company)
+{
+    return ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {company}).ToString();
+}
+
+void AppendCompanyName(db::ResultTable& rows, const QString& name)
+{
     rows.Fields.append({QStringLiteral("COMPANY_NAME"), db::FieldType::String});
     for (QVector<Variant>& row : rows.Rows)
-        row.append(a.CompanyName);
+        row.append(name);
 }
 
 }  // namespace lw::schema

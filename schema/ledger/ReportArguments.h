@@ -75,6 +75,11 @@ void RegisterReportSource(db::embedded::ProcCatalog& catalog, const char* name, 
 // An empty result set with typed columns, filled row by row by a source.
 db::ResultTable ReportTable(std::initializer_list<std::pair<const char*, db::FieldType>> columns);
 
+// The company's name (empty when there is none), for a report's heading.
+QString ReportCompanyName(db::embedded::ProcContext& ctx, const Variant& company);
+// Appends COMPANY_NAME holding the name to every row of the table.
+void AppendCompanyName(db::ResultTable& rows, const QString& name);
+
 // The statement of account of the persons of a kind up to the arguments' date (StatementRows),
 // with the company's name in COMPANY_NAME.
 void StatementWithCompanyName(db::embedded::ProcContext& ctx, const char* personType, const ReportArguments& a,

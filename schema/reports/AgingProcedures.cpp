@@ -197,6 +197,7 @@ void Summary(ProcContext& ctx, AgingRequest request)
         out.Rows.append({p.First.PersonId, p.First.PersonCode, p.First.PersonName, p.First.PersonType, p.Unapplied, p.Buckets[0],
                          p.Buckets[1], p.Buckets[2], p.Buckets[3], p.Total()});
     }
+    AppendCompanyName(out, ReportCompanyName(ctx, request.Company));
     ctx.AddResultSet(std::move(out));
     ctx.SetReturnValue(0);
 }

@@ -183,27 +183,30 @@ void DepositDetail(ProcContext& ctx, const Arguments& a)
 void ReceiptPayment(ProcContext& ctx, const Arguments& a)
 {
     db::ResultTable rows = ctx.Query(
-        QStringLiteral("WITH P AS (SELECT h.ID AS ID, q.CODE AS CUSTOMER_CODE, q.NAME AS CUSTOMER_NAME,"
+        QStringLiteral("WITH P AS (SELECT h.ID AS ID, NULLIF(TRIM(q.CODE), '') AS CUSTOMER_CODE, q.NAME AS CUSTOMER_NAME,"
                        "  COALESCE((SELECT r.CHECK_NUMBER FROM AE_CHECK_REGISTER r WHERE r.OPERATION_ID = h.ID ORDER BY r.ID LIMIT 1),"
                        "   h.SOURCE_NUMBER) AS NUMBER, h.ENTRY_DATE AS DATE,"
+                       "  CASE q.PERSON_TYPE WHEN '%4' THEN 'Customer' WHEN '%5' THEN 'Employee' WHEN '%6' THEN 'Vendor'"
+                       "   WHEN '%7' THEN 'Payee' ELSE 'Payer' END AS PAYER_KIND,"
                        "  (SELECT MONEY_SUM(x.DEBIT) FROM AE_GJ_LINES x WHERE x.OPERATION_ID = h.ID) AS AMOUNT"
                        "  FROM AE_GJ_HEADERS h LEFT JOIN AE_PERSONS q ON q.ID = h.SUBACCOUNT_ID"
                        "  WHERE h.ID = ?1 AND h.OPERATION_TYPE = '%1' AND h.STATUS = 1 AND h.BRANCH_ID IN (%2))"
                        " SELECT P.CUSTOMER_CODE, P.CUSTOMER_NAME, P.NUMBER, P.DATE, P.AMOUNT, s.SOURCE_NUMBER AS CHARGE_NUMBER,"
                        " s.ENTRY_DATE AS CHARGE_DATE, s.DESCRIPTION AS CHARGE_MEMO,"
                        " (SELECT MONEY_SUM(x.DEBIT) FROM AE_GJ_LINES x WHERE x.OPERATION_ID = s.ID) AS CHARGE_AMOUNT,"
-                       " j.AMOUNT AS APPLIED, ?2 AS COMPANY_NAME"
+                       " j.AMOUNT AS APPLIED, ?2 AS COMPANY_NAME, P.PAYER_KIND"
                        " FROM P LEFT JOIN AE_ADJUSTMENTS j ON j.DEST_ENTRY_ID = P.ID AND j.ADJUSTMENT_TYPE = %3 AND j.STATUS = 1"
                        " LEFT JOIN AE_GJ_HEADERS s ON s.ID = j.SOURCE_ENTRY_ID"
                        " ORDER BY s.ENTRY_DATE, j.ID")
             .arg(QLatin1String(codes::PaymentReceived), SqlIdList(a.Companies))
-            .arg(codes::CustomerPaymentAdjustment),
+            .arg(codes::CustomerPaymentAdjustment)
+            .arg(QLatin1String(codes::Customer), QLatin1String(codes::Employee), QLatin1String(codes::Vendor), QLatin1String(codes::Payee)),
         {a.Object, a.CompanyName});
     TypeColumns(rows, {{"CUSTOMER_CODE", FieldType::String}, {"CUSTOMER_NAME", FieldType::String}, {"NUMBER", FieldType::String},
                        {"DATE", FieldType::DateTime}, {"AMOUNT", FieldType::Currency}, {"CHARGE_NUMBER", FieldType::String},
                        {"CHARGE_DATE", FieldType::DateTime}, {"CHARGE_MEMO", FieldType::String},
                        {"CHARGE_AMOUNT", FieldType::Currency},
-                       {"APPLIED", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}});
+                       {"APPLIED", FieldType::Currency}, {"COMPANY_NAME", FieldType::String}, {"PAYER_KIND", FieldType::String}});
     Currency applied;
     const int column = rows.FieldIndex(QStringLiteral("APPLIED"));
     const int amount = rows.FieldIndex(QStringLiteral("AMOUNT"));

@@ -45,6 +45,9 @@ const AllowedColumn Columns[] = {
 
 // The outer parentheses, a condition's and the inner ones of a reference: no deeper.
 const int MaxDepth = 3;
+// Far more comparisons than a dialog writes, and far below the depth at which the
+// database refuses an expression tree (a chain of N ORs is N deep).
+const int MaxComparisons = 200;
 
 struct Token {
     enum Kind { Word, Text, Number, Operator, Open, Close, End } Type = End;
@@ -217,6 +220,8 @@ private:
     // (money as stored ten-thousandths) rather than as a type guessed from the SQL.
     QString Comparison(QVector<Variant>& values)
     {
+        if (++FComparisons > MaxComparisons)
+            Invalid();
         const Token first = Take();
         if (Literal(first)) {
             const Token op = Take();
@@ -293,6 +298,7 @@ private:
 
     QVector<Token> FTokens;
     int FPos = 0;
+    int FComparisons = 0;
 };
 
 }  // namespace

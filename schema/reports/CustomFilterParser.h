@@ -27,7 +27,7 @@ public:
 
     // No condition for an empty or blank fragment. Raises lw::Exception(InvalidCondition)
     // for another column or word, a ";", a comment, an unbalanced quote or parenthesis,
-    // nesting deeper than the dialog writes, or a literal that does not convert.
+    // nesting deeper or more comparisons than the dialog writes, or a literal that does not convert.
     static std::optional<Condition> Parse(const QString& fragment);
 };
 

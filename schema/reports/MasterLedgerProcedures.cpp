@@ -217,6 +217,7 @@ void RegisterMasterLedgerProcedures(db::embedded::ProcCatalog& catalog)
             return;
         }
         AnswerLedger(ctx, company, false);
+        AppendCompanyName(ctx.ResultSets().front(), ReportCompanyName(ctx, *company));
     });
 
     catalog.Register(QStringLiteral("ae_mtl_account_filter"), {}, AccountFilter);

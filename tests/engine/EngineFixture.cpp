@@ -6,7 +6,7 @@ void EngineTest::SetUp()
     FPrevious = lw::SetScreenServices(&FScreen);
     FGateway = std::make_unique<TAEDataProvider>(Connection());
     if (!FKeepDemoJournal)
-        for (const char* table : {"AE_CHANGE_LOG", "AE_CLEARINGS", "AE_ADJUSTMENTS", "AE_CHECK_REGISTER", "AE_BILL_EXPENSE_ITEMS",
+        for (const char* table : {"DE_INVENTORY_CONTROL_JOURNAL", "AE_CHANGE_LOG", "AE_CLEARINGS", "AE_ADJUSTMENTS", "AE_CHECK_REGISTER", "AE_BILL_EXPENSE_ITEMS",
                                   "AE_BILLS", "AE_SCHEDULED_TASKS", "AE_GJ_LINES", "AE_GJ_HEADERS"})
             Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
 }

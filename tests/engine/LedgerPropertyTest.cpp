@@ -15,6 +15,9 @@
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <random>
 #include <tuple>
 
@@ -279,8 +282,11 @@ protected:
                                         {"pay_to_the_order_id", Scalar(QStringLiteral("SELECT PERSON_ID FROM AE_BILLS WHERE ID = :B"), {bill})},
                                         {"entry_date", Variant::FromDate(FToday)}, {"amount", amount}},
                                        "check_register_id");
-            const int paid = Adjust(codes::VendorPaymentAdjustment, amount, billEntry,
-                                    Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :C"), {check}).ToInt());
+            // A payee's bill refuses a vendor check: no check, nothing to apply.
+            const int paid = check.IsEmptyOrNull()
+                ? -1
+                : Adjust(codes::VendorPaymentAdjustment, amount, billEntry,
+                         Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE ID = :C"), {check}).ToInt());
             if (paid <= 0) {
                 Connection().RollbackTrans();
                 return QStringLiteral("pay bill %1 (refused, undone)").arg(bill);
@@ -513,11 +519,86 @@ protected:
             if (control != persons)
                 return QStringLiteral("control account %1 differs from its persons' balances").arg(QLatin1String(type));
         }
+        if (const QString stock = lw::test::StockOffTheBooks(Connection()); !stock.isEmpty())
+            return QStringLiteral("stock off the books: ") + stock;
         return QString();
     }
 
     QTemporaryDir FFiles;
     QString FBackupDigest;
+    int FStep = 0;
+
+    // A physical adjustment of a random stocked item as its window posts it: the count's
+    // value between the item's inventory asset account and equity, then the journal row
+    // of the same cost under the entry. Now and then the value is near the money range:
+    // half the room the inventory and equity balances leave, so counts pile up towards
+    // the edge without passing it.
+    QString PhysicalAdjustment()
+    {
+        const int branch = Any(QStringLiteral("SELECT ID FROM DE_BRANCH_INVENTORY_ITEMS"));
+        if (!branch)
+            return QStringLiteral("physical adjustment (no stock)");
+        const auto item = [&](const char* column) {
+            return Scalar(QStringLiteral("SELECT %1 FROM DE_BRANCH_INVENTORY_ITEMS B JOIN DE_INVENTORY_ITEMS V ON V.ID = B.INVENTORY_ITEM_ID"
+                                         " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID"
+                                         " LEFT JOIN DE_PERFORMER_INFOS P ON P.ID = V.PERFORMER_INFO_ID WHERE B.ID = :B")
+                              .arg(QLatin1String(column)),
+                          {branch});
+        };
+        const bool in = Pick(0, 1) == 1;
+        const int64_t quantity = Pick(1, 20);
+        Currency value = Currency::FromInt(int(quantity)) * item("COALESCE(P.PURCHASE_COST, 0)").ToCurrency();
+        const bool nearRange = Pick(0, 3) == 0;
+        if (nearRange) {
+            // Raw balances, debits less credits, of the inventory accounts and of equity.
+            const auto net = [&](const QString& where) {
+                return Scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) FROM AE_GJ_LINES l"
+                                             " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN CHART_OF_ACCOUNTS a"
+                                             " ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE h.STATUS = 1 AND ") + where)
+                    .ToInt64();
+            };
+            const int64_t inventory = net(QStringLiteral("a.TYPE = '%1'").arg(QLatin1String(codes::InventoryAsset)));
+            const int64_t equity = net(QStringLiteral("a.TYPE = '%1'").arg(QLatin1String(codes::Equity)));
+            // Stock in debits inventory and credits equity; stock out the reverse.
+            const int64_t used = in ? std::max({int64_t(0), inventory, -equity}) : std::max({int64_t(0), -inventory, equity});
+            const int64_t room = (std::numeric_limits<int64_t>::max() - used) / 2;
+            if (room <= Currency::FromInt(1000000).Raw())
+                return QStringLiteral("physical adjustment near the range (no room)");
+            value = Currency::FromRaw(room);
+        }
+        if (value == Currency())
+            return QStringLiteral("physical adjustment (no cost)");
+        const Variant rule = Scalar(QStringLiteral("SELECT ID FROM AE_BUSINESS_RULES WHERE OPERATION_NAME = 'Physical_Adjustment'"));
+        Call(QStringLiteral("ae_br_operation_open"),
+             {{"rule_id", rule}, {"amount", in ? value : -value}, {"description", QStringLiteral("Physical Adjustment Operation")},
+              {"source_acc_id", item("V.INVENTORY_ASSETS_ACCOUNT_ID")}, {"dest_acc_id", Account("3100")}, {"source_id", item("I.ID")},
+              {"source_number", item("I.NUMBER")}});
+        const int entry = Call(QStringLiteral("ae_br_operation_post"), {{"entry_date", Variant::FromDate(FToday)}, {"branch_id", 1}, {"login_id", 1}})
+                              .ToInt();
+        if (entry <= 0)
+            return QStringLiteral("physical adjustment refused: %1").arg(entry);
+        Exec(QStringLiteral("INSERT INTO DE_INVENTORY_CONTROL_JOURNAL (TRANS_DATE, IN_QTY, OUT_QTY, BRANCH_INVENTORY_ITEM_ID, COMPANY_ID,"
+                            " TRANS_RATIO, TOTAL_COST, OPERATION_ID) VALUES (:D, :I, :O, :B, 1, 1, :C, :E)"),
+             {Variant::FromDate(FToday), in ? Currency::FromInt(int(quantity)) : Currency(), in ? Currency() : Currency::FromInt(int(quantity)),
+              branch, value, entry});
+        return QStringLiteral("physical adjustment %1 %2 of %3").arg(in ? "in" : "out").arg(value.ToString()).arg(branch);
+    }
+
+    // Runs the steps from the seed (LEDGER_SEED runs another), checking every invariant after each.
+    void RunSteps(uint64_t defaultSeed, int steps, const std::function<QString()>& act)
+    {
+        const uint64_t seed = qEnvironmentVariableIsSet("LEDGER_SEED") ? qEnvironmentVariable("LEDGER_SEED").toULongLong() : defaultSeed;
+        FRandom.seed(seed);
+        QStringList done;
+        ASSERT_EQ(Broken(), QString());
+        for (int step = 0; step < steps; ++step) {
+            done << act();
+            const QString broken = Broken();
+            ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
+                                          << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+
     std::mt19937_64 FRandom;
     lw::TDateTime FToday = 0;
     QMap<QString, int> FAccounts;
@@ -525,16 +606,17 @@ protected:
 
 TEST_F(LedgerPropertyTest, RandomActionsKeepTheBooksRight)
 {
-    const uint64_t seed = qEnvironmentVariableIsSet("LEDGER_SEED") ? qEnvironmentVariable("LEDGER_SEED").toULongLong() : 20261215;
-    FRandom.seed(seed);
-    QStringList done;
-    ASSERT_EQ(Broken(), QString());
-    for (int step = 0; step < 250; ++step) {
-        done << (step % 25 == 24 ? ActRestore() : step % 10 == 9 ? ActNearTheRange() : Act());
-        const QString broken = Broken();
-        ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
-                                      << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();
-    }
+    RunSteps(20261215, 250, [this] {
+        const int step = FStep++;
+        return step % 25 == 24 ? ActRestore() : step % 10 == 9 ? ActNearTheRange() : Act();
+    });
+}
+
+// The stock kept on the books through counts, some near the money range, among the
+// ordinary actions (voids and reversals of the counts' entries included).
+TEST_F(LedgerPropertyTest, PhysicalAdjustmentsKeepTheStockOnTheBooks)
+{
+    RunSteps(20261217, 150, [this] { return Pick(0, 2) == 0 ? PhysicalAdjustment() : Act(); });
 }
 
 }  // namespace

@@ -105,6 +105,11 @@ bool MasterDataTest::BooksAgree()
     return lw::test::BooksAgree(*FOwner);
 }
 
+QString MasterDataTest::StockOffTheBooks()
+{
+    return lw::test::StockOffTheBooks(*FOwner);
+}
+
 Variant MasterDataTest::Scalar(const QString& sql, const QVector<Variant>& values)
 {
     return lw::test::Scalar(*FOwner, sql, values);

@@ -52,6 +52,8 @@ protected:
     QString Digest();
     // The books still agree: lw::test::BooksAgree on the database.
     bool BooksAgree();
+    // Empty when the inventory asset carries the inventory journal's cost (lw::test::StockOffTheBooks).
+    QString StockOffTheBooks();
     // Procedures the program's connection gets besides the schema's, set before SetUp.
     std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
     // The login the manager logs in with, set before SetUp (empty: the demo's administrator).

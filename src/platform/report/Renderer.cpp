@@ -173,6 +173,13 @@ public:
             }
             const bool detailVisible = IsVisible(L.Detail);
             chain += detailVisible ? L.Detail->Height : 0;
+            // A section's totals stay with its last row: the footers that close after this
+            // row go with it, unless they could not share a page with it at all.
+            if (detailVisible) {
+                const double closing = ClosingFooters(r, rowCount, keys);
+                if (chain + closing <= BodyHeight() + Epsilon)
+                    chain += closing;
+            }
             if (FBodyPlaced && (newPage || FY + chain > FBottom + Epsilon)) {
                 for (int t = 0; t < L.Totals.size(); ++t)
                     if (L.Totals[t].Reset == Total::ResetAt::Page && !contribution[t].IsEmptyOrNull())
@@ -336,6 +343,35 @@ private:
             }
             contribution[t] = std::move(v);
         }
+    }
+
+    // The height of the visible footers placed right after row r: those of the groups
+    // that end there and, after the last row, the report footer.
+    double ClosingFooters(int r, int rowCount, const std::vector<Variant>& keys)
+    {
+        const int levels = int(L.Groups.size());
+        int closes = 0;   // the outermost group that ends at this row
+        if (r + 1 < rowCount) {
+            FRow = r + 1;
+            closes = levels;
+            for (int g = 0; g < levels && closes == levels; ++g)
+                if (!SameKey(Eval(L.Groups[g].Key), keys[g]))
+                    closes = g;
+            FRow = r;
+        }
+        double height = 0;
+        for (int g = closes; g < levels; ++g)
+            height += IsVisible(L.Groups[g].Footer) ? L.Groups[g].Footer->Height : 0;
+        if (r + 1 == rowCount)
+            height += IsVisible(L.ReportFooter) ? L.ReportFooter->Height : 0;
+        return height;
+    }
+
+    // The room for bands on a page after its page header (the report header aside).
+    double BodyHeight() const
+    {
+        const double header = L.PageHeader ? L.PageHeader->Height : 0;
+        return FBottom - L.Page.Margins.top() - header;
     }
 
     void OpenPage()

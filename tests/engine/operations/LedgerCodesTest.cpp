@@ -149,7 +149,7 @@ TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT OPERATION_TYPE) FROM"
                                     " (SELECT OPERATION_TYPE FROM AE_GJ_HEADERS ORDER BY OPERATION_TYPE)"))
                   .ToString(),
-              QStringLiteral("BE,DT,IN,JR,PR,PY,RA,TR"));   // IN: the demo invoice is approved; RA: an earlier statement; TR: a transfer
+              QStringLiteral("BE,DT,IN,JR,PA,PR,PY,RA,TR"));   // IN: the demo invoice is approved; RA: an earlier statement; TR: a transfer
 
     const int entries = Count(QStringLiteral("AE_GJ_HEADERS"));
     const int logged = Count(QStringLiteral("AE_CHANGE_LOG"));

@@ -225,6 +225,7 @@ TEST_F(PhysicalAdjustmentTest, ACountEnteredAsNewStockOrDifferenceIsPostedBalanc
     EXPECT_EQ(OnHand("PEN-BLK"), 41);
     EXPECT_EQ(BalanceCheck(), 0);
     EXPECT_TRUE(BooksAgree());
+    EXPECT_EQ(StockOffTheBooks(), QString());
     // Started over: one empty line.
     ASSERT_EQ(page->Lines().size(), 1u);
     EXPECT_FALSE(page->Lines()[0]->HasItem());
@@ -240,8 +241,8 @@ TEST_F(PhysicalAdjustmentTest, AGroupAddsItsUnlistedItemsAndInactiveOrDuplicateI
     EXPECT_EQ(Items(page), (QStringList{"PEN-BLK", "PAPER-A4"}));
     EXPECT_EQ(page->EditingHelper()->SelectedRow(), 1);
     EXPECT_EQ(page->cbSubItems->GetSelectedObject(), page->Lines()[1]->ItemInfo);
-    EXPECT_EQ(Row(page, 1).mid(1, 2), (QStringList{"24 BX, 0 EA", "24"}));
-    EXPECT_EQ(page->Lines()[1]->New, 120);
+    EXPECT_EQ(Row(page, 1).mid(1, 2), (QStringList{"22 BX, 0 EA", "22"}));
+    EXPECT_EQ(page->Lines()[1]->New, 110);
 
     // Depth first, each find inserted at the group's place: the later finds stand first.
     Add(page);
@@ -296,14 +297,15 @@ TEST_F(PhysicalAdjustmentTest, ANegativeCountTakesEverythingOutAndUnchangedLines
     Settle();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
     ExpectPosted("PEN-BLK", 0, 30, "DZ", 12, Currency::FromString(QStringLiteral("24.00")));
-    ExpectPosted("TONER-K", 2, 0, "EA", 1, Currency::FromString(QStringLiteral("124.00")));
+    ExpectPosted("TONER-K", 3, 0, "EA", 1, Currency::FromString(QStringLiteral("186.00")));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DE_INVENTORY_CONTROL_JOURNAL WHERE ID > :Mark"), {FJournalMark}), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS")), entries + 2);
     EXPECT_EQ(OnHand("PEN-BLK"), 0);
     EXPECT_EQ(OnHand("TONER-K"), 10);
-    EXPECT_EQ(OnHand("PAPER-A4"), 120);
+    EXPECT_EQ(OnHand("PAPER-A4"), 110);
     EXPECT_EQ(BalanceCheck(), 0);
     EXPECT_TRUE(BooksAgree());
+    EXPECT_EQ(StockOffTheBooks(), QString());
 }
 
 // A line whose post answers -1 (an item costed at 0 moves no money) stops the run.
@@ -325,7 +327,7 @@ TEST_F(PhysicalAdjustmentTest, ALineThatPostsNothingRollsTheWholeCountBackAndKee
     EXPECT_EQ(Digest(), before);
     EXPECT_EQ(Items(page), (QStringList{"PEN-BLK", "PAPER-A4"}));
     EXPECT_EQ(page->Lines()[0]->New, 42);
-    EXPECT_EQ(page->Lines()[1]->New, 125);
+    EXPECT_EQ(page->Lines()[1]->New, 115);
 }
 
 // The second line's post fails in the database.
@@ -361,7 +363,7 @@ TEST_F(FailingPhysicalAdjustmentTest, AFailedPostRollsEveryLineBackNamesTheItemA
     Settle();
     EXPECT_EQ(Errors().size(), 1);
     ExpectPosted("PEN-BLK", 12, 0, "DZ", 12, Currency::FromString(QStringLiteral("9.60")));
-    ExpectPosted("TONER-K", 2, 0, "EA", 1, Currency::FromString(QStringLiteral("124.00")));
+    ExpectPosted("TONER-K", 3, 0, "EA", 1, Currency::FromString(QStringLiteral("186.00")));
     EXPECT_EQ(OnHand("PEN-BLK"), 42);
     EXPECT_EQ(BalanceCheck(), 0);
     EXPECT_TRUE(BooksAgree());

@@ -133,15 +133,34 @@ TEST(Pagination, GroupsFollowTheRowsAsGiven)
     EXPECT_EQ(Texts(*doc, 0), (QStringList{"Header", "City A", "Row 1", "City B", "Row 2", "City A", "Row 3", "Page 1 of 1"}));
 }
 
-TEST(Pagination, ReportFooterOverflowsToANewPage)
+// A footer that does not fit takes the last row with it: a total never stands alone.
+TEST(Pagination, ReportFooterOverflowsToANewPageWithTheLastRow)
 {
     const auto doc = Render(QStringLiteral(
         "<detail height=\"10\"><text x=\"0\" y=\"0\" width=\"50\" height=\"10\">Row {ID}</text></detail>"
         "<reportFooter height=\"50\"><text x=\"0\" y=\"0\" width=\"50\" height=\"10\">Summary</text></reportFooter>"), Rows(12));
     ASSERT_EQ(doc->PageCount(), 2);
-    EXPECT_EQ(Count(Texts(*doc, 0), "Row "), 12);
-    EXPECT_EQ(Texts(*doc, 1), (QStringList{"Header", "Summary", "Page 2 of 2"}));
-    EXPECT_EQ(TopOf(*doc, 1, "Summary"), 20.0);
+    EXPECT_EQ(Count(Texts(*doc, 0), "Row "), 11);
+    EXPECT_EQ(Texts(*doc, 1), (QStringList{"Header", "Row 12", "Summary", "Page 2 of 2"}));
+    EXPECT_EQ(TopOf(*doc, 1, "Summary"), 30.0);
+}
+
+TEST(Pagination, GroupFootersStayWithTheirLastRow)
+{
+    // 16 rows of A fill the body; its footer (and the report's) would fall alone onto page 2.
+    auto set = Rows(0);
+    for (int i = 1; i <= 17; ++i)
+        set->AppendRow({Variant(i), Variant(i <= 16 ? "A" : "B"), Variant(0)});
+    const QString groups = QStringLiteral(
+        "<groups><group name=\"City\" key=\"CITY\"><groupFooter height=\"10\"><text x=\"0\" y=\"0\" width=\"50\" height=\"10\">"
+        "End {CITY}</text></groupFooter></group></groups>"
+        "<detail height=\"10\"><text x=\"0\" y=\"0\" width=\"50\" height=\"10\">Row {ID}</text></detail>");
+    const auto doc = Render(groups, set);
+    ASSERT_EQ(doc->PageCount(), 2);
+    EXPECT_EQ(Texts(*doc, 1), (QStringList{"Header", "Row 16", "End A", "Row 17", "End B", "Page 2 of 2"}));
+    // Footers higher than a page cannot go with a row: the rows fill the page as before.
+    const auto tall = Render(groups + QStringLiteral("<reportFooter height=\"160\"/>"), Rows(16));
+    EXPECT_EQ(Count(Texts(*tall, 0), "Row "), 16);
 }
 
 TEST(Pagination, InvisibleBandsTakeNoSpace)

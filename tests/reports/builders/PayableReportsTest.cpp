@@ -1,6 +1,7 @@
 // The payable and payee reports through the catalogue's fillers, the real runtime and
 // their layouts, on the demo database: the aging summary in both packages, the vendor
-// statement's pages, the balance reports' dates, and a payee picked in the panel.
+// statement's pages, the balance reports' dates, and a payee picked in the panel; and
+// what a few other reports' PDFs read: their headings, totals and payer.
 #include "ReportWindowsFixture.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +34,7 @@ class TCompanyManage : public TTestManage {
 public:
     using TTestManage::TTestManage;
     Variant CurrentCompanyID() const override { return 1; }
+    QString BranchID() const override { return QStringLiteral("1"); }
 };
 
 // The text of a PDF's page (all pages when page is 0), as letters.
@@ -202,4 +205,64 @@ TEST_F(PayableReportsTest, ThePayeesAgingExportsOnlyThePayeePickedInItsPanel)
         EXPECT_FALSE(shown.contains(Name(other))) << other;
     CloseThroughRelay(aging.Report, aging.Relay);
     EXPECT_TRUE(lw::test::Boxes().Shown().empty());
+}
+
+// The aging summaries (the payees' copy too) and the master ledger start with the company
+// name, as every other report does.
+TEST_F(PayableReportsTest, TheAgingSummariesAndTheLedgerStartWithTheCompanyName)
+{
+    TReportManager manager(nullptr, Provider());
+    const QString company = Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = 1")).ToString();
+    for (const auto& [package, report] : {std::pair{"Customers and Receivables", "de_ar_aging_summary"},
+                                          std::pair{"Vendors and Payables", "de_ap_aging_summary"},
+                                          std::pair{"Payees", "de_ap_aging_summary"},
+                                          std::pair{"Others", "de_master_transaction_ledger"}}) {
+        SCOPED_TRACE(std::string(package) + " " + report);
+        const auto factory = Render(manager, QString::fromLatin1(package), QString::fromLatin1(report), Panel(FToday, FToday - 3650));
+        const QString pdf = FProgramDir->Path() + QStringLiteral("/heading.pdf");
+        lw::report::WritePdf(*factory->GetReport()->Pages(), pdf);
+        EXPECT_EQ(PdfText(pdf, 1).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed(), company);
+    }
+}
+
+// Balance Sheet Standard: the equity class is totalled once (its one type is named as
+// the class), and with posted entries only its closing total keeps its section's last line.
+TEST_F(PayableReportsTest, TheBalanceSheetTotalsEquityOnceAndKeepsItsTotalWithItsSection)
+{
+    TReportManager manager(nullptr, Provider());
+    for (const bool posted : {false, true}) {
+        SCOPED_TRACE(posted ? "posted" : "all");
+        auto panel = Panel(FToday);
+        panel->Values.SetShowPosted(posted);
+        const auto factory = Render(manager, QStringLiteral("Company and Financial"), QStringLiteral("de_balance_sheet_standard"), panel);
+        const QString pdf = FProgramDir->Path() + QStringLiteral("/balance-sheet.pdf");
+        lw::report::WritePdf(*factory->GetReport()->Pages(), pdf);
+        EXPECT_EQ(PdfText(pdf).count(QStringLiteral("Total Equity")), 1);
+        // The page of the closing total holds a line of the statement above it.
+        const QStringList last = PdfText(pdf, int(factory->GetReport()->Pages()->Pages.size())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const int total = int(std::find_if(last.begin(), last.end(), [](const QString& l) { return l.contains(QStringLiteral("Total Liabilities and Equity")); }) - last.begin());
+        ASSERT_LT(total, last.size());
+        EXPECT_TRUE(std::any_of(last.begin(), last.begin() + total, [](const QString& l) { return l.contains(QStringLiteral("Earnings")) || l.contains(QStringLiteral("Total ")); }))
+            << last.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The received payment of an employee names the payer as an employee.
+TEST_F(PayableReportsTest, AReceivedPaymentNamesItsPayersKind)
+{
+    const Variant employee = Scalar(QStringLiteral("SELECT MIN(ID) FROM AE_PERSONS WHERE PERSON_TYPE = 'E'"));
+    const Variant payment = Scalar(QStringLiteral("SELECT MIN(ID) FROM V_RECEIPT_PAYMENTS"));
+    ASSERT_FALSE(payment.IsEmptyOrNull());
+    Exec(QStringLiteral("UPDATE AE_GJ_HEADERS SET SUBACCOUNT_ID = :E, SUBACCOUNT_TYPE = 'E' WHERE ID = :P"), {employee, payment});
+    TReportManager manager(nullptr, Provider());
+    auto panel = Panel(FToday);
+    panel->Values.SetObjectID(payment);
+    const auto factory = Render(manager, QStringLiteral("Banking"), QStringLiteral("de_receipt_payment"), panel);
+    const QString pdf = FProgramDir->Path() + QStringLiteral("/received-payment.pdf");
+    lw::report::WritePdf(*factory->GetReport()->Pages(), pdf);
+    const QString text = PdfText(pdf, 1);
+    const QString name = Scalar(QStringLiteral("SELECT NAME FROM AE_PERSONS WHERE ID = :E"), {employee}).ToString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Employee")) && text.contains(name)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Customer"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("()"))) << text.toStdString();
 }

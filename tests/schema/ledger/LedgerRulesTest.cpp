@@ -12,6 +12,7 @@
 #include "support/db/TestDatabase.h"
 
 #include <functional>
+#include <map>
 #include <tuple>
 #include <ostream>
 #include <gtest/gtest.h>
@@ -897,6 +898,110 @@ TEST_F(LedgerRulesTest, DocumentsPostToTheLinesPersonsAndTheirCompanysAccounts)
     EXPECT_EQ(Db().Digest(), before);
 }
 
+// Each posting kind through its approval: every line on its own item's accounts (the
+// company's only where the item names none), an inventory item's cost and stock moving
+// with it, and the books and the stock agreeing after each approval and re-opening.
+TEST_F(LedgerRulesTest, DocumentLinesPostToTheirItemsAccountsAndMoveTheirStock)
+{
+    ASSERT_TRUE(test::BooksAgree(Connection()));
+    ASSERT_EQ(test::StockOffTheBooks(Connection()), QString());
+    // Each account's net (debits less credits) in live entries, and each item's stock.
+    const auto nets = [&] {
+        QMap<QString, Currency> map;
+        const db::RecordSetPtr set = Db().Open(QStringLiteral(
+            "SELECT a.ACCOUNT, CAST(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) AS MONEY) FROM AE_GJ_LINES l"
+            " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
+            " WHERE h.STATUS = 1 GROUP BY a.ACCOUNT"));
+        for (set->First(); !set->Eof(); set->Next())
+            map[set->Fields(0).AsString()] = set->Fields(1).Value().ToCurrency();
+        return map;
+    };
+    const auto stock = [&](const char* item) {
+        return Scalar(QStringLiteral("SELECT B.QTY_ON_HAND FROM DE_BRANCH_INVENTORY_ITEMS B JOIN DE_INVENTORY_ITEMS V ON V.ID = B.INVENTORY_ITEM_ID"
+                                     " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID"
+                                     " WHERE I.NUMBER = :N"),
+                      {QString::fromLatin1(item)})
+            .ToDouble();
+    };
+    // A service with its own account (4100) sold 5 x 100.00 on an order turned into an invoice.
+    const int alder = Person("C-ALDER");
+    Exec(QStringLiteral("INSERT INTO DE_DOCUMENTS (CLASS_NAME, NUMBER, DOC_DATE, PERSON_ID, COMPANY_ID, TOTAL_AMOUNT, DOC_STATUS_ID)"
+                        " VALUES ('CDESO', 'SO-T', :D, :P, 1, :T, 2)"),
+         {Variant::FromDate(FToday), alder, Money("500")});
+    Exec(QStringLiteral("INSERT INTO DE_SOS (DOCUMENT_ID, SUBTOTAL, TAX_AMOUNT) VALUES (:D, :S, 0)"), {Document("SO-T"), Money("500")});
+    Exec(QStringLiteral("INSERT INTO DE_SO_LINES (SOID, ITEM_ID, SALE_UOM_RATIO, QUANTITY, PRICE, AMOUNT) VALUES (:S, :I, 1, :Q, :P, :A)"),
+         {Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_SOS")), Scalar(QStringLiteral("SELECT ID FROM DE_ITEMS WHERE NUMBER = 'A-TRAINING'")),
+          Money("5"), Money("100"), Money("500")});
+    const int service = Invoice("IN-T", 1, alder, Money("500"), Currency());
+    Exec(QStringLiteral("INSERT INTO DE_INVOICE_LINES (INVOICE_ID, SO_LINE_ITEM_ID, QUANTITY, PRICE, AMOUNT) VALUES (:I, :S, :Q, :P, :A)"),
+         {Scalar(QStringLiteral("SELECT ID FROM DE_INVOICES WHERE DOCUMENT_ID = :D"), {service}),
+          Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_SO_LINES")), Money("5"), Money("100"), Money("500")});
+    // The demo's invoice was approved before its items named their accounts: re-opened first.
+    ASSERT_EQ(Perform(Document("IN-1001"), "Uncommit"), 1);
+
+    const struct {
+        const char* number;
+        std::map<QString, const char*> moved;   // account: net change
+        std::map<QString, double> stocked;      // item: quantity change
+    } cases[] = {
+        {"IN-T", {{"1200", "500"}, {"4100", "-500"}}, {}},
+        // Paper and toner at their items' sales account, consulting at its own; their cost to COGS.
+        {"IN-1001", {{"1200", "505.63"}, {"4000", "-134.99"}, {"4100", "-351"}, {"2200", "-19.64"}, {"5010", "92"}, {"1300", "-92"}},
+         {{"PAPER-A4", -10}, {"TONER-K", -1}}},
+        {"CM-1001", {{"1200", "-24.36"}, {"4000", "22.50"}, {"2200", "1.86"}, {"5010", "-15"}, {"1300", "15"}}, {{"PAPER-A4", 5}}},
+        {"RC-1001", {{"1300", "398"}, {"2100", "-398"}}, {{"PAPER-A4", 50}, {"TONER-K", 4}}},
+        {"RR-1001", {{"1300", "-15"}, {"2100", "15"}}, {{"PAPER-A4", -5}}},
+        {"BL-1001", {{"5100", "1800"}, {"2100", "-1800"}}, {}},
+        {"JE-1001", {{"1200", "250"}, {"4100", "-250"}}, {}},
+    };
+    const QMap<QString, Currency> start = nets();
+    const double paper = stock("PAPER-A4"), toner = stock("TONER-K");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const QMap<QString, Currency> before = nets();
+        std::map<QString, double> quantities;
+        for (const char* item : {"PAPER-A4", "TONER-K"})
+            quantities[QLatin1String(item)] = stock(item);
+        ASSERT_EQ(Perform(Document(c.number), "Commit"), 1);
+        const QMap<QString, Currency> after = nets();
+        QStringList keys = before.keys() + after.keys();
+        keys.removeDuplicates();
+        for (const QString& account : keys) {
+            const auto expected = c.moved.find(account);
+            EXPECT_EQ((after.value(account) - before.value(account)).ToString(),
+                      (expected == c.moved.end() ? Currency() : Money(expected->second)).ToString())
+                << account.toStdString();
+        }
+        for (const auto& [item, was] : quantities) {
+            const auto expected = c.stocked.find(item);
+            EXPECT_EQ(stock(item.toLatin1().constData()) - was, expected == c.stocked.end() ? 0 : expected->second) << item.toStdString();
+        }
+        EXPECT_TRUE(test::BooksAgree(Connection()));
+        EXPECT_EQ(test::StockOffTheBooks(Connection()), QString());
+    }
+    // Re-opened, each takes its lines and its stock back.
+    for (auto it = std::rbegin(cases); it != std::rend(cases); ++it)
+        ASSERT_EQ(Perform(Document(it->number), "Uncommit"), 1) << it->number;
+    EXPECT_EQ(nets(), start);
+    // A cost beyond the money range refuses the approval: nothing written.
+    Exec(QStringLiteral("UPDATE DE_PERFORMER_INFOS SET PURCHASE_COST = :C WHERE ID = (SELECT V.PERFORMER_INFO_ID FROM DE_INVENTORY_ITEMS V"
+                        " JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID JOIN DE_ITEMS I ON I.ID = M.ITEM_ID"
+                        " WHERE I.NUMBER = 'PAPER-A4')"),
+         {Money("922337203685477")});
+    const QString digest = Db().Digest();
+    try {
+        Perform(Document("IN-1001"), "Commit");
+        ADD_FAILURE() << "approved at a cost beyond the money range";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("money range"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Db().Digest(), digest);
+    EXPECT_EQ(stock("PAPER-A4"), paper);
+    EXPECT_EQ(stock("TONER-K"), toner);
+    EXPECT_TRUE(test::BooksAgree(Connection()));
+    EXPECT_EQ(test::StockOffTheBooks(Connection()), QString());
+}
+
 TEST_F(LedgerRulesTest, ZeroAndReversedDocumentsApproveAndReopen)
 {
     // A zero total has nothing to post: approved and re-opened without an entry.
@@ -935,7 +1040,11 @@ TEST_F(LedgerRulesTest, EveryApprovedDocumentIsOnTheBooksOnce)
         " AND h.REVERSAL_OF IS NULL)"
         " SELECT D.NUMBER, (SELECT COUNT(*) FROM E WHERE E.SOURCE_ID = D.ID AND E.SOURCE_TYPE = D.SOURCE_TYPE),"
         " (SELECT COALESCE(SUM(l.DEBIT), 0) FROM AE_GJ_LINES l JOIN E ON E.ID = l.OPERATION_ID WHERE E.SOURCE_ID = D.ID"
-        " AND E.SOURCE_TYPE = D.SOURCE_TYPE) = D.TOTAL_AMOUNT FROM D"));
+        " AND E.SOURCE_TYPE = D.SOURCE_TYPE)"
+        // A sale's entry also moves the cost of the stock it sold, by as much as its journal rows.
+        " - CASE WHEN D.SOURCE_TYPE IN ('IN', 'CM') THEN (SELECT COALESCE(SUM(j.TOTAL_COST), 0) FROM DE_INVENTORY_CONTROL_JOURNAL j"
+        " JOIN E ON E.ID = j.OPERATION_ID WHERE E.SOURCE_ID = D.ID AND E.SOURCE_TYPE = D.SOURCE_TYPE) ELSE 0 END"
+        " = D.TOTAL_AMOUNT FROM D"));
     int approved = 0;
     for (documents->First(); !documents->Eof(); documents->Next(), ++approved) {
         SCOPED_TRACE(documents->Fields(0).AsString().toStdString());

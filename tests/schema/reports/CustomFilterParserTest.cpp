@@ -99,5 +99,26 @@ TEST_F(CustomFilterProcedureTest, BothLedgerProceduresRefuseAnyOtherTextAndChang
     }
 }
 
+// A long OR chain as a script might send: refused by the filter's own message before the
+// database meets an expression deeper than it takes; a long one still within bounds runs.
+TEST_F(CustomFilterProcedureTest, AVeryLongConditionIsRefusedByTheFiltersOwnMessage)
+{
+    const auto orChain = [](int terms) {
+        QStringList parts;
+        for (int i = 1; i <= terms; ++i)
+            parts << QStringLiteral("gjh.OPERATION_ID = %1").arg(i);
+        return QStringLiteral(" (") + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    };
+    const QString digest = Db().Digest();
+    const int all = Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
+                                          " WHERE H.STATUS = 1 AND H.ID <= 150"))
+                        .ToInt();
+    for (const char* proc : {"ae_mtl_filter", "de_report_master_transaction_ledger"}) {
+        EXPECT_EQ(Run(proc, orChain(1000)), Invalid) << proc;
+        EXPECT_EQ(Run(proc, orChain(150)), QString::number(all)) << proc;
+    }
+    EXPECT_EQ(Db().Digest(), digest);
+}
+
 }  // namespace
 }  // namespace lw::schema

@@ -1,5 +1,6 @@
 #include "support/db/TestDatabase.h"
 
+#include "codes/LedgerCodes.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
@@ -246,6 +247,36 @@ bool BooksAgree(db::Connection& connection)
            && none("SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
                    " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID WHERE H.STATUS = 1"
                    " AND A.TYPE IN ('P', 'R') AND COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) IS NULL");
+}
+
+QString StockOffTheBooks(db::Connection& connection)
+{
+    // Summed here, wider than the database's integers: amounts near the money range that
+    // net within it may pass it on the way.
+    const auto sum = [&](const QString& sql, const QVector<Variant>& values = {}) {
+        __int128 total = 0;
+        const db::RecordSetPtr rows = Open(connection, sql, values);
+        for (rows->First(); !rows->Eof(); rows->Next())
+            if (const Variant v = rows->Fields(0).Value(); !v.IsEmptyOrNull())
+                total += v.Type() == VarType::Currency ? v.ToCurrency().Raw() : v.ToInt64();
+        return total;
+    };
+    const __int128 asset = sum(QStringLiteral("SELECT COALESCE(L.DEBIT, 0) - COALESCE(L.CREDIT, 0) FROM AE_GJ_LINES L"
+                                              " JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                                              " WHERE H.STATUS = 1 AND A.TYPE = :Type"),
+                               {QString::fromLatin1(codes::InventoryAsset)});
+    // An original is live when it is not void and its chain of reversals has even length.
+    const __int128 journal = sum(QStringLiteral(
+        "WITH RECURSIVE chain(ORIGINAL, ID, DEPTH) AS (SELECT ID, ID, 0 FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NULL"
+        " UNION ALL SELECT chain.ORIGINAL, h.ID, chain.DEPTH + 1 FROM chain JOIN AE_GJ_HEADERS h ON h.REVERSAL_OF = chain.ID),"
+        " live AS (SELECT o.ID FROM AE_GJ_HEADERS o JOIN chain c ON c.ORIGINAL = o.ID WHERE o.STATUS = 1"
+        " GROUP BY o.ID HAVING MAX(c.DEPTH) % 2 = 0)"
+        " SELECT CASE WHEN J.OUT_QTY > 0 THEN -J.TOTAL_COST ELSE J.TOTAL_COST END"
+        " FROM DE_INVENTORY_CONTROL_JOURNAL J WHERE J.OPERATION_ID IS NULL OR J.OPERATION_ID IN (SELECT ID FROM live)"));
+    if (asset == journal)
+        return QString();
+    const auto text = [](__int128 raw) { return QString::number(double(raw) / 10000.0, 'f', 2); };
+    return QStringLiteral("inventory asset %1, inventory journal %2").arg(text(asset), text(journal));
 }
 
 QString TestDatabase::Digest()

@@ -37,6 +37,10 @@ QStringList SortedRows(db::Connection& connection, const QString& table, const s
 // posted control-account line a person's, so receivables and payables stay the sums of
 // their persons' balances.
 bool BooksAgree(db::Connection& connection);
+// Stock on the books: the inventory asset accounts' balance in live entries against the
+// inventory journal's net cost (rows in add, rows out subtract) of its rows that belong to
+// no entry or to a live one. Empty when they agree, else both figures.
+QString StockOffTheBooks(db::Connection& connection);
 
 // Registers `procedure` again so that its n-th call (counting from 1) raises
 // "<procedure>: failed on purpose" and every other call runs the real one.

@@ -131,9 +131,12 @@ void SyncFile(const QString& path)
     }
 }
 
+// A database file and the log files SQLite keeps beside it.
+const char* const WithCompanions[] = {"", "-journal", "-wal", "-shm"};
+
 void RemoveWithCompanions(const QString& file)
 {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    for (const char* suffix : WithCompanions)
         QFile::remove(file + QLatin1String(suffix));
 }
 
@@ -291,6 +294,24 @@ std::optional<Version> RecordedVersion(const Handle& db)
     return version;
 }
 
+// "<file>.before-restore-<yyyymmdd_hhnnss>", numbered "-2", "-3", ... when an earlier
+// restore of the same second (or a file of its own) has the name: never an existing file.
+QString AsideName(const QString& databaseFile)
+{
+    const QString stamped = databaseFile + QStringLiteral(".before-restore-") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const auto taken = [](const QString& name) {
+        for (const char* suffix : WithCompanions)
+            if (QFileInfo::exists(name + QLatin1String(suffix)))
+                return true;
+        return false;
+    };
+    QString name = stamped;
+    for (int n = 2; taken(name); ++n)
+        name = stamped + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
 void RunHook(int step)
 {
     if (RestoreHook())
@@ -336,21 +357,17 @@ void Restore(ProcContext& ctx, const QString& fileName)
     RunHook(1);
 
     // (2) The current database is kept aside first: no copy, no restore.
-    const QString aside = ctx.DatabaseFile() + QStringLiteral(".before-restore-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    const bool taken = QFileInfo::exists(aside);
+    const QString aside = AsideName(ctx.DatabaseFile());
     {
         Handle copy;
-        why = taken ? QStringLiteral("%1 exists").arg(aside)
-                    : copy.Open(aside, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+        why = copy.Open(aside, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
         if (why.isEmpty())
             why = CopyWhole(live, copy.Db());
         if (why.isEmpty() && !copy.Column("PRAGMA journal_mode=DELETE"))
             why = copy.Error();
     }
     if (!why.isEmpty()) {
-        if (!taken)
-            RemoveWithCompanions(aside);
+        RemoveWithCompanions(aside);
         ctx.Raise(QStringLiteral("The database cannot be copied aside before the restore: %1. Nothing was restored.").arg(why));
     }
     QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);

@@ -189,24 +189,30 @@ void CheckRegistryFilter(ProcContext& ctx)
     // neither checks nor deposits; without it such entries count only while no kind flag is sent.
     struct Flag {
         const char* name;
-        const char* fragment;
+        QString fragment;
     };
     const Flag kinds[] = {{"show_undeposits", "R.CLASS = 'U'"}, {"show_payments", "R.CLASS = 'P'"}, {"show_deposits", "R.CLASS = 'D'"}};
+    // A row still to clear is one a reconciliation can clear: its entry live, so never a
+    // reversed entry or its reversal. Cleared entries are live, so the two flags together
+    // (every row) do not restrict: a register still lists a reversed check.
     const Flag cleared[] = {{"show_cleared", "R.OPERATION_ID IN (SELECT OPERATION_ID FROM AE_CLEARINGS)"},
-                            {"show_not_cleared", "COALESCE(R.OPERATION_ID, 0) NOT IN (SELECT OPERATION_ID FROM AE_CLEARINGS)"}};
+                            {"show_not_cleared", QStringLiteral("COALESCE(R.OPERATION_ID, 0) NOT IN (SELECT OPERATION_ID FROM AE_CLEARINGS)"
+                                                                " AND EXISTS (SELECT 1 FROM AE_GJ_HEADERS LH WHERE LH.ID = R.OPERATION_ID AND %1)")
+                                                     .arg(ledger::LiveEntrySql(QStringLiteral("LH")))}};
     const Flag printable[] = {{"show_printable", "COALESCE(R.TO_PRINT, 0) IN (1, 2)"}, {"show_nonprintable", "COALESCE(R.TO_PRINT, 0) = 0"}};
     const Flag printed[] = {{"show_printed_only", "COALESCE(R.TO_PRINT, 0) = 2"}, {"show_nonprinted_only", "COALESCE(R.TO_PRINT, 0) <> 2"}};
     auto group = [&](const auto& flags) {
         QStringList sent;
         for (const Flag& f : flags)
             if (Sent(ctx, f.name))
-                sent << QLatin1String(f.fragment);
+                sent << f.fragment;
         if (!sent.isEmpty())
             where.Add(QLatin1Char('(') + sent.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
         return !sent.isEmpty();
     };
     AddNonChecks(ctx, where, group(kinds));
-    group(cleared);
+    if (!Sent(ctx, "show_cleared") || !Sent(ctx, "show_not_cleared"))
+        group(cleared);
     group(printable);
     group(printed);
     db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() + QLatin1String(CheckRegisterOrder), where.Values());

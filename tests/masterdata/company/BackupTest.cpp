@@ -35,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -294,6 +295,48 @@ TEST_F(BackupWindowTest, ARestoreBringsTheRowsBackAndKeepsTheDatabaseAside)
     const QStringList aside = AsideCopies();
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(DigestOfFile(QDir(Folder()).filePath(aside.first())), changed);
+}
+
+TEST_F(BackupWindowTest, RestoresWithinOneSecondEachKeepTheirOwnAsideCopy)
+{
+    const QString file = FFiles.filePath(QStringLiteral("books.bak"));
+    BackUp(file, {mrYes});
+    const QString backedUp = Digest();
+    // Names taken for the seconds the restores run in: an earlier restore's copy, never overwritten.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList decoys;
+    for (int s = 0; s < 20; ++s) {
+        decoys << DatabaseFile() + QStringLiteral(".before-restore-") + now.addSecs(s).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        QFile decoy(decoys.last());
+        ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+        decoy.write("earlier copy");
+    }
+    for (const char* name : {"Changed", "Changed again"}) {
+        Exec(QStringLiteral("UPDATE AE_PERSONS SET NAME = '%1' WHERE CODE = 'C-ALDER'").arg(QLatin1String(name)));
+        Restore(file);
+        EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The database has been restored. The program will close now.")) << name;
+        EXPECT_EQ(Digest(), backedUp) << name;
+    }
+    EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
+    FMain.reset();
+    FManage.reset();
+    QStringList kept;
+    for (const QString& aside : AsideCopies()) {
+        const QString path = QDir(Folder()).filePath(aside);
+        if (decoys.contains(path)) {
+            QFile decoy(path);
+            ASSERT_TRUE(decoy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(decoy.readAll(), QByteArray("earlier copy"));
+            continue;
+        }
+        // Still the stamp's pattern, numbered after it.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.before-restore-\\d{8}_\\d{6}-\\d+$")).match(aside).hasMatch()) << aside.toStdString();
+        const QString name = QStringLiteral("Check%1").arg(++gDemo.Made);
+        ASSERT_TRUE(QFile::copy(path, EmbeddedServer::DatabaseFile(Folder(), name)));
+        kept << lw::test::Scalar(*Owner(name), QStringLiteral("SELECT NAME FROM AE_PERSONS WHERE CODE = 'C-ALDER'")).ToString();
+    }
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{"Changed", "Changed again"}));
 }
 
 TEST_F(BackupWindowTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysWhy)

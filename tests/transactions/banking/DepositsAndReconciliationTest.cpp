@@ -446,6 +446,48 @@ TEST_F(BankingTest, AFailedReconciliationChangesNothingAndKeepsTheTicks)
     EXPECT_EQ(page->Totals().Cleared, Currency::FromInt(120));
 }
 
+TEST_F(BankingTest, OnlyLiveEntriesAreOfferedSoReconcilingTheRestSucceeds)
+{
+    // Check 1002 reversed; check 1003 reversed and restored by reversing its reversal.
+    const auto reverse = [&](const Variant& entry) { return Call(QStringLiteral("ae_br_reverse_entry"), QStringLiteral("login_id;operation_id"), {1, entry}); };
+    const int reversed = EntryOfCheck("1002");
+    const Variant reversal = reverse(reversed);
+    const int restored = EntryOfCheck("1003");
+    const Variant restoring = reverse(reverse(restored));
+    ASSERT_GT(reversal.ToInt(), 0);
+    ASSERT_GT(restoring.ToInt(), 0);
+    const QString restoredReversal = Scalar(QStringLiteral("SELECT REVERSED_BY FROM AE_GJ_HEADERS WHERE ID = :I"), {restored}).ToString();
+
+    auto page = Reconciliation(Account("1010"));
+    QStringList listed = Column(*page->Deposits(), &TAECheckRegistryRecord::OPERATION_ID) +
+                         Column(*page->Payments(), &TAECheckRegistryRecord::OPERATION_ID);
+    for (const QString& gone : {QString::number(reversed), reversal.ToString(), restoredReversal, restoring.ToString()})
+        EXPECT_FALSE(listed.contains(gone)) << gone.toStdString();
+    EXPECT_TRUE(listed.contains(QString::number(restored)));
+    EXPECT_EQ(Position(*page->Payments(), QStringLiteral("1002")), -1);
+
+    page->btnSelectAll->click();
+    page->ceEndingBalance->SetValue(page->Totals().Cleared);
+    page->RecomputeTotals();
+    ASSERT_TRUE(page->btnReconcileNow->isEnabled());
+    page->btnReconcileNow->click();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(page->Deposits()->GetRecordCount() + page->Payments()->GetRecordCount(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CLEARINGS WHERE OPERATION_ID = :I"), {restored}).ToInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CLEARINGS K JOIN AE_GJ_HEADERS H ON H.ID = K.OPERATION_ID"
+                                    " WHERE H.REVERSED_BY IS NOT NULL OR H.REVERSAL_OF IS NOT NULL"))
+                  .ToInt(),
+              1);   // the restored original only
+    EXPECT_TRUE(BooksAgree());
+
+    // The check register still lists the reversed check: it is not cleared, only never to be.
+    TAECheckRegistry all(&Gateway());
+    all.Filter()->SetEnabled(true);
+    all.Filter()->SetAccount(Account("1010"));
+    all.Open();
+    EXPECT_NE(Position(all, QStringLiteral("1002")), -1);
+}
+
 TEST_F(BankingTest, TicksSurviveSortingAndSelectAll)
 {
     auto page = Reconciliation(Account("1010"));

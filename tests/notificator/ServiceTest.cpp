@@ -343,6 +343,22 @@ TEST(ServiceInstallTest, InstallWritesTheUnitAndUninstallRemovesIt)
     }
 }
 
+TEST(ServiceInstallTest, ThePackagedUnitIsTheUserUnitTheInstallSwitchWritesForTheDefaultConfiguration)
+{
+    // The package's unit leaves the configuration folder to the daemon's default, which is
+    // what a user's own /INSTALL writes into its Environment line.
+    QFile packaged(QStringLiteral(LW_SOURCE_DIR "/src/apps/install/frmLWNotificator.service.in"));
+    ASSERT_TRUE(packaged.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(packaged.readAll());
+    text.replace(QStringLiteral("@LW_NOTIFICATOR_PATH@"), QStringLiteral("/usr/bin/LWNotificator"));
+    n::ServiceInstallOptions options;
+    options.ConfigDir = QStringLiteral("/home/dana/.config/ledgerwick");
+    options.Executable = QStringLiteral("/usr/bin/LWNotificator");
+    QString written = n::UnitText(options);
+    written.remove(QStringLiteral("Environment=\"LEDGERWICK_CONFIG_DIR=/home/dana/.config/ledgerwick\"\n"));
+    EXPECT_EQ(text, written);
+}
+
 TEST(ServiceInstallTest, RootInstallNeedsAnInstallingUserOtherThanRoot)
 {
     QTemporaryDir units;

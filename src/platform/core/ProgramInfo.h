@@ -22,9 +22,13 @@ Version ProgramVersion();
 QString ProgramVersionText();
 
 // The folder of the outside data files: the one set with SetProgramDir (the
-// "LW Directory" setting, read by the programs at start), else the executable's
-// folder. Never ends with a slash (unless it is the root).
+// "LW Directory" setting, read by the programs at start), else ProgramDirBeside the
+// executable's folder. Never ends with a slash (unless it is the root).
 QString ProgramDir();
+// The executable's folder when it holds the data files (ListDefinition.xml), else the
+// installation's data folder (<prefix>/share/ledgerwick beside <prefix>/bin) when that
+// holds them, else the executable's folder.
+QString ProgramDirBeside(const QString& executableDir);
 // Sets the program folder (empty: back to the executable's folder); answers the previous setting.
 QString SetProgramDir(const QString& dir);
 

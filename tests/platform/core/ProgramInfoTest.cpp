@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(ProgramInfo, VersionIsFourNumbersFromTheBuild)
@@ -38,6 +39,36 @@ TEST(ProgramInfo, ProgramDirIsTheSetFolderElseTheExecutablesWithoutTrailingSlash
         EXPECT_EQ(lw::SetProgramDir(previous), c.Set.isEmpty() ? QString() : c.Expected);
     }
     EXPECT_FALSE(QCoreApplication::applicationDirPath().endsWith('/'));
+}
+
+TEST(ProgramInfo, AnInstalledProgramFindsItsDataInTheShareFolderWhenNoneLiesBesideIt)
+{
+    struct Case {
+        const char* Name;
+        bool BesideProgram;
+        bool InShareFolder;
+        const char* Expected;   // below the installation's root
+    };
+    const Case cases[] = {
+        {"build tree", true, false, "bin"},
+        {"both: the programs' own folder wins", true, true, "bin"},
+        {"installed", false, true, "share/ledgerwick"},
+        {"no data anywhere", false, false, "bin"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString bin = root.filePath(QStringLiteral("bin"));
+        const QString share = root.filePath(QStringLiteral("share/ledgerwick"));
+        for (const auto& [dir, has] : {std::pair{bin, c.BesideProgram}, std::pair{share, c.InShareFolder}}) {
+            ASSERT_TRUE(QDir().mkpath(dir));
+            if (has) {
+                QFile file(dir + QStringLiteral("/ListDefinition.xml"));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        }
+        EXPECT_EQ(lw::ProgramDirBeside(bin), root.filePath(QString::fromLatin1(c.Expected))) << c.Name;
+    }
 }
 
 TEST(ProgramInfo, TemporaryProgramFolderIsCurrentWhileItLives)

@@ -318,10 +318,13 @@ protected:
               {"dest_acc_id", AccountId("3000").toInt()}});
         const QString before = Db().Digest();
         try {
-            return QStringLiteral("adjustment of %1: %2")
-                .arg(amount.ToString())
-                .arg(Call(QStringLiteral("ae_br_operation_post"), {{"entry_date", Variant::FromDate(FToday)}, {"branch_id", 1}, {"login_id", 1}})
-                         .ToInt());
+            const int entry =
+                Call(QStringLiteral("ae_br_operation_post"), {{"entry_date", Variant::FromDate(FToday)}, {"branch_id", 1}, {"login_id", 1}})
+                    .ToInt();
+            // A posted count is the stock's too, as the window writes it.
+            if (const int branch = Any(QStringLiteral("SELECT ID FROM DE_BRANCH_INVENTORY_ITEMS")); entry > 0 && branch)
+                RecordCount(entry, branch, near == amount.Raw(), 1, Currency::FromRaw(near));
+            return QStringLiteral("adjustment of %1: %2").arg(amount.ToString()).arg(entry);
         } catch (const lw::db::DatabaseError&) {
             EXPECT_EQ(Db().Digest(), before) << "a refused adjustment wrote";
             return QStringLiteral("adjustment of %1 refused").arg(amount.ToString());
@@ -577,11 +580,17 @@ protected:
                               .ToInt();
         if (entry <= 0)
             return QStringLiteral("physical adjustment refused: %1").arg(entry);
+        RecordCount(entry, branch, in, quantity, value);
+        return QStringLiteral("physical adjustment %1 %2 of %3").arg(in ? "in" : "out").arg(value.ToString()).arg(branch);
+    }
+
+    // The inventory journal's row of a count posted as entry: quantity in or out, at value.
+    void RecordCount(int entry, int branch, bool in, int64_t quantity, const Currency& value)
+    {
         Exec(QStringLiteral("INSERT INTO DE_INVENTORY_CONTROL_JOURNAL (TRANS_DATE, IN_QTY, OUT_QTY, BRANCH_INVENTORY_ITEM_ID, COMPANY_ID,"
                             " TRANS_RATIO, TOTAL_COST, OPERATION_ID) VALUES (:D, :I, :O, :B, 1, 1, :C, :E)"),
              {Variant::FromDate(FToday), in ? Currency::FromInt(int(quantity)) : Currency(), in ? Currency() : Currency::FromInt(int(quantity)),
               branch, value, entry});
-        return QStringLiteral("physical adjustment %1 %2 of %3").arg(in ? "in" : "out").arg(value.ToString()).arg(branch);
     }
 
     // Runs the steps from the seed (LEDGER_SEED runs another), checking every invariant after each.

@@ -4,11 +4,11 @@
 #include "masterdata/company/CustFields.h"
 
 #include "objmodel/collections/EzAggregableObject.h"
+#include "platform/ui/widgets/DateEdit.h"
 #include "shell/manage/Manage.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(CustomFieldsTest, AnEmptyDateFieldShowsTodayAndStoresNothingUntilADateIsC
     Exec(QStringLiteral("DELETE FROM DE_CUSTOM_FIELD_VALUES WHERE CUSTOM_FIELD_ID IN"
                         " (SELECT ID FROM DE_CUSTOM_FIELDS WHERE FIELD_NAME = 'Customer since')"));
     LoadCustomer();
-    auto* since = qobject_cast<QDateEdit*>(FPanel->Fields().Items()[size_t(Index("Customer since"))].Control->Editor());
+    auto* since = qobject_cast<lw::ui::DateEdit*>(FPanel->Fields().Items()[size_t(Index("Customer since"))].Control->Editor());
     ASSERT_NE(since, nullptr);
     EXPECT_EQ(since->date(), QDate::currentDate());
     EXPECT_FALSE(since->text().trimmed().isEmpty());
@@ -184,7 +184,7 @@ TEST_F(CustomFieldsTest, AnEmptyDateFieldShowsTodayAndStoresNothingUntilADateIsC
     FCustomer->Save(0);
     EXPECT_EQ(Scalar(stored).ToInt(), 1);
     LoadCustomer();
-    auto* again = qobject_cast<QDateEdit*>(FPanel->Fields().Items()[size_t(Index("Customer since"))].Control->Editor());
+    auto* again = qobject_cast<lw::ui::DateEdit*>(FPanel->Fields().Items()[size_t(Index("Customer since"))].Control->Editor());
     EXPECT_EQ(again->date(), chosen);
 }
 

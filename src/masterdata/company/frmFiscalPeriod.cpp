@@ -25,6 +25,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -135,7 +137,10 @@ lw::ui::OwnerDataView* MakeList(QWidget* parent, const char* name, TFiscalListMo
         list->setColumnWidth(i, widths[i]);
         total += widths[i];
     }
-    list->setMinimumWidth(total + 24);
+    // Every column where the screen allows; on a small screen the list scrolls sideways
+    // rather than pushing the window's buttons off the screen.
+    list->SetPreferredWidth(total + 24);
+    list->setMinimumWidth(widths.front() + 24);
     return list;
 }
 
@@ -270,7 +275,11 @@ TfrmFiscalPeriod::TfrmFiscalPeriod(QWidget* owner) : QDialog(owner)
     bottom->addWidget(btnOK);
     bottom->addWidget(btnCancel);
     layout->addLayout(bottom);
-    resize(1000, 420);
+    // As wide as its lists ask, within the screen; the window system's frame is not
+    // known before the first show: room for one is kept.
+    const QScreen* screen = this->screen();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    resize(screen ? qMin(sizeHint().width(), screen->availableGeometry().width() - frame) : sizeHint().width(), 420);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

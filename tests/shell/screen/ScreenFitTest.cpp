@@ -151,8 +151,11 @@ TEST_F(ScreenFitTest, EveryWindowFitsA1024x768ScreenWithItsButtonsOnIt)
     // a payment's window hands it (its own tests show it).
     const QStringList notOpenedAlone = {QStringLiteral("TObjectDestroyer"), QStringLiteral("TfrmApplyCustomerAgings")};
 
+    // The windows the menus open by their factory alone, outside the window list.
+    const QStringList openedByTheMenus = {QStringLiteral("TfrmFiscalPeriod"), QStringLiteral("TfrmBackup")};
+
     QStringList unopened;
-    for (const QString& name : TManage::WindowNames()) {
+    for (const QString& name : TManage::WindowNames() + openedByTheMenus) {
         if (notOpenedAlone.contains(name))
             continue;
         const int before = FMeasured;

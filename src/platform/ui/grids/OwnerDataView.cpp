@@ -89,6 +89,14 @@ QIcon OwnerDataView::Image(int index) const
     return index >= 0 && index < FImages.size() ? FImages.at(index) : QIcon();
 }
 
+QSize OwnerDataView::sizeHint() const
+{
+    QSize size = QTreeView::sizeHint();
+    if (FPreferredWidth > 0)
+        size.setWidth(FPreferredWidth);
+    return size;
+}
+
 int OwnerDataView::SelectedRow() const
 {
     if (!selectionModel())

@@ -57,6 +57,9 @@ public:
     // Grid lines: each cell framed on its right and bottom.
     void SetGridLines(bool on);
     bool GridLines() const { return FGridLines; }
+    // The width the list asks of its layout (its columns'); 0 keeps the view's own.
+    void SetPreferredWidth(int width) { FPreferredWidth = width; updateGeometry(); }
+    QSize sizeHint() const override;
     // A model that failed to read shows no rows until it is reset; the error is reported once.
     ModelReadGuard* ReadGuard() const { return FReadGuard; }
 
@@ -82,6 +85,7 @@ private:
 
     ModelReadGuard* FReadGuard;
     int FChosenRow = -1;
+    int FPreferredWidth = 0;
     int FImageIndexRole = -1;
     int FIndentRole = -1;
     int FIndentWidth = 16;

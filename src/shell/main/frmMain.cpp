@@ -37,7 +37,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -116,7 +118,14 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Ledgerwick"));
     setWindowIcon(QApplication::windowIcon());
-    resize(800, 600);
+    // With nothing stored it takes most of the screen it opens on: room for a navigator
+    // window of its designed size below the bars.
+    if (const QScreen* shown = screen()) {
+        const QRect available = shown->availableGeometry();
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, available.size() * 0.9, available));
+    } else {
+        resize(800, 600);
+    }
     FNavigatorImages = imNavigator();
     TImageFactory::Instance().FillImageList(&FNavigatorImages);
     CreateFrame();

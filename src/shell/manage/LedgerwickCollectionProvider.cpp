@@ -83,6 +83,10 @@ TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCollection(cons
             result = GetCustomers(rest.startsWith(QLatin1String("Activ")));
         else if (rest == QLatin1String("Vendors") || rest == QLatin1String("ActivVendors"))
             result = GetVendors(rest.startsWith(QLatin1String("Activ")));
+        else if (rest == QLatin1String("ActivPersons"))
+            result = GetPersons(true);
+        else if (rest == QLatin1String("ActivItems"))
+            result = GetActiveItems();
         else if (rest == QLatin1String("ChartOfAccounts") || rest == QLatin1String("ActiveChartOfAccounts"))
             result = GetChartOfAccounts(rest.startsWith(QLatin1String("Active")));
         else if (rest == QLatin1String("ActivPersonsWithDocuments"))
@@ -251,6 +255,18 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Ge
     auto result = PersonsOfKind(QStringLiteral("CDEVendor"), active);
     auto set = OpenProc(QStringLiteral("de_person_balance"), QStringLiteral("PersonClassName"), {QStringLiteral("CDEVendor")});
     SetBalances(*result, *set, QStringLiteral("PERSON_ID"));
+    return result;
+}
+
+// The company's active items a document line can name: its tree roots are no items.
+std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::GetActiveItems()
+{
+    auto set = TEZObjectSet::CreateWhere(Provider(), QStringLiteral("CDEItem"), QStringLiteral("CompanyID"), CompanyKey());
+    auto result = NewResult(QStringLiteral("CDEItem"));
+    AddRows(*result, *set, [](const TEZObject& row) {
+        const TEZField* kind = row.Fields().FindField(QStringLiteral("$ClassName"));
+        return IsActiveRow(row) && !(kind && kind->Value().ToString() == QLatin1String("CDEBranchItem"));
+    });
     return result;
 }
 

@@ -41,6 +41,7 @@ public:
     std::unique_ptr<TEzAggregableObjectCollection> GetApprovedInventory();
     std::unique_ptr<TEzAggregableObjectCollection> GetBranchInventory();
     std::unique_ptr<TEzAggregableObjectCollection> GetItemInfos(bool active);
+    std::unique_ptr<TEzAggregableObjectCollection> GetActiveItems();
     std::unique_ptr<TEzAggregableObjectCollection> GetInventoryControlJournal();
     TEzAggregableObjectCollection* GetCompanyLogos();   // kept alive by this provider
     // The company's logo list (logos) and the company object that owns it.

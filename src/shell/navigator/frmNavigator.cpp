@@ -22,10 +22,36 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
 const QSize DesignedSize(763, 531);
+
+// A new window lies wholly in the area's visible part: where it was stored, moved in and
+// shrunk to fit; else cascaded below the title bars of the windows already open.
+void PlaceInside(QMdiArea& area, QMdiSubWindow& frame, bool stored)
+{
+    if (!area.isVisible() || frame.isMaximized() || frame.isMinimized())
+        return;   // a hidden area has no size yet to fit in
+    const QSize room = area.viewport()->size();
+    const QSize size = frame.size().boundedTo(room);
+    QPoint at = frame.pos();
+    if (!stored) {
+        const int step = std::max(1, frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame));
+        const QList<QMdiSubWindow*> windows = area.subWindowList();
+        const int others = int(std::count_if(windows.cbegin(), windows.cend(), [&](QMdiSubWindow* w) {
+            return w != &frame && w->isVisible() && !w->isMinimized();
+        }));
+        const int steps = std::min(room.width() - size.width(), room.height() - size.height()) / step + 1;
+        at = QPoint(1, 1) * (step * (others % std::max(1, steps)));
+    }
+    at.setX(std::clamp(at.x(), 0, room.width() - size.width()));
+    at.setY(std::clamp(at.y(), 0, room.height() - size.height()));
+    frame.setGeometry(QRect(at, size));
+}
 
 struct SectionAction {
     const char* Name;
@@ -143,12 +169,18 @@ TfrmNavigator::TfrmNavigator(INavigatorHost* host) : FHost(host)
     qApp->installEventFilter(this);
 
     QMdiArea* area = host ? host->MdiArea() : nullptr;
+    QMdiSubWindow* frame = nullptr;
     if (area) {
         FActivation = TNavigatorActivation::Of(area);
-        area->addSubWindow(this)->resize(DesignedSize);
+        frame = area->addSubWindow(this);
+        frame->resize(DesignedSize);
+        // Only a stored state moves it now; the area's own placement is replaced below.
+        frame->setAttribute(Qt::WA_Moved, false);
     }
     if (TManage* manage = TManage::Instance())
         manage->RestoreFormState(this);
+    if (frame)
+        PlaceInside(*area, *frame, frame->testAttribute(Qt::WA_Moved));
     show();
     // Shown from its creation on, even while the main window is not yet: the start page
     // comes first, so a caller's page follows it in the history.

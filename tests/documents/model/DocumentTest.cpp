@@ -232,9 +232,9 @@ TEST_F(DocumentTest, BindingWorksOnACopyOfNewAndStoredInvoices)
     auto* shipVia = static_cast<TDocumentObjectProperty*>(Find(*document, "ShipVia"));
     EXPECT_FALSE(shipVia->IsNamedCollection());
     EXPECT_EQ(shipVia->SourceObjectCollection(), QStringLiteral("Classes.CDEShipVia"));
-    // The customer's lookup offers customers only, not every person.
+    // The customer's lookup offers the company's active customers only, not every person.
     auto* customer = static_cast<TDocumentObjectProperty*>(Find(*document, "Document.Person"));
-    EXPECT_EQ(customer->SourceObjectCollection(), QStringLiteral("Classes.CDECustomer"));
+    EXPECT_EQ(customer->SourceObjectCollection(), QStringLiteral("Collections.ActivCustomers"));
     auto* terms = static_cast<TDocumentObjectProperty*>(Find(*document, "Terms"));
     EXPECT_TRUE(terms->IsNamedCollection());
     ASSERT_NE(terms->GetSourceCollection(), nullptr);
@@ -320,7 +320,7 @@ TEST_F(DocumentTest, LookupsChosenOnAStoredInvoiceAreSavedAndOfferTheDocumentsKi
     auto fresh = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEBill"));
     bill->Bind(fresh.get());
     EXPECT_EQ(static_cast<TDocumentObjectProperty*>(Find(*bill, "Document.Person"))->SourceObjectCollection(),
-              QStringLiteral("Classes.CDEVendor"));
+              QStringLiteral("Collections.ActivVendors"));
 }
 
 TEST_F(DocumentTest, StoringALineValueRecomputesItsDependentsInRegistrationOrder)

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QMdiArea>
 
@@ -565,19 +566,29 @@ void CollectObjectProperties(TDocumentElement* element, std::vector<TDocumentObj
         CollectObjectProperties(element->GetSubElement(i), found);
 }
 
+const char* const TemplateClasses[] = {"CDEPO",       "CDESO",       "CDEInvoice",         "CDEPOReceipt",
+                                       "CDEJournalEntry", "CDEReturnPO", "CDEReturnPOReceipt", "CDEReturnSO",
+                                       "CDEBill",     "CDECreditMemo"};
+
+// Every lookup of the document's header and lines.
+std::vector<TDocumentObjectProperty*> Lookups(TDocument& document)
+{
+    std::vector<TDocumentObjectProperty*> lookups;
+    CollectObjectProperties(document.Header(), lookups);
+    for (int i = 0; i < document.DetailCount(); ++i)
+        CollectObjectProperties(document.GetDetail(i), lookups);
+    return lookups;
+}
+
 }  // namespace
 
 TEST_F(DocumentWindowTest, EveryLookupOfEveryTemplateHasItsListAndShowsItsObjects)
 {
     Start();
-    for (const char* className : {"CDEPO", "CDESO", "CDEInvoice", "CDEPOReceipt", "CDEJournalEntry", "CDEReturnPO",
-                                  "CDEReturnPOReceipt", "CDEReturnSO", "CDEBill", "CDECreditMemo"}) {
+    for (const char* className : TemplateClasses) {
         TfrmDocumentForm* window = OpenNew(QString::fromLatin1(className));
         ASSERT_TRUE(window->Document()) << className;
-        std::vector<TDocumentObjectProperty*> lookups;
-        CollectObjectProperties(window->Document()->Header(), lookups);
-        for (int i = 0; i < window->Document()->DetailCount(); ++i)
-            CollectObjectProperties(window->Document()->GetDetail(i), lookups);
+        const std::vector<TDocumentObjectProperty*> lookups = Lookups(*window->Document());
         ASSERT_FALSE(lookups.empty()) << className;
         for (TDocumentObjectProperty* lookup : lookups) {
             TEzAggregableObjectCollection* offered = lookup->GetSourceCollection();
@@ -598,6 +609,53 @@ TEST_F(DocumentWindowTest, EveryLookupOfEveryTemplateHasItsListAndShowsItsObject
         }
         delete window;
     }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+}
+
+// A document's person and item lookups offer the active ones of the user's company
+// (company 1): not the inactive Elm Row Florist or ribbon, not the second company's Pike Place Roasters.
+TEST_F(DocumentWindowTest, EveryPersonAndItemLookupOffersTheActiveOnesOfTheUsersCompany)
+{
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT STATUS FROM V_CUSTOMERS WHERE NAME = 'Elm Row Florist'")).ToInt(), 0);
+    ASSERT_NE(Scalar(QStringLiteral("SELECT COMPANY_ID FROM V_CUSTOMERS WHERE NAME = 'Pike Place Roasters'")).ToInt(), 1);
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT STATUS FROM DE_ITEMS WHERE NUMBER = 'RIBBON-T'")).ToInt(), 0);
+    const auto ids = [&](const char* sql) {
+        QStringList list = Scalar(QString::fromLatin1(sql)).ToString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        list.sort();
+        return list;
+    };
+    const QHash<QString, QStringList> expected = {
+        {QStringLiteral("CDECustomer"), ids("SELECT GROUP_CONCAT(ID) FROM V_CUSTOMERS WHERE COMPANY_ID = 1 AND STATUS = 1")},
+        {QStringLiteral("CDEVendor"), ids("SELECT GROUP_CONCAT(ID) FROM V_VENDORS WHERE COMPANY_ID = 1 AND STATUS = 1")},
+        {QStringLiteral("CDEPerson"), ids("SELECT GROUP_CONCAT(ID) FROM AE_PERSONS WHERE COMPANY_ID = 1 AND ACTIVE = 1")},
+        {QStringLiteral("CDEItem"), ids("SELECT GROUP_CONCAT(ID) FROM DE_ITEMS WHERE COMPANY_ID = 1 AND STATUS = 1"
+                                        " AND CLASS_NAME <> 'CDEBranchItem'")}};
+    Start();
+    QHash<QString, int> checked;
+    for (const char* className : TemplateClasses) {
+        TfrmDocumentForm* window = OpenNew(QString::fromLatin1(className));
+        ASSERT_TRUE(window->Document()) << className;
+        for (TDocumentObjectProperty* lookup : Lookups(*window->Document())) {
+            TEzAggregableObjectCollection* offered = lookup->GetSourceCollection();
+            ASSERT_TRUE(offered) << className << " " << lookup->PropertyName().toStdString();
+            if (!expected.contains(offered->ClassName()))
+                continue;
+            QStringList shown;
+            for (int i = 0; i < offered->GetCount(); ++i)
+                shown << offered->GetItem(i)->GetObjectID().ToString();
+            shown.sort();
+            EXPECT_EQ(shown, expected.value(offered->ClassName()))
+                << className << " " << lookup->PropertyName().toStdString() << " offers "
+                << shown.join(QLatin1Char(',')).toStdString();
+            ++checked[offered->ClassName()];
+        }
+        delete window;
+    }
+    // Sales documents name customers, purchase ones vendors, orders items, journal lines any person.
+    EXPECT_EQ(checked.value(QStringLiteral("CDECustomer")), 4);
+    EXPECT_EQ(checked.value(QStringLiteral("CDEVendor")), 5);
+    EXPECT_GE(checked.value(QStringLiteral("CDEItem")), 2);
+    EXPECT_EQ(checked.value(QStringLiteral("CDEPerson")), 1);   // the journal entry's line
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -93,11 +93,27 @@ TEST_F(CollectionProviderTest, PersonListsKeepTheCompanysPersonsInTheirOrder)
         {"collections.Vendors", {"Power Co", "Aardvark Supply"}},
         {"collections.ActivVendors", {"Power Co"}},
         {"CDEPayee", {"Tax Office"}},
+        {"collections.ActivPersons", {"Admin", "Clerk", "Zeta Bakery", "Alder Dental", "Power Co", "Tax Office"}},
     };
     for (const auto& c : cases) {
         auto list = Get(QString::fromLatin1(c.name));
         EXPECT_EQ(Names(*list), c.expected) << c.name;
     }
+}
+
+// A document line's items: the company's in use, not its tree's roots.
+TEST_F(CollectionProviderTest, ActiveItemsAreTheCompanysItemsInUse)
+{
+    Exec(QStringLiteral("INSERT INTO DE_ITEMS (ID, CLASS_NAME, NUMBER, STATUS, COMPANY_ID) VALUES"
+                        " (40, 'CDEBranchInventoryItem', 'PAPER', 1, 1), (41, 'CDEBranchServiceItem', 'REPAIR', 1, 1),"
+                        " (42, 'CDEBranchInventoryItem', 'OLD', 0, 1), (43, 'CDEBranchInventoryItem', 'AWAY', 1, 2),"
+                        " (44, 'CDEBranchItem', 'BI:Main', 1, 1)"));
+    auto items = Get(QStringLiteral("collections.ActivItems"));
+    QStringList numbers;
+    for (int i = 0; i < items->GetCount(); ++i)
+        numbers << items->GetItem(i)->GetPropertyByName(QStringLiteral("Number"))->GetAsString();
+    numbers.sort();
+    EXPECT_EQ(numbers, QStringList({"PAPER", "REPAIR"}));
 }
 
 TEST_F(CollectionProviderTest, ListsAreReadInSetsNotRowByRow)

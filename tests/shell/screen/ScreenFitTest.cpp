@@ -3,6 +3,7 @@
 // every window's buttons do, so the mouse reaches OK and Cancel however tall its content is.
 #include "shell/main/frmMain.h"
 #include "shell/manage/Manage.h"
+#include "shell/navigator/frmNavigator.h"
 
 #include "controls/manager/ManagedWindows.h"
 #include "controls/manager/WindowFactoryRegistry.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using lw::controls::WindowArgs;
@@ -194,6 +196,58 @@ TEST_F(ScreenFitTest, EveryWindowFitsA1024x768ScreenWithItsButtonsOnIt)
     }
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(FOutside.isEmpty()) << FOutside.join(QLatin1Char('\n')).toStdString();
+}
+
+// A navigator window opens wholly inside the main window's client area: cascaded when nothing
+// is stored, else where it was stored, moved in and shrunk as far as the area asks.
+TEST_F(ScreenFitTest, ANavigatorWindowOpensInsideTheMainWindowsClientArea)
+{
+    ASSERT_EQ(FMain->size(), QSize(1024, 768));
+    QMdiArea* area = FMain->MdiArea();
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    const auto outside = [&] {
+        QStringList found;
+        for (QMdiSubWindow* window : area->subWindowList())
+            if (window->isVisible() && !room.contains(window->geometry()))
+                found << QStringLiteral("%1,%2 %3x%4").arg(window->x()).arg(window->y()).arg(window->width()).arg(window->height());
+        return found.join(QStringLiteral("; ")).toStdString();
+    };
+    QSet<QPoint> corners;
+    for (int i = 0; i < 3; ++i) {
+        TfrmNavigator* window = FManage->NewNavigatorWindow();
+        ASSERT_NE(window, nullptr);
+        Settle();
+        corners.insert(window->SubWindow()->pos());
+    }
+    EXPECT_EQ(outside(), "") << "in " << room.width() << "x" << room.height();
+    EXPECT_EQ(corners.size(), 3) << "cascaded, not stacked";
+
+    // A stored state reaching past the area's edges: the window that stored it closed,
+    // the next one placed as near as the area lets it.
+    const auto openStored = [&](const QRect& geometry) {
+        TfrmNavigator* stored = FManage->NewNavigatorWindow();
+        stored->SubWindow()->setGeometry(geometry);
+        FManage->SaveFormState(stored);
+        delete stored->SubWindow();
+        Settle();
+        TfrmNavigator* window = FManage->NewNavigatorWindow();
+        Settle();
+        return window->SubWindow()->geometry();
+    };
+    EXPECT_EQ(openStored(QRect(room.width() - 300, room.height() - 200, 700, 400)),
+              QRect(room.width() - 700, room.height() - 400, 700, 400));
+    EXPECT_EQ(openStored(QRect(-50, 20, room.width() + 100, 300)), QRect(0, 20, room.width(), 300));
+    EXPECT_EQ(openStored(room.adjusted(-10, -10, 10, 10)), room);
+    EXPECT_EQ(outside(), "");
+}
+
+// With nothing stored the main window takes most of the screen, and no more.
+TEST_F(ScreenFitTest, TheMainWindowsFirstStartFitsTheScreen)
+{
+    TfrmMain first(FManage.get());
+    EXPECT_TRUE(FScreen.contains(first.geometry())) << first.x() << "," << first.y() << " " << first.width() << "x" << first.height();
+    EXPECT_GE(first.width() * 10, FScreen.width() * 8);
+    EXPECT_GE(first.height() * 10, FScreen.height() * 8);
 }
 
 }  // namespace

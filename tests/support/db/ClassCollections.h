@@ -1,7 +1,7 @@
 #pragma once
 
 // A collection provider for tests over the object model: "Classes.<class>" answers every
-// object of the class, loaded once.
+// object of the class, loaded once; so do the documents' lists of active persons and items.
 #include "objmodel/collections/CollectionProvider.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "platform/core/Exception.h"
@@ -18,9 +18,17 @@ public:
     {
         auto& slot = FCollections[name];
         if (!slot) {
-            if (!name.startsWith(QLatin1String("Classes.")))
+            // The program's active lists of a kind: here every object of its class (a
+            // fixture's rows are one company's and active).
+            static const std::map<QString, QString> Active = {
+                {QStringLiteral("Collections.ActivCustomers"), QStringLiteral("CDECustomer")},
+                {QStringLiteral("Collections.ActivVendors"), QStringLiteral("CDEVendor")},
+                {QStringLiteral("Collections.ActivPersons"), QStringLiteral("CDEPerson")},
+                {QStringLiteral("Collections.ActivItems"), QStringLiteral("CDEItem")}};
+            const auto active = Active.find(name);
+            if (active == Active.end() && !name.startsWith(QLatin1String("Classes.")))
                 throw lw::Exception(QStringLiteral("Unknown collection name: %1").arg(name));
-            slot = TEzAggregableObjectCollection::Create(Provider(), name.mid(8));
+            slot = TEzAggregableObjectCollection::Create(Provider(), active != Active.end() ? active->second : name.mid(8));
             slot->Load();
         }
         return slot.get();

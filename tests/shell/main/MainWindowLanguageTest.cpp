@@ -1,3 +1,4 @@
+#include "NavigatorFixture.h"
 #include "ShellFixture.h"   // the QString printer
 #include "shell/main/frmMain.h"
 
@@ -9,13 +10,17 @@
 #include "platform/ui/actions/ActionManager.h"
 #include "support/core/TempProgramDir.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -141,6 +146,126 @@ TEST_F(MainWindowLanguageTest, AnActivatedWindowGetsItsOwnLocalizerButTheAboutBo
     // A window that has its localizer follows every later change.
     LanguageAction(main, QStringLiteral("English"))->Execute();
     EXPECT_EQ(probe->windowTitle(), QStringLiteral("Customers"));
+}
+
+// The demo dictionary as key -> German text.
+QHash<QString, QString> GermanDictionary()
+{
+    QFile file(QStringLiteral(LW_DATA_DIR "/Languages/Deutsch.xml"));
+    QHash<QString, QString> records;
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("Record")) {
+            records.insert(xml.attributes().value(QStringLiteral("KeyValue")).toString(),
+                           xml.attributes().value(QStringLiteral("Value")).toString());
+            xml.skipCurrentElement();
+        }
+    }
+    return records;
+}
+
+// Every text of the main window's bars, menus, status panels and open windows, each
+// with where it is shown. Names follow a status panel's label and a window entry's number: only those parts count.
+QList<QPair<QString, QString>> ShownTexts(TfrmMain& main)
+{
+    QList<QPair<QString, QString>> texts;
+    static const QRegularExpression windowNumber(QStringLiteral("^&\\d+ "));
+    const std::function<void(const QString&, const std::vector<std::unique_ptr<lw::ui::ActionBarItem>>&)> items =
+        [&](const QString& where, const std::vector<std::unique_ptr<lw::ui::ActionBarItem>>& list) {
+            for (const auto& item : list) {
+                if (item->Separator())
+                    continue;
+                texts.append({where, item->DisplayCaption().remove(windowNumber)});
+                items(where + QLatin1Char('>') + item->DisplayCaption(), item->Items());
+            }
+        };
+    for (lw::ui::ActionManager* manager : {main.ActionManager(), main.ActionManagerSys(), main.ActiveWindows()})
+        for (const auto& bar : manager->ActionBars())
+            items(manager->objectName(), bar->Items());
+    for (int panel : {1, 2, 4}) {
+        const QString text = main.StatusBar()->PanelText(panel);
+        if (!text.isEmpty())
+            texts.append({QStringLiteral("status"), text.left(text.indexOf(QLatin1Char(':')) + 2)});
+    }
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) {
+        QWidget* window = sub->widget();
+        texts.append({QStringLiteral("title"), window->windowTitle()});
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            const std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+                for (int row = 0; row < view->model()->rowCount(parent); ++row) {
+                    const QModelIndex index = view->model()->index(row, 0, parent);
+                    texts.append({view->objectName(), index.data().toString()});
+                    rows(index);
+                }
+            };
+            if (view->model())
+                rows({});
+        }
+    }
+    return texts;
+}
+
+// A logged-in main window with its company page open in a navigator window.
+class MainWindowGermanTest : public LoggedInMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QFile dictionary(QStringLiteral(LW_DATA_DIR "/Languages/Deutsch.xml"));
+        ASSERT_TRUE(dictionary.open(QIODevice::ReadOnly));
+        FProgramDir->WriteFile(QStringLiteral("Languages/Deutsch.xml"), dictionary.readAll());
+        LogInToMainWindow();
+    }
+    void TearDown() override
+    {
+        LoggedInMainWindowTest::TearDown();
+        Registry registry(HKEY_LOCAL_MACHINE);
+        if (registry.OpenKey(TManage::InstallKey, false))
+            registry.DeleteValue(QStringLiteral("Language"));
+    }
+    void Choose(const QString& language)
+    {
+        for (const auto& item : FMain->EzLocalizerMenuActionSelector()->MenuItem()->Items())
+            if (item->GetAction()->Caption() == language)
+                item->GetAction()->Execute();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MainWindowGermanTest, EveryTextOfTheBarsMenusAndOpenWindowsIsTranslatedAndSwitchingBackRestoresIt)
+{
+    // Texts that are the same in every language: the languages' own names.
+    const QStringList stay{QStringLiteral("Deutsch"), QStringLiteral("English")};
+    const QHash<QString, QString> german = GermanDictionary();
+    ASSERT_FALSE(german.isEmpty());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QList<QPair<QString, QString>> english = ShownTexts(*FMain);
+    ASSERT_FALSE(FMain->MdiArea()->subWindowList().isEmpty()) << "the company page is open";
+    ASSERT_GT(english.size(), 100);
+
+    Choose(German);
+    const QList<QPair<QString, QString>> shown = ShownTexts(*FMain);
+    ASSERT_EQ(shown.size(), english.size());
+    for (int i = 0; i < english.size(); ++i) {
+        const QString& text = english[i].second;
+        const QString where = english[i].first + QStringLiteral(": ") + text;
+        if (stay.contains(text)) {
+            EXPECT_EQ(shown[i].second, text) << where.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(german.contains(text)) << "not in the dictionary: " << where.toStdString();
+        EXPECT_EQ(shown[i].second, german.value(text, text)) << where.toStdString();
+    }
+
+    Choose(QStringLiteral("English"));
+    const QList<QPair<QString, QString>> back = ShownTexts(*FMain);
+    ASSERT_EQ(back.size(), english.size());
+    for (int i = 0; i < english.size(); ++i)
+        EXPECT_EQ(back[i].second, english[i].second) << english[i].first.toStdString();
 }
 
 }  // namespace

@@ -198,10 +198,15 @@ void TfrmMain::CreateLanguage()
         if (registry.OpenKey(TManage::InstallKey, false))
             manager->SetLanguage(registry.ReadString(LanguageValue, QString()));
     });
-    FEzLocalizerManager->SetOnAfterLanguageChange([](QObject* sender, const QString&, const QString&) {
+    FEzLocalizerManager->SetOnAfterLanguageChange([this](QObject* sender, const QString&, const QString&) {
         lw::registry::Registry registry(lw::registry::HKEY_LOCAL_MACHINE);
         registry.OpenKey(TManage::InstallKey, true);
         registry.WriteString(LanguageValue, static_cast<TEzLocalizerManager*>(sender)->CurrentLanguage());
+        // The status panels join a label and a name, which no localizer can find whole;
+        // the window list copies the titles the windows' localizers have just changed.
+        if (!FLoggedOff)
+            UpdateStatusBar();
+        QueueWindowListRebuild();
     });
     FEzLocalizer = new TEzLocalizer(this);
     FEzLocalizer->setObjectName(QStringLiteral("EzLocalizer"));
@@ -214,6 +219,15 @@ void TfrmMain::CreateLanguage()
     FEzLocalizerMenuActionSelector->SetManuActionItemCaption(QStringLiteral("Lan&guage"));
     FEzLocalizerManager->Loaded();
     FEzLocalizerMenuActionSelector->Rebuild();
+}
+
+QString TfrmMain::Localized(const QString& text) const
+{
+    if (!FEzLocalizerManager)
+        return text;
+    const QString translated = FEzLocalizerManager->Translate(text, FEzLocalizerManager->DefaultLanguage(),
+                                                              FEzLocalizerManager->CurrentLanguage());
+    return translated.isEmpty() ? text : translated;
 }
 
 void TfrmMain::ActiveFormChange()
@@ -464,15 +478,15 @@ void TfrmMain::UpdateStatusBar()
         return;
     QString name;
     manage->Gateway()->GetEmployeeName(name);
-    FStatusBar->SetPanelText(1, QStringLiteral("Employee: ") + name);
+    FStatusBar->SetPanelText(1, Localized(QStringLiteral("Employee: ")) + name);
     QString company;
     manage->Gateway()->GetCompanyName(company);
-    FStatusBar->SetPanelText(2, QStringLiteral("Company: ") + company);
+    FStatusBar->SetPanelText(2, Localized(QStringLiteral("Company: ")) + company);
     lw::TDateTime start = 0, end = 0;
     QString fiscalYear;
     if (manage->ActiveFiscalYear(start, end) && start != 0) {
         const QLocale locale;
-        fiscalYear = QStringLiteral("Current Fiscal Year : ") +
+        fiscalYear = Localized(QStringLiteral("Current Fiscal Year : ")) +
                      locale.toString(lw::SerialToDate(start), QLocale::ShortFormat) + QStringLiteral(" - ") +
                      locale.toString(lw::SerialToDate(end), QLocale::ShortFormat);
     }

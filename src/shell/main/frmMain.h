@@ -154,6 +154,8 @@ private:
     void ChildFormMessage(quintptr handle);
     void ShowWindowListMenu(const QPoint& position);
     void CreateLanguage();
+    // The text in the current language (the text itself when the dictionary lacks it).
+    QString Localized(const QString& text) const;
 
     TManage* FManage;
     QMdiArea* FMdiArea = nullptr;

@@ -86,6 +86,8 @@ TfrmObjectListsContent::TfrmObjectListsContent(QWidget* owner, bool embedded, bo
 {
     setObjectName(QStringLiteral("frmObjectListsContent"));
     BuildComponents();
+    if (auto* main = qobject_cast<TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow()))
+        connect(main, &TfrmMain::LanguageChanged, this, [this] { UpdateRecordCount(); });
 
     IManage* manage = Manage();
     FAdapter = std::make_unique<TObjListViewAdapter>(lvList);
@@ -405,7 +407,9 @@ void TfrmObjectListsContent::UpdateTreeLook()
 
 void TfrmObjectListsContent::UpdateRecordCount()
 {
-    StatusPanel0->setText(QStringLiteral("%1 Records").arg(RowCount()));
+    const auto* main = qobject_cast<const TfrmMain*>(lw::ui::MainWindowRegistry::MainWindow());
+    const QString records = QStringLiteral("Records");
+    StatusPanel0->setText(QStringLiteral("%1 %2").arg(RowCount()).arg(main ? main->Localized(records) : records));
 }
 
 void TfrmObjectListsContent::SetDependenciesEnabled()

@@ -207,6 +207,7 @@ void TfrmMain::CreateLanguage()
         if (!FLoggedOff)
             UpdateStatusBar();
         QueueWindowListRebuild();
+        emit LanguageChanged();
     });
     FEzLocalizer = new TEzLocalizer(this);
     FEzLocalizer->setObjectName(QStringLiteral("EzLocalizer"));

@@ -113,12 +113,18 @@ public:
     void LogOff();
     void LogOn();
     TEzLocalizerManager* EzLocalizerManager() const { return FEzLocalizerManager; }
+    // The text in the current language (the text itself when the dictionary lacks it).
+    QString Localized(const QString& text) const;
     TEzLocalizer* EzLocalizer() const { return FEzLocalizer; }
     TEzLocalizerMenuActionSelector* EzLocalizerMenuActionSelector() const { return FEzLocalizerMenuActionSelector; }
     // The active window (an activated document window included) gets its own
     // localizer, unless it has one or is the about box; the window commands follow
     // whether there are children.
     void ActiveFormChange();
+
+signals:
+    // After the language changed: texts the localizers cannot find whole are built again.
+    void LanguageChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -154,8 +160,6 @@ private:
     void ChildFormMessage(quintptr handle);
     void ShowWindowListMenu(const QPoint& position);
     void CreateLanguage();
-    // The text in the current language (the text itself when the dictionary lacks it).
-    QString Localized(const QString& text) const;
 
     TManage* FManage;
     QMdiArea* FMdiArea = nullptr;

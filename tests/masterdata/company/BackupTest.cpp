@@ -175,6 +175,19 @@ protected:
         state.Changed = Digest();
         return state;
     }
+    // After a restore: the books are the backup's and agree (read before the program
+    // closes: closing stores its window placements), and the one copy kept aside holds
+    // the books as they were before it.
+    void ExpectRestoredWithTheChangeAside(const QString& backedUp, const QString& changed)
+    {
+        EXPECT_EQ(Digest(), backedUp);
+        EXPECT_TRUE(lw::test::BooksAgree(*Owner()));
+        FMain.reset();
+        FManage.reset();
+        const QStringList aside = AsideCopies();
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(DigestOfFile(QDir(Folder()).filePath(aside.first())), changed);
+    }
     void Restore(const QString& file)
     {
         lw::test::Boxes().QueueAnswer(mrYes);
@@ -287,14 +300,7 @@ TEST_F(BackupWindowTest, ARestoreBringsTheRowsBackAndKeepsTheDatabaseAside)
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The database has been restored. The program will close now."));
     EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Restore operation"));
     EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
-    // Read before the program closes: closing stores its window placements.
-    EXPECT_EQ(Digest(), backedUp);
-    EXPECT_TRUE(lw::test::BooksAgree(*Owner()));
-    FMain.reset();
-    FManage.reset();
-    const QStringList aside = AsideCopies();
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(DigestOfFile(QDir(Folder()).filePath(aside.first())), changed);
+    ExpectRestoredWithTheChangeAside(backedUp, changed);
 }
 
 TEST_F(BackupWindowTest, RestoresWithinOneSecondEachKeepTheirOwnAsideCopy)
@@ -418,13 +424,7 @@ TEST_F(BackupWindowTest, AConnectionOpenedWhileARestoreRunsIsRefusedSoNoWriteIsL
     EXPECT_TRUE(told.contains(QLatin1String(lw::db::embedded::ConnectionRegistry::HeldText))) << told.toStdString();
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The database has been restored. The program will close now."));
     // Once it has finished, the database opens again.
-    EXPECT_EQ(Digest(), backedUp);
-    EXPECT_TRUE(lw::test::BooksAgree(*Owner()));
-    FMain.reset();
-    FManage.reset();
-    const QStringList aside = AsideCopies();
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(DigestOfFile(QDir(Folder()).filePath(aside.first())), changed);
+    ExpectRestoredWithTheChangeAside(backedUp, changed);
 }
 
 TEST_F(BackupWindowTest, OpenChildWindowsRefuseTheRestore)

@@ -246,9 +246,8 @@ TEST_F(MainWindowGermanTest, EveryTextOfTheBarsMenusAndOpenWindowsIsTranslatedAn
 {
     // Texts that are the same in every language: the languages' own names.
     const QStringList stay{QStringLiteral("Deutsch"), QStringLiteral("English")};
-    // A list's record count joins the number and its word in one text no dictionary
-    // key can match; it stays English for now.
-    static const QRegularExpression recordCount(QStringLiteral("^\\d+ Records$"));
+    // A list's record count joins the number and its word: the word is translated.
+    static const QRegularExpression recordCount(QStringLiteral("^(\\d+) Records$"));
     const QHash<QString, QString> german = GermanDictionary();
     ASSERT_FALSE(german.isEmpty());
     FMain->FindAction(QStringLiteral("aCustomersList"))->Execute();
@@ -263,8 +262,12 @@ TEST_F(MainWindowGermanTest, EveryTextOfTheBarsMenusAndOpenWindowsIsTranslatedAn
     for (int i = 0; i < english.size(); ++i) {
         const QString& text = english[i].second;
         const QString where = english[i].first + QStringLiteral(": ") + text;
-        if (stay.contains(text) || recordCount.match(text).hasMatch()) {
+        if (stay.contains(text)) {
             EXPECT_EQ(shown[i].second, text) << where.toStdString();
+            continue;
+        }
+        if (const auto count = recordCount.match(text); count.hasMatch()) {
+            EXPECT_EQ(shown[i].second, count.captured(1) + QLatin1Char(' ') + german.value(QStringLiteral("Records"))) << where.toStdString();
             continue;
         }
         EXPECT_TRUE(german.contains(text)) << "not in the dictionary: " << where.toStdString();

@@ -98,8 +98,8 @@ public:
     }
 };
 
-// The company's default accounts in the shared settings tree: "Companies" \ company \
-// "DefaultAccount" \ label, with "Account Name" (number - description), "Account Type"
+// The company's default accounts in the shared settings tree:
+// "Companies" \ company \ "DefaultAccount" \ label, with "Account Name" (number - description), "Account Type"
 // and "Account ID".
 void AddDefaultAccounts(db::Connection& connection)
 {

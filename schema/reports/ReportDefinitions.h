@@ -28,14 +28,14 @@ struct ReportSourceSpec {
     QVector<ReportFieldSpec> Fields;
 };
 struct ReportDefinitionSpec {
-    QString Package;
-    QString Name;         // the layout's file name, exact case
-    QString Caption;
-    QVector<ReportParamSpec> Params;
-    QVector<ReportSourceSpec> Sources;   // the layout's tables 1, 2, …
+    QString Package{};
+    QString Name{};       // the layout's file name, exact case
+    QString Caption{};
+    QVector<ReportParamSpec> Params{};
+    QVector<ReportSourceSpec> Sources{}; // the layout's tables 1, 2, …
     bool IsLogotype = false;
-    QString Constraint;                  // "<list>.lst"; empty: none
-    QStringList OtherPackages;           // further packages that offer the same report
+    QString Constraint{};                // "<list>.lst"; empty: none
+    QStringList OtherPackages{};         // further packages that offer the same report
     bool IsInternal = false;             // printed by the program only: kept out of the catalogue
 };
 

@@ -21,10 +21,10 @@ std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver();
 
 struct CreateOptions {
     bool Demo = false;            // add the demo company and the "admin" and "bookkeeper" logins
-    QString AdminPassword;        // the demo logins' password (required with Demo)
+    QString AdminPassword{};      // the demo logins' password (required with Demo)
     // Called after each step of the creation: "file", "tables", "demo", "committed",
     // "login", "published" (a test stops the process there).
-    std::function<void(const char* step)> AfterStep;
+    std::function<void(const char* step)> AfterStep{};
 };
 
 constexpr const char* DemoLogin = "admin";

@@ -80,8 +80,9 @@ TEST_F(SimpleEditorsTest, ANewObjectIsSavedWithItsValuesAndItsIdIsHandedBack)
         EXPECT_EQ(Scalar(QStringLiteral("SELECT %1").arg(QLatin1String(editor.ValueColumn)) + where, {id}).ToString(),
                   QString::fromLatin1(editor.Values[0].second));
         EXPECT_EQ(Scalar(QStringLiteral("SELECT STATUS") + where, {id}).ToInt(), 1);
-        if (editor.WritesCompany)
+        if (editor.WritesCompany) {
             EXPECT_EQ(Scalar(QStringLiteral("SELECT COMPANY_ID") + where, {id}).ToInt(), 1);
+        }
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT UOM_TYPE_ID FROM DE_UOMS WHERE CODE = 'KG'")).ToInt(), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNTRY_ID FROM DE_LOCATIONS WHERE LOCATION_CODE = 'AB'")).ToInt(), 2);

@@ -10,21 +10,21 @@
 // optional fields replace what the writer would compute, to make damaged archives
 // whose trailer CRC is still right.
 struct TestEntry {
-    QByteArray Name;
-    QByteArray Data;
+    QByteArray Name{};
+    QByteArray Data{};
     bool Raw = false;
-    QByteArray Path;
-    std::optional<int32_t> Size;
-    std::optional<int32_t> Offset;
-    std::optional<uint32_t> Crc;
-    std::optional<QByteArray> Stored;   // the bytes stored instead of Data (compressed or not)
+    QByteArray Path{};
+    std::optional<int32_t> Size{};
+    std::optional<int32_t> Offset{};
+    std::optional<uint32_t> Crc{};
+    std::optional<QByteArray> Stored{}; // the bytes stored instead of Data (compressed or not)
 };
 
 struct TestArchive {
-    std::vector<TestEntry> Entries;
+    std::vector<TestEntry> Entries{};
     bool CompressedDirectory = false;
-    std::optional<int32_t> Count;
-    std::optional<int32_t> DirOffset;
+    std::optional<int32_t> Count{};
+    std::optional<int32_t> DirOffset{};
 
     QByteArray Build() const;
 };

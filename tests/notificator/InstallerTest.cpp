@@ -227,8 +227,9 @@ TEST_F(InstallerTest, FailingOrSelfCommittingScriptLeavesNothing)
         EXPECT_FALSE(Connection().InTransaction());
         const QString errors = Logged(LogLevel::Error).join('\n');
         EXPECT_TRUE(errors.contains(QLatin1String(c.logged))) << errors.toStdString();
-        if (c.logged[0] == '"')
+        if (c.logged[0] == '"') {
             EXPECT_TRUE(errors.contains(QStringLiteral("bad.sql"))) << errors.toStdString();
+        }
     }
 }
 

@@ -5,12 +5,12 @@
 
 // The general options of the error reporter's settings dialog as plain values.
 struct TErrorReportSettings {
-    QString Mode;   // "file", "mail", "web", "director"; empty when none is selected
-    QString ErrorDir;
-    QString MailFrom, MailTo, MailHost, MailPort;
+    QString Mode{}; // "file", "mail", "web", "director"; empty when none is selected
+    QString ErrorDir{};
+    QString MailFrom{}, MailTo{}, MailHost{}, MailPort{};
     bool Authentication = false;
-    QString MailName, MailPass, MailPass2;
-    QString WebHost;
+    QString MailName{}, MailPass{}, MailPass2{};
+    QString WebHost{};
 };
 
 // Why the values cannot be stored: the text shown and the objectName of the control to

@@ -17,15 +17,15 @@ struct TBillLine {
 };
 
 struct TBillValues {
-    QString Number;
+    QString Number{};
     bool HasPerson = false;
     bool NeedsPayerAccount = false;   // a payee without its account
     lw::TDateTime Date = 0;
-    std::vector<TBillLine> Lines;
-    Currency AmountDue;
+    std::vector<TBillLine> Lines{};
+    Currency AmountDue{};
     bool Scheduled = false;
-    QChar Period;                     // "D", "W", "M" or "Y"
-    QString PeriodNumbers;
+    QChar Period{};                   // "D", "W", "M" or "Y"
+    QString PeriodNumbers{};
 };
 
 // The first refusal of the values, in the dialog's order; none when they can be stored.

@@ -178,8 +178,9 @@ TEST_P(CheckBoxedGridTest, ColumnsAreTheCheckColumnThenTheFieldsAndCellsShowThei
     const QRect amount = FGrid->visualRect(FGrid->model()->index(1, 2));
     EXPECT_GT(darkPixels(amount), 10);
     const QRect emptyRight = amount.translated(amount.width() + 4, 0);
-    if (emptyRight.right() < image.width())
+    if (emptyRight.right() < image.width()) {
         EXPECT_EQ(darkPixels(emptyRight), 0);
+    }
 }
 
 TEST_P(CheckBoxedGridTest, AnEmptyDataSetPaintsNothingAndIgnoresClicks)

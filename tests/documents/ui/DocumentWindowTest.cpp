@@ -67,11 +67,6 @@ public:
     }
 };
 
-int Count(const std::vector<lw::test::ShownBox>& boxes, const QString& text)
-{
-    return int(std::count_if(boxes.begin(), boxes.end(), [&](const lw::test::ShownBox& b) { return b.Text == text; }));
-}
-
 }  // namespace
 
 TEST(DocumentWindowRules, WarningTextAndPrintableClasses)

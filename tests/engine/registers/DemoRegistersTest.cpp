@@ -32,8 +32,9 @@ TEST_F(DemoRegistersTest, EveryRegisterOpensWithItsFilterOnTheDemoBooks)
         c.reg->Filter()->SetEnabled(true);
         c.reg->Open();
         EXPECT_EQ(c.reg->SelectionCount(), c.reg->GetRecordCount()) << c.reg->ProcedureName().toStdString();
-        if (c.rows >= 0)
+        if (c.rows >= 0) {
             EXPECT_EQ(c.reg->GetRecordCount(), c.rows) << c.reg->ProcedureName().toStdString();
+        }
         for (int i = 0; i < c.reg->GetRecordCount(); ++i) {
             c.reg->GoTo(i);
             ASSERT_NE(c.reg->GetCurrentRecord(), nullptr);

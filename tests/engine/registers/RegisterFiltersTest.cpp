@@ -29,8 +29,9 @@ QStringList Sent(TAERegestry& reg)
     }
     // One value more than names: the last stays unassigned (a disabled filter sends one empty text).
     EXPECT_EQ(reg.ParamValues().size(), names.size() + 1);
-    if (!names.isEmpty())
+    if (!names.isEmpty()) {
         EXPECT_TRUE(reg.ParamValues().back().IsUnassigned());
+    }
     return sent;
 }
 

@@ -64,8 +64,9 @@ TEST(TaxJurisRules, RowChecksInOrder)
         c.Change(row);
         const auto refusal = CheckAppliedTax(row);
         ASSERT_EQ(refusal.has_value(), c.Text != nullptr) << c.Name;
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(*refusal, QString::fromLatin1(c.Text)) << c.Name;
+        }
     }
     // Empty dates and priority become the fixed period and 0.
     TAppliedTaxRow row = ValidRow();

@@ -92,7 +92,7 @@ TEST_F(RecordCollectionTest, FilterAndSortOverRecordsAnswerAsTheObjectsDo)
         if (c.plain) {
             EXPECT_EQ(records->MadeCount(), 0) << qPrintable(label);
         }
-        for (const QString name : {QStringLiteral("Description"), QStringLiteral("LineNo"), QStringLiteral("Price")}) {
+        for (const QString& name : {QStringLiteral("Description"), QStringLiteral("LineNo"), QStringLiteral("Price")}) {
             EXPECT_EQ(PeekedTexts(*records, name), ObjectTexts(*oracle, name)) << qPrintable(label);
             EXPECT_EQ(ObjectTexts(*records, name), ObjectTexts(*oracle, name)) << qPrintable(label);
         }

@@ -23,8 +23,9 @@ TEST(AnsiText, EncodesWindows1252AndReplacesWhatItLacks)
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(lw::EncodeAnsi(text), c.ansi) << c.text;
-        if (!c.ansi.contains('_'))
+        if (!c.ansi.contains('_')) {
             EXPECT_EQ(lw::DecodeAnsi(c.ansi), text) << c.text;
+        }
     }
     // Every byte decodes and encodes back to itself.
     QByteArray all;

@@ -143,10 +143,12 @@ TEST_F(ReportControlBuilders, EveryBuilderShapesThePanelOfItsKind)
         const auto frame = Build(name);
         EXPECT_EQ(Shape(*frame), QString::fromLatin1(c.shape)) << c.builder;
         EXPECT_FALSE(frame->isHidden()) << c.builder;
-        if (!frame->pnlDateTo->isHidden())
+        if (!frame->pnlDateTo->isHidden()) {
             EXPECT_EQ(std::floor(frame->GetDateTo()), today) << c.builder;
-        if (!frame->pnlDateFrom->isHidden())
+        }
+        if (!frame->pnlDateFrom->isHidden()) {
             EXPECT_EQ(std::floor(frame->GetDateFrom()), today - 30) << c.builder;
+        }
         if (*c.personClass) {
             EXPECT_EQ(frame->cbPerson->currentIndex(), 0) << c.builder;
             EXPECT_EQ(frame->cbPerson->ExtraItems(), QStringList{QStringLiteral("All")}) << c.builder;
@@ -160,8 +162,9 @@ TEST_F(ReportControlBuilders, EveryBuilderShapesThePanelOfItsKind)
             EXPECT_EQ(frame->cbItem->currentIndex(), frame->cbItem->count() > 0 ? 0 : -1) << c.builder;
         }
         // The caption panels are as wide as their captions.
-        if (!frame->pnlPersonCaption->isHidden())
+        if (!frame->pnlPersonCaption->isHidden()) {
             EXPECT_EQ(frame->pnlPersonCaption->width(), frame->lblPerson->fontMetrics().horizontalAdvance(frame->lblPerson->text()));
+        }
     }
     EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Boxes().Shown().empty());

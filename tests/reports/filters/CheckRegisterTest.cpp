@@ -76,8 +76,9 @@ TEST(CheckRegisterRules, DateTextsAndTheActiveYear)
                           Case{"13/45/2026", false, false}, Case{"yesterday", false, false}}) {
         const auto read = ReadDateText(QString::fromLatin1(c.text));
         ASSERT_EQ(read.has_value(), c.valid) << c.text;
-        if (read)
+        if (read) {
             EXPECT_EQ(read->Empty, c.empty) << c.text;
+        }
     }
     EXPECT_FALSE(ReplaceOutOfYear(lw::DateToSerial(QDate(2026, 6, 1)), true, start, end));
     EXPECT_FALSE(ReplaceOutOfYear(0, true, start, end));

@@ -86,8 +86,9 @@ protected:
                                                           {QString::fromLatin1(personType)});
              !people->Eof(); people->Next()) {
             const QString code = people->Fields(0).Value().ToString();
-            if (Balance(code, accountType, asOf) != Currency())
+            if (Balance(code, accountType, asOf) != Currency()) {
                 EXPECT_TRUE(rows.count(code)) << code.toStdString() << " has a balance and no row";
+            }
         }
         const int columns[] = {3, 4, 5, 6, 7, 2};
         for (int i = 0; i < 6; ++i) {

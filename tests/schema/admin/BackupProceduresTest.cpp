@@ -86,8 +86,9 @@ TEST_F(BackupProceduresTest, OnlyTheServerAdministratorMayUseThem)
                   QStringLiteral("Only the server administrator (sa) may run %1.").arg(QLatin1String(c.proc)))
             << c.proc;
         // The login's name is compared without regard to case.
-        if (QLatin1String(c.proc) != QLatin1String("bk_restore"))
+        if (QLatin1String(c.proc) != QLatin1String("bk_restore")) {
             EXPECT_EQ(test::RaisedText([&] { call(*upper, c); }), QStringLiteral("(nothing raised)")) << c.proc;
+        }
     }
     EXPECT_TRUE(QFileInfo::exists(target));   // the administrator's backup only
     EXPECT_EQ(QDir(FFiles.path()).entryList(QDir::Files), QStringList{QStringLiteral("b.bak")});

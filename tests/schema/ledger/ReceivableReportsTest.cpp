@@ -374,8 +374,9 @@ TEST_F(ReceivableReportsTest, SalesReportsFollowTheApprovedDocumentsAndTheJourna
     const QString advance = QLatin1String(codes::PaymentReceived) + QStringLiteral(":Wage advance repaid");
     EXPECT_TRUE(nonSales.contains(advance)) << nonSales.join(QLatin1Char('|')).toStdString();
     for (const QString& text : nonSales) {
-        if (text.startsWith(QLatin1String(codes::PaymentReceived)))
+        if (text.startsWith(QLatin1String(codes::PaymentReceived))) {
             EXPECT_EQ(text, advance);
+        }
         EXPECT_FALSE(text.startsWith(QLatin1String(codes::Deposit))) << text.toStdString();
     }
     // Non-taxable lines of approved invoices only.

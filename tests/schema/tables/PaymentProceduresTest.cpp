@@ -13,11 +13,6 @@ namespace {
 
 using Args = QVector<std::pair<const char*, Variant>>;
 
-Currency Money(const char* text)
-{
-    return Currency::FromString(QString::fromLatin1(text));
-}
-
 class PaymentProceduresTest : public test::DatabaseTest {
 protected:
     void SetUp() override { OpenDatabase({.Demo = true}); }

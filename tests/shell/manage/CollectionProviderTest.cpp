@@ -191,8 +191,9 @@ TEST_F(CollectionProviderTest, AComboReloadKeepsTheProvidersCopies)
         const int listed = combo.count();
         combo.ReloadItems(true);
         EXPECT_EQ(combo.count(), listed) << name.toStdString();
-        if (name.startsWith(QLatin1String("collections")))
+        if (name.startsWith(QLatin1String("collections"))) {
             EXPECT_TRUE(combo.findText(QStringLiteral("Alder Dental\t$125.50")) >= 0) << combo.itemText(0).toStdString();
+        }
     }
     // A class the provider reads whole is read again.
     TEZComboBoxEx combo;

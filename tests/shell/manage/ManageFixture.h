@@ -21,17 +21,17 @@
 
 // What a scripted window of the record kind was made with.
 struct TOpenedWindow {
-    QString ClassName;
+    QString ClassName{};
     QWidget* Owner = nullptr;
-    QString ArgClassName;
-    Variant ID;
-    QString CheckType;        // the borrowed check's OperationType ("" without a check)
-    QString CheckID;
+    QString ArgClassName{};
+    Variant ID{};
+    QString CheckType{};      // the borrowed check's OperationType ("" without a check)
+    QString CheckID{};
     int Mode = 0;
     bool ViewOnly = false;
     bool HasDestroyer = false;
-    QString List1;
-    QString List2;
+    QString List1{};
+    QString List2{};
     lw::TDateTime Date = 0;
 };
 

@@ -186,8 +186,9 @@ TEST_F(ManageTest, ANewDependentDocumentOpensOnlyFromTheChosenSource)
     EXPECT_EQ(result, Variant(3));
     // Both source dialogs are gone.
     for (const QPointer<QWidget>& made : FMade)
-        if (made)
+        if (made) {
             EXPECT_STRNE(made->metaObject()->className(), "TScriptedDialog");
+        }
 }
 
 TEST_F(ManageTest, AStoredDocumentOpensOnceBookedToItsOwnCompanyAndCloseAllClosesIt)

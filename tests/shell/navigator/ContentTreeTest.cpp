@@ -245,8 +245,9 @@ TEST_F(NavigatorTest, TheDemoSectionFilesLoadAndTheirPagesReachKnownKinds)
             const lw::UrlParts parts = lw::UrlParts::Parse(node.GetURL());
             EXPECT_EQ(parts.Protocol, QStringLiteral("acc")) << node.GetURL().toStdString();
             EXPECT_TRUE(kinds.contains(parts.Extension())) << node.GetURL().toStdString();
-            if (parts.Extension() == QLatin1String("frm"))
+            if (parts.Extension() == QLatin1String("frm")) {
                 EXPECT_TRUE(forms.contains(parts.Document.chopped(4))) << node.GetURL().toStdString();
+            }
             EXPECT_NE(node.ImageIndex(), 0) << node.GetURL().toStdString();
             EXPECT_EQ(tree->FindNodeByURL(node.GetURL()), &node) << node.GetURL().toStdString();
             for (int i = 0; i < node.GetChildCount(); ++i)

@@ -58,11 +58,6 @@ TIPCMessage Command(const char* name, const char* instance = "", QList<QPair<QSt
     return m;
 }
 
-QStringList SocketFiles()
-{
-    return QDir(TIPCConnector::RuntimeFolder()).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-}
-
 }  // namespace
 
 TEST(InstanceChannel, FramesAreCutAtTheirCountAndTheirFirstZeroByte)

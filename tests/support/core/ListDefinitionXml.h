@@ -18,12 +18,12 @@ struct ListColumn {
 
 // One list (a "COLProviderData" entity) of a class.
 struct ListEntity {
-    QString Name;   // the entity's name; the class name when empty
-    QString ClassName, FormCaption, ClassDescription;
+    QString Name{}; // the entity's name; the class name when empty
+    QString ClassName{}, FormCaption{}, ClassDescription{};
     bool Editable = false;
-    QVector<std::pair<QString, QString>> Values;   // further simple values, after the standard ones
-    QStringList Aggregations;                      // the paths loaded with the list
-    QVector<ListColumn> Columns;
+    QVector<std::pair<QString, QString>> Values{}; // further simple values, after the standard ones
+    QStringList Aggregations{};                    // the paths loaded with the list
+    QVector<ListColumn> Columns{};
 };
 
 inline QString SimpleXml(const QString& name, const QString& value)
@@ -46,8 +46,8 @@ inline QString OneValueSetXml(const QString& set, const QString& className, cons
 // One object representation (a "CObjectRepresentation" entity): the class, its format and
 // the property paths the format takes.
 struct Representation {
-    QString ClassName, FmtStr;
-    QStringList Properties;
+    QString ClassName{}, FmtStr{};
+    QStringList Properties{};
 };
 
 // The "ObjectRepresentation" set of those representations.

@@ -84,12 +84,12 @@ inline constexpr const char* TestPassword = "test-database-secret";
 struct TestDatabaseOptions {
     bool Demo = false;        // the demo company and its "admin" login; else the empty schema
     bool InMemory = true;     // else a database file in a server folder
-    QString Server;           // a named server's folder instead of a temporary one (folder databases)
+    QString Server{};         // a named server's folder instead of a temporary one (folder databases)
     QString Database = QStringLiteral("Books");
-    QString Login;            // the login connected; folder databases make it ("admin" with Demo, else "tester")
+    QString Login{};          // the login connected; folder databases make it ("admin" with Demo, else "tester")
     QString LoginPassword = QString::fromLatin1(TestPassword);
     // Procedures of the test's own, registered after the schema's (a name may replace one).
-    std::function<void(db::embedded::ProcCatalog&)> ExtraProcedures;
+    std::function<void(db::embedded::ProcCatalog&)> ExtraProcedures{};
 };
 
 // A fresh database with the accounting schema, connected as its owner.

@@ -112,8 +112,9 @@ TEST_F(LedgerPagesTest, TheRegisterOpensOnTheAccountTheAddressNames)
         // The register loaded is the one of the account shown.
         EXPECT_EQ(Calls(QStringLiteral("ae_chart_of_accounts_account_info")), loads + 1) << c.query.toStdString();
         ASSERT_NE(page->Register(), nullptr);
-        if (selected.ToInt() == checking.ToInt())
+        if (selected.ToInt() == checking.ToInt()) {
             EXPECT_GT(page->Register()->RecordCount(), 0);
+        }
         EXPECT_FALSE(page->EndingText().isEmpty());
     }
     // The user's first change reloads and names the account in the caption.

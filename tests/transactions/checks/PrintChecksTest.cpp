@@ -169,10 +169,12 @@ TEST_F(PrintChecksTest, TheSettingsAreCheckedBeforeAReportIsPrinted)
             EXPECT_EQ(report.Values.value(QStringLiteral("print_company")).ToInt(), 1);
             EXPECT_EQ(report.Values.value(QStringLiteral("checks")).ToString(), QStringLiteral("5;6;"));
         }
-        if (c.style == csVoucher)
+        if (c.style == csVoucher) {
             EXPECT_EQ(report.Values.value(QStringLiteral("checks")).ToString(), QStringLiteral("5;5;5;6;6;6;"));
-        if (c.style == csWallet)
+        }
+        if (c.style == csWallet) {
             EXPECT_FALSE(report.Values.contains(QStringLiteral("print_company")));
+        }
     }
 }
 

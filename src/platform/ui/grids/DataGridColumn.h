@@ -18,10 +18,10 @@ struct DataGridColumn {
     int Width = 80;
     bool ReadOnly = false;
     Kind ColumnKind = Kind::Text;
-    QColor Color;            // cell background; invalid = the grid's
-    QColor TitleColor;
+    QColor Color{};          // cell background; invalid = the grid's
+    QColor TitleColor{};
     // Lookup columns: the keys with the texts shown for them.
-    QVector<QPair<Variant, QString>> LookupItems;
+    QVector<QPair<Variant, QString>> LookupItems{};
 };
 
 }  // namespace lw::ui

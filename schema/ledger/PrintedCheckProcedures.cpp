@@ -6,6 +6,8 @@
 #include "schema/ledger/Registers.h"
 #include "schema/tables/ProcedureSupport.h"
 
+#include "platform/core/DateTime.h"
+
 namespace lw::schema {
 
 namespace {
@@ -15,14 +17,16 @@ const char* const ItemColumns =
     " CAST(%4 AS MONEY) AS INVOICE_AMOUNT, CAST(%5 AS MONEY) AS AMOUNT_PAID, CAST(%6 AS MONEY) AS DISCOUNT_TAKEN,"
     " CAST(%7 AS MONEY) AS ADJUSTMENT_AMOUNT, CAST(1 AS INT) AS IS_JOIN";
 
+// The stored prints of a check, then the coming one: dated today, the day it prints, which
+// is the date its record keeps.
 void PrintedChecks(ProcContext& ctx)
 {
     SelectTyped(ctx, QStringLiteral("SELECT CAST(ID AS INT) AS ID, CAST(PRINTED_NUMBER AS VARCHAR(20)) AS PRINTED_NUMBER,"
                                     " CAST(PRINTED_DATE AS DATETIME) AS PRINTED_DATE, CAST(0 AS INT) AS PRINTED_STATUS,"
                                     " CAST(CHECK_ID AS INT) AS CHECK_ID FROM AE_PRINTED_CHECKS WHERE CHECK_ID = ?1"
-                                    " UNION ALL SELECT 0, CHECK_NUMBER, NULL, 1, ID FROM AE_CHECK_REGISTER WHERE ID = ?1 AND TO_PRINT IN (1, 2)"
+                                    " UNION ALL SELECT 0, CHECK_NUMBER, ?2, 1, ID FROM AE_CHECK_REGISTER WHERE ID = ?1 AND TO_PRINT IN (1, 2)"
                                     " ORDER BY PRINTED_STATUS, ID"),
-                {ctx.Param("check_id")},
+                {ctx.Param("check_id"), Variant::FromDate(Today())},
                 {{"ID", FieldType::Integer}, {"PRINTED_NUMBER", FieldType::String},
                  {"PRINTED_DATE", FieldType::DateTime}, {"PRINTED_STATUS", FieldType::Integer},
                  {"CHECK_ID", FieldType::Integer}});

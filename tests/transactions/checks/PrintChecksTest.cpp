@@ -211,6 +211,12 @@ TEST_F(PrintChecksTest, ASimpleRunNumbersPrintsAndMarksEachTickedCheck)
     EXPECT_EQ(CheckState(supplies), QStringLiteral("7002|2"));
     EXPECT_EQ(CheckState(wages), QStringLiteral("7003|2"));
     EXPECT_EQ(PrintedChecks(), printedBefore + 3);
+    // Each print is recorded with the day it was printed, as the standard style's is.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PRINTED_CHECKS WHERE PRINTED_NUMBER IN ('7001', '7002', '7003')"
+                                    " AND PRINTED_DATE = :D"),
+                     {Variant::FromDate(lw::Today())})
+                  .ToInt(),
+              3);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PRINTED_CHECK_ITEMS i JOIN AE_PRINTED_CHECKS p ON p.ID = i.PRINTED_CHECK_ID"
                                     " WHERE p.CHECK_ID = :C AND p.PRINTED_NUMBER = '7002'"),
                      {supplies})

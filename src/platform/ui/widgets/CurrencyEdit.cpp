@@ -16,16 +16,21 @@ CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent)
 
 Currency CurrencyEdit::Value() const
 {
+    // Typed and not taken yet (that is when the edit is left): a save reads it before.
+    return TypedValue().value_or(FValue);
+}
+
+std::optional<Currency> CurrencyEdit::TypedValue() const
+{
     const QString text = this->text().trimmed();
     if (text == FShownText)
-        return FValue;
-    // Typed and not taken yet (that is when the edit is left): a save reads it before.
+        return std::nullopt;   // what we show (maybe rounded to cents) is no new value
     if (text.isEmpty() || text == QLatin1String("-"))
         return Currency();
     try {
         return Currency::FromString(text);
     } catch (const lw::Exception&) {
-        return FValue;   // as when it is left: the previous value stays
+        return std::nullopt;
     }
 }
 
@@ -40,19 +45,12 @@ void CurrencyEdit::SetValue(Currency value)
 
 void CurrencyEdit::TakeText()
 {
-    const QString text = this->text().trimmed();
-    if (text == FShownText)
-        return;   // what we show (maybe rounded to cents) is no new value
-    Currency value;
-    if (!text.isEmpty() && text != QLatin1String("-")) {
-        try {
-            value = Currency::FromString(text);
-        } catch (const lw::Exception&) {
-            ShowValue();   // not a number: the previous value stays
-            return;
-        }
-    }
-    SetValue(value);
+    if (this->text().trimmed() == FShownText)
+        return;
+    if (const std::optional<Currency> value = TypedValue())
+        SetValue(*value);
+    else
+        ShowValue();   // not a number: the previous value stays
 }
 
 void CurrencyEdit::ShowValue()

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace lw::ui {
 
 // A money edit: keeps the value with four decimals and shows it with two
@@ -25,6 +27,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The value of a text typed and not taken yet; none while the text is the one shown
+    // or no number.
+    std::optional<Currency> TypedValue() const;
     void TakeText();
     void ShowValue();
     Currency FValue;

@@ -1,7 +1,6 @@
 // Choosing a product group of 2,000 branch inventory items on the physical adjustment page
-// (lines built, grid not painted) against the raw SQLite reads of the same rows: items, item
-// infos, measurable and inventory parts, branch items, relations, units and purchase data,
-// one statement a table.
+// (lines built, grid not painted) against one raw SQLite read of what the page shows of them:
+// the item, its branch stock, units, stock relation and purchase cost.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
 #include "../BenchManage.h"
@@ -107,34 +106,22 @@ void BM_PhysicalAdjustmentGroupRaw(benchmark::State& state)
 {
     GroupDatabase& database = bench::OfSize<GroupDatabase>(int(state.range(0)));
     bench::RawReader raw(database.File);
-    const char* const items = " JOIN DE_ITEMS I ON I.ID = M.ITEM_ID WHERE I.SUB_ITEM_OF_ID = ?1";
-    // Through the inventory part to its item: the group's rows of a table.
-    const QString inventory =
-        QStringLiteral(" JOIN DE_INVENTORY_ITEMS V ON V.%1 JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID") + QLatin1String(items);
-    const QStringList texts = {
-        QStringLiteral("SELECT * FROM DE_ITEMS WHERE SUB_ITEM_OF_ID = ?1"),
-        QStringLiteral("SELECT * FROM V_ITEM_INFOS WHERE SUB_ITEM_OF_ID = ?1"),
-        QStringLiteral("SELECT M.* FROM DE_MEASURABLE_ITEMS M") + QLatin1String(items),
-        QStringLiteral("SELECT V.* FROM DE_INVENTORY_ITEMS V JOIN DE_MEASURABLE_ITEMS M ON M.ID = V.MEASURABLE_ITEM_ID")
-            + QLatin1String(items),
-        QStringLiteral("SELECT B.* FROM DE_BRANCH_INVENTORY_ITEMS B") + inventory.arg(QLatin1String("ID = B.INVENTORY_ITEM_ID")),
-        QStringLiteral("SELECT R.* FROM DE_UOM_RELATIONS R JOIN DE_MEASURABLE_ITEMS M ON M.ID = R.MEASURABLE_ITEM_ID")
-            + QLatin1String(items),
-        QStringLiteral("SELECT * FROM DE_UOMS"),
-        QStringLiteral("SELECT P.* FROM DE_PERFORMER_INFOS P") + inventory.arg(QLatin1String("PERFORMER_INFO_ID = P.ID")),
-    };
-    const std::vector<sqlite3_stmt*> statements = raw.PrepareAll(texts, database.Group);
-    if (statements.empty()) {
+    sqlite3_stmt* select = raw.Prepare(
+        "SELECT I.ID, I.NUMBER, I.DESCRIPTION, B.ID, B.QTY_ON_HAND, M.UOM_ID, SU.CODE, V.STOCK_UOM_RELATION_ID, R.UOM_ID, RU.CODE,"
+        " R.RATIO, P.PURCHASE_COST, V.INVENTORY_ASSETS_ACCOUNT_ID FROM DE_ITEMS I JOIN DE_MEASURABLE_ITEMS M ON M.ITEM_ID = I.ID"
+        " LEFT JOIN DE_UOMS SU ON SU.ID = M.UOM_ID LEFT JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID"
+        " LEFT JOIN DE_BRANCH_INVENTORY_ITEMS B ON B.INVENTORY_ITEM_ID = V.ID LEFT JOIN DE_UOM_RELATIONS R ON R.ID = V.STOCK_UOM_RELATION_ID"
+        " LEFT JOIN DE_UOMS RU ON RU.ID = R.UOM_ID LEFT JOIN DE_PERFORMER_INFOS P ON P.ID = V.PERFORMER_INFO_ID"
+        " WHERE I.SUB_ITEM_OF_ID = ?1 ORDER BY I.ID");
+    if (!select) {
         state.SkipWithError(raw.Error());
         return;
     }
+    sqlite3_bind_int64(select, 1, database.Group);
     int64_t rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (sqlite3_stmt* statement : statements)
-            rows += bench::ReadAll(statement);
-    }
-    if (rows < 8 * state.range(0))
+    for (auto _ : state)
+        rows = bench::ReadAll(select);
+    if (rows != state.range(0))
         state.SkipWithError("not every row was read");
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }

@@ -1,7 +1,8 @@
 // The object model's services on 10,000 objects: a filter parsed once and
 // evaluated against every object, and link aggregation (one read per linked
-// class, joined in memory) against the same join done with one SQLite query
-// per link. BM_AggregateLinks reports its time as a ratio to BM_AggregateRaw.
+// class, joined in memory) against the same join done raw: one SQLite statement
+// per linked table, joined in hash maps. BM_AggregateLinks reports its time as a
+// ratio to BM_AggregateRaw.
 #include "SampleInvoiceDatabase.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "objmodel/collections/EzAggregableObject.h"
@@ -17,6 +18,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -85,8 +89,8 @@ BENCHMARK(BM_FilterCollection)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 double RawSecondsPerIteration = 0;
 
-// The same join as the aggregator's, the way a list would do it without one:
-// for every invoice, one query for its company and one for its lines.
+// The same join as the aggregator's with the least work: the invoices' keys at hand, as
+// the loaded collection has them, then one statement per linked table joined in memory.
 void BM_AggregateRaw(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -114,38 +118,48 @@ void BM_AggregateRaw(benchmark::State& state)
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 
+    std::vector<std::pair<int64_t, int64_t>> keys;   // invoice id, company id
     sqlite3_stmt* invoices = nullptr;
-    sqlite3_stmt* company = nullptr;
+    sqlite3_stmt* companies = nullptr;
     sqlite3_stmt* lines = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, NUMBER, COMPANY_ID, AMOUNT FROM TEST_INVOICES ORDER BY ID", -1, &invoices, nullptr);
-    sqlite3_prepare_v2(db, "SELECT ID, NAME FROM COMPANY WHERE ID = ?", -1, &company, nullptr);
-    sqlite3_prepare_v2(db, "SELECT ID, INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY FROM TEST_INVOICE_LINES WHERE INVOICE_ID = ?",
-                       -1, &lines, nullptr);
+    sqlite3_prepare_v2(db, "SELECT ID, COMPANY_ID FROM TEST_INVOICES ORDER BY ID", -1, &invoices, nullptr);
+    while (sqlite3_step(invoices) == SQLITE_ROW)
+        keys.emplace_back(sqlite3_column_int64(invoices, 0), sqlite3_column_int64(invoices, 1));
+    sqlite3_finalize(invoices);
+    sqlite3_prepare_v2(db, "SELECT ID, NAME FROM COMPANY", -1, &companies, nullptr);
+    sqlite3_prepare_v2(db, "SELECT ID, INVOICE_ID, LINE_NO, DESCRIPTION, QUANTITY FROM TEST_INVOICE_LINES", -1, &lines, nullptr);
     int64_t joined = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         joined = 0;
-        while (sqlite3_step(invoices) == SQLITE_ROW) {
-            sqlite3_bind_int64(company, 1, sqlite3_column_int64(invoices, 2));
-            while (sqlite3_step(company) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(company, 1))));
+        std::unordered_map<int64_t, QString> names;
+        while (sqlite3_step(companies) == SQLITE_ROW)
+            names.emplace(sqlite3_column_int64(companies, 0),
+                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(companies, 1))));
+        sqlite3_reset(companies);
+        std::unordered_map<int64_t, size_t> invoiceAt;
+        invoiceAt.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            invoiceAt.emplace(keys[i].first, i);
+            const auto company = names.find(keys[i].second);
+            if (company != names.end()) {
+                benchmark::DoNotOptimize(company->second);
                 ++joined;
             }
-            sqlite3_reset(company);
-            sqlite3_bind_int64(lines, 1, sqlite3_column_int64(invoices, 0));
-            while (sqlite3_step(lines) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lines, 3))));
-                benchmark::DoNotOptimize(sqlite3_column_double(lines, 4));
-                ++joined;
-            }
-            sqlite3_reset(lines);
         }
-        sqlite3_reset(invoices);
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            const auto invoice = invoiceAt.find(sqlite3_column_int64(lines, 1));
+            if (invoice == invoiceAt.end())
+                continue;
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lines, 3))));
+            benchmark::DoNotOptimize(sqlite3_column_double(lines, 4));
+            ++joined;
+        }
+        sqlite3_reset(lines);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    sqlite3_finalize(invoices);
-    sqlite3_finalize(company);
+    sqlite3_finalize(companies);
     sqlite3_finalize(lines);
     sqlite3_close(db);
     if (joined != 2 * int64_t(count))

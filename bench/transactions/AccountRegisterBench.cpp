@@ -1,5 +1,6 @@
 // Switching the account register page to an account of 20,000 lines until it is
-// painted, against one SQLite query reading the same columns painted in a plain view.
+// painted, against one SQLite query reading the same columns into a plain model painted
+// in a plain view.
 #include "../BenchApplication.h"
 #include "../BenchDatabase.h"
 #include "../BenchSession.h"
@@ -13,12 +14,11 @@
 #include "schema/tables/Schema.h"
 #include "transactions/banking/frmAccountInformation.h"
 
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -72,6 +72,44 @@ void BM_AccountRegister(benchmark::State& state)
 }
 BENCHMARK(BM_AccountRegister)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+struct TRawLine {
+    QString Description;
+    double Date;
+    int64_t Entry;
+    QString Memo, Account;
+    int64_t Debit, Credit;
+    bool Cleared;
+    double Posted;
+    int64_t Balance;
+};
+
+QString Text(sqlite3_stmt* select, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column)), sqlite3_column_bytes(select, column));
+}
+
+QString DateText(double serial)
+{
+    return lw::SerialToDate(serial).toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+// The texts a register line shows.
+QVariant LineCell(const TRawLine& line, int column)
+{
+    switch (column) {
+    case 0: return line.Description;
+    case 1: return DateText(line.Date);
+    case 2: return QString::number(line.Entry);
+    case 3: return line.Memo;
+    case 4: return line.Account;
+    case 5: return line.Debit ? bench::MoneyText(line.Debit) : QString();
+    case 6: return line.Credit ? bench::MoneyText(line.Credit) : QString();
+    case 7: return line.Cleared ? QStringLiteral("C") : QString();
+    case 8: return DateText(line.Posted);
+    default: return bench::MoneyText(line.Balance);
+    }
+}
+
 void BM_AccountRegisterRaw(benchmark::State& state)
 {
     RegisterDatabase& database = bench::OfSize<RegisterDatabase>(int(state.range(0)));
@@ -86,22 +124,22 @@ void BM_AccountRegisterRaw(benchmark::State& state)
                        " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
                        " LEFT JOIN others x ON x.OPERATION_ID = h.ID LEFT JOIN AE_CLEARINGS c ON c.OPERATION_ID = h.ID"
                        " WHERE l.ACCOUNT_ID = ?1 AND h.STATUS = 1 ORDER BY h.ENTRY_DATE, h.ID, l.ID");
-    QTableView view;
-    bench::ShowAtBenchSize(view);
+    bench::RawTableView<TRawLine> table(10, LineCell);
+    size_t shown = 0;
     for (auto _ : state) {
         sqlite3_bind_int(select, 1, database.Account);
-        QStandardItemModel model(0, 10);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            QList<QStandardItem*> row;
-            for (int column = 0; column < 10; ++column)
-                row << new QStandardItem(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column))));
-            model.appendRow(row);
-        }
+        std::vector<TRawLine> rows;
+        rows.reserve(size_t(state.range(0)));
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rows.push_back({Text(select, 0), sqlite3_column_double(select, 1), sqlite3_column_int64(select, 2), Text(select, 3),
+                            Text(select, 4), sqlite3_column_int64(select, 5), sqlite3_column_int64(select, 6),
+                            sqlite3_column_int(select, 7) != 0, sqlite3_column_double(select, 8), sqlite3_column_int64(select, 9)});
         sqlite3_reset(select);
-        view.setModel(&model);
-        benchmark::DoNotOptimize(view.grab());
-        view.setModel(nullptr);
+        shown = rows.size();
+        table.Show(std::move(rows));
     }
+    if (shown < size_t(state.range(0)))
+        state.SkipWithError("the lines are not all listed");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AccountRegisterRaw)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -29,8 +29,9 @@ inline void WriteCheapLogin(const QString& folder, const QString& login, const Q
     const QByteArray store = QFile::encodeName(QDir(folder).filePath(QStringLiteral("logins.lwsys")));
     sqlite3* db = nullptr;
     sqlite3_stmt* update = nullptr;
+    const char* const sql = "UPDATE LOGINS SET PASSWORD_HASH = ?1 WHERE LOGIN_NAME = ?2";
     bool written = sqlite3_open_v2(store.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-                   && sqlite3_prepare_v2(db, "UPDATE LOGINS SET PASSWORD_HASH = ?1 WHERE LOGIN_NAME = ?2", -1, &update, nullptr) == SQLITE_OK;
+                   && sqlite3_prepare_v2(db, sql, -1, &update, nullptr) == SQLITE_OK;
     if (written) {
         const QByteArray name = login.toUtf8();
         sqlite3_bind_text(update, 1, hash, -1, SQLITE_TRANSIENT);

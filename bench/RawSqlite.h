@@ -22,6 +22,13 @@ inline void Exec(sqlite3* db, const char* sql)
     }
 }
 
+// A raw row's text column as a string ("" for Null).
+inline QString ColumnText(sqlite3_stmt* statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
 // Steps a raw statement to its end reading every column as the value type it holds, as a
 // reader of the rows would; resets it and answers the rows read.
 inline int64_t ReadAll(sqlite3_stmt* statement)

@@ -83,11 +83,6 @@ struct TRawLine {
     int64_t Balance;
 };
 
-QString Text(sqlite3_stmt* select, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column)), sqlite3_column_bytes(select, column));
-}
-
 QString DateText(double serial)
 {
     return lw::SerialToDate(serial).toString(QStringLiteral("MM/dd/yyyy"));
@@ -131,9 +126,10 @@ void BM_AccountRegisterRaw(benchmark::State& state)
         std::vector<TRawLine> rows;
         rows.reserve(size_t(state.range(0)));
         while (sqlite3_step(select) == SQLITE_ROW)
-            rows.push_back({Text(select, 0), sqlite3_column_double(select, 1), sqlite3_column_int64(select, 2), Text(select, 3),
-                            Text(select, 4), sqlite3_column_int64(select, 5), sqlite3_column_int64(select, 6),
-                            sqlite3_column_int(select, 7) != 0, sqlite3_column_double(select, 8), sqlite3_column_int64(select, 9)});
+            rows.push_back({bench::ColumnText(select, 0), sqlite3_column_double(select, 1), sqlite3_column_int64(select, 2),
+                            bench::ColumnText(select, 3), bench::ColumnText(select, 4), sqlite3_column_int64(select, 5),
+                            sqlite3_column_int64(select, 6), sqlite3_column_int(select, 7) != 0, sqlite3_column_double(select, 8),
+                            sqlite3_column_int64(select, 9)});
         sqlite3_reset(select);
         shown = rows.size();
         table.Show(std::move(rows));

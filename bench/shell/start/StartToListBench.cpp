@@ -82,7 +82,8 @@ private:
         const QString sql = QStringLiteral(
             "BEGIN;"
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1)"
-            " INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME, STATUS) SELECT 100000 + x, 1, 'B' || x, 'Bench customer ' || x, 1 FROM n;"
+            " INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME, STATUS)"
+            " SELECT 100000 + x, 1, 'B' || x, 'Bench customer ' || x, 1 FROM n;"
             "CREATE TEMP TABLE FIRST_ENTRY AS SELECT COALESCE(MAX(ID), 0) AS ID FROM AE_GJ_HEADERS;"
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1),"
             " k(y) AS (SELECT 0 UNION ALL SELECT y + 1 FROM k WHERE y + 1 < %2)"
@@ -139,11 +140,6 @@ QVariant CustomerCell(const TRawCustomer& row, int column)
     return column == 0 ? row.Name : row.Code;
 }
 
-QString Text(sqlite3_stmt* select, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column)), sqlite3_column_bytes(select, column));
-}
-
 void BM_StartToListRaw(benchmark::State& state)
 {
     StartDatabase& database = DatabaseOf(state);
@@ -160,7 +156,7 @@ void BM_StartToListRaw(benchmark::State& state)
         std::vector<TRawCustomer> rows;
         rows.reserve(size_t(state.range(0)));
         while (sqlite3_step(select) == SQLITE_ROW)
-            rows.push_back({Text(select, 0), Text(select, 1)});
+            rows.push_back({bench::ColumnText(select, 0), bench::ColumnText(select, 1)});
         sqlite3_finalize(select);
         shown = rows.size();
         auto table = std::make_unique<bench::RawTableView<TRawCustomer>>(2, CustomerCell);

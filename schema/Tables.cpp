@@ -88,4 +88,9 @@ void CreateTables(db::Connection& connection)
     AddReferenceLinks(connection);
 }
 
+void UpdateDatabase(db::Connection& connection)
+{
+    UpdatePersonViews(connection);
+}
+
 }  // namespace lw::schema

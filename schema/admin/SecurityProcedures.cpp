@@ -41,7 +41,7 @@ void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog)
                              " WHERE gr.RIGHT_ID = r.ID AND gr.ALLOWED = 1 AND eg.EMPLOYEE_ID = ?1) AS ALLOWED"
                              " FROM AE_SE_RIGHTS r LEFT JOIN AE_SE_RIGHTS p ON p.ID = r.PARENT_ID");
                          if (allowOnly)
-                             sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") WHERE ALLOWED = 1");
+                             sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") r WHERE ALLOWED = 1");
                          ctx.Select(sql + QStringLiteral(" ORDER BY ID"), {employee});
                      });
 }

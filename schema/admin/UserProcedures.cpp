@@ -56,8 +56,8 @@ void RequireAdmin(ProcContext& ctx)
 void SetAdmin(ProcContext& ctx, const Variant& employee, bool admin)
 {
     if (admin)
-        ctx.Execute(QStringLiteral("INSERT OR IGNORE INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID)"
-                                   " SELECT ?, ID FROM AE_SE_GROUPS WHERE NAME = ?"),
+        ctx.Execute(QStringLiteral("INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID)"
+                                   " SELECT ?, ID FROM AE_SE_GROUPS WHERE NAME = ? ON CONFLICT DO NOTHING"),
                     {employee, AdminGroup});
     else
         ctx.Execute(QStringLiteral("DELETE FROM AE_SE_EMPLOYEE_GROUPS WHERE EMPLOYEE_ID = ?"

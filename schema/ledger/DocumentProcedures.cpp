@@ -40,7 +40,7 @@ void RegisterDocumentProcedures(db::embedded::ProcCatalog& catalog)
                      {InParam("@item_id", FieldType::Integer), OutParam("@price", FieldType::Currency),
                       OutParam("@cost", FieldType::Currency)},
                      [](ProcContext& ctx) {
-                         const db::ResultTable row = ctx.Query(QStringLiteral("SELECT PRICE, COST FROM (%1) WHERE ITEM_ID = ?").arg(ItemCostPriceSql()),
+                         const db::ResultTable row = ctx.Query(QStringLiteral("SELECT PRICE, COST FROM (%1) c WHERE ITEM_ID = ?").arg(ItemCostPriceSql()),
                                                                {ctx.Param("item_id")});
                          ctx.SetParam("price", row.Rows.isEmpty() ? Variant::Null() : row.Rows.first()[0]);
                          ctx.SetParam("cost", row.Rows.isEmpty() ? Variant::Null() : row.Rows.first()[1]);

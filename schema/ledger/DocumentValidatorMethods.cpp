@@ -178,7 +178,7 @@ void RegisterDocumentValidatorProcedures(db::embedded::ProcCatalog& catalog)
                          const Variant balance =
                              customer.IsEmptyOrNull()
                                  ? Variant::Null()
-                                 : ctx.Scalar(QStringLiteral("SELECT BALANCE FROM (%1)").arg(PersonBalanceSql()),
+                                 : ctx.Scalar(QStringLiteral("SELECT BALANCE FROM (%1) b").arg(PersonBalanceSql()),
                                               {QString::fromLatin1(codes::Customer), Variant::Null(), customer, Variant::Null()});
                          // Money columns hold ten-thousandths.
                          ctx.SetReturnValue(Currency::FromRaw(balance.IsEmptyOrNull() ? 0 : balance.ToInt64()));

@@ -267,7 +267,7 @@ void RegisterItemProcedures(db::embedded::ProcCatalog& catalog)
                          }
                          // The chosen parent and everything above it.
                          const QString above = QStringLiteral(
-                             "WITH RECURSIVE up(ID) AS (SELECT ?1 UNION SELECT I.SUB_ITEM_OF_ID FROM DE_ITEMS I JOIN up ON I.ID = up.ID"
+                             "WITH RECURSIVE up(ID) AS (SELECT CAST(?1 AS INTEGER) UNION SELECT I.SUB_ITEM_OF_ID FROM DE_ITEMS I JOIN up ON I.ID = up.ID"
                              " WHERE I.SUB_ITEM_OF_ID IS NOT NULL) SELECT COUNT(*) FROM up WHERE ID = ?2");
                          const bool cyclic = !current.IsEmptyOrNull() && ctx.Scalar(above, {parent, current}).ToInt() > 0;
                          const bool outside = !root.IsEmptyOrNull() && ctx.Scalar(above, {parent, root}).ToInt() == 0;

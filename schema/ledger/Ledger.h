@@ -13,6 +13,9 @@ namespace lw::schema {
 
 // The ledger's tables, person views and account types (LedgerTables.cpp).
 void CreateLedgerTables(lw::db::Connection& connection);
+// Makes anew the person views of a database made before they carried CLASS_NAME, with
+// their triggers; leaves current ones as they are. Raises DatabaseError, changing nothing.
+void UpdatePersonViews(lw::db::Connection& connection);
 // The object model's classes of accounts and persons (LedgerClasses.cpp).
 QVector<ClassSpec> LedgerClasses();
 // The classes of the report panels' lookups and their views (ReportLookupClasses.cpp).

@@ -115,7 +115,7 @@ namespace {
 QVector<Variant> AccountAndAncestors(ProcContext& ctx, const Variant& accountId)
 {
     const db::ResultTable t = ctx.Query(QStringLiteral(
-        "WITH RECURSIVE up(ID) AS (SELECT ? UNION SELECT a.PARENT_ACCOUNT_ID FROM CHART_OF_ACCOUNTS a JOIN up ON a.ACCOUNT_ID = up.ID"
+        "WITH RECURSIVE up(ID) AS (SELECT CAST(? AS INTEGER) UNION SELECT a.PARENT_ACCOUNT_ID FROM CHART_OF_ACCOUNTS a JOIN up ON a.ACCOUNT_ID = up.ID"
         " WHERE a.PARENT_ACCOUNT_ID IS NOT NULL) SELECT ID FROM up"), {accountId});
     QVector<Variant> ids;
     for (const QVector<Variant>& r : t.Rows)
@@ -130,11 +130,11 @@ bool SubtreeStaysInRange(ProcContext& ctx, const Variant& accountId, const QStri
                          const QVector<Variant>& extraValues)
 {
     try {
-        ctx.Scalar(QStringLiteral("WITH RECURSIVE tree(ID) AS (SELECT ? UNION SELECT a.ACCOUNT_ID FROM CHART_OF_ACCOUNTS a"
+        ctx.Scalar(QStringLiteral("WITH RECURSIVE tree(ID) AS (SELECT CAST(? AS INTEGER) UNION SELECT a.ACCOUNT_ID FROM CHART_OF_ACCOUNTS a"
                                   " JOIN tree ON a.PARENT_ACCOUNT_ID = tree.ID)"
                                   " SELECT MONEY_SUM(V) AS B FROM (SELECT COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0) AS V"
                                   " FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID"
-                                  " WHERE l.ACCOUNT_ID IN (SELECT ID FROM tree) AND h.STATUS = 1 AND h.ID NOT IN (%1)%2)")
+                                  " WHERE l.ACCOUNT_ID IN (SELECT ID FROM tree) AND h.STATUS = 1 AND h.ID NOT IN (%1)%2) v")
                        .arg(removed.isEmpty() ? QStringLiteral("0") : removed, extraSql),
                    QVector<Variant>{accountId} + extraValues);
         return true;

@@ -6,6 +6,7 @@
 #include "codes/LedgerCodes.h"
 #include "schema/tables/SchemaHelpers.h"
 
+#include "platform/core/Exception.h"
 #include "platform/db/Command.h"
 
 #include <QStringList>
@@ -222,8 +223,10 @@ QStringList PersonKindStatements(const PersonKind& kind)
     select.append(QStringLiteral("p.ACTIVE AS ACTIVE"));
     for (int i = 0; i < AddressColumns.size(); ++i)
         select.append(QStringLiteral("a.%1 AS %2").arg(AddressRowColumns[i], AddressColumns[i]));
-    // Read only: the triggers below never write it.
+    // Read only: the triggers below never write them. The object reader reads the class
+    // name of the person ("$ClassName") from the kind's view.
     select.append(QStringLiteral("p.PERSON_STATUS AS PERSON_STATUS"));
+    select.append(QStringLiteral("p.CLASS_NAME AS CLASS_NAME"));
     if (kind.statusIsActive)
         select.append(QStringLiteral("p.PERSON_STATUS AS STATUS"));
     for (const QString& c : kind.columns)
@@ -319,6 +322,33 @@ const char* const AccountInfoView =
     "CREATE VIEW V_ACCOUNT_INFO AS SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, STATUS FROM CHART_OF_ACCOUNTS";
 
 }  // namespace
+
+void UpdatePersonViews(db::Connection& connection)
+{
+    QVector<const PersonKind*> outdated;
+    for (const PersonKind& kind : PersonKinds) {
+        try {
+            Run(connection, QStringLiteral("SELECT CLASS_NAME FROM %1 WHERE 1 = 0").arg(QLatin1String(kind.view)));
+        } catch (const Exception&) {
+            outdated.append(&kind);
+        }
+    }
+    if (outdated.isEmpty())
+        return;
+    // A view's triggers go with it: all are made anew, in one transaction.
+    connection.BeginTrans();
+    try {
+        for (const PersonKind* kind : outdated) {
+            Run(connection, QStringLiteral("DROP VIEW %1").arg(QLatin1String(kind->view)));
+            for (const QString& sql : PersonKindStatements(*kind))
+                Run(connection, sql);
+        }
+        connection.CommitTrans();
+    } catch (...) {
+        connection.RollbackTrans();
+        throw;
+    }
+}
 
 void CreateLedgerTables(db::Connection& connection)
 {

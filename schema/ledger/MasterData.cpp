@@ -95,7 +95,7 @@ void RegisterUnique(db::embedded::ProcCatalog& catalog, const UniqueRule& rule)
 void RegisterCyclic(db::embedded::ProcCatalog& catalog, const CyclicRule& rule)
 {
     // The object with everything below it.
-    const QString sql = QStringLiteral("WITH RECURSIVE below(ID) AS (SELECT ?"
+    const QString sql = QStringLiteral("WITH RECURSIVE below(ID) AS (SELECT CAST(? AS INTEGER)"
                                        " UNION SELECT t.%1 FROM %2 t JOIN below b ON t.%3 = b.ID)"
                                        " SELECT COUNT(*) FROM below WHERE ID = ?")
                             .arg(Latin(rule.KeyColumn), Latin(rule.Table), Latin(rule.ParentColumn));

@@ -79,7 +79,7 @@ QString Description(const Variant& day, const Variant& amount, const Variant& me
 
 void SourceItemTypes(ProcContext& ctx)
 {
-    const db::ResultTable found = ctx.Query(QStringLiteral("SELECT DISTINCT TYPE FROM (%1)").arg(SourcesSql()),
+    const db::ResultTable found = ctx.Query(QStringLiteral("SELECT DISTINCT TYPE FROM (%1) s").arg(SourcesSql()),
                                             {ctx.Param("branch_id"), PersonKind(ctx)});
     db::ResultTable out;
     out.Fields = {{QStringLiteral("DOCUMENT"), FieldType::String, 40}, {QStringLiteral("TYPE"), FieldType::String, 4}};
@@ -94,7 +94,7 @@ void SourceItems(ProcContext& ctx)
 {
     const db::ResultTable found =
         ctx.Query(QStringLiteral("SELECT CAST(NUMBER AS TEXT), CAST(PERSON_ID AS INTEGER), CAST(NAME AS TEXT), CAST(DAY AS REAL),"
-                                 " CAST(AMOUNT AS INTEGER), CAST(MEMO AS TEXT), CAST(PERSON_TYPE AS TEXT) FROM (%1)"
+                                 " CAST(AMOUNT AS INTEGER), CAST(MEMO AS TEXT), CAST(PERSON_TYPE AS TEXT) FROM (%1) s"
                                  " WHERE TYPE = ?3 ORDER BY NUMBER, NAME")
                       .arg(SourcesSql()),
                   {ctx.Param("branch_id"), PersonKind(ctx), ctx.Param("SourceType").ToString().trimmed()});

@@ -125,7 +125,8 @@ std::vector<LateCharge> LateCharges(ProcContext& ctx, const Variant& date, const
             " JOIN DE_INVOICES I ON I.DOCUMENT_ID = H.SOURCE_ID AND H.SOURCE_TYPE = 'IN'"
             " JOIN DE_DOCUMENTS D ON D.ID = I.DOCUMENT_ID JOIN DE_TERMS T ON T.ID = I.TERMS_ID"
             " WHERE %4 AND T.LATE_CHARGE > 0"
-            " GROUP BY H.ID, COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID))"
+            // An entry has one invoice, so one document and one terms row: grouping by them splits no group.
+            " GROUP BY H.ID, COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID), D.ID, T.ID)"
             " SELECT C.ENTRY_ID, C.SOURCE_ID, C.NUMBER, C.CUSTOMER_ID, P.NAME, CAST(C.TOTAL - COALESCE((SELECT SUM(AMOUNT) FROM AE_ADJUSTMENTS"
             "  WHERE STATUS = 1 AND ADJUSTMENT_TYPE IN (%1) AND SOURCE_ENTRY_ID = C.ENTRY_ID), 0) AS MONEY) AS OPEN_AMOUNT,"
             " C.LATE_TYPE, CAST(C.LATE_CHARGE AS MONEY) AS LATE_CHARGE,"

@@ -249,7 +249,9 @@ private:
             if (!column->Like || !Literal(pattern))
                 Invalid();
             values.append(pattern.Value);
-            return sql + QStringLiteral(" LIKE (?)");
+            // A number is matched by its text, as a server that does not convert it itself needs.
+            const QString text = column->Type == LiteralType::Text ? sql : QStringLiteral("CAST(%1 AS TEXT)").arg(sql);
+            return text + QStringLiteral(" LIKE (?)");
         }
         const Token op = Take();
         const Token literal = Take();

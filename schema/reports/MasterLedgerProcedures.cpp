@@ -191,7 +191,7 @@ void AccountFilter(ProcContext& ctx)
         " UNION ALL SELECT DESCRIPTION, 'Type', 5, TYPE, NULL, NULL, 5, 1, TYPE FROM ACCOUNT_TYPE"
         " UNION ALL SELECT 'Chart Of Accounts', '', 0, '0', NULL, NULL, 6, 0, ''"
         " UNION ALL SELECT ACCOUNT || ' - ' || DESCRIPTION, 'Account', 10, '$', ACCOUNT_ID, TYPE, 6, 1, ACCOUNT FROM CHART_OF_ACCOUNTS"
-        ") ORDER BY G, S, K, ID"));
+        ") f ORDER BY G, S, K, ID"));
     ctx.AddResultSet(std::move(rows));
 }
 

@@ -266,7 +266,7 @@ void SalesTax(ProcContext& ctx, const Arguments& a)
                              "  WHERE T.HEADER_ID = D.HEADER_ID AND T.KIND = D.KIND AND T.TAXABLE = 0)) AS NON_TAXABLE_SALES,"
                              " SUM(D.SIGN * D.TAX) AS TAX_COLLECTED, ?4 AS COMPANY_NAME"
                              " FROM DOCS D LEFT JOIN DE_TAX_JURISDICTIONS j ON j.ID = D.JURISDICTION_ID"
-                             " GROUP BY D.JURISDICTION_ID ORDER BY j.DESCRIPTION, D.JURISDICTION_ID"),
+                             " GROUP BY D.JURISDICTION_ID, j.DESCRIPTION ORDER BY j.DESCRIPTION, D.JURISDICTION_ID"),
                 {a.Company, a.From, a.To, a.CompanyName},
                 {{"JURISDICTION_ID", FieldType::Integer}, {"TAXABLE_SALES", FieldType::Currency},
                  {"NON_TAXABLE_SALES", FieldType::Currency}, {"TAX_COLLECTED", FieldType::Currency}});

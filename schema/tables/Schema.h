@@ -46,6 +46,9 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
 
 // Creates the tables and the fixed rows on an open, empty database.
 void CreateTables(db::Connection& connection);
+// Brings a database made by an earlier build of this version up to this build's views
+// (the person views' class name); a current one is left as it is. Raises DatabaseError.
+void UpdateDatabase(db::Connection& connection);
 // The fiscal-year tables and the class methods of the program's start (ShellSchema.cpp).
 // Deleting a fiscal year that is not the company's last, or that holds live entries,
 // is refused with the first of these texts that applies.

@@ -35,7 +35,7 @@ int Usage()
                  "       lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]   (the programs log in there next)\n"
                  "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n"
                  "--replace-outdated: an existing demo database of another version is kept as a backup and made anew;\n"
-                 "one of this version is left as it is.\n";
+                 "one of this version is kept and brought up to this build's views.\n";
     return 2;
 }
 
@@ -140,7 +140,7 @@ Version RecordedVersion(db::Connection& connection)
 
 // With --replace-outdated: a demo database recorded by another version than this program
 // is moved aside (the program would refuse it) so that a new one can be made. False when
-// the existing one is up to date.
+// the existing one is of this version: it is brought up to this build's views.
 bool MoveOutdatedAside(const Options& o, const QString& folder, const QString& password)
 {
     Version recorded;
@@ -153,6 +153,8 @@ bool MoveOutdatedAside(const Options& o, const QString& folder, const QString& p
         params.Password = password;
         connection.Open(params);
         recorded = RecordedVersion(connection);
+        if (recorded == ProgramVersion())
+            schema::UpdateDatabase(connection);
     }
     if (recorded == ProgramVersion()) {
         std::cout << "Database " << o.Database.toStdString() << " is up to date (version "

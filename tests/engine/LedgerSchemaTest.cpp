@@ -1,7 +1,10 @@
 #include "EngineFixture.h"
 
+#include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/core/EZDataProvider.h"
 #include "platform/core/Exception.h"
 #include "platform/db/StoredProc.h"
+#include "schema/tables/Schema.h"
 
 namespace {
 
@@ -64,6 +67,41 @@ TEST_F(LedgerSchemaTest, PersonKindViewsWriteBothTables)
     Exec(QStringLiteral("DELETE FROM V_VENDORS WHERE ID = :ID"), {id});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE ID = :ID"), {id}).ToInt(), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_VENDORS WHERE ID = :ID"), {id}).ToInt(), 0);
+}
+
+// Whoever reads "$ClassName" of a person (a pay-to's kind, a list's colour) gets its own
+// class, whether the person is read as its kind or as a person.
+TEST_F(LedgerSchemaTest, EveryPersonReadsItsOwnClassName)
+{
+    TEZDataProvider provider(Connection());
+    provider.LoadMetadata();
+    const std::pair<const char*, const char*> kinds[] = {
+        {"C", "CDECustomer"}, {"V", "CDEVendor"}, {"E", "CDEEmployee"}, {"O", "CDEPayee"}, {"S", "CDEShipTo"}};
+    for (const auto& [type, className] : kinds) {
+        const Variant id = Scalar(QStringLiteral("SELECT MIN(ID) FROM AE_PERSONS WHERE PERSON_TYPE = :T"), {type});
+        ASSERT_FALSE(id.IsNull()) << className;
+        for (const char* readAs : {className, "CDEPerson"}) {
+            auto person = TEzAggregableObject::Create(&provider, QString::fromLatin1(readAs));
+            person->SetObjectID(id);
+            EXPECT_EQ(person->Text(u"$ClassName"), QString::fromLatin1(className)) << readAs;
+        }
+    }
+}
+
+// A database an earlier build made, with a person view without the class name, gets the
+// view anew with its triggers; what reads through the view still reads.
+TEST_F(LedgerSchemaTest, AnEarlierPersonViewIsMadeAnewWithTheClassName)
+{
+    Exec(QStringLiteral("DROP VIEW V_CUSTOMERS"));
+    Exec(QStringLiteral("CREATE VIEW V_CUSTOMERS AS SELECT p.ID AS ID, p.PERSON_TYPE AS PERSON_TYPE, p.NAME AS NAME,"
+                        " p.COMPANY_ID AS COMPANY_ID FROM AE_PERSONS p JOIN AE_CUSTOMERS k ON k.ID = p.ID"));
+    const int customers = Count(QStringLiteral("AE_CUSTOMERS"));
+    lw::schema::UpdateDatabase(Connection());
+    lw::schema::UpdateDatabase(Connection());   // a current one is left as it is
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM V_CUSTOMERS WHERE CLASS_NAME = 'CDECustomer'")).ToInt(), customers);
+    EXPECT_EQ(Count(QStringLiteral("CUSTOMER")), customers);
+    Exec(QStringLiteral("INSERT INTO V_CUSTOMERS (NAME, CODE, CREDIT_LIMIT) VALUES ('Tidewater Inn', 'C-TIDE', 0)"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CUSTOMERS WHERE ID = :ID"), {PersonId("C-TIDE")}).ToInt(), 1);
 }
 
 TEST_F(LedgerSchemaTest, ChartOfAccountsIsATreeOfTypedAccounts)

@@ -2,6 +2,7 @@
 // of a class's row is declared with REFERENCES, and a link of that class lists the rows
 // that hold it, so the dependency scan finds them before the delete.
 
+#include "support/db/SchemaCatalog.h"
 #include "support/db/TestDatabase.h"
 
 #include <QHash>
@@ -35,23 +36,18 @@ protected:
     {
         OpenDatabase({.Demo = true});
         QHash<QString, QString> viewSql;
-        for (auto set = Open("SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')"
-                             " AND name NOT LIKE 'sqlite_%'");
-             !set->Eof(); set->Next()) {
-            const QString name = set->Fields(0).Value().ToString().toUpper();
-            if (set->Fields(1).Value().ToString() == QLatin1String("table"))
-                FTables.insert(name);
-            else
-                viewSql.insert(name, set->Fields(2).Value().ToString().toUpper());
-        }
+        for (const QString& table : lw::test::TableNames(Connection()))
+            FTables.insert(table.toUpper());
+        const QHash<QString, QString> views = lw::test::ViewDefinitions(Connection());
+        for (auto it = views.cbegin(); it != views.cend(); ++it)
+            viewSql.insert(it.key().toUpper(), it.value().toUpper());
         for (const QString& table : std::as_const(FTables)) {
-            for (auto set = Open(QStringLiteral("SELECT \"from\", \"table\" FROM pragma_foreign_key_list('%1')").arg(table));
-                 !set->Eof(); set->Next())
-                FReferences.append({table, set->Fields(0).Value().ToString().toUpper(), set->Fields(1).Value().ToString().toUpper()});
-            for (auto set = Open(QStringLiteral("SELECT name, pk FROM pragma_table_info('%1')").arg(table)); !set->Eof(); set->Next()) {
-                FColumns[table].insert(set->Fields(0).Value().ToString().toUpper());
-                if (set->Fields(1).Value().ToInt() > 0)
-                    FKeys[table].insert(set->Fields(0).Value().ToString().toUpper());
+            for (const lw::test::ForeignKey& key : lw::test::ForeignKeys(Connection(), table))
+                FReferences.append({table, key.Column.toUpper(), key.Table.toUpper()});
+            for (const lw::test::ColumnInfo& column : lw::test::Columns(Connection(), table)) {
+                FColumns[table].insert(column.Name.toUpper());
+                if (column.Key)
+                    FKeys[table].insert(column.Name.toUpper());
             }
         }
         // A class's tables: its own, or those its view reads.

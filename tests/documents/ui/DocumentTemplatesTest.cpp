@@ -15,6 +15,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/ui/widgets/DateEdit.h"
 #include "support/core/TestDoubles.h"
+#include "support/db/TestDatabase.h"
 #include "controls/combos/EZButtonEdit.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
@@ -30,9 +31,7 @@ TEST_F(DocumentWindowTest, EveryTemplatesHeaderFieldsAreAtLeastTheirFontsHeightA
 {
     Start();
     const QStringList classes =
-        Scalar(QStringLiteral("SELECT group_concat(DOC_CLASS_NAME, ',') FROM (SELECT DOC_CLASS_NAME FROM DE_DOC_TYPES ORDER BY ID)"))
-            .ToString()
-            .split(QLatin1Char(','));
+        lw::test::Joined(*FOwner, QStringLiteral("SELECT DOC_CLASS_NAME FROM DE_DOC_TYPES ORDER BY ID")).split(QLatin1Char(','));
     ASSERT_EQ(classes.size(), 10);
     for (const QString& className : classes) {
         TfrmDocumentForm* window = OpenNew(className);

@@ -31,6 +31,7 @@
 #include "platform/ui/actions/ActionManager.h"
 #include "platform/db/StoredProc.h"
 #include "support/core/TempProgramDir.h"
+#include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QAction>
@@ -615,15 +616,15 @@ TEST_F(DocumentWindowTest, EveryPersonAndItemLookupOffersTheActiveOnesOfTheUsers
     ASSERT_NE(Scalar(QStringLiteral("SELECT COMPANY_ID FROM V_CUSTOMERS WHERE NAME = 'Pike Place Roasters'")).ToInt(), 1);
     ASSERT_EQ(Scalar(QStringLiteral("SELECT STATUS FROM DE_ITEMS WHERE NUMBER = 'RIBBON-T'")).ToInt(), 0);
     const auto ids = [&](const char* sql) {
-        QStringList list = Scalar(QString::fromLatin1(sql)).ToString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QStringList list = lw::test::Joined(*FOwner, QString::fromLatin1(sql)).split(QLatin1Char(','), Qt::SkipEmptyParts);
         list.sort();
         return list;
     };
     const QHash<QString, QStringList> expected = {
-        {QStringLiteral("CDECustomer"), ids("SELECT GROUP_CONCAT(ID) FROM V_CUSTOMERS WHERE COMPANY_ID = 1 AND STATUS = 1")},
-        {QStringLiteral("CDEVendor"), ids("SELECT GROUP_CONCAT(ID) FROM V_VENDORS WHERE COMPANY_ID = 1 AND STATUS = 1")},
-        {QStringLiteral("CDEPerson"), ids("SELECT GROUP_CONCAT(ID) FROM AE_PERSONS WHERE COMPANY_ID = 1 AND ACTIVE = 1")},
-        {QStringLiteral("CDEItem"), ids("SELECT GROUP_CONCAT(ID) FROM DE_ITEMS WHERE COMPANY_ID = 1 AND STATUS = 1"
+        {QStringLiteral("CDECustomer"), ids("SELECT ID FROM V_CUSTOMERS WHERE COMPANY_ID = 1 AND STATUS = 1")},
+        {QStringLiteral("CDEVendor"), ids("SELECT ID FROM V_VENDORS WHERE COMPANY_ID = 1 AND STATUS = 1")},
+        {QStringLiteral("CDEPerson"), ids("SELECT ID FROM AE_PERSONS WHERE COMPANY_ID = 1 AND ACTIVE = 1")},
+        {QStringLiteral("CDEItem"), ids("SELECT ID FROM DE_ITEMS WHERE COMPANY_ID = 1 AND STATUS = 1"
                                         " AND CLASS_NAME <> 'CDEBranchItem'")}};
     Start();
     QHash<QString, int> checked;

@@ -351,7 +351,7 @@ TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
                   "INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, STATUS) "
                   "SELECT (SELECT MAX(ID) FROM COMPANY), START_DATE + 365, END_DATE + 365, 'A' FROM AE_FISCAL_YEARS WHERE STATUS = 'A'; "
                   "INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE) "
-                  "SELECT MAX(ID), START_DATE, END_DATE FROM AE_FISCAL_YEARS; "
+                  "SELECT ID, START_DATE, END_DATE FROM AE_FISCAL_YEARS WHERE ID = (SELECT MAX(ID) FROM AE_FISCAL_YEARS); "
                   "UPDATE AE_PERSONS SET COMPANY_ID = (SELECT MAX(ID) FROM COMPANY) WHERE ID = {Vendor}",
          {FiscalError}, 3},
         {"CDEPO", "UPDATE DE_POS SET TERMS_ID = NULL", {"1|Terms|Invalid Terms|Terms must be specified for PO|-1"}, 3},
@@ -483,7 +483,7 @@ TEST_F(DocumentValidatorsTest, PurchaseSideChecks)
         {"CDEBill", "UPDATE DE_DOCUMENTS SET PERSON_ID = NULL WHERE ID = {BillDocument}", {vendorBlank, FiscalError}, 3},
         {"CDEBill", "UPDATE DE_DOCUMENTS SET DOC_DATE = NULL WHERE ID = {BillDocument}",
          {"1|Document.Date|Invalid Date|You should specify correct date for Bill.|-1", FiscalError}, 3},
-        {"CDEBill", "UPDATE DE_BILLS SET MEMO = '  ' || char(9) || ' '", {"1|Memo|Invalid Memo|Memo can not be blank.|-1"}, 3},
+        {"CDEBill", "UPDATE DE_BILLS SET MEMO = '  \t '", {"1|Memo|Invalid Memo|Memo can not be blank.|-1"}, 3},
         {"CDEBill", "UPDATE DE_DOCUMENTS SET NUMBER = '' WHERE ID = {BillDocument}",
          {"1|Document.Number|Invalid Bill Number|You should specify correct Bill Number.|-1"}, 3},
         {"CDEBill", "UPDATE DE_BILLS SET TERMS_ID = NULL", {"1|Terms|Invalid Terms|Terms must be specified for Bill|-1"}, 3},

@@ -113,9 +113,8 @@ TEST_F(LedgerCodesTest, AccountTypesKeepTheirClassAndSideAndTheChartFollowsThem)
               0);
     EXPECT_GT(Scalar(QStringLiteral("SELECT COUNT(*) FROM CHART_OF_ACCOUNTS WHERE PARENT_ACCOUNT_ID IS NOT NULL")).ToInt(), 0);
     // Only the undeposited funds carry the system mark.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(ACCOUNT || TYPE || SYSTEM_ACCOUNT) FROM CHART_OF_ACCOUNTS"
-                                    " WHERE SYSTEM_ACCOUNT IS NOT NULL"))
-                  .ToString(),
+    EXPECT_EQ(Joined(QStringLiteral("SELECT ACCOUNT || TYPE || SYSTEM_ACCOUNT FROM CHART_OF_ACCOUNTS"
+                                    " WHERE SYSTEM_ACCOUNT IS NOT NULL")),
               QStringLiteral("1050CU"));
 }
 
@@ -146,9 +145,7 @@ TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
                                     " WHERE OPERATION_TYPE IS NULL OR OPERATION_TYPE NOT IN (SELECT CODE FROM AE_OPERATION_TYPES)"))
                   .ToInt(),
               0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT OPERATION_TYPE) FROM"
-                                    " (SELECT OPERATION_TYPE FROM AE_GJ_HEADERS ORDER BY OPERATION_TYPE)"))
-                  .ToString(),
+    EXPECT_EQ(Joined(QStringLiteral("SELECT DISTINCT OPERATION_TYPE FROM AE_GJ_HEADERS ORDER BY OPERATION_TYPE")),
               QStringLiteral("BE,DT,IN,JR,PA,PR,PY,RA,TR"));   // IN: the demo invoice is approved; RA: an earlier statement; TR: a transfer
 
     const int entries = Count(QStringLiteral("AE_GJ_HEADERS"));
@@ -174,8 +171,7 @@ TEST_F(LedgerCodesTest, EntriesCarryKnownOperationTypesAndAnUnknownOneIsRefused)
         check.Load();
         EXPECT_EQ(check.OperationType(), QString::fromLatin1(c.type)) << c.number;
     }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(TYPE) FROM (SELECT TYPE FROM AE_CHECK_REGISTER WHERE KIND = 'P' ORDER BY TYPE)"))
-                  .ToString(),
+    EXPECT_EQ(Joined(QStringLiteral("SELECT TYPE FROM AE_CHECK_REGISTER WHERE KIND = 'P' ORDER BY TYPE")),
               QStringLiteral("E,O,O,V,V,V,V,V,V"));
 }
 

@@ -322,7 +322,7 @@ TEST_F(PersonEditorTest, ANonTaxableCodeClearsAndDisablesTheJurisdictionAndANewC
         Click(dialog, "btnOK");
     });
     ASSERT_FALSE(id.IsEmptyOrNull()) << (Boxes().Shown().empty() ? QString() : Boxes().Last().Text).toStdString();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT p.PERSON_TYPE || '|' || p.NAME || '|' || c.TAX_CODE_ID || '|' || COALESCE(c.TAX_JURISDICTION_ID, '-')"
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT p.PERSON_TYPE || '|' || p.NAME || '|' || c.TAX_CODE_ID || '|' || COALESCE(CAST(c.TAX_JURISDICTION_ID AS VARCHAR(20)), '-')"
                                     " || '|' || c.CREDIT_LIMIT FROM AE_PERSONS p JOIN AE_CUSTOMERS c ON c.ID = p.ID WHERE p.ID = :Id"),
                      {id})
                   .ToString(),

@@ -190,7 +190,7 @@ TEST_F(ShipToTest, ANewShipToStartsFromTheCustomersUnsavedInputAndIsSavedWithThe
     });
     EXPECT_EQ(ShipTos(birch), "S-0003:Birch Lane Books - Warehouse:Eugene:1");
     EXPECT_EQ(DefaultOf(birch).ToString(), "S-0003");
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT p.PERSON_TYPE || '|' || p.COMPANY_ID || '|' || s.TAX_CODE_ID || '|' || COALESCE(s.TAX_JURISDICTION_ID, '-')"
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT p.PERSON_TYPE || '|' || p.COMPANY_ID || '|' || s.TAX_CODE_ID || '|' || COALESCE(CAST(s.TAX_JURISDICTION_ID AS VARCHAR(20)), '-')"
                                     " FROM AE_PERSONS p JOIN AE_SHIP_TOS s ON s.ID = p.ID WHERE p.CODE = 'S-0003'"))
                   .ToString(),
               "S|1|2|-");

@@ -59,10 +59,9 @@ TEST_F(CompanySchemaTest, TheDemoHasABranchBelowTheMainCompanyWithAddressesRootI
                          {company})
                       .ToInt(),
                   1);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(i.NUMBER || '/' || b.IS_BRANCH_INV || '/' || i.CLASS_NAME, ';')"
+        EXPECT_EQ(Joined(QStringLiteral("SELECT i.NUMBER || '/' || b.IS_BRANCH_INV || '/' || i.CLASS_NAME"
                                         " FROM DE_BRANCH_ITEMS b JOIN DE_ITEMS i ON i.ID = b.ITEM_ID WHERE b.COMPANY_ID = :C ORDER BY b.ID"),
-                         {company})
-                      .ToString(),
+                         {company}, QStringLiteral(";")),
                   QStringLiteral("BI:%1/1/CDEBranchItem;AI:%1/0/CDEBranchItem")
                       .arg(Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = :C"), {company}).ToString()));
         // The main company leaves its logo off the sales order.

@@ -876,11 +876,10 @@ TEST_F(LedgerRulesTest, DocumentsPostToTheLinesPersonsAndTheirCompanysAccounts)
          {second, Account("8200")});
     const int invoice = Invoice("S-1", second, Person("C-SECOND"), Money("100"), Money("8"));
     ASSERT_EQ(Perform(invoice, "Commit"), 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(a.ACCOUNT, ',') FROM (SELECT a.ACCOUNT FROM AE_GJ_LINES l"
+    EXPECT_EQ(Joined(QStringLiteral("SELECT a.ACCOUNT FROM AE_GJ_LINES l"
                                     " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-                                    " WHERE h.SOURCE_ID = :D AND h.SOURCE_TYPE = 'IN' ORDER BY a.ACCOUNT) a"),
-                     {invoice})
-                  .ToString(),
+                                    " WHERE h.SOURCE_ID = :D AND h.SOURCE_TYPE = 'IN' ORDER BY a.ACCOUNT"),
+                     {invoice}),
               QStringLiteral("8200,8250,8400"));
     EXPECT_EQ(BooksBroken(), QString());
 

@@ -99,6 +99,19 @@ TEST_F(CustomFilterProcedureTest, BothLedgerProceduresRefuseAnyOtherTextAndChang
     }
 }
 
+// An entry number is matched by its digits as text, as the dialog's LIKE means it.
+TEST_F(CustomFilterProcedureTest, AnEntryNumberIsMatchedByItsText)
+{
+    int expected = 0;
+    for (db::RecordSetPtr set = Db().Open(QStringLiteral("SELECT H.ID FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
+                                                         " WHERE H.STATUS = 1"));
+         !set->Eof(); set->Next())
+        expected += set->Fields(0).Value().ToString().startsWith(QLatin1Char('1')) ? 1 : 0;
+    ASSERT_GT(expected, 0);
+    for (const char* proc : {"ae_mtl_filter", "de_report_master_transaction_ledger"})
+        EXPECT_EQ(Run(proc, QStringLiteral(" (gjh.OPERATION_ID LIKE '1%')")), QString::number(expected)) << proc;
+}
+
 // A long OR chain as a script might send: refused by the filter's own message before the
 // database meets an expression deeper than it takes; a long one still within bounds runs.
 TEST_F(CustomFilterProcedureTest, AVeryLongConditionIsRefusedByTheFiltersOwnMessage)

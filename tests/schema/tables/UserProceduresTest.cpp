@@ -90,7 +90,7 @@ TEST_F(UserProceduresTest, AnAddedLoginReservesAKeyNoPersonTakesUntilItsEmployee
     const QString name = QStringLiteral("o'neil");
     const int key = Admin(QStringLiteral("ae_se_user_add_login"), {{"LoginName", QStringLiteral(" o'neil ")}, {"IsLoginNTUser", 0}}).ToInt();
     EXPECT_GT(key, Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_PERSONS")).ToInt());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT LOGIN_NAME || '|' || USER_NAME || '|' || IS_NT_USER || '|' || COALESCE(GROUP_ID, '-')"
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LOGIN_NAME || '|' || USER_NAME || '|' || IS_NT_USER || '|' || COALESCE(CAST(GROUP_ID AS VARCHAR(20)), '-')"
                                     " FROM V_USERS WHERE USER_ID = :K"),
                      {key})
                   .ToString(),

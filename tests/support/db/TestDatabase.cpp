@@ -45,6 +45,15 @@ Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Var
     return set->Fields(0).Value();
 }
 
+QString Joined(db::Connection& connection, const QString& sql, const QVector<Variant>& values, const QString& separator)
+{
+    QStringList texts;
+    for (db::RecordSetPtr set = Open(connection, sql, values); !set->Eof(); set->Next())
+        if (const Variant value = set->Fields(0).Value(); !value.IsNull())
+            texts.append(value.ToString());
+    return texts.join(separator);
+}
+
 void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword)
 {
     const QString folder = EmbeddedServer::FolderOf(server);

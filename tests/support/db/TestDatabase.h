@@ -24,6 +24,10 @@ int64_t Exec(db::Connection& connection, const QString& sql, const QVector<Varia
 db::RecordSetPtr Open(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
 // The first column of the first row; Null when there is no row.
 Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
+// The first column of every row in the statement's order, Nulls left out, joined by
+// `separator` as text (empty for no row): a list in one value on any server.
+QString Joined(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {},
+               const QString& separator = QStringLiteral(","));
 
 // Every table's row count and a hash of its rows, one line a table: equal digests
 // mean nothing changed.
@@ -145,6 +149,10 @@ public:
 
     int64_t Exec(const QString& sql, const QVector<Variant>& values = {}) { return FDb->Exec(sql, values); }
     Variant Scalar(const QString& sql, const QVector<Variant>& values = {}) { return FDb->Scalar(sql, values); }
+    QString Joined(const QString& sql, const QVector<Variant>& values = {}, const QString& separator = QStringLiteral(","))
+    {
+        return test::Joined(Connection(), sql, values, separator);
+    }
     int Count(const QString& table) { return FDb->Count(table); }
 
 protected:

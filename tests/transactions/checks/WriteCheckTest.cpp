@@ -15,6 +15,7 @@
 #include "platform/ui/grids/DataGrid.h"
 #include "platform/ui/widgets/DateEdit.h"
 #include "shell/manage/Manage.h"
+#include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QCheckBox>
@@ -67,13 +68,13 @@ protected:
     QString Lines(const Variant& operation)
     {
         // "side account effecting person" per line, credit first.
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(X, ',') FROM (SELECT CASE WHEN l.DEBIT IS NULL THEN 'C' ELSE 'D' END || ' ' || a.ACCOUNT"
-                                     " || ' ' || COALESCE(e.ACCOUNT, '-') || ' ' || COALESCE(l.SUBACCOUNT_TYPE, '-') AS X"
-                                     " FROM AE_GJ_LINES l JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
-                                     " LEFT JOIN CHART_OF_ACCOUNTS e ON e.ACCOUNT_ID = l.EFFECTING_ACCOUNT_ID"
-                                     " WHERE l.OPERATION_ID = :O ORDER BY l.DEBIT IS NOT NULL, l.ID)"),
-                      {operation})
-            .ToString();
+        return lw::test::Joined(*FOwner,
+                                QStringLiteral("SELECT CASE WHEN l.DEBIT IS NULL THEN 'C' ELSE 'D' END || ' ' || a.ACCOUNT"
+                                               " || ' ' || COALESCE(e.ACCOUNT, '-') || ' ' || COALESCE(l.SUBACCOUNT_TYPE, '-')"
+                                               " FROM AE_GJ_LINES l JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
+                                               " LEFT JOIN CHART_OF_ACCOUNTS e ON e.ACCOUNT_ID = l.EFFECTING_ACCOUNT_ID"
+                                               " WHERE l.OPERATION_ID = :O ORDER BY l.DEBIT IS NOT NULL, l.ID"),
+                                {operation});
     }
 };
 

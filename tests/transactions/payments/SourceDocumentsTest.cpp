@@ -9,6 +9,7 @@
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/lists/ObjectListProvider.h"
 #include "platform/ui/grids/OwnerDataView.h"
+#include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
 #include <QLabel>
@@ -219,7 +220,7 @@ TEST_F(SourceDocumentsTest, EachKindIsBuiltFromItsSourceWithItsRelationAndOpenQu
             quantities << Value(*lines->GetItem(i), c.QuantityField).ToCurrency().ToString();
         }
         EXPECT_EQ(links.join(QLatin1Char(',')),
-                  Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM (%1)").arg(QLatin1String(c.SourceLines)), {source}).ToString());
+                  lw::test::Joined(*FOwner, QLatin1String(c.SourceLines), {source}));
         EXPECT_EQ(quantities, c.Quantities);
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "platform/db/SqlTokenizer.h"
 
-namespace lw::db::embedded {
+#include <QString>
+#include <QVector>
+
+namespace lw::db {
 
 // A T-SQL text of the shapes the system sends, rewritten for SQLite:
 // "INSERT <T> (…) VALUES (…) SELECT cast(@@identity as int) AS 'IDENTITY'" becomes
@@ -22,7 +25,23 @@ struct RewrittenSql {
 
 RewrittenSql RewriteSql(const QString& text);
 
+// Where the identity select of an INSERT text begins; -1 when it has none.
+int IdentityTailStart(const QString& text);
+
+// A column of a CREATE TABLE text, by token index.
+struct SqlColumnDef {
+    int Name = 0;        // the column's name
+    int TypeBegin = 0;   // the type words and their "( … )": tokens [TypeBegin, TypeEnd), empty when untyped
+    int TypeEnd = 0;
+    int End = 0;         // the "," or ")" after the column
+    QString Type;        // the type words in upper case, without blanks
+};
+// The columns of the CREATE TABLE statement in tokens [from, to); none for CREATE TABLE … AS.
+QVector<SqlColumnDef> CreateTableColumns(const QVector<SqlToken>& tokens, int from, int to);
+// A declared type (upper case) that holds text.
+bool IsTextType(const QString& upper);
+
 inline constexpr char MoneyCheckName[] = "lw_money_storage";
 inline constexpr char LengthCheckName[] = "lw_text_length";
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db

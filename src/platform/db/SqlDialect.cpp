@@ -140,7 +140,7 @@ SqlTranslation PgTranslator::Run()
     return Result;
 }
 
-// Statement heads: the first token and every token after ";".
+// SQLite's statements are refused; the heads are completed as for SQLite.
 void PgTranslator::Heads()
 {
     for (int k = 0; k < Tokens.size(); ++k) {
@@ -154,25 +154,13 @@ void PgTranslator::Heads()
             Refuse(QStringLiteral("REPLACE INTO"));
         if (t.IsWord("BEGIN") && next && IsOneOf(*next, {"IMMEDIATE", "EXCLUSIVE", "DEFERRED"}))
             Refuse(QStringLiteral("BEGIN ") + next->Text.toUpper());
-        if (t.IsWord("INSERT") && next && next->IsName() && !next->IsWord("INTO"))
-            Edits.Insert(t.End(), QStringLiteral(" INTO"));
-        else if (t.IsWord("DELETE") && next && next->IsName() && !next->IsWord("FROM"))
-            Edits.Insert(t.End(), QStringLiteral(" FROM"));
-        else if (t.IsWord("CREATE") || t.IsWord("DROP") || t.IsWord("ALTER")) {
-            Result.ChangesSchema = true;
-            int j = k + 1;
-            while (j < Tokens.size() && (Tokens[j].IsWord("TEMP") || Tokens[j].IsWord("TEMPORARY")))
-                ++j;
-            if (t.IsWord("CREATE") && j < Tokens.size() && (Tokens[j].IsWord("TRIGGER") || Tokens[j].IsWord("VIRTUAL")))
-                Refuse(QStringLiteral("CREATE ") + Tokens[j].Text.toUpper());
-            if (t.IsWord("CREATE") && j < Tokens.size() && Tokens[j].IsWord("TABLE")) {
-                int stop = j;
-                while (stop < Tokens.size() && !Tokens[stop].IsPunct(";"))
-                    ++stop;
-                CreateTable(k, stop);
-            }
-        }
     }
+    Result.ChangesSchema = CompleteStatementHeads(Tokens, Edits, [&](int head, int object, int stop) {
+        if (Tokens[object].IsWord("TRIGGER") || Tokens[object].IsWord("VIRTUAL"))
+            Refuse(QStringLiteral("CREATE ") + Tokens[object].Text.toUpper());
+        if (Tokens[object].IsWord("TABLE"))
+            CreateTable(head, stop);
+    });
 }
 
 // Each column by position: the type right after its name, never a word that merely looks like one.

@@ -129,18 +129,10 @@ QVector<SqlColumnDef> CreateTableColumns(const QVector<SqlToken>& tokens, int fr
     return columns;
 }
 
-RewrittenSql RewriteSql(const QString& text)
+bool CompleteStatementHeads(const QVector<SqlToken>& tokens, SqlEdits& edits,
+                            const std::function<void(int head, int object, int stop)>& onCreate)
 {
-    RewrittenSql result;
-    QString sql = text;
-    if (const int tail = IdentityTailStart(sql); tail >= 0) {
-        sql.truncate(tail);
-        result.SelectIdentity = true;
-    }
-
-    const QVector<SqlToken> tokens = TokenizeSql(sql);
-    SqlEdits edits;
-
+    bool changesSchema = false;
     // Statement heads: the first token and every token after ";".
     for (int k = 0; k < tokens.size(); ++k) {
         const bool head = k == 0 || tokens[k - 1].IsPunct(";");
@@ -153,18 +145,37 @@ RewrittenSql RewriteSql(const QString& text)
         else if (t.IsWord("DELETE") && next && next->IsName() && !next->IsWord("FROM"))
             edits.Insert(t.End(), QStringLiteral(" FROM"));
         else if (t.IsWord("CREATE") || t.IsWord("DROP") || t.IsWord("ALTER")) {
-            result.ChangesSchema = true;
+            changesSchema = true;
             int j = k + 1;
             while (j < tokens.size() && (tokens[j].IsWord("TEMP") || tokens[j].IsWord("TEMPORARY")))
                 ++j;
-            if (t.IsWord("CREATE") && j < tokens.size() && tokens[j].IsWord("TABLE")) {
+            if (t.IsWord("CREATE") && j < tokens.size()) {
                 int stop = j;
                 while (stop < tokens.size() && !tokens[stop].IsPunct(";"))
                     ++stop;
-                CollateTextColumns(tokens, k, stop, edits);
+                onCreate(k, j, stop);
             }
         }
     }
+    return changesSchema;
+}
+
+RewrittenSql RewriteSql(const QString& text)
+{
+    RewrittenSql result;
+    QString sql = text;
+    if (const int tail = IdentityTailStart(sql); tail >= 0) {
+        sql.truncate(tail);
+        result.SelectIdentity = true;
+    }
+
+    const QVector<SqlToken> tokens = TokenizeSql(sql);
+    SqlEdits edits;
+
+    result.ChangesSchema = CompleteStatementHeads(tokens, edits, [&](int head, int object, int stop) {
+        if (tokens[object].IsWord("TABLE"))
+            CollateTextColumns(tokens, head, stop, edits);
+    });
     for (int k = 0; k < tokens.size(); ++k) {
         const SqlToken& t = tokens[k];
         if (t.Type == SqlToken::Word && t.Text.startsWith(QLatin1Char('$')))

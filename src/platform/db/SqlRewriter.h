@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace lw::db {
 
@@ -38,6 +39,11 @@ struct SqlColumnDef {
 };
 // The columns of the CREATE TABLE statement in tokens [from, to); none for CREATE TABLE … AS.
 QVector<SqlColumnDef> CreateTableColumns(const QVector<SqlToken>& tokens, int from, int to);
+// Completes the T-SQL statement heads ("INSERT <T>" and "DELETE <T>" get INTO and FROM) and
+// answers whether a statement creates, drops or alters; `onCreate` sees each CREATE statement:
+// its head, the token after CREATE [TEMP] and the end of the statement.
+bool CompleteStatementHeads(const QVector<SqlToken>& tokens, SqlEdits& edits,
+                            const std::function<void(int head, int object, int stop)>& onCreate);
 // A declared type (upper case) that holds text.
 bool IsTextType(const QString& upper);
 

@@ -2,11 +2,11 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/db/RowStore.h"
+#include "platform/db/SqlRewriter.h"
 #include "platform/db/TypeConvert.h"
 #include "platform/db/embedded/ColumnTypes.h"
 #include "platform/db/embedded/ConnectionRegistry.h"
 #include "platform/db/embedded/ProcContext.h"
-#include "platform/db/SqlRewriter.h"
 #include "platform/db/embedded/SqlShape.h"
 
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #include "EmbeddedFixture.h"
 
 #include "platform/db/SqlText.h"
-#include "platform/db/embedded/SqlRewriter.h"
+#include "platform/db/SqlRewriter.h"
 
 namespace lw::db::testing {
 namespace {
@@ -50,7 +50,7 @@ TEST(SqlRewrite, ServerShapesBecomeSqlite)
         {"CREATE TABLE C AS SELECT (NAME) AS N FROM T", "CREATE TABLE C AS SELECT (NAME) AS N FROM T", false},
     };
     for (const Case& c : cases) {
-        const embedded::RewrittenSql rw = embedded::RewriteSql(QString::fromUtf8(c.text));
+        const RewrittenSql rw = RewriteSql(QString::fromUtf8(c.text));
         EXPECT_EQ(rw.Sql, QString::fromUtf8(c.sql)) << c.text;
         EXPECT_EQ(rw.SelectIdentity, c.identity) << c.text;
     }

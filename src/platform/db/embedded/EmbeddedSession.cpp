@@ -2,11 +2,11 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/db/RowStore.h"
+#include "platform/db/SqlRewriter.h"
 #include "platform/db/TypeConvert.h"
 #include "platform/db/embedded/ColumnTypes.h"
 #include "platform/db/embedded/ConnectionRegistry.h"
 #include "platform/db/embedded/ProcContext.h"
-#include "platform/db/embedded/SqlRewriter.h"
 #include "platform/db/embedded/SqlShape.h"
 
 #include <sqlite3.h>
@@ -553,9 +553,10 @@ StatementResult EmbeddedSession::RunSql(const QString& text, const QVector<Varia
     if (Prepared* cached = FCache.value(key)) {
         RunPrepared(*cached, values, offset, result, direct);
     } else {
-        RewrittenSql rw;
+        SqlDialect::Record(text);
+        SqlTranslation rw;
         if (rewrite)
-            rw = RewriteSql(text);
+            rw = FDialect.Translate(text);
         else
             rw.Sql = text;
         changesSchema = rw.ChangesSchema;

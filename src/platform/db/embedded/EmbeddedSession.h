@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Backend.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/embedded/ProcCatalog.h"
 
 #include <QHash>
@@ -68,6 +69,7 @@ private:
     QString FServerFolder;
     qint64 FConnectionId = 0;
     QHash<QString, Prepared*> FCache;
+    SqlDialect FDialect{SqlTarget::Sqlite};   // the program's texts in SQLite's dialect
     QHash<QString, QHash<QString, QString>> FTableColumns;   // table -> column -> declared type (lower-case keys)
     std::map<QString, std::shared_ptr<void>> FState;
     QVector<ErrorInfo> FInfos;

@@ -1,6 +1,6 @@
 #include "platform/db/embedded/SqlShape.h"
 
-#include "platform/db/embedded/SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
 namespace lw::db::embedded {
 

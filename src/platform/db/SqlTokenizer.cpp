@@ -1,6 +1,6 @@
-#include "platform/db/embedded/SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 namespace {
 bool IsIdStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#'); }
@@ -84,4 +84,35 @@ QVector<SqlToken> TokenizeSql(const QString& s)
     return tokens;
 }
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db
+
+namespace lw::db {
+
+void SqlEdits::Replace(int pos, int length, const QString& text)
+{
+    auto& edit = FEdits[pos];
+    edit.first = std::max(edit.first, length);
+    edit.second += text;
+}
+
+QString SqlEdits::Apply(const QString& text) const
+{
+    if (FEdits.empty())
+        return text;
+    QString out;
+    out.reserve(text.size() + 32);
+    int pos = 0;
+    for (const auto& [at, edit] : FEdits) {
+        if (at > pos) {
+            out += QStringView(text).mid(pos, at - pos);
+            pos = at;
+        }
+        out += edit.second;
+        pos = std::max(pos, at + edit.first);
+    }
+    if (pos < text.size())
+        out += QStringView(text).mid(pos);
+    return out;
+}
+
+}  // namespace lw::db

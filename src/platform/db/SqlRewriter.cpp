@@ -1,19 +1,12 @@
-#include "platform/db/embedded/SqlRewriter.h"
+#include "platform/db/SqlRewriter.h"
 
-#include "platform/db/embedded/SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <QRegularExpression>
-#include <map>
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 namespace {
-
-bool IsTextType(const QString& upper)
-{
-    return upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("TEXT"))
-        || upper.contains(QLatin1String("CLOB")) || upper == QLatin1String("SYSNAME") || upper == QLatin1String("MEMO");
-}
 
 bool IsConstraintWord(const SqlToken& t)
 {
@@ -48,22 +41,56 @@ QString StorageCheck(const QString& name, const QString& type, const QVector<Sql
 }
 
 // Positions where " COLLATE NOCASE" and the storage rules go in a CREATE TABLE statement.
-void CollateTextColumns(const QVector<SqlToken>& tokens, std::map<int, QString>& inserts)
+void CollateTextColumns(const QVector<SqlToken>& tokens, int from, int to, SqlEdits& edits)
 {
-    int k = 0;
-    while (k < tokens.size() && !tokens[k].IsPunct("(")) {
+    for (const SqlColumnDef& c : CreateTableColumns(tokens, from, to)) {
+        if (c.TypeBegin == c.TypeEnd)
+            continue;
+        bool hasCollate = false;
+        for (int j = c.Name; j < c.End; ++j)
+            hasCollate = hasCollate || tokens[j].IsWord("COLLATE");
+        const int typeEnd = tokens[c.TypeEnd - 1].End();
+        if (!hasCollate && IsTextType(c.Type))
+            edits.Insert(typeEnd, QStringLiteral(" COLLATE NOCASE"));
+        edits.Insert(typeEnd, StorageCheck(tokens[c.Name].Text, c.Type, tokens, c.Name + 1, c.End));
+    }
+}
+
+}  // namespace
+
+bool IsTextType(const QString& upper)
+{
+    return upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("TEXT"))
+        || upper.contains(QLatin1String("CLOB")) || upper == QLatin1String("SYSNAME") || upper == QLatin1String("MEMO");
+}
+
+int IdentityTailStart(const QString& text)
+{
+    static const QRegularExpression identityTail(
+        QStringLiteral("\\s*;?\\s*SELECT\\s+(?:CAST\\s*\\(\\s*@@IDENTITY\\s+AS\\s+INT(?:EGER)?\\s*\\)|@@IDENTITY|SCOPE_IDENTITY\\s*\\(\\s*\\))"
+                       "\\s*(?:AS\\s*)?(?:'IDENTITY'|\\[IDENTITY\\]|\"IDENTITY\"|IDENTITY)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = identityTail.match(text);
+    return m.hasMatch() && m.capturedStart() > 0 ? int(m.capturedStart()) : -1;
+}
+
+QVector<SqlColumnDef> CreateTableColumns(const QVector<SqlToken>& tokens, int from, int to)
+{
+    QVector<SqlColumnDef> columns;
+    int k = from;
+    while (k < to && !tokens[k].IsPunct("(")) {
         if (tokens[k].IsWord("AS"))
-            return;   // CREATE TABLE … AS SELECT: the columns come from the query
+            return columns;   // CREATE TABLE … AS SELECT: the columns come from the query
         ++k;
     }
-    if (k >= tokens.size())
-        return;
+    if (k >= to)
+        return columns;
     ++k;
-    while (k < tokens.size()) {
+    while (k < to) {
         // one item at depth 1: from k to the next top-level "," or ")"
         int end = k;
         int depth = 0;
-        while (end < tokens.size()) {
+        while (end < to) {
             if (tokens[end].IsPunct("("))
                 ++depth;
             else if (tokens[end].IsPunct(")")) {
@@ -77,58 +104,35 @@ void CollateTextColumns(const QVector<SqlToken>& tokens, std::map<int, QString>&
         const bool tableConstraint = k < end
             && (tokens[k].IsWord("CONSTRAINT") || tokens[k].IsWord("PRIMARY") || tokens[k].IsWord("UNIQUE")
                 || tokens[k].IsWord("CHECK") || tokens[k].IsWord("FOREIGN"));
-        if (!tableConstraint && end - k >= 2) {
-            bool hasCollate = false;
-            for (int j = k; j < end; ++j)
-                hasCollate = hasCollate || tokens[j].IsWord("COLLATE");
+        if (!tableConstraint && end > k) {
             // the type: words after the column name up to a constraint word, then an optional "( … )"
+            SqlColumnDef c;
+            c.Name = k;
+            c.End = end;
             int j = k + 1;
-            QString type;
-            int typeEnd = -1;
-            while (j < end && tokens[j].Type == SqlToken::Word && !IsConstraintWord(tokens[j])) {
-                type += tokens[j].Text.toUpper();
-                typeEnd = tokens[j].End();
-                ++j;
-            }
-            if (typeEnd >= 0 && j < end && tokens[j].IsPunct("(")) {
+            while (j < end && tokens[j].Type == SqlToken::Word && !IsConstraintWord(tokens[j]))
+                c.Type += tokens[j++].Text.toUpper();
+            if (j > k + 1 && j < end && tokens[j].IsPunct("(")) {
                 while (j < end && !tokens[j].IsPunct(")"))
                     ++j;
                 if (j < end)
-                    typeEnd = tokens[j].End();
+                    ++j;
             }
-            if (!hasCollate && typeEnd >= 0 && IsTextType(type))
-                inserts[typeEnd] += QStringLiteral(" COLLATE NOCASE");
-            if (typeEnd >= 0)
-                inserts[typeEnd] += StorageCheck(tokens[k].Text, type, tokens, k + 1, end);
+            c.TypeBegin = k + 1;
+            c.TypeEnd = j;
+            columns.append(c);
         }
-        if (end >= tokens.size() || tokens[end].IsPunct(")"))
+        if (end >= to || tokens[end].IsPunct(")"))
             break;
         k = end + 1;
     }
+    return columns;
 }
 
-}  // namespace
-
-RewrittenSql RewriteSql(const QString& text)
+bool CompleteStatementHeads(const QVector<SqlToken>& tokens, SqlEdits& edits,
+                            const std::function<void(int head, int object, int stop)>& onCreate)
 {
-    RewrittenSql result;
-    QString sql = text;
-
-    static const QRegularExpression identityTail(
-        QStringLiteral("\\s*;?\\s*SELECT\\s+(?:CAST\\s*\\(\\s*@@IDENTITY\\s+AS\\s+INT(?:EGER)?\\s*\\)|@@IDENTITY|SCOPE_IDENTITY\\s*\\(\\s*\\))"
-                       "\\s*(?:AS\\s*)?(?:'IDENTITY'|\\[IDENTITY\\]|\"IDENTITY\"|IDENTITY)?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = identityTail.match(sql);
-    if (m.hasMatch() && m.capturedStart() > 0) {
-        sql.truncate(m.capturedStart());
-        result.SelectIdentity = true;
-    }
-
-    const QVector<SqlToken> tokens = TokenizeSql(sql);
-    std::map<int, QString> inserts;   // position -> text inserted there
-    std::map<int, int> removals;      // position -> characters removed there
-    std::map<int, std::pair<int, QString>> replacements;
-
+    bool changesSchema = false;
     // Statement heads: the first token and every token after ";".
     for (int k = 0; k < tokens.size(); ++k) {
         const bool head = k == 0 || tokens[k - 1].IsPunct(";");
@@ -137,62 +141,51 @@ RewrittenSql RewriteSql(const QString& text)
         const SqlToken& t = tokens[k];
         const SqlToken* next = k + 1 < tokens.size() ? &tokens[k + 1] : nullptr;
         if (t.IsWord("INSERT") && next && next->IsName() && !next->IsWord("INTO") && !next->IsWord("OR"))
-            inserts[t.End()] += QStringLiteral(" INTO");
+            edits.Insert(t.End(), QStringLiteral(" INTO"));
         else if (t.IsWord("DELETE") && next && next->IsName() && !next->IsWord("FROM"))
-            inserts[t.End()] += QStringLiteral(" FROM");
+            edits.Insert(t.End(), QStringLiteral(" FROM"));
         else if (t.IsWord("CREATE") || t.IsWord("DROP") || t.IsWord("ALTER")) {
-            result.ChangesSchema = true;
+            changesSchema = true;
             int j = k + 1;
             while (j < tokens.size() && (tokens[j].IsWord("TEMP") || tokens[j].IsWord("TEMPORARY")))
                 ++j;
-            if (t.IsWord("CREATE") && j < tokens.size() && tokens[j].IsWord("TABLE")) {
+            if (t.IsWord("CREATE") && j < tokens.size()) {
                 int stop = j;
                 while (stop < tokens.size() && !tokens[stop].IsPunct(";"))
                     ++stop;
-                CollateTextColumns(tokens.mid(k, stop - k), inserts);
+                onCreate(k, j, stop);
             }
         }
     }
+    return changesSchema;
+}
+
+RewrittenSql RewriteSql(const QString& text)
+{
+    RewrittenSql result;
+    QString sql = text;
+    if (const int tail = IdentityTailStart(sql); tail >= 0) {
+        sql.truncate(tail);
+        result.SelectIdentity = true;
+    }
+
+    const QVector<SqlToken> tokens = TokenizeSql(sql);
+    SqlEdits edits;
+
+    result.ChangesSchema = CompleteStatementHeads(tokens, edits, [&](int head, int object, int stop) {
+        if (tokens[object].IsWord("TABLE"))
+            CollateTextColumns(tokens, head, stop, edits);
+    });
     for (int k = 0; k < tokens.size(); ++k) {
         const SqlToken& t = tokens[k];
         if (t.Type == SqlToken::Word && t.Text.startsWith(QLatin1Char('$')))
-            replacements[t.Start] = {t.Length, QLatin1Char('"') + t.Text + QLatin1Char('"')};
+            edits.Replace(t.Start, t.Length, QLatin1Char('"') + t.Text + QLatin1Char('"'));
         else if (t.Type == SqlToken::Word && t.Text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0
                  && k + 1 < tokens.size() && tokens[k + 1].Type == SqlToken::String && tokens[k + 1].Start == t.End())
-            removals[t.Start] = 1;
+            edits.Remove(t.Start, 1);
     }
-
-    if (inserts.empty() && removals.empty() && replacements.empty()) {
-        result.Sql = sql;
-        return result;
-    }
-    QString out;
-    out.reserve(sql.size() + 32);
-    int pos = 0;
-    auto copyTo = [&](int target) {
-        if (target > pos) {
-            out += QStringView(sql).mid(pos, target - pos);
-            pos = target;
-        }
-    };
-    std::map<int, int> points;
-    for (const auto& [p, _] : inserts) points[p] = 0;
-    for (const auto& [p, _] : removals) points[p] = 0;
-    for (const auto& [p, _] : replacements) points[p] = 0;
-    for (const auto& [p, _] : points) {
-        copyTo(p);
-        if (auto it = inserts.find(p); it != inserts.end())
-            out += it->second;
-        if (auto it = removals.find(p); it != removals.end())
-            pos += it->second;
-        if (auto it = replacements.find(p); it != replacements.end()) {
-            out += it->second.second;
-            pos += it->second.first;
-        }
-    }
-    copyTo(int(sql.size()));
-    result.Sql = out;
+    result.Sql = edits.Apply(sql);
     return result;
 }
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db

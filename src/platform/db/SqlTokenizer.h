@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QVector>
+#include <map>
+#include <utility>
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 // A lexical token of a SQL text; comments and blanks are skipped.
 struct SqlToken {
@@ -21,4 +23,18 @@ struct SqlToken {
 
 QVector<SqlToken> TokenizeSql(const QString& text);
 
-}  // namespace lw::db::embedded
+// Changes to a text by position, applied at once: at each position the inserted
+// text goes first, then the replaced characters are skipped.
+class SqlEdits {
+public:
+    void Insert(int pos, const QString& text) { FEdits[pos].second += text; }
+    void Replace(int pos, int length, const QString& text);
+    void Remove(int pos, int length) { Replace(pos, length, QString()); }
+    bool IsEmpty() const { return FEdits.empty(); }
+    QString Apply(const QString& text) const;
+
+private:
+    std::map<int, std::pair<int, QString>> FEdits;   // position -> (characters skipped, text inserted)
+};
+
+}  // namespace lw::db

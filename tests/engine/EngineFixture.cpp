@@ -33,7 +33,7 @@ void EngineTest::ExpectLedgerSound()
     EXPECT_EQ(Scalar(QStringLiteral(
                   "SELECT COUNT(*) FROM (SELECT h.ID FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID"
                   " WHERE h.POSTED_DATE IS NOT NULL GROUP BY h.ID"
-                  " HAVING SUM(COALESCE(l.DEBIT, 0)) <> SUM(COALESCE(l.CREDIT, 0)))"))
+                  " HAVING SUM(COALESCE(l.DEBIT, 0)) <> SUM(COALESCE(l.CREDIT, 0))) u"))
                   .ToInt(),
               0)
         << "a posted entry does not balance";

@@ -56,10 +56,10 @@ protected:
     // A random id of the rows a query answers, 0 when none.
     int Any(const QString& sql)
     {
-        const int count = Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql)).ToInt();
+        const int count = Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) c").arg(sql)).ToInt();
         if (count == 0)
             return 0;
-        return Scalar(QStringLiteral("SELECT * FROM (%1) LIMIT 1 OFFSET %2").arg(sql).arg(Pick(0, count - 1))).ToInt();
+        return Scalar(QStringLiteral("SELECT * FROM (%1) c LIMIT 1 OFFSET %2").arg(sql).arg(Pick(0, count - 1))).ToInt();
     }
     void Post(const Variant& entry)
     {
@@ -370,7 +370,7 @@ protected:
             " WHERE n.REVERSED_BY IS NOT NULL)"
             " SELECT (SELECT COUNT(*) FROM AE_CLEARINGS c JOIN AE_GJ_HEADERS h ON h.ID = c.OPERATION_ID"
             " WHERE h.STATUS = 0 OR h.REVERSAL_OF IS NOT NULL)"
-            " + (SELECT COUNT(*) FROM (SELECT START FROM ahead GROUP BY START HAVING MAX(DEPTH) % 2 = 1))");
+            " + (SELECT COUNT(*) FROM (SELECT START FROM ahead GROUP BY START HAVING MAX(DEPTH) % 2 = 1) odd)");
         return notLive ? QStringLiteral("a cleared entry is reversed or a reversal") : QString();
     }
 
@@ -384,10 +384,10 @@ protected:
         static const Rule rules[] = {
             {"a posted entry does not balance",
              "SELECT COUNT(*) FROM (SELECT h.ID FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID WHERE h.STATUS = 1"
-             " AND h.POSTED_DATE IS NOT NULL GROUP BY h.ID HAVING SUM(COALESCE(l.DEBIT, 0)) <> SUM(COALESCE(l.CREDIT, 0)))"},
+             " AND h.POSTED_DATE IS NOT NULL GROUP BY h.ID HAVING SUM(COALESCE(l.DEBIT, 0)) <> SUM(COALESCE(l.CREDIT, 0))) u"},
             {"the trial balance of posted entries is not 0",
              "SELECT COUNT(*) FROM (SELECT SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) AS B FROM AE_GJ_LINES l"
-             " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID WHERE h.STATUS = 1 AND h.POSTED_DATE IS NOT NULL) WHERE B <> 0"},
+             " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID WHERE h.STATUS = 1 AND h.POSTED_DATE IS NOT NULL) t WHERE B <> 0"},
             {"a received check's deposit mark and its live deposit disagree",
              "SELECT COUNT(*) FROM AE_CHECK_REGISTER c WHERE c.KIND = 'R' AND (c.DEPOSITED_DATE IS NOT NULL) <> EXISTS (SELECT 1"
              " FROM AE_ADJUSTMENTS a JOIN AE_GJ_HEADERS d ON d.ID = a.DEST_ENTRY_ID WHERE a.SOURCE_ENTRY_ID = c.OPERATION_ID"
@@ -432,7 +432,7 @@ protected:
              "SELECT COUNT(*) FROM AE_GJ_HEADERS r JOIN AE_GJ_HEADERS e ON e.ID = r.REVERSAL_OF WHERE r.STATUS <> e.STATUS"
              " OR COALESCE(e.REVERSED_BY, 0) <> r.ID OR EXISTS (SELECT 1 FROM (SELECT ACCOUNT_ID,"
              " SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) AS N FROM AE_GJ_LINES WHERE OPERATION_ID IN (r.ID, e.ID)"
-             " GROUP BY ACCOUNT_ID) WHERE N <> 0)"},
+             " GROUP BY ACCOUNT_ID) n WHERE N <> 0)"},
         };
         for (const Rule& rule : rules)
             if (Count(rule.countOfFaults) != 0)

@@ -150,7 +150,7 @@ TEST_F(DemoJournalTest, DemoLedgerIsSoundWithPostedAndUnpostedWork)
     EXPECT_GT(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE POSTED_DATE IS NULL")).ToInt(), 0);
     // Every entry of the demo is complete, posted or not.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT OPERATION_ID FROM AE_GJ_LINES GROUP BY OPERATION_ID"
-                                    " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0)))"))
+                                    " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0))) u"))
                   .ToInt(),
               0);
     // The rent check, the three checks of the payments history's vendors, the landlord's check to

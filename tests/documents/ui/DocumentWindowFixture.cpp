@@ -227,7 +227,7 @@ int DocumentWindowTest::UnbalancedEntries()
 {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT h.ID FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID"
                                  " WHERE h.STATUS = 1 GROUP BY h.ID"
-                                 " HAVING COALESCE(SUM(l.DEBIT), 0) <> COALESCE(SUM(l.CREDIT), 0))"))
+                                 " HAVING COALESCE(SUM(l.DEBIT), 0) <> COALESCE(SUM(l.CREDIT), 0)) u"))
         .ToInt();
 }
 

@@ -109,7 +109,7 @@ protected:
     QString ShipTos(const Variant& customer)
     {
         return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CODE || ':' || NAME || ':' || COALESCE(CITY, '') || ':' || STATUS, ' | ')"
-                                     " FROM (SELECT * FROM V_SHIP_TOS WHERE CUSTOMER_ID = :C ORDER BY CODE)"),
+                                     " FROM (SELECT * FROM V_SHIP_TOS WHERE CUSTOMER_ID = :C ORDER BY CODE) s"),
                       {customer})
             .ToString();
     }

@@ -135,7 +135,7 @@ protected:
     QHash<int, Currency> LedgerBalances(const char* personType)
     {
         QHash<int, Currency> balances;
-        const auto rows = Db().Open(QStringLiteral("SELECT PERSON_ID, CAST(BALANCE AS MONEY) AS BALANCE FROM (%1)").arg(BalanceSql(personType)));
+        const auto rows = Db().Open(QStringLiteral("SELECT PERSON_ID, CAST(BALANCE AS MONEY) AS BALANCE FROM (%1) b").arg(BalanceSql(personType)));
         for (rows->First(); !rows->Eof(); rows->Next())
             balances.insert(rows->FieldByName(QStringLiteral("PERSON_ID")).AsInteger(),
                             rows->FieldByName(QStringLiteral("BALANCE")).Value().ToCurrency());
@@ -250,7 +250,7 @@ TEST_F(ListReportsTest, FiguresAgreeWithTheLedgerAndTheStockAndTheFootersAddThem
 {
     // A payee owed money, unless the demo has one: an entry crediting the payable account
     // with the payee's line (amounts as stored ten-thousandths).
-    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE BALANCE <> 0").arg(BalanceSql("O"))).ToInt() == 0) {
+    if (Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) b WHERE BALANCE <> 0").arg(BalanceSql("O"))).ToInt() == 0) {
         Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, OPERATION_TYPE, SUBACCOUNT_ID, STATUS)"
                             " SELECT 1, 46000, 'JR', ID, 1 FROM AE_PERSONS WHERE CODE = 'O-ELLIS'"));
         Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT, SUBACCOUNT_ID) VALUES"

@@ -71,7 +71,7 @@ TEST_F(ItemSchemaTest, CostAndPriceComeFromThePurchaseAndSalesData)
     } cases[] = {{"PAPER-A4", "4.50", "3.00"}, {"TONER-K", "89.99", "62.00"}, {"CONSULT", "120.00", "60.00"},
                  {"DELIVERY", "25.00", "15.00"}, {"PEN-BLK", "1.25", "0.80"}};
     for (const auto& c : cases) {
-        db::RecordSetPtr row = Db().Open(QStringLiteral("SELECT PRICE, COST FROM (%1) WHERE ITEM_ID = :I").arg(ItemCostPriceSql()),
+        db::RecordSetPtr row = Db().Open(QStringLiteral("SELECT PRICE, COST FROM (%1) c WHERE ITEM_ID = :I").arg(ItemCostPriceSql()),
                                          {Item(c.Item)});
         row->First();
         ASSERT_FALSE(row->Eof()) << c.Item;
@@ -79,7 +79,7 @@ TEST_F(ItemSchemaTest, CostAndPriceComeFromThePurchaseAndSalesData)
         EXPECT_EQ(row->Fields(1).Value().ToCurrency(), Currency::FromString(QString::fromLatin1(c.Cost))) << c.Item;
     }
     // A root of the tree has neither.
-    db::RecordSetPtr root = Db().Open(QStringLiteral("SELECT PRICE, COST FROM (%1) WHERE ITEM_ID = :I").arg(ItemCostPriceSql()), {Root(true)});
+    db::RecordSetPtr root = Db().Open(QStringLiteral("SELECT PRICE, COST FROM (%1) c WHERE ITEM_ID = :I").arg(ItemCostPriceSql()), {Root(true)});
     root->First();
     EXPECT_TRUE(root->Fields(0).Value().IsNull());
 }

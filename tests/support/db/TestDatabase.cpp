@@ -249,7 +249,7 @@ bool BooksAgree(db::Connection& connection)
 {
     const auto none = [&connection](const char* sql) { return test::Scalar(connection, QString::fromLatin1(sql)).ToInt() == 0; };
     return none("SELECT COUNT(*) FROM (SELECT OPERATION_ID FROM AE_GJ_LINES GROUP BY OPERATION_ID"
-                " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0)))")
+                " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0))) u")
            && none("SELECT COUNT(*) FROM AE_GJ_LINES WHERE DEBIT < 0 OR CREDIT < 0")
            && none("SELECT COUNT(*) FROM AE_GJ_LINES L LEFT JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
                    " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID WHERE H.ID IS NULL OR A.ACCOUNT_ID IS NULL")

@@ -138,7 +138,7 @@ TEST_F(AgingsTest, TheSelectedRowsAreAppliedTogetherOrNotAtAll)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE ADJUSTMENT_TYPE = 5 AND STATUS = 1")).ToInt(), 2);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT L.OPERATION_ID FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
                                     " WHERE H.OPERATION_TYPE = 'AI' GROUP BY L.OPERATION_ID"
-                                    " HAVING SUM(COALESCE(L.DEBIT, 0)) <> SUM(COALESCE(L.CREDIT, 0)))"))
+                                    " HAVING SUM(COALESCE(L.DEBIT, 0)) <> SUM(COALESCE(L.CREDIT, 0))) u"))
                   .ToInt(),
               0);
 }

@@ -23,21 +23,6 @@ const char* const AllowedRefusals[] = {
 
     // Texts a test sends to get an error.
     R"(^(ATTACH DATABASE '[^']*/logins\.lwsys' AS l|DETACH DATABASE main)$)",   // DatabaseCreationTest
-
-    // made portable in the texts change
-    R"(^WITH RECURSIVE tree\(ID\) AS \(SELECT \? UNION SELECT a\.ACCOUNT_ID FROM CHART_OF_ACCOUNTS a )",   // LedgerSupport
-    R"(^SELECT PRICE, COST FROM \(SELECT I\.ID AS ITEM_ID, )",   // DocumentProcedures, ItemSchemaTest
-    R"(^SELECT BALANCE FROM \(SELECT p\.ID AS PERSON_ID, )",    // DocumentValidatorMethods
-    R"(^SELECT DISTINCT TYPE FROM \(SELECT s\.TYPE, )",   // PersonSourceProcedures
-    R"(^SELECT CAST\(NUMBER AS TEXT\), CAST\(PERSON_ID AS INTEGER\), )",   // PersonSourceProcedures
-    R"(^SELECT \* FROM \(SELECT r\.ID AS ID, r\.NAME AS NAME, p\.NAME AS PARENT_NAME, )",   // SecurityProcedures
-    // BooksAgree, EngineFixture, LedgerSchemaTest, LedgerPropertyTest, AgingsAndAdjustmentsTest
-    R"(^SELECT COUNT\(\*\) FROM \(SELECT .*\)( WHERE B <> 0)?$)",
-    R"(^SELECT \* FROM \(SELECT .*\) LIMIT 1 OFFSET \d+$)",   // LedgerPropertyTest
-    R"(^WITH RECURSIVE ahead\(START, ID, DEPTH\) AS )",   // LedgerPropertyTest
-    R"(^SELECT COUNT\(\*\) FROM AE_GJ_HEADERS r JOIN AE_GJ_HEADERS e ON e\.ID = r\.REVERSAL_OF )",   // LedgerPropertyTest
-    R"(^INSERT OR IGNORE INTO AE_SE_EMPLOYEE_GROUPS )",   // UserProcedures
-    R"(^SELECT GROUP_CONCAT\()",   // CompanySchemaTest, LedgerRulesTest
 };
 
 bool Allowed(const QString& text)

@@ -2,7 +2,7 @@
 
 #include "RawSqlite.h"
 #include "platform/db/Connection.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -30,8 +30,8 @@ struct TablesBench {
         using lw::db::embedded::EmbeddedServer;
         EmbeddedServer::CreateServer(Server);
         EmbeddedServer::CreateDatabase(Server, QStringLiteral("Bench"));
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
+        auto catalog = std::make_shared<lw::db::ProcCatalog>();
+        lw::schema::RegisterEmbeddedProcedures(*catalog);
         auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog);
         driver->SetTrustedOwner(true);
         Connection = std::make_unique<lw::db::Connection>(driver);

@@ -5,7 +5,7 @@
 #include "BenchDatabase.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QString>
 #include <sqlite3.h>

@@ -12,17 +12,17 @@
 
 namespace lw::schema {
 
-void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterReportProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterPersonSourceProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterBankingProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterRegistryProcedures(db::ProcCatalog& catalog);
+void RegisterReportProcedures(db::ProcCatalog& catalog);
+void RegisterLookupProcedures(db::ProcCatalog& catalog);
+void RegisterNewsProcedures(db::ProcCatalog& catalog);
+void RegisterSecurityProcedures(db::ProcCatalog& catalog);
+void RegisterBusinessRuleProcedures(db::ProcCatalog& catalog);
+void RegisterPersonSourceProcedures(db::ProcCatalog& catalog);
+void RegisterBankingProcedures(db::ProcCatalog& catalog);
 
 // Every procedure family of the schema; see README.md.
-void RegisterProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterProcedures(db::ProcCatalog& catalog)
 {
     RegisterRegistryProcedures(catalog);
     RegisterReportProcedures(catalog);

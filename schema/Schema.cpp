@@ -1,30 +1,11 @@
 #include "schema/tables/Schema.h"
+#include "schema/tables/ServerAdmin.h"
 
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
-#include "platform/db/embedded/EmbeddedServer.h"
-
-#include <QFile>
 
 namespace lw::schema {
-
-using db::embedded::EmbeddedServer;
-
-std::shared_ptr<const db::embedded::ProcCatalog> Catalog()
-{
-    static const std::shared_ptr<const db::embedded::ProcCatalog> catalog = [] {
-        auto built = std::make_shared<db::embedded::ProcCatalog>();
-        RegisterProcedures(*built);
-        return built;
-    }();
-    return catalog;
-}
-
-std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver()
-{
-    return std::make_shared<db::embedded::EmbeddedDriver>(Catalog());
-}
 
 void WriteServerSettings(db::Connection& connection, const QString& key, const QVector<std::pair<QString, Variant>>& values)
 {
@@ -57,15 +38,9 @@ void WriteVersion(db::Connection& connection)
                         {{"Major", version.Major}, {"Minor", version.Minor}, {"Release", version.Release}, {"Build", version.Build}});
 }
 
-void RemoveDatabaseFiles(const QString& file)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QLatin1String(suffix));
-}
-
 }  // namespace
 
-void CreateDatabase(const QString& serverFolder, const QString& database, const CreateOptions& options)
+void CreateDatabase(ServerAdmin& server, const QString& database, const CreateOptions& options)
 {
     if (options.Demo && options.AdminPassword.isEmpty())
         throw db::DatabaseError(QStringLiteral("The demo database needs a password for its admin login."));
@@ -73,21 +48,13 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
         if (options.AfterStep)
             options.AfterStep(name);
     };
-    EmbeddedServer::RefuseExisting(serverFolder, database);
+    server.RefuseExisting(database);
     const QString building = database + QStringLiteral(".creating");
-    const QString file = EmbeddedServer::DatabaseFile(serverFolder, building);
-    RemoveDatabaseFiles(file);   // what a creation stopped before left
-    EmbeddedServer::CreateDatabase(serverFolder, building);
+    server.CreateWorking(building);
     step("file");
     try {
-        auto driver = MakeDriver();
-        driver->SetTrustedOwner(true);
-        db::Connection connection(driver);
-        db::ConnectionParams params;
-        params.Server = serverFolder;
-        params.Database = building;
-        params.UserName = QString::fromLatin1(DemoLogin);
-        connection.Open(params);
+        const std::unique_ptr<db::Connection> owner = server.ConnectOwner(building, QString::fromLatin1(DemoLogin));
+        db::Connection& connection = *owner;
         connection.BeginTrans();
         CreateTables(connection);
         step("tables");
@@ -99,15 +66,15 @@ void CreateDatabase(const QString& serverFolder, const QString& database, const 
         connection.Close();
         step("committed");
         if (options.Demo) {
-            EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoLogin), options.AdminPassword);
-            EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoBookkeeperLogin), options.AdminPassword);
-            EmbeddedServer::SetLogin(serverFolder, QString::fromLatin1(DemoServerAdminLogin), options.AdminPassword);
+            server.SetLogin(QString::fromLatin1(DemoLogin), options.AdminPassword);
+            server.SetLogin(QString::fromLatin1(DemoBookkeeperLogin), options.AdminPassword);
+            server.SetLogin(QString::fromLatin1(DemoServerAdminLogin), options.AdminPassword);
         }
         step("login");
-        EmbeddedServer::PublishDatabase(serverFolder, building, database);
+        server.Publish(building, database);
         step("published");
     } catch (...) {
-        RemoveDatabaseFiles(file);
+        server.DropWorking(building);
         throw;
     }
 }

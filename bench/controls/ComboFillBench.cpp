@@ -8,7 +8,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "schema/tables/ClassMetadata.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "../BenchApplication.h"
 

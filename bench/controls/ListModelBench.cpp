@@ -11,7 +11,7 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "../../tests/support/core/ListDefinitionXml.h"
 
 #include <QCoreApplication>

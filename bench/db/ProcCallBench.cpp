@@ -3,7 +3,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "../RawSqlite.h"
 
 #include <benchmark/benchmark.h>
@@ -19,12 +19,12 @@ constexpr int Accounts = 100;
 constexpr int EntriesPerAccount = 20;
 const char* const BalanceSql = "SELECT SUM(AMOUNT) FROM ENTRIES WHERE ACCOUNT_ID = ?";
 
-std::shared_ptr<embedded::ProcCatalog> BenchCatalog()
+std::shared_ptr<ProcCatalog> BenchCatalog()
 {
-    auto catalog = std::make_shared<embedded::ProcCatalog>();
+    auto catalog = std::make_shared<ProcCatalog>();
     catalog->Register(QStringLiteral("bench_account_balance"),
-                      {embedded::InParam("@AccountID", FieldType::Integer), embedded::OutParam("@Balance", FieldType::Currency)},
-                      [](embedded::ProcContext& ctx) {
+                      {InParam("@AccountID", FieldType::Integer), OutParam("@Balance", FieldType::Currency)},
+                      [](ProcContext& ctx) {
                           const Variant sum = ctx.Scalar(QString::fromLatin1(BalanceSql), {ctx.Param("AccountID")});
                           ctx.SetParam("Balance", sum.IsNull() ? Variant(Currency()) : sum);
                       });

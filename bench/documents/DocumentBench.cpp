@@ -15,7 +15,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "schema/ledger/Documents.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/ledger/Documents.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <map>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "objmodel/collections/EzAggregableObject.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "objmodel/collections/EzAggregableObject.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

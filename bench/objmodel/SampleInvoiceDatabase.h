@@ -3,7 +3,7 @@
 #include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
 #include "schema/demo/SampleClasses.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <memory>
 #include <utility>

@@ -11,7 +11,7 @@
 #include "objmodel/collections/FilterParser.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "schema/demo/SampleClasses.h"
 
 #include <benchmark/benchmark.h>

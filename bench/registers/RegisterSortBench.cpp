@@ -6,8 +6,8 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/ProcContext.h"
-#include "schema/tables/Schema.h"
+#include "platform/db/ProcContext.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -32,9 +32,9 @@ public:
         FFile = QDir(folder).filePath(QStringLiteral("Bench.lwdb"));
         FillRows(rows);
 
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
-        catalog->Register(QStringLiteral("bench_person_rows"), {}, [](lw::db::embedded::ProcContext& ctx) {
+        auto catalog = std::make_shared<lw::db::ProcCatalog>();
+        lw::schema::RegisterEmbeddedProcedures(*catalog);
+        catalog->Register(QStringLiteral("bench_person_rows"), {}, [](lw::db::ProcContext& ctx) {
             ctx.Select(QStringLiteral("SELECT ID, NAME, TYPE FROM BENCH_PERSONS"));
         });
         FConnection = std::make_unique<lw::db::Connection>(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));

@@ -9,10 +9,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "reports/builders/EzRDCReportFactory.h"
 #include "schema/reports/ReportDefinitions.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,10 +60,10 @@ struct BenchDatabase {
         Server = Dir.filePath(QStringLiteral("server"));
         EmbeddedServer::CreateServer(Server);
         EmbeddedServer::CreateDatabase(Server, QStringLiteral("Bench"));
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
+        auto catalog = std::make_shared<lw::db::ProcCatalog>();
+        lw::schema::RegisterEmbeddedProcedures(*catalog);
         catalog->Register(QStringLiteral("rpt_bench_rows"), {},
-                          [](lw::db::embedded::ProcContext& ctx) { ctx.Select(QString::fromLatin1(Select)); });
+                          [](lw::db::ProcContext& ctx) { ctx.Select(QString::fromLatin1(Select)); });
         auto driver = std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog);
         driver->SetTrustedOwner(true);
         Connection = std::make_unique<lw::db::Connection>(driver);

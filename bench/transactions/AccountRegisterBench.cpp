@@ -11,7 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/RecordSet.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "transactions/banking/frmAccountInformation.h"
 
 #include <QTemporaryDir>

@@ -12,7 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "transactions/payments/frmPaymentChargesAdjustments.h"
 #include "platform/ui/widgets/DateEdit.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "transactions/banking/frmBankReconcilation.h"
 #include "engine/registers/AECheckRegistry.h"
 

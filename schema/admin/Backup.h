@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,12 +27,16 @@ std::optional<QDateTime> NextBackupRun(const TBackupSchedule& schedule, const QD
 // The message a restore refuses with while other connections have the database open.
 inline constexpr const char* OtherConnectionsText = "Other programs use the database: %1. Close them and try again.";
 
-// For tests: called after each step of a restore (1 to 4) with the live database's
-// file; what it raises fails that step.
-void SetRestoreStepHook(std::function<void(int step)> hook);
+// Raises unless the connected login is the server administrator ("sa").
+void RequireServerAdministrator(db::ProcContext& ctx);
+// A task's schedule from five columns of a row (FREQ_TYPE … FREQ_RECURRENCE_FACTOR) from `first`.
+TBackupSchedule ScheduleOf(const QVector<Variant>& row, int first);
+// The next run after `after` as a stored date; Null without one.
+Variant NextRunValue(const TBackupSchedule& schedule, const QDateTime& after);
 
 void CreateBackupTables(db::Connection& connection);
-void RegisterBackupProcedures(db::embedded::ProcCatalog& catalog);
+// The task procedures (every back end); the back end adds its own copy and restore.
+void RegisterBackupProcedures(db::ProcCatalog& catalog);
 void AddBackupDemoData(db::Connection& connection);
 
 }  // namespace lw::schema

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace lw::db::embedded {
+namespace lw::db {
 class ProcContext;
 }
 
@@ -15,6 +15,6 @@ namespace lw::schema {
 
 // Whether `table` (an employee table or view, as SQL names it) holds a row with that id;
 // false for Null.
-bool EmployeeStored(db::embedded::ProcContext& ctx, const Variant& id, const QString& table = QStringLiteral("AE_EMPLOYEES"));
+bool EmployeeStored(db::ProcContext& ctx, const Variant& id, const QString& table = QStringLiteral("AE_EMPLOYEES"));
 
 }  // namespace lw::schema

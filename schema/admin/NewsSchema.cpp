@@ -24,7 +24,7 @@ void CreateNewsTables(db::Connection& connection)
     command.Execute();
 }
 
-void RegisterNewsProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterNewsProcedures(db::ProcCatalog& catalog)
 {
     // Stores one message element; a row of the same type, serv_id and text already there
     // makes it a no-op, so a repeated fetch adds nothing. A text over 2048 characters is refused.

@@ -86,8 +86,8 @@ int64_t FindKey(ProcContext& ctx, const QString& root, const QString& path, bool
         if (child.IsNull()) {
             if (!create)
                 return -1;
-            ctx.Execute(QStringLiteral("INSERT INTO AE_RG_KEYS (PARENT_ID, KEY_NAME, OWNER_LOGIN) VALUES (?, ?, ?)"), {id, name, owner});
-            child = Variant(ctx.LastInsertId());
+            const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_RG_KEYS (PARENT_ID, KEY_NAME, OWNER_LOGIN) VALUES (?, ?, ?)"), {id, name, owner});
+            child = Variant(newKey);
         }
         id = child;
     }
@@ -192,7 +192,7 @@ void RenameKey(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterRegistryProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterRegistryProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("ae_rg_RegEnumKeys"), {InParam("@KeyID", FieldType::Integer, Variant::Null())}, RegEnumKeys);
 

@@ -16,9 +16,9 @@ int LoginEmployee(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterUserProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterUserProcedures(db::ProcCatalog& catalog);
 
-void RegisterSecurityProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterSecurityProcedures(db::ProcCatalog& catalog)
 {
     RegisterUserProcedures(catalog);
     // Answers the employee of the connected login (no parameters), -1 when there is none.

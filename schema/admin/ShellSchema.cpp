@@ -84,7 +84,7 @@ void InsertShellMethods(db::Connection& connection)
     AddClassMethods(connection, Methods);
 }
 
-void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterCollectionProcedures(db::ProcCatalog& catalog);
 
 namespace {
 
@@ -181,7 +181,7 @@ void RegIncrementValue(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterShellProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterShellProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("de_employee_is_allowed"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
                      EmployeeIsAllowed);
@@ -270,10 +270,9 @@ void ListDocumentsByClass(ProcContext& ctx)
     if (table.isEmpty())
         ctx.Raise(QStringLiteral("Class '%1' has no table.").arg(ctx.Param("className").ToString()));
     const QString quoted = QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    const db::ResultTable columns = ctx.Query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     QString companyColumn;
-    for (const auto& row : columns.Rows) {
-        const QString name = row.value(0).ToString().toUpper();
+    for (const db::ColumnInfo& column : ctx.Columns(table)) {
+        const QString name = column.Name.toUpper();
         if (name == QLatin1String("COMPANY_ID") || (name == QLatin1String("BRANCH_ID") && companyColumn.isEmpty()))
             companyColumn = name;
     }
@@ -286,7 +285,7 @@ void ListDocumentsByClass(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterCollectionProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterCollectionProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(
         QStringLiteral("de_person_balance"),

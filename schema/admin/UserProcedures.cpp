@@ -9,13 +9,11 @@
 #include "schema/tables/ProcedureSupport.h"
 
 #include "platform/db/Command.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 
-#include <QFileInfo>
 
 namespace lw::schema {
 
-using db::embedded::EmbeddedServer;
+using db::LoginStore;
 
 bool EmployeeStored(ProcContext& ctx, const Variant& id, const QString& table)
 {
@@ -65,32 +63,12 @@ void SetAdmin(ProcContext& ctx, const Variant& employee, bool admin)
                     {employee, AdminGroup});
 }
 
-// The embedded server's folder of the connected database (empty for a private one).
-QString ServerFolder(ProcContext& ctx)
-{
-    const db::ResultTable list = ctx.Query(QStringLiteral("PRAGMA database_list"));
-    for (const auto& row : list.Rows)
-        if (row.value(1).ToString() == QLatin1String("main"))
-            return row.value(2).ToString().isEmpty() ? QString() : QFileInfo(row.value(2).ToString()).absolutePath();
-    return QString();
-}
-
 QString LoginOf(ProcContext& ctx, const Variant& userId)
 {
     const Variant login = ctx.Scalar(QStringLiteral("SELECT LOGIN_NAME FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?"), {userId});
     if (login.IsEmptyOrNull())
         ctx.Raise(QStringLiteral("The login does not exist."));
     return login.ToString();
-}
-
-// The next key of AE_PERSONS, taken from its sequence so that no person ever gets it.
-Variant ReserveEmployeeKey(ProcContext& ctx)
-{
-    ctx.Execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT 'AE_PERSONS', 0"
-                               " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'AE_PERSONS')"));
-    ctx.Execute(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(ID), 0) FROM AE_PERSONS)) + 1"
-                               " WHERE name = 'AE_PERSONS'"));
-    return ctx.Scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'AE_PERSONS'"));
 }
 
 // name, procedure parameter, the object's field that gives it (or none)
@@ -116,13 +94,12 @@ void AddUserMethods(db::Connection& connection)
 // Last of the demo, so that no demo person's key moves: a login no employee uses yet.
 void AddUserDemoData(db::Connection& connection)
 {
+    const int64_t key = connection.ReserveKey(QStringLiteral("AE_PERSONS"));
     db::Command command(connection);
-    command.SetCommandText(QStringLiteral("UPDATE sqlite_sequence SET seq = seq + 1 WHERE name = 'AE_PERSONS'"));
-    command.Execute();
-    command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, USER_NAME, EMPLOYEE_ID)"
-                                          " SELECT :Login, :User, seq FROM sqlite_sequence WHERE name = 'AE_PERSONS'"));
+    command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, USER_NAME, EMPLOYEE_ID) VALUES (:Login, :User, :Key)"));
     command.Params(0).Value = QString::fromLatin1(DemoNewLogin);
     command.Params(1).Value = QString::fromLatin1(DemoNewLogin);
+    command.Params(2).Value = Variant(key);
     command.Execute();
 }
 
@@ -134,13 +111,13 @@ enum class OldPassword { Required, WhenSet };
 
 // Refuses a new password of the login when the database has no server logins or the
 // old password does not match.
-void CheckPasswordChange(ProcContext& ctx, const QString& folder, const QString& login, const QString& old, OldPassword rule)
+void CheckPasswordChange(ProcContext& ctx, LoginStore* logins, const QString& login, const QString& old, OldPassword rule)
 {
-    if (folder.isEmpty())
+    if (!logins)
         ctx.Raise(QStringLiteral("This database has no server logins."));
     const bool verify = rule == OldPassword::Required
-                        || (!old.isEmpty() && EmbeddedServer::LoginState(folder, login) == EmbeddedServer::TLoginState::WithPassword);
-    if (verify && !EmbeddedServer::VerifyLogin(folder, login, old))
+                        || (!old.isEmpty() && logins->StateOf(login) == LoginStore::State::WithPassword);
+    if (verify && !logins->Verify(login, old))
         ctx.Raise(QStringLiteral("The old password is not correct."));
 }
 
@@ -158,18 +135,18 @@ void UserAddLogin(ProcContext& ctx)
     const QString login = ctx.Param("LoginName").ToString().trimmed();
     if (login.isEmpty())
         ctx.Raise(QStringLiteral("A login needs a name."));
-    const QString folder = ServerFolder(ctx);
-    if (!EmployeeOfLogin(ctx, login).IsEmptyOrNull()
-        || (!folder.isEmpty() && EmbeddedServer::LoginState(folder, login) != EmbeddedServer::TLoginState::Missing))
+    LoginStore* logins = ctx.Logins();
+    if (!EmployeeOfLogin(ctx, login).IsEmptyOrNull() || (logins && logins->StateOf(login) != LoginStore::State::Missing))
         ctx.Raise(QStringLiteral("The login '%1' already exists.").arg(login));
-    const Variant key = ReserveEmployeeKey(ctx);
+    // The employee's key, taken now so that no person ever gets it.
+    const Variant key = Variant(ctx.ReserveKey(QStringLiteral("AE_PERSONS")));
     const bool nt = !ctx.IsNull("IsLoginNTUser") && ctx.Param("IsLoginNTUser").ToInt() != 0;
     ctx.Execute(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, USER_NAME, IS_NT_USER, EMPLOYEE_ID)"
                                " VALUES (?, ?, ?, ?)"),
                 {login, login, nt ? 1 : 0, key});
     // Last: a failure above leaves the server as it was.
-    if (!folder.isEmpty())
-        EmbeddedServer::AddLogin(folder, login);
+    if (logins)
+        logins->Add(login);
     ctx.SetReturnValue(key);
 }
 
@@ -182,12 +159,12 @@ void UserUpdate(ProcContext& ctx)
     const QString login = LoginOf(ctx, user);
     const QString password = ctx.Param("Password").ToString();
     const QString old = ctx.Param("OldPassword").ToString();
-    const QString folder = ServerFolder(ctx);
+    LoginStore* logins = ctx.Logins();
     if (!password.isEmpty())
-        CheckPasswordChange(ctx, folder, login, old, OldPassword::WhenSet);
+        CheckPasswordChange(ctx, logins, login, old, OldPassword::WhenSet);
     SetAdmin(ctx, user, !ctx.IsNull("IsAdmin") && ctx.Param("IsAdmin").ToInt() != 0);
     if (!password.isEmpty())
-        EmbeddedServer::SetLogin(folder, login, password);
+        logins->SetPassword(login, password);
     ctx.SetReturnValue(0);
 }
 
@@ -201,9 +178,8 @@ void UserDropLogin(ProcContext& ctx)
         ctx.Raise(QStringLiteral("The login '%1' is used by an employee.").arg(login));
     ctx.Execute(QStringLiteral("DELETE FROM AE_SE_EMPLOYEE_GROUPS WHERE EMPLOYEE_ID = ?"), {user});
     ctx.Execute(QStringLiteral("DELETE FROM AE_SE_LOGINS WHERE EMPLOYEE_ID = ?"), {user});
-    const QString folder = ServerFolder(ctx);
-    if (!folder.isEmpty())
-        EmbeddedServer::DropLogin(folder, login);
+    if (LoginStore* logins = ctx.Logins())
+        logins->Drop(login);
     ctx.SetReturnValue(0);
 }
 
@@ -237,18 +213,18 @@ void EmployeeUpdate(ProcContext& ctx)
     if (flagChanges && !ConnectedIsAdmin(ctx))
         ctx.Raise(QStringLiteral("Only an administrator can change the administrator flag."));
     const QString password = ctx.Param("password").ToString();
-    const QString folder = ServerFolder(ctx);
+    LoginStore* logins = ctx.Logins();
     if (!password.isEmpty())
-        CheckPasswordChange(ctx, folder, login, ctx.Param("old_password").ToString(), OldPassword::Required);
+        CheckPasswordChange(ctx, logins, login, ctx.Param("old_password").ToString(), OldPassword::Required);
     if (flagChanges)
         SetAdmin(ctx, employee, admin);
     if (!password.isEmpty())
-        EmbeddedServer::SetLogin(folder, login, password);
+        logins->SetPassword(login, password);
 }
 
 }  // namespace
 
-void RegisterUserProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterUserProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("ae_se_login_is_unique"), {InParam("@LoginID", FieldType::Integer, Variant::Null())}, LoginIsUnique);
 

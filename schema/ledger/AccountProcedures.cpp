@@ -23,7 +23,7 @@ Currency Signed(ProcContext& ctx, const Variant& accountId, Currency debitLessCr
     return side == QLatin1String("C") ? -debitLessCredit : debitLessCredit;
 }
 
-void RegisterPersonDetail(db::embedded::ProcCatalog& catalog, const char* name, const char* view, const char* columns)
+void RegisterPersonDetail(db::ProcCatalog& catalog, const char* name, const char* view, const char* columns)
 {
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(QLatin1String(columns), QLatin1String(view));
     catalog.Register(QString::fromLatin1(name), {InParam("@ID", FieldType::Integer, Variant::Null())},
@@ -196,7 +196,7 @@ void ChartOfAccountsGetall(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterAccountProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("ae_account_type_getall"), {}, AccountTypeGetall);
 

@@ -6,7 +6,7 @@
 
 namespace lw::schema {
 
-void RegisterBankingProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterBankingProcedures(db::ProcCatalog& catalog)
 {
     // The active persons of a kind, by name; other companies' only with show_group 1.
     // A customer marked inactive on its own record is left out as well.

@@ -100,13 +100,13 @@ void BillHeaderAdd(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    ctx.Execute(QStringLiteral("INSERT INTO AE_BILLS (BRANCH_ID, NUMBER, ENTRY_DATE, PERSON_ID, PERSON_TYPE, PERSON_ACCOUNT_ID,"
+    const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_BILLS (BRANCH_ID, NUMBER, ENTRY_DATE, PERSON_ID, PERSON_TYPE, PERSON_ACCOUNT_ID,"
                                " TERM_ID, REFERENCE_NO, AMOUNT, DESCRIPTION, TASK_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {ctx.Param("BRANCH_ID"), ctx.Param("NUMBER"), ctx.Param("ENTRY_DATE"), ctx.Param("PERSON_ID"), type,
                  ctx.Param("PERSON_ACCOUNT_ID"), ctx.Param("TERM_ID"), ctx.Param("REFERENCE_NO"),
                  ctx.IsNull("AMOUNT") ? Variant(Currency()) : Variant(ctx.Param("AMOUNT").ToCurrency()),
                  ctx.Param("DESCRIPTION"), ctx.Param("TASK_ID")});
-    ctx.SetReturnValue(Variant(int(ctx.LastInsertId())));
+    ctx.SetReturnValue(Variant(int(newKey)));
 }
 
 // An expense item of a bill whose entry is not posted yet.
@@ -119,10 +119,10 @@ void BillExpenseItemAdd(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    ctx.Execute(QStringLiteral("INSERT INTO AE_BILL_EXPENSE_ITEMS (BILL_ID, ACCOUNT_ID, AMOUNT, DESCRIPTION)"
+    const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_BILL_EXPENSE_ITEMS (BILL_ID, ACCOUNT_ID, AMOUNT, DESCRIPTION)"
                                " VALUES (?, ?, ?, ?)"),
                 {bill, ctx.Param("ACCOUNT_ID"), ctx.Param("AMOUNT").ToCurrency(), ctx.Param("DESCRIPTION")});
-    ctx.SetReturnValue(Variant(int(ctx.LastInsertId())));
+    ctx.SetReturnValue(Variant(int(newKey)));
 }
 
 void BillExpenseItemGetById(ProcContext& ctx)
@@ -215,10 +215,10 @@ void ScheduledTaskAdd(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    ctx.Execute(QStringLiteral("INSERT INTO AE_SCHEDULED_TASKS (DESCRIPTION, START_DATE, END_DATE, PERIOD_TYPE, PERIOD_NUMBERS,"
+    const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_SCHEDULED_TASKS (DESCRIPTION, START_DATE, END_DATE, PERIOD_TYPE, PERIOD_NUMBERS,"
                                " PERIOD_EVERY, WRITE_CHECK, BANK_ACCOUNT_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 TaskValues(ctx));
-    ctx.SetReturnValue(Variant(int(ctx.LastInsertId())));
+    ctx.SetReturnValue(Variant(int(newKey)));
 }
 
 void ScheduledTaskUpdate(ProcContext& ctx)
@@ -248,7 +248,7 @@ void ScheduledTaskDelete(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterBillProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterBillProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("ae_bill_header_get_by_id"), {InParam("@ID", FieldType::Integer, Variant::Null())}, BillHeaderGetById);
 

@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <algorithm>
 
 namespace lw::schema {
 
@@ -176,8 +177,9 @@ void OperationPost(ProcContext& ctx)
 // carry one.
 void BalanceCheck(ProcContext& ctx)
 {
-    const bool lineStatus =
-        ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('AE_GJ_LINES') WHERE name = 'STATUS'")).ToInt() > 0;
+    const QVector<db::ColumnInfo> lineColumns = ctx.Columns(QStringLiteral("AE_GJ_LINES"));
+    const bool lineStatus = std::any_of(lineColumns.cbegin(), lineColumns.cend(),
+                                        [](const db::ColumnInfo& c) { return c.Name.compare(QLatin1String("STATUS"), Qt::CaseInsensitive) == 0; });
     const QString activeLine = lineStatus ? QStringLiteral("h.STATUS = 1 AND l.STATUS = 1") : QStringLiteral("h.STATUS = 1");
     const QString lines = QStringLiteral("FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID ");
     QStringList checks;
@@ -219,7 +221,7 @@ void CreateBusinessRuleTables(db::Connection& connection)
             {TextOrNull(r.name), TextOrNull(r.description), TextOrNull(r.type), TextOrNull(r.debitSide), TextOrNull(r.personSide)});
 }
 
-void RegisterBusinessRuleProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterBusinessRuleProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("ae_br_operation_open"),
                      {InParam("@rule_id", FieldType::Integer, Variant::Null()),

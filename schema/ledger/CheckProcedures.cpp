@@ -45,13 +45,13 @@ Variant InsertCheck(ProcContext& ctx, const Variant& branch, const char* kind, c
                     const Variant& effectingAccount, const Variant& entryDate, const Variant& amount, const Variant& description,
                     const Variant& toPrint, const Variant& operationId)
 {
-    ctx.Execute(QStringLiteral(
+    const int64_t newKey = ctx.InsertId(QStringLiteral(
                     "INSERT INTO AE_CHECK_REGISTER (BRANCH_ID, KIND, CHECK_NUMBER, REFERENCE_NO, TYPE, SUBACCOUNT_ID, BANK_ACCOUNT,"
                     " EFFECTING_ACCOUNT, ENTRY_DATE, AMOUNT, DESCRIPTION, TO_PRINT, OPERATION_ID)"
                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {branch, QString::fromLatin1(kind), number, reference, personType, personId, bankAccount, effectingAccount,
                  entryDate, amount, description, toPrint.IsEmptyOrNull() ? Variant(0) : toPrint, operationId});
-    return Variant(int(ctx.LastInsertId()));
+    return Variant(int(newKey));
 }
 
 // The journal entry of a check register row, the row not yet written.
@@ -323,7 +323,7 @@ void CheckGetNewNumberWithSupposition(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterCheckProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("ae_check_register_detail"), {InParam("@ID", FieldType::Integer, Variant::Null())},
                      CheckRegisterDetail);

@@ -39,8 +39,8 @@ Variant ServerKey(ProcContext& ctx, const QStringList& names, bool create)
                                                   " AND OWNER_LOGIN = ''"),
                                    {id, name});
         if (child.IsNull() && create) {
-            ctx.Execute(QStringLiteral("INSERT INTO AE_RG_KEYS (PARENT_ID, KEY_NAME, OWNER_LOGIN) VALUES (?, ?, '')"), {id, name});
-            child = Variant(ctx.LastInsertId());
+            const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_RG_KEYS (PARENT_ID, KEY_NAME, OWNER_LOGIN) VALUES (?, ?, '')"), {id, name});
+            child = Variant(newKey);
         }
         id = child;
     }
@@ -168,8 +168,7 @@ void IsCompanyAllowed(ProcContext& ctx)
 
 int Insert(db::Connection& connection, const QString& sql, const QVector<Variant>& values)
 {
-    Run(connection, sql, values);
-    return Scalar(connection, QStringLiteral("SELECT last_insert_rowid()")).ToInt();
+    return Scalar(connection, sql + QStringLiteral("; SELECT @@IDENTITY"), values).ToInt();
 }
 
 struct DemoAddress {
@@ -257,7 +256,7 @@ void AddCompanyMethods(db::Connection& connection)
                    {{QStringLiteral("company_id"), QStringLiteral("company_id"), id}});
 }
 
-void RegisterCompanyProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterCompanyProcedures(db::ProcCatalog& catalog)
 {
     // Runs in the caller's transaction: the new company's save and its settings go together.
     catalog.Register(QStringLiteral("de_company_generate_defaults"),

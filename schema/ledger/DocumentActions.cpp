@@ -463,7 +463,7 @@ int PerformAction(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterDocumentActionProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterDocumentActionProcedures(db::ProcCatalog& catalog)
 {
     // 1 when the action moved the document (and its entry), else 0 with nothing changed.
     catalog.Register(QStringLiteral("de_document_perform_action"),

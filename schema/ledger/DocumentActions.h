@@ -9,7 +9,7 @@ namespace lw::schema {
 
 // "de_document_perform_action" ("PerformAction": "Commit" approves and posts,
 // "Uncommit" re-opens and voids the entry) and "de_document_check_reopen".
-void RegisterDocumentActionProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterDocumentActionProcedures(db::ProcCatalog& catalog);
 // Adds "PerformAction" and "CheckReopen" to the common document record's class.
 void AddDocumentActionMethods(db::Connection& connection, const QString& documentClass = QStringLiteral("CDEDocument"));
 

@@ -15,7 +15,7 @@ QString ItemCostPriceSql()
                           " LEFT JOIN DE_PERFORMER_INFOS P ON P.ID = COALESCE(V.PERFORMER_INFO_ID, S.PERFORMER_INFO_ID)");
 }
 
-void RegisterDocumentProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterDocumentProcedures(db::ProcCatalog& catalog)
 {
     // The kind ("R" rate, "F" fixed, both or neither), the rate in percent, the
     // fixed amount and the display text of a tax code; an unknown code raises.

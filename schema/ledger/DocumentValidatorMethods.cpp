@@ -152,7 +152,7 @@ void AddDocumentValidatorMethods(db::Connection& connection, const DocumentValid
                         {QString::fromLatin1(rule.OwnParam), QStringLiteral("own_id"), id}});
 }
 
-void RegisterDocumentValidatorProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterDocumentValidatorProcedures(db::ProcCatalog& catalog)
 {
     // 1 when no other document of the same class and company has the number, else 0.
     catalog.Register(QStringLiteral("de_document_number_is_unique"),

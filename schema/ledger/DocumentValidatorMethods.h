@@ -45,6 +45,6 @@ struct DocumentValidatorClasses {
 };
 void AddDocumentValidatorMethods(db::Connection& connection,
                                  const DocumentValidatorClasses& classes = DocumentValidatorClasses());
-void RegisterDocumentValidatorProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterDocumentValidatorProcedures(db::ProcCatalog& catalog);
 
 }  // namespace lw::schema

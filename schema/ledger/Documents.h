@@ -13,7 +13,7 @@ namespace lw::schema {
 QVector<ClassSpec> DocumentClasses();
 void CreateDocumentTables(db::Connection& connection);
 // "de_tax_calculate", "de_item_get_cost_price".
-void RegisterDocumentProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterDocumentProcedures(db::ProcCatalog& catalog);
 // A SELECT of ITEM_ID, PRICE and COST (stored ten-thousandths) of every item: what
 // "de_item_get_cost_price" answers, for reports that read the items as a set.
 QString ItemCostPriceSql();

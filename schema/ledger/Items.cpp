@@ -38,8 +38,7 @@ Variant Money(const char* text)
 
 Variant Insert(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {})
 {
-    Run(connection, sql, values);
-    return Scalar(connection, QStringLiteral("SELECT last_insert_rowid()"));
+    return Scalar(connection, sql + QStringLiteral("; SELECT @@IDENTITY"), values);
 }
 
 // The demo builder: rows of the main company's items by number.
@@ -237,7 +236,7 @@ void AddItemMethods(db::Connection& connection)
                     {QStringLiteral("RootBranchItemID"), QStringLiteral("root_id"), QString()}});
 }
 
-void RegisterItemProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterItemProcedures(db::ProcCatalog& catalog)
 {
     // 1 when no other item of the company has the number, trimmed and without regard to case.
     catalog.Register(QStringLiteral("de_item_code_is_unique"),

@@ -13,7 +13,7 @@ QVector<ClassSpec> ItemViewClasses();
 void CreateItemViews(db::Connection& connection);
 // "CodeIsUnique" and "CheckCyclicItem" of "CDEItem".
 void AddItemMethods(db::Connection& connection);
-void RegisterItemProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterItemProcedures(db::ProcCatalog& catalog);
 // The demo items' place in the tree, their purchase and sales data, a 3rd-party
 // service, a part stocked by the dozen, a product group and two approved items.
 void AddItemDemoData(db::Connection& connection);

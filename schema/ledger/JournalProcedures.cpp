@@ -98,10 +98,10 @@ void AddLine(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    InsertLine(ctx, op, ctx.Param("ACCT_ID"), ctx.Param("DESCRIPTION"), ctx.Param("DEBIT_AMT"), ctx.Param("CREDIT_AMT"),
+    const int64_t newKey = InsertLine(ctx, op, ctx.Param("ACCT_ID"), ctx.Param("DESCRIPTION"), ctx.Param("DEBIT_AMT"), ctx.Param("CREDIT_AMT"),
                ctx.Param("SUBACCOUNT_ID"), subType.isEmpty() ? Variant::Null() : Variant(subType),
                ctx.Param("EFFECTING_ACCT"));
-    ctx.SetReturnValue(Variant(int(ctx.LastInsertId())));
+    ctx.SetReturnValue(Variant(int(newKey)));
 }
 
 void HeaderRecord(ProcContext& ctx)
@@ -248,7 +248,7 @@ void LogGetInfo(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterJournalProcedures(db::ProcCatalog& catalog)
 {
     catalog.Register(
         QStringLiteral("ae_gjh_add"),

@@ -5,7 +5,7 @@
 namespace lw::db {
 class Connection;
 }
-namespace lw::db::embedded {
+namespace lw::db {
 class ProcCatalog;
 }
 
@@ -47,6 +47,6 @@ QString PersonBalanceSql();
 // and a (account), with the same four parameters; a caller may add conditions.
 QString PersonLinesSql();
 // The ledger's stored procedures (LedgerProcedures.cpp and its companions).
-void RegisterLedgerProcedures(lw::db::embedded::ProcCatalog& catalog);
+void RegisterLedgerProcedures(lw::db::ProcCatalog& catalog);
 
 }  // namespace lw::schema

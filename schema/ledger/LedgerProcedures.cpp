@@ -26,7 +26,7 @@ QString PersonBalanceSql()
 }
 
 // Every procedure family of the ledger; see README.md.
-void RegisterLedgerProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterLedgerProcedures(db::ProcCatalog& catalog)
 {
     ledger::RegisterAccountProcedures(catalog);
     ledger::RegisterJournalProcedures(catalog);

@@ -100,13 +100,13 @@ Variant InsertEntry(ProcContext& ctx, const Variant& branchId, const Variant& en
                     const Variant& sourceId, const Variant& sourceType, const Variant& sourceNumber,
                     const Variant& operationType, const Variant& subaccountId, const Variant& subaccountType)
 {
-    ctx.Execute(QStringLiteral(
+    const int64_t newKey = ctx.InsertId(QStringLiteral(
                     "INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION, AUTOMATIC, SOURCE_ID, SOURCE_TYPE,"
                     " SOURCE_NUMBER, OPERATION_TYPE, SUBACCOUNT_ID, SUBACCOUNT_TYPE, STATUS)"
                     " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 1)"),
                 {branchId, entryDate, description, sourceId, sourceType, sourceNumber, operationType, subaccountId,
                  subaccountType});
-    return Variant(int(ctx.LastInsertId()));
+    return Variant(int(newKey));
 }
 
 namespace {
@@ -187,7 +187,7 @@ void RequireMovesInRange(ProcContext& ctx, const QVector<Variant>& removed, cons
 
 }  // namespace
 
-void InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& accountId, const Variant& description,
+int64_t InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& accountId, const Variant& description,
                 const Variant& debit, const Variant& credit, const Variant& subaccountId, const Variant& subaccountType,
                 const Variant& effectingAccountId)
 {
@@ -195,7 +195,7 @@ void InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& acc
     const Currency amount = isDebit ? debit.ToCurrency() : credit.ToCurrency();
     if (!BalanceStaysInRange(ctx, accountId, isDebit ? amount : -amount))
         ctx.Raise(QStringLiteral("The line would take the balance of account %1 outside the money range.").arg(accountId.ToString()));
-    ctx.Execute(QStringLiteral(
+    return ctx.InsertId(QStringLiteral(
                     "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DESCRIPTION, DEBIT, CREDIT, SUBACCOUNT_ID,"
                     " SUBACCOUNT_TYPE, EFFECTING_ACCOUNT_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 {operationId, accountId, description, isDebit ? Variant(debit.ToCurrency()) : Variant::Null(),

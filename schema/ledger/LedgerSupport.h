@@ -53,7 +53,8 @@ Variant InsertEntry(ProcContext& ctx, const Variant& branchId, const Variant& en
                     const Variant& sourceId, const Variant& sourceType, const Variant& sourceNumber,
                     const Variant& operationType, const Variant& subaccountId, const Variant& subaccountType);
 // Writes a line: a debit when debit is not Null, else a credit.
-void InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& accountId, const Variant& description,
+// Answers the new line's key.
+int64_t InsertLine(ProcContext& ctx, const Variant& operationId, const Variant& accountId, const Variant& description,
                 const Variant& debit, const Variant& credit, const Variant& subaccountId, const Variant& subaccountType,
                 const Variant& effectingAccountId);
 // Sum of the debits less the sum of the credits, and the number of lines.
@@ -174,11 +175,11 @@ struct PersonAging {
 QVector<PersonAging> AgingByPerson(const QVector<AgingLine>& lines);
 
 // The ledger's procedure families.
-void RegisterJournalProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterAccountProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterCheckProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterBillProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterJournalProcedures(db::ProcCatalog& catalog);
+void RegisterAccountProcedures(db::ProcCatalog& catalog);
+void RegisterCheckProcedures(db::ProcCatalog& catalog);
+void RegisterBillProcedures(db::ProcCatalog& catalog);
+void RegisterAgingProcedures(db::ProcCatalog& catalog);
 
 }  // namespace lw::schema::ledger
 
@@ -187,7 +188,7 @@ namespace lw::schema {
 // The statement rows of the persons of a kind ("C" or "V") as a result set with the
 // columns of "ae_statement_of_account": each open charge and unapplied payment at
 // `to`, of entries dated from `from` on, with the person's address.
-void StatementRows(db::embedded::ProcContext& ctx, const char* personType, double from, double to, const ReportIdList& persons,
+void StatementRows(db::ProcContext& ctx, const char* personType, double from, double to, const ReportIdList& persons,
                    const ReportIdList& salesPersons, const Variant& company);
 
 }  // namespace lw::schema

@@ -72,7 +72,7 @@ QString Latin(const char* text)
     return QString::fromLatin1(text);
 }
 
-void RegisterUnique(db::embedded::ProcCatalog& catalog, const UniqueRule& rule)
+void RegisterUnique(db::ProcCatalog& catalog, const UniqueRule& rule)
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(%2) = TRIM(?) COLLATE NOCASE AND %3 IS NOT ?")
                       .arg(Latin(rule.Table), Latin(rule.ValueColumn), Latin(rule.KeyColumn));
@@ -92,7 +92,7 @@ void RegisterUnique(db::embedded::ProcCatalog& catalog, const UniqueRule& rule)
     });
 }
 
-void RegisterCyclic(db::embedded::ProcCatalog& catalog, const CyclicRule& rule)
+void RegisterCyclic(db::ProcCatalog& catalog, const CyclicRule& rule)
 {
     // The object with everything below it.
     const QString sql = QStringLiteral("WITH RECURSIVE below(ID) AS (SELECT CAST(? AS INTEGER)"
@@ -217,7 +217,7 @@ void AddMasterDataMethods(db::Connection& connection)
                         {QStringLiteral("ChekingParrentID"), QStringLiteral("parent_id"), QString()}});
 }
 
-void RegisterMasterDataProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterMasterDataProcedures(db::ProcCatalog& catalog)
 {
     // 1 when no other person of the same kind and company has the number, trimmed and
     // without regard to case; the kind is the class the editor names.

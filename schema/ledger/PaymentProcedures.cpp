@@ -114,7 +114,7 @@ void AnswerDefaultAccount(ProcContext& ctx, const QString& label)
 
 }  // namespace
 
-void RegisterPaymentProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterPaymentProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     catalog.Register(QStringLiteral("ae_br_vendor_bills_unpayed"), {InParam("@subaccount_id", FieldType::Integer, null)},

@@ -112,7 +112,7 @@ void SourceItems(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterPersonSourceProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterPersonSourceProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     catalog.Register(QStringLiteral("ae_br_person_source_item_types"),

@@ -76,9 +76,9 @@ void AddPrintedCheck(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    ctx.Execute(QStringLiteral("INSERT INTO AE_PRINTED_CHECKS (CHECK_ID, PRINTED_NUMBER, PRINTED_DATE, LOGIN_ID) VALUES (?, ?, ?, ?)"),
+    const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_PRINTED_CHECKS (CHECK_ID, PRINTED_NUMBER, PRINTED_DATE, LOGIN_ID) VALUES (?, ?, ?, ?)"),
                 {ctx.Param("check_id"), ctx.Param("printed_number"), ctx.Param("printed_date"), ctx.Param("login_id")});
-    ctx.SetReturnValue(int(ctx.LastInsertId()));
+    ctx.SetReturnValue(int(newKey));
 }
 
 void UpdatePrintedCheck(ProcContext& ctx)
@@ -110,10 +110,10 @@ void AddItem(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    ctx.Execute(QStringLiteral("INSERT INTO AE_PRINTED_CHECK_ITEMS (INVOICE_NUMBER, INVOICE_DATE, INVOICE_AMOUNT, AMOUNT_PAID,"
+    const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_PRINTED_CHECK_ITEMS (INVOICE_NUMBER, INVOICE_DATE, INVOICE_AMOUNT, AMOUNT_PAID,"
                                " DISCOUNT_TAKEN, ADJUSTMENT_AMOUNT, LOGIN_ID, PRINTED_CHECK_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                 ItemValues(ctx) << ctx.Param("printed_check_id"));
-    ctx.SetReturnValue(int(ctx.LastInsertId()));
+    ctx.SetReturnValue(int(newKey));
 }
 
 void UpdateItem(ProcContext& ctx)
@@ -133,7 +133,7 @@ void DeleteItem(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterPrintedCheckProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterPrintedCheckProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     const QVector<db::ParamDef> line = {InParam("@invoice_number", FieldType::String, null), InParam("@invoice_amount", FieldType::Currency, null),

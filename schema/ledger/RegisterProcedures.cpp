@@ -318,14 +318,14 @@ void AdjustmentAdd(ProcContext& ctx)
         ctx.SetReturnValue(-1);
         return;
     }
-    ctx.Execute(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID,"
+    const int64_t newKey = ctx.InsertId(QStringLiteral("INSERT INTO AE_ADJUSTMENTS (BRANCH_ID, ADJUSTMENT_TYPE, AMOUNT, SOURCE_ENTRY_ID, DEST_ENTRY_ID,"
                                " SOURCE_ID, SOURCE_TYPE, DEST_ID, DEST_TYPE, ENTRY_DATE, STATUS, LOGIN_ID)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)"),
                 {ctx.Param("BRANCH_ID"), ctx.Param("ADJUSTMENT_TYPE"), ctx.Param("AMOUNT").ToCurrency(), ctx.Param("SOURCE_ENTRY_ID"),
                  ctx.Param("DEST_ENTRY_ID"), ctx.Param("SOURCE_ID"), ctx.Param("SOURCE_TYPE"), ctx.Param("DEST_ID"),
                  ctx.Param("DEST_TYPE"), ctx.IsNull("ENTRY_DATE") ? Variant(0.0) : Variant(ctx.Param("ENTRY_DATE").ToDouble()),
                  ctx.Param("LOGIN_ID")});
-    ctx.SetReturnValue(int(ctx.LastInsertId()));
+    ctx.SetReturnValue(int(newKey));
 }
 
 void AdjustmentUnapply(ProcContext& ctx)
@@ -416,12 +416,12 @@ void ClearCheck(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterStatementProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterPrintedCheckProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterOperationFilter(db::embedded::ProcCatalog& catalog);
-void RegisterMasterLedgerProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterStatementProcedures(db::ProcCatalog& catalog);
+void RegisterPrintedCheckProcedures(db::ProcCatalog& catalog);
+void RegisterOperationFilter(db::ProcCatalog& catalog);
+void RegisterMasterLedgerProcedures(db::ProcCatalog& catalog);
 
-void RegisterRegisterProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterRegisterProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     QVector<db::ParamDef> checkParams = {

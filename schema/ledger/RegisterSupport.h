@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/ResultTable.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 
 #include <QString>
 #include <QVector>
@@ -71,7 +71,7 @@ inline void TypeColumns(db::ResultTable& table, std::initializer_list<std::pair<
 }
 
 // Selects the rows as the procedure's next result set, its columns typed by name.
-inline void SelectTyped(db::embedded::ProcContext& ctx, const QString& sql, const QVector<Variant>& values,
+inline void SelectTyped(db::ProcContext& ctx, const QString& sql, const QVector<Variant>& values,
                         std::initializer_list<std::pair<const char*, db::FieldType>> types)
 {
     ctx.Select(sql, values);

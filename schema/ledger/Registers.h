@@ -7,7 +7,7 @@
 namespace lw::db {
 class Connection;
 }
-namespace lw::db::embedded {
+namespace lw::db {
 class ProcCatalog;
 class ProcContext;
 }
@@ -18,10 +18,10 @@ namespace lw::schema {
 void CreatePrintedCheckTables(db::Connection& connection);
 // The registers' filter procedures and their actions: adjustments, clearing marks,
 // printed checks (RegisterProcedures.cpp).
-void RegisterRegisterProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterRegisterProcedures(db::ProcCatalog& catalog);
 // An entry's adjustments, customers' aging interest and its application (TransactionProcedures.cpp).
-void RegisterTransactionProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterTransactionProcedures(db::ProcCatalog& catalog);
 // A person's open charges and credits, the company's default accounts by label (PaymentProcedures.cpp).
-void RegisterPaymentProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterPaymentProcedures(db::ProcCatalog& catalog);
 
 }  // namespace lw::schema

@@ -3,7 +3,7 @@
 #include "schema/ledger/LedgerSupport.h"
 
 #include "platform/core/DateTime.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 
 #include <QStringList>
 
@@ -11,11 +11,11 @@ namespace lw::schema {
 
 QVector<db::ParamDef> CompanyParams()
 {
-    return {db::embedded::InParam(QStringLiteral("@company_id"), db::FieldType::String),
-            db::embedded::InParam(QStringLiteral("@show_group"), db::FieldType::Integer, 0)};
+    return {db::InParam(QStringLiteral("@company_id"), db::FieldType::String),
+            db::InParam(QStringLiteral("@show_group"), db::FieldType::Integer, 0)};
 }
 
-QVector<int> ReportCompanySet(db::embedded::ProcContext& ctx, int company, bool group)
+QVector<int> ReportCompanySet(db::ProcContext& ctx, int company, bool group)
 {
     // UNION (not UNION ALL) stops at a company already met, so a loop in the tree ends.
     const db::ResultTable rows = ctx.Query(QStringLiteral("WITH RECURSIVE below(ID) AS (SELECT ID FROM COMPANY WHERE ID = ?1"
@@ -38,7 +38,7 @@ QString SqlIdList(const QVector<int>& ids)
     return parts.join(QStringLiteral(", "));
 }
 
-void RefuseReportArguments(db::embedded::ProcContext& ctx)
+void RefuseReportArguments(db::ProcContext& ctx)
 {
     ctx.AddResultSet(db::ResultTable{});
     ctx.SetReturnValue(-1);
@@ -98,7 +98,7 @@ std::optional<double> ParseReportDate(const QString& text)
     }
 }
 
-ReportArguments ReadReportArguments(db::embedded::ProcContext& ctx, const QVector<const char*>& names)
+ReportArguments ReadReportArguments(db::ProcContext& ctx, const QVector<const char*>& names)
 {
     ReportArguments a;
     const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
@@ -127,14 +127,14 @@ ReportArguments ReadReportArguments(db::embedded::ProcContext& ctx, const QVecto
     return a;
 }
 
-void RegisterReportSource(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
+void RegisterReportSource(db::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
                           ReportSourceBody body)
 {
     QVector<db::ParamDef> declared = CompanyParams();
     for (const char* p : params)
-        declared.append(db::embedded::InParam(QLatin1Char('@') + QLatin1String(p), db::FieldType::String, Variant::Null()));
+        declared.append(db::InParam(QLatin1Char('@') + QLatin1String(p), db::FieldType::String, Variant::Null()));
     const QVector<const char*> names(params);
-    catalog.Register(QString::fromLatin1(name), declared, [names, body = std::move(body)](db::embedded::ProcContext& ctx) {
+    catalog.Register(QString::fromLatin1(name), declared, [names, body = std::move(body)](db::ProcContext& ctx) {
         const ReportArguments a = ReadReportArguments(ctx, names);
         if (!a.Valid) {
             RefuseReportArguments(ctx);
@@ -153,14 +153,14 @@ db::ResultTable ReportTable(std::initializer_list<std::pair<const char*, db::Fie
     return t;
 }
 
-void StatementWithCompanyName(db::embedded::ProcContext& ctx, const char* personType, const ReportArguments& a,
+void StatementWithCompanyName(db::ProcContext& ctx, const char* personType, const ReportArguments& a,
                               const ReportIdList& salesPersons)
 {
     StatementRows(ctx, personType, 0, a.To, a.Persons, salesPersons, a.Company);
     AppendCompanyName(ctx.ResultSets().back(), a.CompanyName);
 }
 
-QString ReportCompanyName(db::embedded::ProcContext& ctx, const Variant& company)
+QString ReportCompanyName(db::ProcContext& ctx, const Variant& company)
 {
     return ctx.Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE ID = ?"), {company}).ToString();
 }

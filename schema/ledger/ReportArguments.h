@@ -5,7 +5,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/db/ResultTable.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 
 #include <QSet>
 #include <QString>
@@ -30,14 +30,14 @@ QVector<db::ParamDef> CompanyParams();
 // The companies a catalogue report covers: the company itself and, with group, every
 // company below it at any depth (COMPANY.PARENT_COMPANY_ID), in one query. Empty when
 // the company does not exist.
-QVector<int> ReportCompanySet(db::embedded::ProcContext& ctx, int company, bool group);
+QVector<int> ReportCompanySet(db::ProcContext& ctx, int company, bool group);
 // The ids as the text of an SQL "IN (…)" list: integers only, so nothing from outside
 // reaches the statement's text.
 QString SqlIdList(const QVector<int>& ids);
 
 // Arguments that do not parse: -1 with an empty result set, so a report shows an
 // empty table (the runtime reads the -1) instead of failing on a missing one.
-void RefuseReportArguments(db::embedded::ProcContext& ctx);
+void RefuseReportArguments(db::ProcContext& ctx);
 
 // Nullopt when the text is neither "ALL" nor ids each followed by ";".
 std::optional<ReportIdList> ParseReportIdList(const QString& text);
@@ -62,27 +62,27 @@ struct ReportArguments {
 };
 
 // Reads company_id and the names given; an absent name keeps its default.
-ReportArguments ReadReportArguments(db::embedded::ProcContext& ctx, const QVector<const char*>& names);
+ReportArguments ReadReportArguments(db::ProcContext& ctx, const QVector<const char*>& names);
 
-using ReportSourceBody = std::function<void(db::embedded::ProcContext&, const ReportArguments&)>;
+using ReportSourceBody = std::function<void(db::ProcContext&, const ReportArguments&)>;
 
 // Registers a source declaring company_id, show_group and the names given (all text);
 // a call whose arguments do not parse answers -1 and an empty table, else the body
 // runs and the source answers 0.
-void RegisterReportSource(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
+void RegisterReportSource(db::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
                           ReportSourceBody body);
 
 // An empty result set with typed columns, filled row by row by a source.
 db::ResultTable ReportTable(std::initializer_list<std::pair<const char*, db::FieldType>> columns);
 
 // The company's name (empty when there is none), for a report's heading.
-QString ReportCompanyName(db::embedded::ProcContext& ctx, const Variant& company);
+QString ReportCompanyName(db::ProcContext& ctx, const Variant& company);
 // Appends COMPANY_NAME holding the name to every row of the table.
 void AppendCompanyName(db::ResultTable& rows, const QString& name);
 
 // The statement of account of the persons of a kind up to the arguments' date (StatementRows),
 // with the company's name in COMPANY_NAME.
-void StatementWithCompanyName(db::embedded::ProcContext& ctx, const char* personType, const ReportArguments& a,
+void StatementWithCompanyName(db::ProcContext& ctx, const char* personType, const ReportArguments& a,
                               const ReportIdList& salesPersons);
 
 }  // namespace lw::schema

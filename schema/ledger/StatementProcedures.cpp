@@ -119,7 +119,7 @@ void PersonBalance(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterStatementProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterStatementProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     const QVector<db::ParamDef> statement = {InParam("@dt_from", FieldType::DateTime, null), InParam("@dt_to", FieldType::DateTime, null),

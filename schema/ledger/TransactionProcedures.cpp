@@ -200,7 +200,7 @@ void ApplyAgingSimplified(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterTransactionProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterTransactionProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     catalog.Register(QStringLiteral("ae_operation_adjustments_list"),

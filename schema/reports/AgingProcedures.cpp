@@ -204,7 +204,7 @@ void Summary(ProcContext& ctx, AgingRequest request)
 
 }  // namespace
 
-void RegisterAgingProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterAgingProcedures(db::ProcCatalog& catalog)
 {
     // Payables by vendor and payee. persons "ALL" or ids each followed by ";";
     // person_type "0" (or empty) vendors, "1" payees; "V" and "O" name the kind themselves.

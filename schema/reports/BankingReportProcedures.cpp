@@ -56,7 +56,7 @@ Arguments Read(ProcContext& ctx, const QVector<const char*>& names)
 
 // Registers a source declaring company_id, show_group and the names given (all text);
 // a call whose arguments do not parse answers -1 and an empty table.
-void Source(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
+void Source(db::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
             std::function<void(ProcContext&, const Arguments&)> body)
 {
     QVector<db::ParamDef> declared = CompanyParams();
@@ -309,7 +309,7 @@ void CheckRegister(ProcContext& ctx, const Arguments& a)
 
 }  // namespace
 
-void RegisterBankingReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterBankingReportProcedures(db::ProcCatalog& catalog)
 {
     Source(catalog, "de_report_check_detail", {"dt_from", "dt_to", "checks"}, CheckDetail);
     Source(catalog, "de_report_deposit_statement", {"dt_from", "dt_to", "deposits"}, DepositStatement);

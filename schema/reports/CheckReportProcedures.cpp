@@ -291,7 +291,7 @@ QString AmountInWords(Currency amount)
            QStringLiteral("%1/100").arg(rest, 2, 10, QLatin1Char('0'));
 }
 
-void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterCheckReportProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     const auto checks = InParam(QStringLiteral("@checks"), FieldType::String, null);

@@ -169,7 +169,7 @@ std::optional<Call> Read(ProcContext& ctx)
     return call;
 }
 
-void Register(db::embedded::ProcCatalog& catalog, const QString& name, const KindSql& kind)
+void Register(db::ProcCatalog& catalog, const QString& name, const KindSql& kind)
 {
     QVector<db::ParamDef> header = CompanyParams();
     header.append(InParam(QStringLiteral("@show_logo"), FieldType::Integer, 0));
@@ -198,7 +198,7 @@ void Register(db::embedded::ProcCatalog& catalog, const QString& name, const Kin
 
 }  // namespace
 
-void RegisterDocumentReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterDocumentReportProcedures(db::ProcCatalog& catalog)
 {
     for (const KindSql& kind : Kinds()) {
         Register(catalog, QString::fromLatin1(kind.Kind.Report), kind);

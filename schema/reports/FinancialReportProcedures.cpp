@@ -75,7 +75,7 @@ Call Read(ProcContext& ctx, const QVector<const char*>& names)
 
 // Registers a source declaring company_id, show_group and the names given; a call
 // whose arguments do not parse answers -1 and an empty table.
-void Source(db::embedded::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
+void Source(db::ProcCatalog& catalog, const char* name, std::initializer_list<const char*> params,
             std::function<void(ProcContext&, const Call&)> body)
 {
     QVector<db::ParamDef> declared = CompanyParams();
@@ -589,7 +589,7 @@ void CashFlow(ProcContext& ctx, const Call& c)
 
 }  // namespace
 
-void RegisterFinancialReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterFinancialReportProcedures(db::ProcCatalog& catalog)
 {
     Source(catalog, "de_report_balance_sheet_summary", {"dt_to", "posted_date"}, BalanceSheetSummary);
     Source(catalog, "de_report_balance_sheet_standard", {"dt_to", "posted_date"}, BalanceSheetStandard);

@@ -27,7 +27,7 @@ struct ListCall {
 
 // Registers a list source over company_id and show_group; a company_id that does not
 // parse answers -1 and an empty table, so the report shows empty instead of failing.
-void ListSource(db::embedded::ProcCatalog& catalog, const char* name, std::function<void(ProcContext&, const ListCall&)> body)
+void ListSource(db::ProcCatalog& catalog, const char* name, std::function<void(ProcContext&, const ListCall&)> body)
 {
     catalog.Register(QString::fromLatin1(name), CompanyParams(), [body = std::move(body)](ProcContext& ctx) {
         const std::optional<int> company = ParseReportId(ctx.Param(QStringLiteral("company_id")));
@@ -43,7 +43,7 @@ void ListSource(db::embedded::ProcCatalog& catalog, const char* name, std::funct
 
 // A list whose SQL names the company as ?1 (for COMPANY_NAME) and the set as {companies};
 // the money columns named are computed as stored ten-thousandths and typed here.
-void SqlListSource(db::embedded::ProcCatalog& catalog, const char* name, const QString& sql, QStringList money = {})
+void SqlListSource(db::ProcCatalog& catalog, const char* name, const QString& sql, QStringList money = {})
 {
     ListSource(catalog, name, [sql, money](ProcContext& ctx, const ListCall& call) {
         db::ResultTable rows = ctx.Query(QString(sql).replace(QStringLiteral("{companies}"), call.Companies), {call.Company});
@@ -62,7 +62,7 @@ void SqlListSource(db::embedded::ProcCatalog& catalog, const char* name, const Q
 // A person list: the active persons of a kind view with their ledger balance
 // (PersonBalanceSql, joined as a set) and the kind's own columns ("P.X, "); the SQL's
 // ?5 is the company (?4, the balance's date bound, is Null).
-void PersonListSource(db::embedded::ProcCatalog& catalog, const char* name, const char* personType, const QString& columns,
+void PersonListSource(db::ProcCatalog& catalog, const char* name, const char* personType, const QString& columns,
                       const char* view)
 {
     const QString sql = QStringLiteral("SELECT P.ID, P.CODE AS ACCOUNT, P.NAME, P.ADDRESS, P.CITY, P.POSTAL_CODE, P.PHONE, %1"
@@ -193,7 +193,7 @@ QString EmployeesListSql()
 
 } // namespace
 
-void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterListReportProcedures(db::ProcCatalog& catalog)
 {
     for (const StatusList& list : StatusLists)
         SqlListSource(catalog, list.Procedure, StatusListSql(list));

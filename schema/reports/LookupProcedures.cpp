@@ -4,7 +4,7 @@
 
 namespace lw::schema {
 
-void RegisterLookupProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterLookupProcedures(db::ProcCatalog& catalog)
 {
     // One row (NAME): the employee with that id, or with "id" Null the employee of the connected login.
     catalog.Register(QStringLiteral("ae_se_employee_get_name"), {InParam("@id", FieldType::Integer, Variant::Null())},

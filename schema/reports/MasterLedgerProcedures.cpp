@@ -197,7 +197,7 @@ void AccountFilter(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterMasterLedgerProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterMasterLedgerProcedures(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     QVector<db::ParamDef> params = FilterParams();

@@ -148,7 +148,7 @@ void OperationFilter(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterOperationFilter(db::embedded::ProcCatalog& catalog)
+void RegisterOperationFilter(db::ProcCatalog& catalog)
 {
     const Variant null = Variant::Null();
     catalog.Register(QStringLiteral("ae_operation_filter"),

@@ -167,7 +167,7 @@ void NonPayable(ProcContext& ctx, const Arguments& a)
 
 }  // namespace
 
-void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterPayableReportProcedures(db::ProcCatalog& catalog)
 {
     RegisterReportSource(catalog, "de_report_ap_aging_detail", {"current_date", "vendors"}, AgingDetail);
     RegisterReportSource(catalog, "de_report_unpaid_bills_detail", {"current_date", "vendors"}, UnpaidBills);

@@ -292,7 +292,7 @@ void NonSalesTax(ProcContext& ctx, const Arguments& a)
 
 }  // namespace
 
-void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterReceivableReportProcedures(db::ProcCatalog& catalog)
 {
     const auto aging = {"current_date", "sales_person", "customers"};
     RegisterReportSource(catalog, "de_report_ar_aging_summary_by_sales_person", aging, AgingSummaryBySalesPerson);

@@ -348,11 +348,7 @@ public:
 
     int64_t Insert(const QString& sql, const QVector<Variant>& values)
     {
-        FCommand.SetCommandText(sql);
-        for (int i = 0; i < values.size(); ++i)
-            FCommand.Params(i).Value = values[i];
-        FCommand.Execute();
-        return Scalar(QStringLiteral("SELECT last_insert_rowid()"), {}).ToInt();
+        return Scalar(sql + QStringLiteral("; SELECT @@IDENTITY"), values).ToInt();
     }
 
     Variant Scalar(const QString& sql, const QVector<Variant>& values)

@@ -7,15 +7,15 @@
 
 namespace lw::schema {
 
-void RegisterReceivableReportProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterCheckReportProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterListReportProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterPayableReportProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterFinancialReportProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterBankingReportProcedures(db::embedded::ProcCatalog& catalog);
-void RegisterDocumentReportProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterReceivableReportProcedures(db::ProcCatalog& catalog);
+void RegisterCheckReportProcedures(db::ProcCatalog& catalog);
+void RegisterListReportProcedures(db::ProcCatalog& catalog);
+void RegisterPayableReportProcedures(db::ProcCatalog& catalog);
+void RegisterFinancialReportProcedures(db::ProcCatalog& catalog);
+void RegisterBankingReportProcedures(db::ProcCatalog& catalog);
+void RegisterDocumentReportProcedures(db::ProcCatalog& catalog);
 
-void RegisterReportProcedures(db::embedded::ProcCatalog& catalog)
+void RegisterReportProcedures(db::ProcCatalog& catalog)
 {
     // The active customers of a company (of every company without one), by name, with
     // their balance: the columns of the customer list's layout.

@@ -193,14 +193,10 @@ void AddReferenceLinks(lw::db::Connection& connection)
 {
     QSet<QString> tables;
     QHash<QString, QString> views;
-    for (const auto& row : Rows(connection, QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE type IN ('table', 'view')"
-                                                           " AND name NOT LIKE 'sqlite_%'"), 3)) {
-        const QString name = Text(row[0]).toUpper();
-        if (Text(row[1]) == QLatin1String("table"))
-            tables.insert(name);
-        else
-            views.insert(name, Text(row[2]).toUpper());
-    }
+    for (const QString& name : connection.Tables())
+        tables.insert(name.toUpper());
+    for (const auto& [name, definition] : connection.Views())
+        views.insert(name.toUpper(), definition.toUpper());
     static const QRegularExpression word(QStringLiteral("[A-Z_][A-Z0-9_]*"));
     QVector<MetaClass> classes;
     QHash<int, int> classIndex;
@@ -235,11 +231,12 @@ void AddReferenceLinks(lw::db::Connection& connection)
     const auto column = [&](int classId, const QString& field) { return classes[classIndex.value(classId)].FieldColumns.value(field); };
     for (const QString& table : std::as_const(tables)) {
         QSet<QString> keys;
-        for (const auto& row : Rows(connection, QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE pk > 0").arg(table), 1))
-            keys.insert(Text(row[0]).toUpper());
-        for (const auto& row : Rows(connection, QStringLiteral("SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list('%1')").arg(table), 3)) {
-            const QString from = Text(row[0]).toUpper();
-            const QString target = Text(row[1]).toUpper();
+        for (const db::ColumnInfo& c : connection.Columns(table))
+            if (c.KeyPosition > 0)
+                keys.insert(c.Name.toUpper());
+        for (const db::ForeignKeyInfo& reference : connection.ForeignKeys(table)) {
+            const QString from = reference.Column.toUpper();
+            const QString target = reference.Table.toUpper();
             // A kind's own row beside its parent's is the same object.
             if (keys.contains(from))
                 continue;
@@ -273,7 +270,7 @@ void AddReferenceLinks(lw::db::Connection& connection)
             if (covered)
                 continue;
             const QString detailField = detail->ColumnFields.value(from);
-            const QString to = Text(row[2]).toUpper();
+            const QString to = reference.To.toUpper();
             const QString masterField = to.isEmpty() ? QStringLiteral("ObjectID") : master->ColumnFields.value(to, QStringLiteral("ObjectID"));
             QString name = detail->Name + QStringLiteral("By") + detailField;
             while (std::any_of(links.begin(), links.end(), [&](const MetaLink& l) { return l.Master == master->Id && l.Name == name; }))

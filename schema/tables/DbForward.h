@@ -4,8 +4,6 @@
 
 namespace lw::db {
 class Connection;
-namespace embedded {
 class ProcCatalog;
 class ProcContext;
-}  // namespace embedded
 }  // namespace lw::db

@@ -1,11 +1,10 @@
 #include "schema/tables/ObjectProcedures.h"
 
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcCatalog.h"
+#include "platform/db/ProcContext.h"
 
 #include <QHash>
 #include <QStringList>
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -17,8 +16,8 @@ namespace lw::schema {
 
 using lw::db::FieldType;
 using lw::db::ResultTable;
-using lw::db::embedded::InParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InParam;
+using lw::db::ProcContext;
 
 namespace {
 
@@ -61,9 +60,8 @@ bool FindClass(ProcContext& ctx, const QString& column, const Variant& key, Clas
 
 // Chains read on this connection, kept while nothing was written: every object read asks
 // for its class's chain, and the metadata changes only with a write of this connection
-// (total changes) or a commit of another (data version).
+// or a commit of another (the data version moves with either).
 struct ClassChainCache {
-    int64_t Changes = -1;
     int64_t DataVersion = -1;
     QHash<QString, QVector<ClassRow>> Chains;
 };
@@ -74,11 +72,9 @@ QVector<ClassRow> ReadClassChain(ProcContext& ctx, const QString& className);
 QVector<ClassRow> ClassChain(ProcContext& ctx, const QString& className)
 {
     ClassChainCache& cache = ctx.State<ClassChainCache>(QStringLiteral("lw.schema.class-chains"));
-    const int64_t changes = sqlite3_total_changes64(ctx.Handle());
-    const int64_t dataVersion = ctx.Scalar(QStringLiteral("PRAGMA data_version")).ToInt64();
-    if (changes != cache.Changes || dataVersion != cache.DataVersion) {
+    const int64_t dataVersion = ctx.DataVersion();
+    if (dataVersion != cache.DataVersion) {
         cache.Chains.clear();
-        cache.Changes = changes;
         cache.DataVersion = dataVersion;
     }
     auto found = cache.Chains.constFind(className);
@@ -276,7 +272,7 @@ void GetMethodParams(ProcContext& ctx)
 
 }  // namespace
 
-void RegisterObjectProcedures(lw::db::embedded::ProcCatalog& catalog)
+void RegisterObjectProcedures(lw::db::ProcCatalog& catalog)
 {
     const Variant none = Variant::Null();
     catalog.RegisterReader(QStringLiteral("ae_bs_GetClassFields"), {InParam("@class_name", FieldType::String, none)},

@@ -1,12 +1,12 @@
 #pragma once
 
-namespace lw::db::embedded {
+namespace lw::db {
 class ProcCatalog;
 }
 
 namespace lw::schema {
 
 // The "ae_bs_" procedures: class metadata, object rows and class methods.
-void RegisterObjectProcedures(lw::db::embedded::ProcCatalog& catalog);
+void RegisterObjectProcedures(lw::db::ProcCatalog& catalog);
 
 }  // namespace lw::schema

@@ -3,15 +3,15 @@
 // What the schema's stored procedures are written with: the catalogue they register
 // in, the context they run in and the parameter declarations, named as the schema's own.
 
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcCatalog.h"
+#include "platform/db/ProcContext.h"
 
 namespace lw::schema {
 
 using db::FieldType;
-using db::embedded::InOutParam;
-using db::embedded::InParam;
-using db::embedded::OutParam;
-using db::embedded::ProcContext;
+using db::InOutParam;
+using db::InParam;
+using db::OutParam;
+using db::ProcContext;
 
 }  // namespace lw::schema

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 
 #include <QString>
 #include <QVector>
@@ -12,12 +11,11 @@
 
 namespace lw::schema {
 
-// The procedures of the accounting schema (built once, shared).
-std::shared_ptr<const db::embedded::ProcCatalog> Catalog();
-void RegisterProcedures(db::embedded::ProcCatalog& catalog);
+class ServerAdmin;
 
-// A driver for the embedded server with the schema's procedures.
-std::shared_ptr<db::embedded::EmbeddedDriver> MakeDriver();
+// The procedures of the accounting schema that run on every back end (each back end adds
+// its own; see schema/embedded/EmbeddedSchema.h).
+void RegisterProcedures(db::ProcCatalog& catalog);
 
 struct CreateOptions {
     bool Demo = false;            // add the demo company and the "admin" and "bookkeeper" logins
@@ -36,13 +34,13 @@ constexpr const char* DemoNewLogin = "frontdesk";
 // the one login that may back up and restore.
 constexpr const char* DemoServerAdminLogin = "sa";
 
-// Creates "<database>.lwdb" in the server folder with the accounting schema, the
+// Creates the database on the server with the accounting schema, the
 // SYS_APPLICATION_INFO product row and the program version; with Demo also the demo
 // company and the admin login. The database is built under a working name and takes
 // its own name only when complete with its login, so that a creation stopped at any
 // point leaves either nothing (the next creation clears what it left) or a database
 // that opens. Raises DatabaseError; a failed creation leaves no file.
-void CreateDatabase(const QString& serverFolder, const QString& database, const CreateOptions& options);
+void CreateDatabase(ServerAdmin& server, const QString& database, const CreateOptions& options);
 
 // Creates the tables and the fixed rows on an open, empty database.
 void CreateTables(db::Connection& connection);
@@ -56,7 +54,7 @@ inline constexpr const char* FiscalYearNotLast = "Only the last fiscal year of a
 inline constexpr const char* FiscalYearHoldsEntries = "A fiscal year that holds entries cannot be deleted.";
 void CreateShellTables(db::Connection& connection);
 void InsertShellMethods(db::Connection& connection);
-void RegisterShellProcedures(db::embedded::ProcCatalog& catalog);
+void RegisterShellProcedures(db::ProcCatalog& catalog);
 // Writes values of a key below HKEY_SERVER "SOFTWARE\Brindlecote, Inc.\Ledgerwick\Settings\"
 // (a "\"-separated path, created when missing).
 void WriteServerSettings(db::Connection& connection, const QString& key, const QVector<std::pair<QString, Variant>>& values);

@@ -6,7 +6,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "platform/ui/app/WidgetScreenServices.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "shell/manage/Manage.h"
 #include "shell/start/StartUp.h"
 

@@ -7,7 +7,7 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/registry/Registry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

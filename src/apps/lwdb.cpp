@@ -11,7 +11,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -197,7 +197,8 @@ int Create(const Options& o)
     if (replaceOutdated && db::embedded::EmbeddedServer::DatabaseExists(folder, o.Database)
         && !MoveOutdatedAside(o, folder, create.AdminPassword))
         return 0;
-    schema::CreateDatabase(folder, o.Database, create);
+    schema::EmbeddedServerAdmin server(folder);
+    schema::CreateDatabase(server, o.Database, create);
     std::cout << "Created database " << o.Database.toStdString() << " in " << folder.toStdString()
               << (create.Demo ? " with the demo company" : "") << "\n";
     return 0;

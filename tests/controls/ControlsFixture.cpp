@@ -2,7 +2,7 @@
 
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "schema/tables/ClassMetadata.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 namespace {
 

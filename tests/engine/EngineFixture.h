@@ -3,7 +3,7 @@
 #include "engine/operations/AEDataProvider.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 #include "support/core/Assertions.h"
 #include "support/core/ScriptedBoxes.h"
 #include "support/core/TerminateRecorder.h"
@@ -26,7 +26,7 @@ protected:
     QString FLogin;
     // Registers extra procedures on the test's catalogue (call from a SetUp override
     // before EngineTest::SetUp).
-    std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
+    std::function<void(lw::db::ProcCatalog&)> FExtraProcedures;
 
     TAEDataProvider& Gateway() { return *FGateway; }
     QString AccountId(const char* number);   // the id of an account of the demo chart by its number

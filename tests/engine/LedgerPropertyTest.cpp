@@ -9,7 +9,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/ConnectionRegistry.h"
 #include "schema/admin/Backup.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "codes/LedgerCodes.h"
 
 #include <QMap>

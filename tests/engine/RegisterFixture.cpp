@@ -4,7 +4,7 @@ void RegisterFixture::SetUp()
 {
     OpenDatabase({.Demo = WithDemo(),
                   .InMemory = false,
-                  .ExtraProcedures = [this](lw::db::embedded::ProcCatalog& catalog) { RegisterTestProcedures(catalog); }});
+                  .ExtraProcedures = [this](lw::db::ProcCatalog& catalog) { RegisterTestProcedures(catalog); }});
     FPrevious = lw::SetScreenServices(&FScreen);
     FGateway = std::make_unique<TAEDataProvider>(Connection());
 }

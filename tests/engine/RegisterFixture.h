@@ -2,7 +2,7 @@
 
 #include "engine/operations/AEDataProvider.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 #include "support/core/Assertions.h"
 #include "support/core/ScriptedBoxes.h"
 #include "support/core/TerminateRecorder.h"
@@ -21,7 +21,7 @@ protected:
     // Without the demo company the database holds only what a test writes (login "tester").
     virtual bool WithDemo() const { return true; }
     // Test procedures are registered before the connection opens.
-    virtual void RegisterTestProcedures(lw::db::embedded::ProcCatalog&) {}
+    virtual void RegisterTestProcedures(lw::db::ProcCatalog&) {}
 
     lw::test::ScriptedBoxes FBoxes;
     lw::test::TerminateRecorder FTerminations;

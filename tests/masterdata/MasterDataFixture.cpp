@@ -15,7 +15,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -54,8 +54,8 @@ void MasterDataTest::SetUp()
 
     FManage = std::make_unique<TManage>();
     if (FExtraProcedures) {
-        auto catalog = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*catalog);
+        auto catalog = std::make_shared<lw::db::ProcCatalog>();
+        lw::schema::RegisterEmbeddedProcedures(*catalog);
         FExtraProcedures(*catalog);
         FManage->SetDriverFactory([catalog] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
     } else {

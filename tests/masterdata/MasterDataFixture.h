@@ -13,9 +13,7 @@ class TfrmMain;
 class TfrmObjectListsContent;
 namespace lw::db {
 class Connection;
-namespace embedded {
 class ProcCatalog;
-}
 }  // namespace lw::db
 
 // The demo database (a copy of one made per suite), the real manager logged in as
@@ -55,7 +53,7 @@ protected:
     // Empty when the inventory asset carries the inventory journal's cost (lw::test::StockOffTheBooks).
     QString StockOffTheBooks();
     // Procedures the program's connection gets besides the schema's, set before SetUp.
-    std::function<void(lw::db::embedded::ProcCatalog&)> FExtraProcedures;
+    std::function<void(lw::db::ProcCatalog&)> FExtraProcedures;
     // The login the manager logs in with, set before SetUp (empty: the demo's administrator).
     QString FLoginName;
 

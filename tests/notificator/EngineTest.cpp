@@ -3,7 +3,7 @@
 #include "news/WebMessage.h"
 #include "notificator/NotificatorEngine.h"
 #include "platform/db/StoredProc.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
 #include "support/net/FakeRoutingServer.h"
@@ -234,11 +234,11 @@ TEST_F(EngineTest, OneRunsMessagesAreStoredTogetherAndARefusedOneAlone)
     auto seen = std::make_shared<int>(-1);
     auto database = std::make_shared<lw::test::TestDatabase*>(nullptr);
     DatabaseTest::OpenDatabase(
-        {.InMemory = false, .ExtraProcedures = [seen, database](lw::db::embedded::ProcCatalog& catalog) {
-             const lw::db::embedded::ProcDef* real = catalog.Find(QStringLiteral("upd_add_msg"));
+        {.InMemory = false, .ExtraProcedures = [seen, database](lw::db::ProcCatalog& catalog) {
+             const lw::db::ProcDef* real = catalog.Find(QStringLiteral("upd_add_msg"));
              auto calls = std::make_shared<int>(0);
              catalog.Register(real->Name, real->Params,
-                              [run = real->Run, calls, seen, database](lw::db::embedded::ProcContext& ctx) {
+                              [run = real->Run, calls, seen, database](lw::db::ProcContext& ctx) {
                                   if (++*calls == 2) {
                                       auto other = (*database)->Connect((*database)->Login(), lw::test::TestPassword);
                                       *seen = lw::test::Scalar(*other, QStringLiteral("SELECT COUNT(*) FROM UPD_MESSAGES")).ToInt();
@@ -254,7 +254,7 @@ TEST_F(EngineTest, OneRunsMessagesAreStoredTogetherAndARefusedOneAlone)
     EXPECT_EQ(StoredMessages().size(), 3);
 
     DatabaseTest::OpenDatabase(
-        {.ExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) { lw::test::FailAtCall(catalog, QStringLiteral("upd_add_msg"), 2); }});
+        {.ExtraProcedures = [](lw::db::ProcCatalog& catalog) { lw::test::FailAtCall(catalog, QStringLiteral("upd_add_msg"), 2); }});
     Configure(FServer.Url());
     Run();
     QStringList stored;

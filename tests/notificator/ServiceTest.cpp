@@ -9,7 +9,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SecretStore.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/net/FakeRoutingServer.h"
 
 #include <QDir>

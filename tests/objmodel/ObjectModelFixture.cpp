@@ -2,14 +2,14 @@
 #include "schema/demo/SampleClasses.h"
 
 using lw::db::FieldType;
-using lw::db::embedded::InOutParam;
-using lw::db::embedded::InParam;
-using lw::db::embedded::OutParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InOutParam;
+using lw::db::InParam;
+using lw::db::OutParam;
+using lw::db::ProcContext;
 
 namespace {
 
-void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
+void RegisterTestProcedures(lw::db::ProcCatalog& catalog)
 {
     // A class method: company id times 1000 plus the length of the label.
     catalog.Register(QStringLiteral("test_company_describe"),

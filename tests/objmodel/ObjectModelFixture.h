@@ -1,9 +1,9 @@
 #pragma once
 
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "support/core/Assertions.h"
 #include "support/db/TestDatabase.h"
 

@@ -11,10 +11,10 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 #include "support/shell/DemoSession.h"
 
@@ -25,7 +25,7 @@
 #include <QMainWindow>
 
 using lw::db::embedded::EmbeddedServer;
-using lw::db::embedded::ProcContext;
+using lw::db::ProcContext;
 
 namespace {
 
@@ -39,9 +39,9 @@ const QVector<const char*> Watched = {"ae_check_registry_filter", "ae_check_regi
                                       "de_report_ar_aging_summary", "de_report_ap_aging_summary", "ae_mtl_filter",
                                       "de_report_master_transaction_ledger", "ae_br_void_entry", "ae_br_reverse_entry"};
 
-std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+std::shared_ptr<lw::db::ProcCatalog> TestCatalog()
 {
-    static const auto catalog = lw::test::WatchedCatalog(Watched, [](const lw::db::embedded::ProcDef& real, ProcContext& ctx) {
+    static const auto catalog = lw::test::WatchedCatalog(Watched, [](const lw::db::ProcDef& real, ProcContext& ctx) {
         const QString& name = real.Name;
         const int call = ++gCalls[name];
         QStringList sent;

@@ -23,7 +23,7 @@ class TCheckRegisterManage;
 namespace lw::db {
 class Connection;
 }
-namespace lw::db::embedded {
+namespace lw::db {
 class ProcContext;
 }
 
@@ -32,7 +32,7 @@ public:
     // The n-th call (from 1) of a watched procedure raises when the hook says so.
     static inline std::function<bool(const QString& procedure, int call)> FailHook;
     // Answers the call itself (true) instead of the real procedure.
-    static inline std::function<bool(const QString& procedure, lw::db::embedded::ProcContext& ctx)> ReplaceHook;
+    static inline std::function<bool(const QString& procedure, lw::db::ProcContext& ctx)> ReplaceHook;
 
     CheckRegisterTest();
     ~CheckRegisterTest() override;

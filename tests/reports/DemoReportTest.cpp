@@ -3,7 +3,7 @@
 
 #include "platform/db/StoredProc.h"
 #include "platform/report/Report.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QFile>
 

@@ -1,14 +1,14 @@
 #include "ReportsFixture.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/report/Report.h"
 #include "schema/tables/ClassMetadata.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 using lw::db::FieldType;
-using lw::db::embedded::InParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InParam;
+using lw::db::ProcContext;
 
 int& ReportsTestFailingCalls();
 
@@ -111,7 +111,7 @@ private:
     QString FTag;
 };
 
-void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
+void RegisterTestProcedures(lw::db::ProcCatalog& catalog)
 {
     const QString rows = QStringLiteral("SELECT ID, NAME, AMOUNT FROM TEST_ROWS ORDER BY ID");
     catalog.Register(QStringLiteral("rpt_test_rows"),

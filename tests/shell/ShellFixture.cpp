@@ -1,20 +1,20 @@
 #include "ShellFixture.h"
 
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcCatalog.h"
+#include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "support/core/ListDefinitionXml.h"
 
 using lw::db::FieldType;
 using lw::db::embedded::EmbeddedServer;
-using lw::db::embedded::InParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InParam;
+using lw::db::ProcContext;
 
 namespace {
 
@@ -23,7 +23,7 @@ const QString ListDefinitions = QStringLiteral("<ENTITY Type=\"Object\">")
                                 + QStringLiteral("</ENTITY>");
 
 // A class method of the tests' own that answers nothing.
-void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
+void RegisterTestProcedures(lw::db::ProcCatalog& catalog)
 {
     catalog.Register(QStringLiteral("test_answer_null"), {InParam("@employee_id", FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) { ctx.SetReturnValue(Variant::Null()); });

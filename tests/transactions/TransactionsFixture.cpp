@@ -16,11 +16,11 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 #include "support/shell/DemoSession.h"
 
@@ -34,7 +34,7 @@
 #include <QMap>
 
 using lw::db::embedded::EmbeddedServer;
-using lw::db::embedded::ProcContext;
+using lw::db::ProcContext;
 
 namespace {
 
@@ -53,9 +53,9 @@ const QVector<const char*> Watched = {"ae_operation_filter", "ae_adjustment_filt
                                       "ae_chart_of_accounts_account_info", "ae_br_bill_detail", "ae_br_write_check_ep_detail",
                                       "ae_check_register_update", "ae_printed_check_item_add"};
 
-std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+std::shared_ptr<lw::db::ProcCatalog> TestCatalog()
 {
-    static const auto catalog = lw::test::WatchedCatalog(Watched, [](const lw::db::embedded::ProcDef& real, ProcContext& ctx) {
+    static const auto catalog = lw::test::WatchedCatalog(Watched, [](const lw::db::ProcDef& real, ProcContext& ctx) {
         const QString& name = real.Name;
         const int call = ++gCalls[name];
         gFirstArgs[name].append(ctx.Args().value(0));

@@ -4,7 +4,7 @@
 // stand-in main window, for the transaction windows made through the registry.
 
 #include "platform/core/Variant.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 
 #include <QHash>
 #include <QStringList>

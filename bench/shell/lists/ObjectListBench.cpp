@@ -22,7 +22,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "platform/ui/grids/OwnerDataView.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

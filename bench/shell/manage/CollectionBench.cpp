@@ -9,7 +9,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "schema/ledger/Ledger.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

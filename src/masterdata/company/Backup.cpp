@@ -50,8 +50,7 @@ QStringList Column(TAEDataProvider& gateway, const QString& proc, const QString&
 bool IsEmbeddedServer(lw::db::Connection& connection)
 {
     try {
-        connection.DescribeProc(QStringLiteral("bk_restore"));
-        return true;
+        return connection.Backend() == lw::db::BackendKind::Embedded;
     } catch (const lw::db::DatabaseError&) {
         connection.ClearErrors();
         return false;

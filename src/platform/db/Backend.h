@@ -5,10 +5,13 @@
 #include "platform/db/Parameter.h"
 #include "platform/db/ResultTable.h"
 #include "platform/db/RowSink.h"
+#include "platform/db/ServerInfo.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace lw::db {
@@ -46,6 +49,18 @@ public:
     // The next bulk read a procedure makes hands its rows to the sink (see RowSink);
     // nullptr takes it back. A backend that cannot stream keeps answering record sets.
     virtual void SetRowSink(RowSink* sink) { (void)sink; }
+
+    // The kind of server this session talks to.
+    virtual BackendKind Kind() const = 0;
+    // The server's catalogue, as ProcContext answers it to procedures: the tables
+    // (sorted), a table's columns and references, and a key of a table's key generator
+    // that no later insert gets. A back end without one raises.
+    virtual QStringList Tables();
+    // The views with the text that defines them.
+    virtual QVector<std::pair<QString, QString>> Views();
+    virtual QVector<ColumnInfo> Columns(const QString& table);
+    virtual QVector<ForeignKeyInfo> ForeignKeys(const QString& table);
+    virtual int64_t ReserveKey(const QString& table);
 };
 
 // Opens sessions; one per backend kind, shared by its connections.

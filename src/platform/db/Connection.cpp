@@ -52,6 +52,11 @@ Session& Connection::RequireSession()
     return *FSession;
 }
 
+BackendKind Connection::Backend()
+{
+    return RequireSession().Kind();
+}
+
 int Connection::BeginTrans()
 {
     Session& session = RequireSession();

@@ -49,6 +49,14 @@ public:
     // The next procedure's bulk read goes to the sink; nullptr takes it back (see RowSink).
     void SetRowSink(RowSink* sink);
 
+    // The kind of server and its catalogue (see Session), for the code that builds a database.
+    BackendKind Backend();
+    QStringList Tables() { return RequireSession().Tables(); }
+    QVector<std::pair<QString, QString>> Views() { return RequireSession().Views(); }
+    QVector<ColumnInfo> Columns(const QString& table) { return RequireSession().Columns(table); }
+    QVector<ForeignKeyInfo> ForeignKeys(const QString& table) { return RequireSession().ForeignKeys(table); }
+    int64_t ReserveKey(const QString& table) { return RequireSession().ReserveKey(table); }
+
     // Used by Command and StoredProc.
     StatementResult ExecuteText(const TraceEntry& entry, const QString& backendText, int timeoutSeconds);
     QVector<ParamDef> DescribeProc(const QString& name);

@@ -10,7 +10,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/app/ModalRunner.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/Assertions.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"

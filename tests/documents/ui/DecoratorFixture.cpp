@@ -12,7 +12,7 @@
 #include "objmodel/core/EzPropertyPath.h"
 #include "platform/core/Exception.h"
 #include "schema/ledger/Documents.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -15,12 +15,12 @@
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/actions/ActionManager.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 #include "support/core/TestDoubles.h"
 
@@ -32,8 +32,8 @@
 
 using lw::db::FieldType;
 using lw::db::embedded::EmbeddedServer;
-using lw::db::embedded::InParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InParam;
+using lw::db::ProcContext;
 
 namespace {
 
@@ -42,12 +42,12 @@ lw::test::DemoCopies gDemo{QStringLiteral("docwindow"), QStringLiteral("DocWindo
 const QString GeneratorsKey = QStringLiteral("Companies\\Harbor Lane Consulting\\Generators\\");
 
 // The schema's procedures, a failing increment on request and a refusing "PerformAction".
-std::shared_ptr<lw::db::embedded::ProcCatalog> TestCatalog()
+std::shared_ptr<lw::db::ProcCatalog> TestCatalog()
 {
     static const auto catalog = [] {
-        auto built = std::make_shared<lw::db::embedded::ProcCatalog>();
-        lw::schema::RegisterProcedures(*built);
-        const lw::db::embedded::ProcDef increment = *built->Find(QStringLiteral("ae_rg_RegIncrementValue"));
+        auto built = std::make_shared<lw::db::ProcCatalog>();
+        lw::schema::RegisterEmbeddedProcedures(*built);
+        const lw::db::ProcDef increment = *built->Find(QStringLiteral("ae_rg_RegIncrementValue"));
         built->Register(increment.Name, increment.Params, [run = increment.Run](ProcContext& ctx) {
             if (DocumentWindowTest::FailIncrement)
                 ctx.Raise(QStringLiteral("The generator cannot be advanced."));

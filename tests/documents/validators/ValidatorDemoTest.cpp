@@ -3,7 +3,7 @@
 #include "documents/validators/DEDocumentValidators.h"
 #include "documents/validators/DocumentValidatorFactory.h"
 #include "objmodel/collections/EzAggregableObject.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/operations/AEDataProvider.h"
 #include "platform/core/Exception.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcCatalog.h"
+#include "platform/db/ProcContext.h"
 #include "support/core/TestScreenServices.h"
 
 #include <QFile>
@@ -17,10 +17,10 @@ namespace {
 
 using lw::db::FieldType;
 using lw::db::ResultTable;
-using lw::db::embedded::InOutParam;
-using lw::db::embedded::InParam;
-using lw::db::embedded::OutParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InOutParam;
+using lw::db::InParam;
+using lw::db::OutParam;
+using lw::db::ProcContext;
 
 QString Shown(const Variant& v)
 {
@@ -28,7 +28,7 @@ QString Shown(const Variant& v)
 }
 
 // Procedures made only for these tests.
-void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog)
+void RegisterTestProcedures(lw::db::ProcCatalog& catalog)
 {
     // Tells in @received (and in its one row) what it was sent; @note comes back changed; answers 7.
     catalog.Register(QStringLiteral("test_gw_echo"),

@@ -4,7 +4,7 @@
 #include "engine/operations/AECheck.h"
 #include "engine/operations/AEOperation.h"
 #include "platform/core/DateTime.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 
 namespace {
 
@@ -422,11 +422,11 @@ class VoidAnswerTest : public EngineTest {
 protected:
     void SetUp() override
     {
-        FExtraProcedures = [this](lw::db::embedded::ProcCatalog& catalog) {
+        FExtraProcedures = [this](lw::db::ProcCatalog& catalog) {
             catalog.Register(QStringLiteral("ae_br_check_void"),
-                             {lw::db::embedded::InParam("@login_id", lw::db::FieldType::Integer, Variant::Null()),
-                              lw::db::embedded::InParam("@check_id", lw::db::FieldType::Integer, Variant::Null())},
-                             [this](lw::db::embedded::ProcContext& ctx) { ctx.SetReturnValue(FAnswer); });
+                             {lw::db::InParam("@login_id", lw::db::FieldType::Integer, Variant::Null()),
+                              lw::db::InParam("@check_id", lw::db::FieldType::Integer, Variant::Null())},
+                             [this](lw::db::ProcContext& ctx) { ctx.SetReturnValue(FAnswer); });
         };
         EngineTest::SetUp();
     }

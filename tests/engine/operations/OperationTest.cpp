@@ -247,7 +247,7 @@ class FailingLineTest : public OperationTest {
 protected:
     void SetUp() override
     {
-        FExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) { lw::test::FailAtCall(catalog, QStringLiteral("ae_gjd_add"), 2); };
+        FExtraProcedures = [](lw::db::ProcCatalog& catalog) { lw::test::FailAtCall(catalog, QStringLiteral("ae_gjd_add"), 2); };
         OperationTest::SetUp();
     }
 };

@@ -6,7 +6,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/Command.h"
 #include "platform/db/MemTable.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 
 namespace {
 
@@ -207,16 +207,16 @@ TEST_F(PrintedCheckRegisterTest, AReprintIsStoredBesideThePrintedCheckAndLeavesI
 // A server whose printed-check update answers 0 on success (-1 when nothing was updated).
 class PrintedCheckZeroUpdateTest : public PrintedCheckRegisterTest {
 protected:
-    void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog) override
+    void RegisterTestProcedures(lw::db::ProcCatalog& catalog) override
     {
-        using lw::db::embedded::InParam;
+        using lw::db::InParam;
         catalog.Register(QStringLiteral("ae_printed_check_update"),
                          {InParam("@printed_check_id", FieldType::Integer, Variant::Null()),
                           InParam("@check_id", FieldType::Integer, Variant::Null()),
                           InParam("@printed_number", FieldType::String, Variant::Null()),
                           InParam("@printed_date", FieldType::DateTime, Variant::Null()),
                           InParam("@login_id", FieldType::Integer, Variant::Null())},
-                         [](lw::db::embedded::ProcContext& ctx) {
+                         [](lw::db::ProcContext& ctx) {
                              const int64_t changed = ctx.Execute(QStringLiteral("UPDATE AE_PRINTED_CHECKS SET PRINTED_NUMBER = ? WHERE ID = ?"),
                                                                  {ctx.Param("printed_number"), ctx.Param("printed_check_id")});
                              ctx.SetReturnValue(changed > 0 ? 0 : -1);

@@ -5,13 +5,13 @@
 #include "engine/registers/AERegestry.h"
 #include "engine/registers/AERegestryRecord.h"
 #include "platform/core/Exception.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 
 namespace {
 
 using lw::db::FieldType;
-using lw::db::embedded::InParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InParam;
+using lw::db::ProcContext;
 
 class TestFilter : public TAEDataFilter {
 public:
@@ -63,7 +63,7 @@ public:
 
 class RegisterBaseTest : public RegisterFixture {
 protected:
-    void RegisterTestProcedures(lw::db::embedded::ProcCatalog& catalog) override
+    void RegisterTestProcedures(lw::db::ProcCatalog& catalog) override
     {
         // Four rows in its own order (one without an id), and what it was sent.
         catalog.Register(QStringLiteral("test_reg_rows"),

@@ -18,7 +18,7 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "schema/admin/Backup.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/Assertions.h"
 #include "support/core/TestDoubles.h"
 #include "support/db/TestDatabase.h"

@@ -93,7 +93,7 @@ class FailingCompanySaveTest : public CompanyEditorTest {
 protected:
     FailingCompanySaveTest()
     {
-        FExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) {
+        FExtraProcedures = [](lw::db::ProcCatalog& catalog) {
             lw::test::FailAtCall(catalog, QStringLiteral("de_company_generate_defaults"), 1);
         };
     }

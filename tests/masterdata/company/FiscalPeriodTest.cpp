@@ -13,10 +13,10 @@
 #include "objmodel/core/EzPropertyValue.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "objmodel/settings/EzRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/Assertions.h"
-#include "platform/db/embedded/ProcCatalog.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcCatalog.h"
+#include "platform/db/ProcContext.h"
 #include "platform/ui/actions/Action.h"
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/grids/OwnerDataView.h"
@@ -509,9 +509,9 @@ class FailingFiscalSaveTest : public FiscalPeriodTest {
 protected:
     FailingFiscalSaveTest()
     {
-        FExtraProcedures = [this](lw::db::embedded::ProcCatalog& catalog) {
-            const lw::db::embedded::ProcDef* real = catalog.Find(QStringLiteral("ae_rg_RegWriteValue"));
-            catalog.Register(real->Name, real->Params, [run = real->Run, this](lw::db::embedded::ProcContext& ctx) {
+        FExtraProcedures = [this](lw::db::ProcCatalog& catalog) {
+            const lw::db::ProcDef* real = catalog.Find(QStringLiteral("ae_rg_RegWriteValue"));
+            catalog.Register(real->Name, real->Params, [run = real->Run, this](lw::db::ProcContext& ctx) {
                 if (FArmed) {
                     FArmed = false;
                     throw lw::Exception(QStringLiteral("ae_rg_RegWriteValue: failed on purpose"));

@@ -12,7 +12,7 @@
 #include "controls/manager/ManageUtils.h"
 #include "objmodel/core/EZDataProvider.h"
 #include "objmodel/collections/EzAggregableObject.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 #include "platform/ui/grids/OwnerDataView.h"
 #include "support/core/ScriptedBoxes.h"
 #include "support/core/TestDoubles.h"
@@ -335,7 +335,7 @@ class FailingPhysicalAdjustmentTest : public PhysicalAdjustmentTest {
 protected:
     FailingPhysicalAdjustmentTest()
     {
-        FExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) {
+        FExtraProcedures = [](lw::db::ProcCatalog& catalog) {
             lw::test::FailAtCall(catalog, QStringLiteral("ae_br_operation_post"), 2);
         };
     }

@@ -6,7 +6,7 @@
 #include "objmodel/core/EZDataProvider.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "platform/core/Exception.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "schema/tables/ClassMetadata.h"
 #include "schema/demo/SampleClasses.h"
 #include "support/core/Assertions.h"
@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 using lw::db::FieldType;
-using lw::db::embedded::InParam;
-using lw::db::embedded::ProcContext;
+using lw::db::InParam;
+using lw::db::ProcContext;
 
 namespace {
 
@@ -24,7 +24,7 @@ class DependencyScanTest : public lw::test::DatabaseTest {
 protected:
     void SetUp() override
     {
-        OpenDatabase({.ExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) {
+        OpenDatabase({.ExtraProcedures = [](lw::db::ProcCatalog& catalog) {
             // What an invoice lets go of before it is deleted: here, a visible write.
             catalog.Register(QStringLiteral("test_invoice_release"), {InParam("@invoice_id", FieldType::Integer)},
                              [](ProcContext& ctx) {

@@ -369,7 +369,7 @@ class FailingPersonSaveTest : public PersonEditorTest {
 protected:
     FailingPersonSaveTest()
     {
-        FExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) {
+        FExtraProcedures = [](lw::db::ProcCatalog& catalog) {
             lw::test::FailAtCall(catalog, QStringLiteral("ae_rg_RegWriteValue"), 1);
         };
     }

@@ -317,7 +317,7 @@ class FailingShipToSaveTest : public ShipToTest {
 protected:
     FailingShipToSaveTest()
     {
-        FExtraProcedures = [](lw::db::embedded::ProcCatalog& catalog) {
+        FExtraProcedures = [](lw::db::ProcCatalog& catalog) {
             lw::test::FailAtCall(catalog, QStringLiteral("ae_rg_RegWriteValue"), 1);
         };
     }

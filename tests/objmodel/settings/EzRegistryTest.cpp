@@ -4,7 +4,7 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>

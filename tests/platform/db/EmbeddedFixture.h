@@ -5,7 +5,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 #include "support/db/TestDatabase.h"
 
 #include <QTemporaryDir>
@@ -15,7 +15,7 @@
 namespace lw::db::testing {
 
 // The procedures made only to test the layer.
-std::shared_ptr<embedded::ProcCatalog> TestCatalog();
+std::shared_ptr<ProcCatalog> TestCatalog();
 
 // A temporary embedded server with one login and one empty database, and a
 // connection to it.

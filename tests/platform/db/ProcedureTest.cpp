@@ -1,5 +1,9 @@
 #include "EmbeddedFixture.h"
 
+#include "platform/db/ProcContext.h"
+
+#include <functional>
+
 namespace lw::db::testing {
 namespace {
 
@@ -313,6 +317,99 @@ TEST_F(ProcedureTest, ListenersAndTraceSeeEveryExecution)
     EXPECT_EQ(FConnection->Trace()[0].Names, QStringList({"Name"}));
     EXPECT_EQ(FConnection->Trace()[0].Values[0].ToString(), QStringLiteral("a"));
     EXPECT_EQ(FConnection->Trace()[1].ProcName, QStringLiteral("test_info"));
+}
+
+// A context of a back end that offers nothing beyond SQL, counting its writes.
+class BareContext final : public ProcContext {
+public:
+    explicit BareContext(const ProcDef& def) : ProcContext(def, {}) {}
+    ResultTable Query(const QString&, const QVector<Variant>&) override { return {}; }
+    int64_t Execute(const QString&, const QVector<Variant>&) override { return ++Writes; }
+    int64_t InsertId(const QString&, const QVector<Variant>&) override { return ++Writes; }
+    void SelectRows(const QString&, const QVector<Variant>&) override {}
+    const QString& LoginName() const override { return FLogin; }
+    void Info(const QString&) override {}
+    int Writes = 0;
+
+private:
+    std::shared_ptr<void>& StateSlot(const QString&) override { return FSlot; }
+    QString FLogin;
+    std::shared_ptr<void> FSlot;
+};
+
+TEST_F(ProcedureTest, CapabilityTheBackEndLacksNamesTheProcedureAndWhatItAskedFor)
+{
+    ProcDef def;
+    def.Name = QStringLiteral("needs_more");
+    const std::vector<std::pair<const char*, std::function<void(ProcContext&)>>> asks = {
+        {"data version", [](ProcContext& c) { c.DataVersion(); }},
+        {"list of tables", [](ProcContext& c) { c.Tables(); }},
+        {"columns", [](ProcContext& c) { c.Columns(QStringLiteral("ITEMS")); }},
+        {"references", [](ProcContext& c) { c.ForeignKeys(QStringLiteral("ITEMS")); }},
+        {"reserved key", [](ProcContext& c) { c.ReserveKey(QStringLiteral("ITEMS")); }},
+        {"logins", [](ProcContext& c) { c.Logins(); }},
+        {"connections", [](ProcContext& c) { c.Connections(); }},
+    };
+    for (const auto& [capability, ask] : asks) {
+        SCOPED_TRACE(capability);
+        BareContext ctx(def);
+        try {
+            ask(ctx);
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("needs_more"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(capability))) << e.Message().toStdString();
+            EXPECT_EQ(e.Source(), QStringLiteral("needs_more"));
+        }
+        EXPECT_EQ(ctx.Writes, 0);
+    }
+
+    // Through the server: a procedure of another back end is refused before it runs, and
+    // a private database has no server connections; neither leaves a row.
+    const auto refused = [&](const QString& name, Connection& connection, const char* why) {
+        StoredProc proc(connection);
+        proc.SetProcedureName(name);
+        try {
+            proc.Refresh();
+            proc.ParamByName("@Name").Value = "lost";
+            proc.ExecProc();
+            ADD_FAILURE() << name.toStdString() << " ran";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(name)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(why))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(lw::test::Scalar(connection, QStringLiteral("SELECT COUNT(*) FROM ITEMS")).ToInt(), 0);
+    };
+    refused(QStringLiteral("test_other_backend_write"), *FConnection, "embedded server");
+
+    ProcCatalog catalog;
+    catalog.Register(QStringLiteral("test_connections"), {InParam("@Name", FieldType::String)}, [](ProcContext& ctx) {
+        ctx.Execute(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {ctx.Param("Name")});
+        ctx.Connections();
+    });
+    Connection memory(std::make_shared<embedded::EmbeddedDriver>(std::make_shared<ProcCatalog>(catalog)));
+    ConnectionParams params;
+    params.Database = QStringLiteral(":memory:");
+    memory.Open(params);
+    lw::test::Exec(memory, QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40))"));
+    refused(QStringLiteral("test_connections"), memory, "connections");
+}
+
+TEST_F(ProcedureTest, ContextAnswersTheCatalogueOfTheDatabase)
+{
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO ITEMS (ID, NAME) VALUES (7, 'seven')"));
+    StoredProc& proc = Proc(QStringLiteral("test_catalogue"));
+    proc.ParamByName("@Name").Value = "eight";
+    RecordSetPtr set = proc.Open();
+    QStringList answers;
+    for (; !set->Eof(); set->Next())
+        answers << set->Fields(0).Value().ToString();
+    // The reserved key is past the row the call wrote and is never given to a later insert.
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("ID INTEGER 1"), QStringLiteral("NAME VARCHAR(40) 0"), QStringLiteral("ITEMS"),
+                                    QStringLiteral("9")}));
+    EXPECT_EQ(FConnection->Tables(), QStringList{QStringLiteral("ITEMS")});
+    lw::test::Exec(*FConnection, QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('ten')"));
+    EXPECT_EQ(lw::test::Scalar(*FConnection, QStringLiteral("SELECT ID FROM ITEMS WHERE NAME = 'ten'")).ToInt(), 10);
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
 #include "EmbeddedFixture.h"
 
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 
 namespace lw::db::testing {
 
-using embedded::InOutParam;
-using embedded::InParam;
-using embedded::OutParam;
-using embedded::ProcContext;
 
-std::shared_ptr<embedded::ProcCatalog> TestCatalog()
+std::shared_ptr<ProcCatalog> TestCatalog()
 {
-    auto catalog = std::make_shared<embedded::ProcCatalog>();
+    auto catalog = std::make_shared<ProcCatalog>();
 
     // A return value, an output parameter and two result sets.
     catalog->Register(QStringLiteral("test_full"),
@@ -57,8 +53,24 @@ std::shared_ptr<embedded::ProcCatalog> TestCatalog()
                       });
 
     catalog->Register(QStringLiteral("test_write"), {InParam("@Name", FieldType::String)}, [](ProcContext& ctx) {
+        ctx.SetReturnValue(Variant(ctx.InsertId(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {ctx.Param("Name")})));
+    });
+
+    // Meant for another back end: the embedded server refuses it before it writes.
+    catalog->Register(QStringLiteral("test_other_backend_write"), {InParam("@Name", FieldType::String)}, [](ProcContext& ctx) {
         ctx.Execute(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {ctx.Param("Name")});
-        ctx.SetReturnValue(Variant(ctx.LastInsertId()));
+    }).Backends = BackendBit(BackendKind::PostgreSql);
+
+    // Writes a row, then asks the server's catalogue for a table's columns and its references.
+    catalog->Register(QStringLiteral("test_catalogue"), {InParam("@Name", FieldType::String)}, [](ProcContext& ctx) {
+        ctx.Execute(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {ctx.Param("Name")});
+        ResultTable t;
+        t.Fields = {{"WHAT", FieldType::String}};
+        for (const ColumnInfo& c : ctx.Columns(QStringLiteral("ITEMS")))
+            t.Rows.append({QStringLiteral("%1 %2 %3").arg(c.Name, c.Type).arg(c.KeyPosition)});
+        t.Rows.append({ctx.Tables().join(QLatin1Char(','))});
+        t.Rows.append({QString::number(ctx.ReserveKey(QStringLiteral("ITEMS")))});
+        ctx.AddResultSet(std::move(t));
     });
 
     // Writes two rows, then fails.

@@ -4,7 +4,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/report/Application.h"
 #include "platform/report/PdfExport.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/TempProgramDir.h"
 
 #include <QFile>

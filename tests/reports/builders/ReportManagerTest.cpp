@@ -20,7 +20,7 @@
 #include "reports/windows/ReportFrame.h"
 #include "reports/builders/ReportManager.h"
 #include "schema/reports/ReportDefinitions.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/TestDoubles.h"
 #include "support/ui/WidgetTestDoubles.h"
 

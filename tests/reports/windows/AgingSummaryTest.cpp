@@ -8,7 +8,7 @@
 #include "controls/manager/ReportParameters.h"
 #include "engine/operations/AEDataProvider.h"
 #include "platform/core/DateTime.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/ui/grids/DataGrid.h"
 #include "platform/ui/widgets/DateEdit.h"
 #include "platform/ui/grids/FooterBar.h"
@@ -251,7 +251,7 @@ TEST_F(AgingSummaryTest, WithoutADateTheRefreshIsRefusedAndTheRowsStay)
 TEST_F(AgingSummaryTest, AFailingCopyKeepsTheRowsCopiedSoFar)
 {
     Start();
-    ReplaceHook = [](const QString& procedure, lw::db::embedded::ProcContext& ctx) {
+    ReplaceHook = [](const QString& procedure, lw::db::ProcContext& ctx) {
         if (procedure != QLatin1String("de_report_ar_aging_summary"))
             return false;
         lw::db::ResultTable out;

@@ -1,7 +1,7 @@
 // The backup procedures of the embedded server: who may use them, when they may run,
 // and when a scheduled task runs next.
 #include "schema/admin/Backup.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/db/BackupCommands.h"
 #include "platform/db/StoredProc.h"

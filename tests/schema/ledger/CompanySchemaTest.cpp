@@ -1,7 +1,7 @@
 // The company tree's stored methods and the demo companies, through the real
 // procedure calls on the demo database.
 #include "schema/ledger/Company.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "support/db/TestDatabase.h"
 #include "platform/db/StoredProc.h"

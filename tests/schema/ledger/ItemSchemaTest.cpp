@@ -2,7 +2,7 @@
 // the items' cost and price, the item methods, the journal's quantities and what goes
 // with an item or a vendor when it is deleted.
 #include "schema/ledger/Documents.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/core/Currency.h"
 #include "support/db/TestDatabase.h"

@@ -2,7 +2,7 @@
 // each refused call answers its code and leaves every table as it was.
 #include "schema/ledger/Ledger.h"
 #include "codes/LedgerCodes.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/Command.h"

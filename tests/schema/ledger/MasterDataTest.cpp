@@ -1,6 +1,6 @@
 // The master-data editors' stored methods and the opening balance, through the
 // real procedure calls on the demo database.
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/StoredProc.h"

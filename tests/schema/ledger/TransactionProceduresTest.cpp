@@ -1,7 +1,7 @@
 // An entry's adjustments, the aging interest of late invoices and its application,
 // through the real procedure calls on the demo database.
 #include "codes/LedgerCodes.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/StoredProc.h"

@@ -1,5 +1,5 @@
 // The banking windows' look-ups on the demo database: persons of a kind, what a deposit took.
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/db/StoredProc.h"
 #include "support/db/TestDatabase.h"

@@ -1,7 +1,7 @@
 // Creating a database is all or nothing, even when the process dies on the way: what
 // is left is either nothing (and the next creation succeeds) or a database the demo
 // login opens.
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/db/Command.h"
 #include "platform/db/DatabaseError.h"

@@ -1,6 +1,6 @@
 // Open charges and credits, the company's default accounts, the accounts list and
 // the account register, through the real procedure calls on the demo database.
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/core/DateTime.h"
 #include "platform/db/StoredProc.h"

@@ -1,4 +1,4 @@
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/StoredProc.h"

@@ -1,6 +1,6 @@
 // The login procedures through the program's call path, as an administrator and as
 // the demo's bookkeeper, on a demo database with its server's logins.
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"

@@ -29,7 +29,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "platform/ui/grids/OwnerDataView.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/ui/ScopedWindowFactory.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "controls/localizer/LocalizerManager.h"
 #include "objmodel/core/uConsts.h"
 #include "platform/core/Exception.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/actions/ActionManager.h"
 #include "platform/ui/app/Application.h"
@@ -183,7 +183,7 @@ TEST_F(AboutLegendTest, OneLegendAtATimeAndANewOneReturnsToItsPlace)
 TEST_F(AboutLegendTest, AnErrorWhileBuildingReachesTheHandlerOnceAndTheLegendOpensEmpty)
 {
     Db().Catalog()->Register(QStringLiteral("ae_account_type_getall"), {},
-                             [](lw::db::embedded::ProcContext& ctx) { ctx.Raise(QStringLiteral("no account types today")); });
+                             [](lw::db::ProcContext& ctx) { ctx.Raise(QStringLiteral("no account types today")); });
     QStringList errors;
     lw::ui::Application::SetExceptionHandler([&errors](const std::exception& e) { errors << lw::ExceptionMessage(e); });
     TfrmLegend* legend = Legend();

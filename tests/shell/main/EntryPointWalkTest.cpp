@@ -28,7 +28,7 @@
 #include "platform/ui/actions/ActionManager.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/TestDoubles.h"
 #include "support/shell/DemoSession.h"
 #include "support/ui/WidgetTestDoubles.h"

@@ -7,7 +7,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -23,7 +23,7 @@
 #include "reports/builders/ReportFactory.h"
 #include "reports/windows/ReportFrame.h"
 #include "reports/builders/ReportSource.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 #include "support/shell/DemoSession.h"
 #include "support/ui/WidgetTestDoubles.h"

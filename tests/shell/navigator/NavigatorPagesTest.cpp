@@ -22,7 +22,7 @@
 #include "reports/builders/ReportBuilderRegistry.h"
 #include "reports/windows/ReportForm.h"
 #include "schema/reports/ReportDefinitions.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/ui/ScopedWindowFactory.h"
 
 #include <QCoreApplication>

@@ -27,7 +27,7 @@
 #include "reports/builders/ReportFactory.h"
 #include "reports/builders/ReportField.h"
 #include "reports/windows/ReportForm.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/CapturedLog.h"
 #include "support/db/TestDatabase.h"
 #include "support/shell/DemoSession.h"

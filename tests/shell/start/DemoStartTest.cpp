@@ -35,7 +35,7 @@
 #include "platform/ui/actions/Action.h"
 #include "platform/ui/actions/ActionBar.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QComboBox>
 #include <QDialog>

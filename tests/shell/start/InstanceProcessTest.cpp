@@ -6,7 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/net/IpcTestSender.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/registry/Registry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/CapturedLog.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -88,23 +88,25 @@ std::unique_ptr<db::Connection> CopyDemoDatabase(const QString& server, const QS
     return owner;
 }
 
-void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n)
+void FailAtCall(db::ProcCatalog& catalog, const QString& procedure, int n)
 {
-    const db::embedded::ProcDef* real = catalog.Find(procedure);
+    const db::ProcDef* real = catalog.Find(procedure);
     if (!real)
         throw Exception(QStringLiteral("FailAtCall: no procedure '%1'").arg(procedure));
     auto calls = std::make_shared<int>(0);
-    catalog.Register(real->Name, real->Params, [run = real->Run, calls, n, procedure](db::embedded::ProcContext& ctx) {
+    db::ProcDef failing = *real;
+    failing.Run = [run = real->Run, calls, n, procedure](db::ProcContext& ctx) {
         if (++*calls == n)
             throw Exception(procedure + QStringLiteral(": failed on purpose"));
         run(ctx);
-    }, real->OutsideTransaction);
+    };
+    catalog.Register(std::move(failing));
 }
 
 TestDatabase::TestDatabase(Options options) : FOptions(std::move(options))
 {
-    FCatalog = std::make_shared<db::embedded::ProcCatalog>();
-    schema::RegisterProcedures(*FCatalog);
+    FCatalog = std::make_shared<db::ProcCatalog>();
+    schema::RegisterEmbeddedProcedures(*FCatalog);
     if (FOptions.ExtraProcedures)
         FOptions.ExtraProcedures(*FCatalog);
     FDriver = std::make_shared<db::embedded::EmbeddedDriver>(FCatalog);
@@ -132,7 +134,8 @@ TestDatabase::TestDatabase(Options options) : FOptions(std::move(options))
     EmbeddedServer::CreateServer(FFolder);
     if (FOptions.Login.isEmpty())
         FOptions.Login = FOptions.Demo ? QString::fromLatin1(schema::DemoLogin) : QStringLiteral("tester");
-    schema::CreateDatabase(FFolder, FOptions.Database, {FOptions.Demo, FOptions.LoginPassword});
+    schema::EmbeddedServerAdmin admin(FFolder);
+    schema::CreateDatabase(admin, FOptions.Database, {FOptions.Demo, FOptions.LoginPassword});
     EmbeddedServer::SetLogin(FFolder, FOptions.Login, FOptions.LoginPassword);
     FConnection = Connect(FOptions.Login, FOptions.LoginPassword);
 }
@@ -211,12 +214,7 @@ db::RecordSetPtr OpenProc(db::Connection& connection, const QString& proc, const
 
 QStringList TableNames(db::Connection& connection)
 {
-    QStringList tables;
-    for (db::RecordSetPtr set = test::Open(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                                    " AND name NOT LIKE 'sqlite_%' ORDER BY name"));
-         !set->Eof(); set->Next())
-        tables.append(set->Fields(0).Value().ToString());
-    return tables;
+    return connection.Tables();
 }
 
 QStringList SortedRows(db::Connection& connection, const QString& table, const std::optional<QString>& nullText)

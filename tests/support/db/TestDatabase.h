@@ -3,8 +3,8 @@
 #include "platform/core/Variant.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/ProcCatalog.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/ProcCatalog.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,7 +48,7 @@ QString StockOffTheBooks(db::Connection& connection);
 
 // Registers `procedure` again so that its n-th call (counting from 1) raises
 // "<procedure>: failed on purpose" and every other call runs the real one.
-void FailAtCall(db::embedded::ProcCatalog& catalog, const QString& procedure, int n);
+void FailAtCall(db::ProcCatalog& catalog, const QString& procedure, int n);
 
 
 // A procedure's arguments by parameter name, without the leading '@'.
@@ -93,7 +93,7 @@ struct TestDatabaseOptions {
     QString Login{};          // the login connected; folder databases make it ("admin" with Demo, else "tester")
     QString LoginPassword = QString::fromLatin1(TestPassword);
     // Procedures of the test's own, registered after the schema's (a name may replace one).
-    std::function<void(db::embedded::ProcCatalog&)> ExtraProcedures{};
+    std::function<void(db::ProcCatalog&)> ExtraProcedures{};
 };
 
 // A fresh database with the accounting schema, connected as its owner.
@@ -110,8 +110,8 @@ public:
 
     db::Connection& Connection() { return *FConnection; }
     // The driver and catalogue the connection uses, for further connections.
-    std::shared_ptr<db::embedded::EmbeddedDriver> Driver() const { return FDriver; }
-    std::shared_ptr<db::embedded::ProcCatalog> Catalog() const { return FCatalog; }
+    std::shared_ptr<db::Driver> Driver() const { return FDriver; }
+    std::shared_ptr<db::ProcCatalog> Catalog() const { return FCatalog; }
     QString Folder() const { return FFolder; }          // empty in memory
     QString DatabaseName() const { return FOptions.Database; }
     QString Login() const { return FOptions.Login; }
@@ -132,8 +132,8 @@ private:
     Options FOptions;
     std::unique_ptr<QTemporaryDir> FDir;
     QString FFolder;
-    std::shared_ptr<db::embedded::ProcCatalog> FCatalog;
-    std::shared_ptr<db::embedded::EmbeddedDriver> FDriver;
+    std::shared_ptr<db::ProcCatalog> FCatalog;
+    std::shared_ptr<db::Driver> FDriver;
     std::unique_ptr<db::Connection> FConnection;
 };
 

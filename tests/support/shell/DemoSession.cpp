@@ -8,7 +8,7 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
-#include "schema/tables/Schema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -42,13 +42,13 @@ std::unique_ptr<QWidget> StandInMainWindow(QStringList& errors)
     return main;
 }
 
-std::shared_ptr<db::embedded::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch)
+std::shared_ptr<db::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch)
 {
-    auto catalog = std::make_shared<db::embedded::ProcCatalog>();
-    schema::RegisterProcedures(*catalog);
+    auto catalog = std::make_shared<db::ProcCatalog>();
+    schema::RegisterEmbeddedProcedures(*catalog);
     for (const char* name : watched) {
-        const db::embedded::ProcDef real = *catalog->Find(QString::fromLatin1(name));
-        catalog->Register(real.Name, real.Params, [real, watch](db::embedded::ProcContext& ctx) { watch(real, ctx); });
+        const db::ProcDef real = *catalog->Find(QString::fromLatin1(name));
+        catalog->Register(real.Name, real.Params, [real, watch](db::ProcContext& ctx) { watch(real, ctx); });
     }
     return catalog;
 }

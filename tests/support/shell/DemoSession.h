@@ -10,7 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Backend.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 
 #include <QSize>
 #include <QString>
@@ -39,9 +39,9 @@ std::unique_ptr<QWidget> StandInMainWindow(QStringList& errors);
 void Settle();
 
 // Stands in for a watched procedure: gets the real one (to run, or not) and the call.
-using ProcWatch = std::function<void(const db::embedded::ProcDef& real, db::embedded::ProcContext& ctx)>;
+using ProcWatch = std::function<void(const db::ProcDef& real, db::ProcContext& ctx)>;
 // The schema's procedures, those named in `watched` called through `watch`.
-std::shared_ptr<db::embedded::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch);
+std::shared_ptr<db::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch);
 
 // A fresh copy of the demo database per test, English (US) formats, the demo's data as
 // the program folder and the real subsystems registered; SQL on the copy as its owner.

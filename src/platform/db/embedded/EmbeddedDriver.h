@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Backend.h"
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "platform/db/TypeConvert.h"
 #include "platform/db/embedded/ColumnTypes.h"
 #include "platform/db/embedded/ConnectionRegistry.h"
-#include "platform/db/embedded/ProcContext.h"
+#include "platform/db/embedded/EmbeddedProcContext.h"
 #include "platform/db/embedded/SqlShape.h"
 
 #include <sqlite3.h>
@@ -385,6 +385,71 @@ int64_t EmbeddedSession::LastInsertId() const
     return sqlite3_last_insert_rowid(FDb);
 }
 
+int64_t EmbeddedSession::DataVersion()
+{
+    // This connection's writes move the total, another's commits the data version; each
+    // fits in 32 bits for any session's life.
+    const int64_t changes = sqlite3_total_changes64(FDb);
+    const StatementResult r = RunSql(QStringLiteral("PRAGMA data_version"), {}, false);
+    const int64_t version = r.Sets.empty() || r.Sets.front().Rows.isEmpty() ? 0 : r.Sets.front().Rows.first().value(0).ToInt64();
+    return (changes << 32) ^ (version & 0xffffffff);
+}
+
+QStringList EmbeddedSession::Tables()
+{
+    QStringList names;
+    const StatementResult r = RunSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                    " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"), {}, false);
+    if (!r.Sets.empty())
+        for (const auto& row : r.Sets.front().Rows)
+            names << row.value(0).ToString();
+    return names;
+}
+
+QVector<std::pair<QString, QString>> EmbeddedSession::Views()
+{
+    QVector<std::pair<QString, QString>> views;
+    const StatementResult r = RunSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view' ORDER BY name"), {}, false);
+    if (!r.Sets.empty())
+        for (const auto& row : r.Sets.front().Rows)
+            views.append({row.value(0).ToString(), row.value(1).ToString()});
+    return views;
+}
+
+QVector<ColumnInfo> EmbeddedSession::Columns(const QString& table)
+{
+    QVector<ColumnInfo> columns;
+    const StatementResult r = RunSql(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), {table}, false);
+    if (!r.Sets.empty())
+        for (const auto& row : r.Sets.front().Rows)
+            columns.append(ColumnInfo{row.value(0).ToString(), row.value(1).ToString(), row.value(2).ToInt()});
+    return columns;
+}
+
+QVector<ForeignKeyInfo> EmbeddedSession::ForeignKeys(const QString& table)
+{
+    QVector<ForeignKeyInfo> keys;
+    const StatementResult r =
+        RunSql(QStringLiteral("SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list(?) ORDER BY id, seq"), {table}, false);
+    if (!r.Sets.empty())
+        for (const auto& row : r.Sets.front().Rows)
+            keys.append(ForeignKeyInfo{row.value(0).ToString(), row.value(1).ToString(),
+                                       row.value(2).IsEmptyOrNull() ? QString() : row.value(2).ToString()});
+    return keys;
+}
+
+int64_t EmbeddedSession::ReserveKey(const QString& table)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    RunSql(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, 0 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
+           {table, table}, false);
+    RunSql(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(ROWID), 0) FROM \"%1\")) + 1 WHERE name = ?").arg(quoted),
+           {table}, false);
+    const StatementResult r = RunSql(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table}, false);
+    return r.Sets.empty() || r.Sets.front().Rows.isEmpty() ? 0 : r.Sets.front().Rows.first().value(0).ToInt64();
+}
+
 FieldType EmbeddedSession::ColumnType(const QString& column, const QStringList& tables, int* size)
 {
     if (column.isEmpty())
@@ -627,12 +692,21 @@ StatementResult EmbeddedSession::ExecuteText(const QString& text, const QVector<
     }
 }
 
-QVector<ParamDef> EmbeddedSession::DescribeProc(const QString& name)
+const ProcDef& EmbeddedSession::FindProc(const QString& name) const
 {
     const ProcDef* def = FCatalog ? FCatalog->Find(name) : nullptr;
     if (!def)
         throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(name), NativeErrors::ProcedureNotFound,
                             QStringLiteral("42000"), ServerSource);
+    if (!def->RunsOn(Kind()))
+        throw DatabaseError(QStringLiteral("Procedure %1 does not run on %2.").arg(def->Name, BackendName(Kind())),
+                            NativeErrors::RaisedByProcedure, QStringLiteral("0A000"), def->Name);
+    return *def;
+}
+
+QVector<ParamDef> EmbeddedSession::DescribeProc(const QString& name)
+{
+    const ProcDef* def = &FindProc(name);
     QVector<ParamDef> params;
     params.reserve(def->Params.size() + 1);
     ParamDef ret;
@@ -646,10 +720,7 @@ QVector<ParamDef> EmbeddedSession::DescribeProc(const QString& name)
 
 StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds)
 {
-    const ProcDef* def = FCatalog ? FCatalog->Find(name) : nullptr;
-    if (!def)
-        throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(name), NativeErrors::ProcedureNotFound,
-                            QStringLiteral("42000"), ServerSource);
+    const ProcDef* def = &FindProc(name);
 
     auto sameName = [](const QString& declared, const QString& given) {
         return given.startsWith(QLatin1Char('@')) ? declared.compare(given, Qt::CaseInsensitive) == 0
@@ -705,7 +776,7 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
     const QByteArray savepoint = "lw_proc_" + QByteArray::number(FProcDepth + 1);
     ++FDepth;
     ++FProcDepth;
-    ProcContext context(*this, *def, std::move(args));
+    EmbeddedProcContext context(*this, *def, std::move(args));
     try {
         Exec(ownTransaction ? (def->ReadOnly ? "BEGIN" : "BEGIN IMMEDIATE") : ("SAVEPOINT " + savepoint).constData());
         try {
@@ -738,7 +809,7 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
     return TakeResults(*def, context, callerOf, params);
 }
 
-StatementResult EmbeddedSession::TakeResults(const ProcDef& def, ProcContext& context, const QVector<int>& callerOf,
+StatementResult EmbeddedSession::TakeResults(const ProcDef& def, EmbeddedProcContext& context, const QVector<int>& callerOf,
                                              QVector<Parameter>& params)
 {
     for (int i = 0; i < def.Params.size(); ++i) {
@@ -761,7 +832,7 @@ StatementResult EmbeddedSession::RunOutsideTransaction(const ProcDef& def, QVect
 {
     ++FDepth;
     ++FProcDepth;
-    ProcContext context(*this, def, std::move(args));
+    EmbeddedProcContext context(*this, def, std::move(args));
     try {
         def.Run(context);
     } catch (...) {

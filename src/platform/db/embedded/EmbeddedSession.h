@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/db/Backend.h"
+#include "platform/db/ProcCatalog.h"
 #include "platform/db/SqlDialect.h"
-#include "platform/db/embedded/ProcCatalog.h"
 
 #include <QHash>
 #include <chrono>
@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 
 namespace lw::db::embedded {
 
-class ProcContext;
+class EmbeddedProcContext;
 
 // One connection to a database file of the embedded server.
 class EmbeddedSession : public Session {
@@ -31,6 +31,15 @@ public:
     StatementResult ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds) override;
     QVector<ErrorInfo> TakeInfoMessages() override;
     void SetRowSink(RowSink* sink) override { FRowSink = sink; }
+    BackendKind Kind() const override { return BackendKind::Embedded; }
+    QStringList Tables() override;
+    QVector<std::pair<QString, QString>> Views() override;
+    QVector<ColumnInfo> Columns(const QString& table) override;
+    QVector<ForeignKeyInfo> ForeignKeys(const QString& table) override;
+    // From the table's AUTOINCREMENT sequence, moved past the keys the table holds.
+    int64_t ReserveKey(const QString& table) override;
+    // This connection's total changes and SQLite's data version (another's commits).
+    int64_t DataVersion();
 
     // For procedures: SQLite SQL with "?" values; rewrite applies the T-SQL shapes.
     // direct: each result goes straight into a record set (ResultTable::Ready), for a
@@ -48,9 +57,10 @@ public:
 
 private:
     void StartOuterCall(int timeoutSeconds);
+    const ProcDef& FindProc(const QString& name) const;
     StatementResult RunOutsideTransaction(const ProcDef& def, QVector<Variant> args, const QVector<int>& callerOf,
                                           QVector<Parameter>& params);
-    static StatementResult TakeResults(const ProcDef& def, ProcContext& context, const QVector<int>& callerOf,
+    static StatementResult TakeResults(const ProcDef& def, EmbeddedProcContext& context, const QVector<int>& callerOf,
                                        QVector<Parameter>& params);
     struct Prepared;
 

@@ -1,8 +1,8 @@
-#include "platform/db/embedded/ProcCatalog.h"
+#include "platform/db/ProcCatalog.h"
 
 #include <algorithm>
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 namespace {
 ParamDef Make(const QString& name, FieldType type, ParamDirection direction, bool hasDefault, const Variant& value)
@@ -23,23 +23,32 @@ ParamDef OutParam(const QString& name, FieldType type) { return Make(name, type,
 ParamDef InOutParam(const QString& name, FieldType type) { return Make(name, type, ParamDirection::InputOutput, false, Variant()); }
 ParamDef InOutParam(const QString& name, FieldType type, const Variant& d) { return Make(name, type, ParamDirection::InputOutput, true, d); }
 
-void ProcCatalog::Register(const QString& name, QVector<ParamDef> params, ProcFunction run, bool outsideTransaction)
+ProcDef& ProcCatalog::Register(const QString& name, QVector<ParamDef> params, ProcFunction run, bool outsideTransaction)
 {
-    auto def = std::make_shared<ProcDef>();
-    def->Name = name;
-    for (ParamDef& p : params)
-        if (!p.Name.startsWith(QLatin1Char('@')))
-            p.Name.prepend(QLatin1Char('@'));
-    def->Params = std::move(params);
-    def->Run = std::move(run);
-    def->OutsideTransaction = outsideTransaction;
-    FProcs.insert(name.toLower(), std::move(def));
+    ProcDef def;
+    def.Name = name;
+    def.Params = std::move(params);
+    def.Run = std::move(run);
+    def.OutsideTransaction = outsideTransaction;
+    return Register(std::move(def));
 }
 
-void ProcCatalog::RegisterReader(const QString& name, QVector<ParamDef> params, ProcFunction run)
+ProcDef& ProcCatalog::RegisterReader(const QString& name, QVector<ParamDef> params, ProcFunction run)
 {
-    Register(name, std::move(params), std::move(run));
-    FProcs[name.toLower()]->ReadOnly = true;
+    ProcDef& def = Register(name, std::move(params), std::move(run));
+    def.ReadOnly = true;
+    return def;
+}
+
+ProcDef& ProcCatalog::Register(ProcDef def)
+{
+    for (ParamDef& p : def.Params)
+        if (!p.Name.startsWith(QLatin1Char('@')))
+            p.Name.prepend(QLatin1Char('@'));
+    auto made = std::make_shared<ProcDef>(std::move(def));
+    ProcDef& result = *made;
+    FProcs.insert(result.Name.toLower(), std::move(made));
+    return result;
 }
 
 const ProcDef* ProcCatalog::Find(const QString& name) const
@@ -60,4 +69,4 @@ QStringList ProcCatalog::Names() const
     return names;
 }
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db

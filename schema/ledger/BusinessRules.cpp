@@ -297,8 +297,9 @@ void BalanceCheck(ProcContext& ctx)
                       QStringLiteral(" GROUP BY l.OPERATION_ID HAVING SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) <> 0)");
     } else {
         checks << QString() << QStringLiteral("SELECT LINE_COUNT > 0 FROM AE_GJ_INACTIVE_LINES")
-               << QStringLiteral("SELECT EXISTS (SELECT 1 FROM AE_GJ_UNBALANCED u JOIN AE_GJ_HEADERS h ON h.ID = u.OPERATION_ID"
-                                 " WHERE h.STATUS = 1)");
+               // The entry looked up for each kept row: a join may read every entry instead.
+               << QStringLiteral("SELECT EXISTS (SELECT 1 FROM AE_GJ_UNBALANCED u"
+                                 " WHERE (SELECT h.STATUS FROM AE_GJ_HEADERS h WHERE h.ID = u.OPERATION_ID) = 1)");
     }
     for (int i = 0; i < checks.size(); ++i)
         if (!checks[i].isEmpty() && ctx.Scalar(checks[i]).ToInt() != 0) {

@@ -1,6 +1,7 @@
 // The ledger's consistency check ("ae_balance_check") over the totals the database keeps
 // for it: plain SQL on the journal, its entries and accounts keeps them right, and a
 // database without them gets them from its rows at its first check.
+#include "support/core/Assertions.h"
 #include "support/db/TestDatabase.h"
 
 #include <QStringList>

@@ -1,6 +1,7 @@
 // Business rules: the accounting operations the windows open and post by name
 // ("CAEBusinessRule" objects with the class methods "OperationOpen" and
-// "OperationPost"), and the consistency check of the ledger ("ae_balance_check").
+// "OperationPost"), and the consistency check of the ledger ("ae_balance_check") with the
+// totals the database keeps for it.
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/tables/ClassMetadata.h"
 #include "schema/tables/Schema.h"
@@ -171,25 +172,137 @@ void OperationPost(ProcContext& ctx)
     ctx.SetReturnValue(entry);
 }
 
+// What the consistency check reads instead of the journal, kept by the database's own
+// triggers so that plain SQL keeps it right too: the entries whose lines do not add up
+// to zero with their difference (debits less credits, over all their lines), and how
+// many lines of live entries are on accounts whose STATUS is not 1 (one row). A line is
+// counted while its entry and its account exist.
+const char* const KeptTables[] = {"AE_GJ_UNBALANCED", "AE_GJ_INACTIVE_LINES"};
+const char* const KeptTriggers[] = {"AE_GJ_LINES_KEPT_INSERT", "AE_GJ_LINES_KEPT_DELETE", "AE_GJ_LINES_KEPT_UPDATE",
+                                    "AE_GJ_HEADERS_KEPT_INSERT", "AE_GJ_HEADERS_KEPT_DELETE", "AE_GJ_HEADERS_KEPT_UPDATE",
+                                    "CHART_OF_ACCOUNTS_KEPT_INSERT", "CHART_OF_ACCOUNTS_KEPT_DELETE",
+                                    "CHART_OF_ACCOUNTS_KEPT_UPDATE"};
+
+// A line (the trigger's NEW or OLD) added to what is kept (sign "+") or taken out ("-").
+QString LineChange(const char* row, const char* sign)
+{
+    return QStringLiteral(
+               "INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE)"
+               " VALUES (%1.OPERATION_ID, %2(COALESCE(%1.DEBIT, 0) - COALESCE(%1.CREDIT, 0)))"
+               " ON CONFLICT (OPERATION_ID) DO UPDATE SET BALANCE = AE_GJ_UNBALANCED.BALANCE + excluded.BALANCE;"
+               " DELETE FROM AE_GJ_UNBALANCED WHERE OPERATION_ID = %1.OPERATION_ID AND BALANCE = 0;"
+               " UPDATE AE_GJ_INACTIVE_LINES SET LINE_COUNT = LINE_COUNT %2 1"
+               " WHERE EXISTS (SELECT 1 FROM AE_GJ_HEADERS WHERE ID = %1.OPERATION_ID AND STATUS = 1)"
+               " AND EXISTS (SELECT 1 FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = %1.ACCOUNT_ID AND STATUS <> 1);")
+        .arg(QLatin1String(row), QLatin1String(sign));
+}
+
+// The lines on inactive accounts of an entry, and the live lines of an account.
+QString EntryLinesOnInactive(const QString& entry)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM AE_GJ_LINES L JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                          " WHERE L.OPERATION_ID = %1 AND A.STATUS <> 1)")
+        .arg(entry);
+}
+QString AccountLiveLines(const QString& account)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
+                          " WHERE L.ACCOUNT_ID = %1 AND H.STATUS = 1)")
+        .arg(account);
+}
+
+// Drops what is kept and makes it anew from the rows there are: a database made before
+// the check kept its tables gets them at its first check, and one whose triggers are gone
+// (its journal's table made anew) gets them back.
+QStringList KeptTableStatements()
+{
+    QStringList sql;
+    for (const char* trigger : KeptTriggers)
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger);
+    for (const char* table : KeptTables)
+        sql << QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table);
+    const QString inactiveLines = QStringLiteral("UPDATE AE_GJ_INACTIVE_LINES SET LINE_COUNT = LINE_COUNT ");
+    // A deleted entry or account takes its lines out before the delete, while they still
+    // join: the lines its delete cascades to find no entry any more.
+    // BALANCE is in ten-thousandths, not MONEY: lines inside the money range may add up
+    // beyond it on their way to zero (SQLite carries such a sum on in floating point).
+    sql << QStringLiteral("CREATE TABLE AE_GJ_UNBALANCED (OPERATION_ID INTEGER PRIMARY KEY, BALANCE BIGINT NOT NULL)")
+        << QStringLiteral("CREATE TABLE AE_GJ_INACTIVE_LINES (ID INTEGER PRIMARY KEY CHECK (ID = 1), LINE_COUNT INT NOT NULL)")
+        << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_INSERT AFTER INSERT ON AE_GJ_LINES BEGIN %1 END").arg(LineChange("NEW", "+"))
+        << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_DELETE AFTER DELETE ON AE_GJ_LINES BEGIN %1 END").arg(LineChange("OLD", "-"))
+        << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_UPDATE AFTER UPDATE OF OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT"
+                          " ON AE_GJ_LINES BEGIN %1 %2 END")
+               .arg(LineChange("OLD", "-"), LineChange("NEW", "+"))
+        << QStringLiteral("CREATE TRIGGER AE_GJ_HEADERS_KEPT_INSERT AFTER INSERT ON AE_GJ_HEADERS BEGIN %1 + %2 WHERE NEW.STATUS = 1; END")
+               .arg(inactiveLines, EntryLinesOnInactive(QStringLiteral("NEW.ID")))
+        << QStringLiteral("CREATE TRIGGER AE_GJ_HEADERS_KEPT_DELETE BEFORE DELETE ON AE_GJ_HEADERS BEGIN %1 - %2 WHERE OLD.STATUS = 1; END")
+               .arg(inactiveLines, EntryLinesOnInactive(QStringLiteral("OLD.ID")))
+        << QStringLiteral("CREATE TRIGGER AE_GJ_HEADERS_KEPT_UPDATE AFTER UPDATE OF ID, STATUS ON AE_GJ_HEADERS BEGIN"
+                          " %1 - CASE WHEN OLD.STATUS = 1 THEN %2 ELSE 0 END + CASE WHEN NEW.STATUS = 1 THEN %3 ELSE 0 END"
+                          " WHERE OLD.ID <> NEW.ID OR (OLD.STATUS = 1) IS NOT (NEW.STATUS = 1); END")
+               .arg(inactiveLines, EntryLinesOnInactive(QStringLiteral("OLD.ID")), EntryLinesOnInactive(QStringLiteral("NEW.ID")))
+        << QStringLiteral("CREATE TRIGGER CHART_OF_ACCOUNTS_KEPT_INSERT AFTER INSERT ON CHART_OF_ACCOUNTS BEGIN"
+                          " %1 + %2 WHERE NEW.STATUS <> 1; END")
+               .arg(inactiveLines, AccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")))
+        << QStringLiteral("CREATE TRIGGER CHART_OF_ACCOUNTS_KEPT_DELETE BEFORE DELETE ON CHART_OF_ACCOUNTS BEGIN"
+                          " %1 - %2 WHERE OLD.STATUS <> 1; END")
+               .arg(inactiveLines, AccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID")))
+        << QStringLiteral("CREATE TRIGGER CHART_OF_ACCOUNTS_KEPT_UPDATE AFTER UPDATE OF ACCOUNT_ID, STATUS ON CHART_OF_ACCOUNTS BEGIN"
+                          " %1 - CASE WHEN OLD.STATUS <> 1 THEN %2 ELSE 0 END + CASE WHEN NEW.STATUS <> 1 THEN %3 ELSE 0 END"
+                          " WHERE OLD.ACCOUNT_ID <> NEW.ACCOUNT_ID OR (OLD.STATUS <> 1) IS NOT (NEW.STATUS <> 1); END")
+               .arg(inactiveLines, AccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID")), AccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")))
+        << QStringLiteral("INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE)"
+                          " SELECT OPERATION_ID, SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) FROM AE_GJ_LINES GROUP BY OPERATION_ID"
+                          " HAVING SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) <> 0")
+        << QStringLiteral("INSERT INTO AE_GJ_INACTIVE_LINES (ID, LINE_COUNT) SELECT 1, COUNT(*) FROM AE_GJ_LINES L"
+                          " JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                          " WHERE H.STATUS = 1 AND A.STATUS <> 1");
+    return sql;
+}
+
+// Whether every kept table and trigger is there, with the count's row.
+bool KeptTablesInPlace(ProcContext& ctx)
+{
+    QStringList names;
+    for (const char* name : KeptTables)
+        names << QLatin1Char('\'') + QLatin1String(name) + QLatin1Char('\'');
+    for (const char* name : KeptTriggers)
+        names << QLatin1Char('\'') + QLatin1String(name) + QLatin1Char('\'');
+    const int present =
+        ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)").arg(names.join(QLatin1Char(',')))).ToInt();
+    return present == names.size()
+           && ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_INACTIVE_LINES WHERE ID = 1")).ToInt() == 1;
+}
+
 // 0 when the ledger is consistent, else the first of: 1 an inactive line of an active
 // entry, 2 an inactive account with active lines, 3 an active entry that does not
 // balance. A line is active with its entry, and with its own STATUS where the lines
-// carry one.
+// carry one. It reads the kept tables, so its cost does not grow with the journal; lines
+// with a STATUS of their own (not this schema's) are read from the journal.
 void BalanceCheck(ProcContext& ctx)
 {
+    if (!KeptTablesInPlace(ctx))
+        for (const QString& sql : KeptTableStatements())
+            ctx.Execute(sql);
     const QVector<db::ColumnInfo> lineColumns = ctx.Columns(QStringLiteral("AE_GJ_LINES"));
     const bool lineStatus = std::any_of(lineColumns.cbegin(), lineColumns.cend(),
                                         [](const db::ColumnInfo& c) { return c.Name.compare(QLatin1String("STATUS"), Qt::CaseInsensitive) == 0; });
-    const QString activeLine = lineStatus ? QStringLiteral("h.STATUS = 1 AND l.STATUS = 1") : QStringLiteral("h.STATUS = 1");
-    const QString lines = QStringLiteral("FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID ");
     QStringList checks;
-    checks << (lineStatus ? QStringLiteral("SELECT EXISTS (SELECT 1 ") + lines + QStringLiteral("WHERE h.STATUS = 1 AND l.STATUS <> 1)")
-                          : QString());
-    checks << QStringLiteral("SELECT EXISTS (SELECT 1 ") + lines +
-                  QStringLiteral("JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE a.STATUS <> 1 AND ") + activeLine +
-                  QLatin1Char(')');
-    checks << QStringLiteral("SELECT EXISTS (SELECT 1 ") + lines + QStringLiteral("WHERE ") + activeLine +
-                  QStringLiteral(" GROUP BY l.OPERATION_ID HAVING SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) <> 0)");
+    if (lineStatus) {
+        const QString activeLine = QStringLiteral("h.STATUS = 1 AND l.STATUS = 1");
+        const QString lines = QStringLiteral("FROM AE_GJ_LINES l JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID ");
+        checks << QStringLiteral("SELECT EXISTS (SELECT 1 ") + lines + QStringLiteral("WHERE h.STATUS = 1 AND l.STATUS <> 1)");
+        checks << QStringLiteral("SELECT EXISTS (SELECT 1 ") + lines +
+                      QStringLiteral("JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE a.STATUS <> 1 AND ") + activeLine +
+                      QLatin1Char(')');
+        checks << QStringLiteral("SELECT EXISTS (SELECT 1 ") + lines + QStringLiteral("WHERE ") + activeLine +
+                      QStringLiteral(" GROUP BY l.OPERATION_ID HAVING SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) <> 0)");
+    } else {
+        checks << QString() << QStringLiteral("SELECT LINE_COUNT > 0 FROM AE_GJ_INACTIVE_LINES")
+               // The entry looked up for each kept row: a join may read every entry instead.
+               << QStringLiteral("SELECT EXISTS (SELECT 1 FROM AE_GJ_UNBALANCED u"
+                                 " WHERE (SELECT h.STATUS FROM AE_GJ_HEADERS h WHERE h.ID = u.OPERATION_ID) = 1)");
+    }
     for (int i = 0; i < checks.size(); ++i)
         if (!checks[i].isEmpty() && ctx.Scalar(checks[i]).ToInt() != 0) {
             ctx.SetReturnValue(i + 1);
@@ -203,6 +316,8 @@ void BalanceCheck(ProcContext& ctx)
 void CreateBusinessRuleTables(db::Connection& connection)
 {
     RunAll(connection, RuleTables);
+    for (const QString& sql : KeptTableStatements())
+        Run(connection, sql);
     InsertClasses(connection, {{"CAEBusinessRule", "AE_BUSINESS_RULES", "Business rule", "S", "",
                                 {{"ObjectID", "ID", "", true},
                                  {"OperationName", "OPERATION_NAME"},

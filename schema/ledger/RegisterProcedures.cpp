@@ -220,6 +220,31 @@ void CheckRegistryFilter(ProcContext& ctx)
     ctx.AddResultSet(std::move(rows));
 }
 
+// The money of a register value in ten-thousandths: 0 for Null.
+int64_t RawMoney(const Variant& v)
+{
+    if (v.IsEmptyOrNull())
+        return 0;
+    if (v.Type() == VarType::Currency)
+        return v.ToCurrency().Raw();
+    return v.Type() == VarType::Double ? std::llround(v.ToDouble()) : v.ToInt64();
+}
+
+// Appends BALANCE: `start` plus DEPOSITS less AMOUNT of every row up to this one.
+void AddRunningBalance(ProcContext& ctx, db::ResultTable& rows, Currency start)
+{
+    const int deposits = rows.FieldIndex(QStringLiteral("DEPOSITS"));
+    const int amount = rows.FieldIndex(QStringLiteral("AMOUNT"));
+    rows.Fields.append({QStringLiteral("BALANCE"), FieldType::Currency});
+    int64_t balance = start.Raw();
+    for (QVector<Variant>& row : rows.Rows) {
+        if (__builtin_add_overflow(balance, RawMoney(row[deposits]), &balance)
+            || __builtin_sub_overflow(balance, RawMoney(row[amount]), &balance))
+            ctx.Raise(QStringLiteral("Arithmetic overflow error converting expression to data type money."));
+        row.append(Variant(balance));
+    }
+}
+
 // One account's rows (with its sub-accounts') with the running balance after each row,
 // and a second set with the balance before the first day.
 void CheckRegistryWithBalance(ProcContext& ctx)
@@ -248,19 +273,11 @@ void CheckRegistryWithBalance(ProcContext& ctx)
         start = raw.IsEmptyOrNull() ? Currency() : raw.Type() == VarType::Currency ? raw.ToCurrency() : Currency::FromRaw(raw.ToInt64());
     }
 
-    // The running sum is one window over the rows in the register's order.
-    db::ResultTable rows = ctx.Query(
-        QStringLiteral("SELECT Q.*, ? + SUM(COALESCE(Q.DEPOSITS, 0) - COALESCE(Q.AMOUNT, 0))"
-                       " OVER (ORDER BY Q.RN ROWS UNBOUNDED PRECEDING) AS BALANCE FROM ("
-                       "SELECT S.*, ROW_NUMBER() OVER (ORDER BY S.ENTRY_DATE, S.OPERATION_ID, S.ID, S.DEPOSITS IS NULL) AS RN FROM (")
-            + QLatin1String(CheckRegisterRows) + where.Where() + QStringLiteral(") S) Q ORDER BY Q.RN"),
-        QVector<Variant>{start.Raw()} + where.Values());
-    const int rn = rows.FieldIndex(QStringLiteral("RN"));
-    if (rn >= 0) {
-        rows.Fields.removeAt(rn);
-        for (QVector<Variant>& row : rows.Rows)
-            row.removeAt(rn);
-    }
+    // The rows in the register's order, their running balance summed in one pass here:
+    // a window over the whole filtered set costs SQLite several times the read itself.
+    db::ResultTable rows =
+        ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() + QLatin1String(CheckRegisterOrder), where.Values());
+    AddRunningBalance(ctx, rows, start);
     TypeCheckRegisterColumns(rows);
     ctx.AddResultSet(std::move(rows));
 

@@ -623,6 +623,34 @@ TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)
     }
 }
 
+TEST_F(MainWindowLogTest, BooksBrokenByPlainSqlAfterAPassedCheckShowTheirCauseAtTheNextStart)
+{
+    const struct { const char* what; const char* sql; const char* cause; } cases[] = {
+        {"an entry short of a line", "DELETE FROM AE_GJ_LINES WHERE ACCOUNT_ID = 912", " Cause: There is a missed transaction in entry"},
+        {"an account with live lines made inactive", "UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT_ID = 912",
+         " Cause: There is an account which is inactive, but transaction(s) with it are active"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        for (const char* sql :
+             {"INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (911, '1001', 'Till', 'B', 'D')",
+              "INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (912, '3001', 'Capital', 'E', 'C')",
+              "INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, OPERATION_TYPE) VALUES (78, 1, 46000, 'JR')",
+              "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) VALUES (78, 911, 2500000)",
+              "INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) VALUES (78, 912, 2500000)"})
+            Exec(QLatin1String(sql));
+        ASSERT_EQ(Db().Call(QStringLiteral("ae_balance_check")).ToInt(), 0);
+        Exec(QLatin1String(c.sql));   // behind the program's back
+        Manage().RunSelfTest();
+        ShowNewMainWindow();
+        EXPECT_FALSE(FMain->BarTestMessage()->isHidden());
+        EXPECT_EQ(FMain->BarTestMessage()->PanelText(0), QStringLiteral(" Warning: Balances do not match"));
+        EXPECT_EQ(FMain->BarTestMessage()->PanelText(1), QLatin1String(c.cause));
+    }
+}
+
 TEST_F(MainWindowLogTest, ClosingTheMainWindowStoresItsPlacementAndClosesEveryChild)
 {
     FMain->showNormal();

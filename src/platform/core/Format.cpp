@@ -3,12 +3,20 @@
 #include "platform/core/DecimalText.h"
 #include "platform/core/Exception.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <optional>
 
 namespace lw {
 
 namespace {
+
+// The one currency symbol money texts are written with.
+QString MoneySymbol()
+{
+    return QStringLiteral("$");
+}
 
 using detail::DecimalDigits;
 
@@ -253,9 +261,73 @@ QString FormatMoney(const Variant& value, int decimals)
     DecimalDigits d = FixedDigits(value, decimals);
     const bool negative = d.Negative && !d.Digits.empty();
     d.Negative = false;
-    const QString amount = QStringLiteral("$") + detail::FixedText(d, decimals, true);
+    const QString amount = MoneySymbol() + detail::FixedText(d, decimals, true);
     // Rounding dropped every digit of a tiny negative: it shows as zero.
     return negative ? QStringLiteral("(%1)").arg(amount) : amount;
+}
+
+namespace {
+
+// The plain number in the locale's separators turned into the program's ("1.234,56" ->
+// "1,234.56"); none when the locale writes numbers as the program does or the text
+// uses a separator the locale does not.
+std::optional<QString> FromLocaleNumber(const QString& text)
+{
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    if (point.size() != 1 || group.size() != 1 || (point == QLatin1String(".") && group == QLatin1String(",")))
+        return std::nullopt;
+    QString number;
+    for (const QChar c : text) {
+        if (c == point[0])
+            number += QLatin1Char('.');
+        else if (c == group[0])
+            number += QLatin1Char(',');
+        else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            return std::nullopt;
+        else
+            number += c;
+    }
+    return number;
+}
+
+std::optional<Currency> ReadNumber(const QString& text)
+{
+    try {
+        return Currency::FromString(text);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Currency> ParseMoney(const QString& text)
+{
+    QString amount = text.trimmed();
+    const bool bracketed = amount.startsWith(QLatin1Char('(')) && amount.endsWith(QLatin1Char(')'));
+    if (bracketed)
+        amount = amount.mid(1, amount.size() - 2).trimmed();
+    // Our own symbol means our own layout, whatever the locale.
+    const bool ours = amount.startsWith(MoneySymbol());
+    if (ours) {
+        amount.remove(0, MoneySymbol().size());
+    } else {
+        const QString symbol = QLocale().currencySymbol();
+        if (!symbol.isEmpty())
+            amount.remove(symbol);
+    }
+    amount = amount.trimmed();
+    if (amount.isEmpty() || (bracketed && (amount.startsWith(QLatin1Char('-')) || amount.startsWith(QLatin1Char('+')))))
+        return std::nullopt;
+    if (bracketed)
+        amount.prepend(QLatin1Char('-'));   // the magnitude of the most negative amount does not fit on its own
+    if (!ours)
+        if (const std::optional<QString> number = FromLocaleNumber(amount))
+            if (const std::optional<Currency> value = ReadNumber(*number))
+                return value;
+    return ReadNumber(amount);
 }
 
 }  // namespace lw

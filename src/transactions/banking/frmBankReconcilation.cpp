@@ -222,7 +222,11 @@ TfrmBankReconcilation::TfrmBankReconcilation(QWidget* parent) : QWidget(parent)
         FLastClicked = lvPayments;
         GoToCheck();
     });
-    ceEndingBalance->installEventFilter(this);
+    // The panel follows every keystroke: it shows what "Reconcile Now" would use.
+    connect(ceEndingBalance, &QLineEdit::textChanged, this, [this] {
+        if (!ComboID(cbBankAccount).isEmpty())
+            RecomputeTotals();
+    });
 
     if (Manage())
         Manage()->RestoreFormState(this);
@@ -458,11 +462,6 @@ bool TfrmBankReconcilation::eventFilter(QObject* watched, QEvent* event)
                 ToggleRow(deposits, list->SelectedRow());
             return true;
         }
-    }
-    if (watched == ceEndingBalance && event->type() == QEvent::FocusOut && !ComboID(cbBankAccount).isEmpty()) {
-        const bool handled = QWidget::eventFilter(watched, event);
-        RecomputeTotals();
-        return handled;
     }
     return QWidget::eventFilter(watched, event);
 }

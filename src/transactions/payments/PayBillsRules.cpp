@@ -1,6 +1,7 @@
 #include "transactions/payments/PayBillsRules.h"
 
 #include "controls/combos/CurrencyText.h"
+#include "platform/core/Format.h"
 
 #include <QLocale>
 
@@ -138,7 +139,10 @@ std::optional<Currency> PercentEntry(const QString& text, Currency charges)
         return std::nullopt;
     if (trimmed.endsWith(QLatin1Char('%'))) {
         bool ok = false;
-        const double percent = QLocale::c().toDouble(trimmed.left(trimmed.indexOf(QLatin1Char('%'))).trimmed(), &ok);
+        const QString number = trimmed.left(trimmed.indexOf(QLatin1Char('%'))).trimmed();
+        double percent = QLocale::c().toDouble(number, &ok);
+        if (!ok)
+            percent = QLocale().toDouble(number, &ok);   // "2,5%" in a German locale
         if (!ok)
             return std::nullopt;
         try {
@@ -147,17 +151,6 @@ std::optional<Currency> PercentEntry(const QString& text, Currency charges)
             return std::nullopt;
         }
     }
-    // The form the window writes back: symbol, group separators, brackets for a negative.
-    QString amount = trimmed;
-    const bool negative = amount.startsWith(QLatin1Char('(')) && amount.endsWith(QLatin1Char(')'));
-    if (negative)
-        amount = amount.mid(1, amount.size() - 2);
-    amount.remove(QLocale().currencySymbol());
-    amount = amount.trimmed();
-    try {
-        const Currency value = Currency::FromString(amount);
-        return negative ? -value : value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    // The form the window writes back, or a plain number.
+    return lw::ParseMoney(trimmed);
 }

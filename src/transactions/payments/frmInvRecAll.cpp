@@ -257,6 +257,13 @@ void TfrmInvRecAll::AmountsChanged()
 
 void TfrmInvRecAll::btnAdjustClick()
 {
+    // A typed amount that reads as none stops here: storing the row would make it 0.
+    if (FBills && FBills->State() != lw::db::DataSetState::Browse)
+        for (const auto& [field, error] : {std::pair{"DISCOUNT", "Invalid Discount Value"}, std::pair{"INTEREST", "Invalid Interest Value"}})
+            if (!PercentEntry(FBills->FieldByName(QLatin1String(field)).AsString(), FieldMoney(*FBills, "CHARGES"))) {
+                lw::ui::MessageBox::Show(QStringLiteral("Error"), QString::fromLatin1(error), mtError, mbOK, std::nullopt, this);
+                return;
+            }
     if (ReadyToApply() && ApplyInOneTransaction(*Gateway(), this, [this] { Reconcile(); }))
         Refresh();
 }

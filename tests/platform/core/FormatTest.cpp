@@ -1,6 +1,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 #include "Printers.h"
+#include "support/core/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,36 @@ TEST(Format, MoneyTextIsOneFunction)
     EXPECT_EQ(FormatMoney(Cy("-0.5"), 0), QStringLiteral("$0"));     // -0.5 -> -0 (half to even) shows as zero
     EXPECT_EQ(FormatMoney(-7, 1), QStringLiteral("($7.0)"));
     EXPECT_THROW(FormatMoney(Variant("1")), EConvertError);
+}
+
+TEST(Format, AMoneyTextReadsBackAsItsAmountInEveryLocale)
+{
+    const Currency lowest = Currency::FromRaw(std::numeric_limits<int64_t>::min());
+    const Currency highest = Currency::FromRaw(std::numeric_limits<int64_t>::max());
+    // The ends of the range need all four decimals; cents are shown with two.
+    const std::pair<Currency, int> amounts[] = {{Currency(), 2},     {Cy("0.01").ToCurrency(), 2}, {Cy("-5.06").ToCurrency(), 2},
+                                                {Cy("1234567.89").ToCurrency(), 2}, {lowest, 4},   {highest, 4}};
+    for (const char* name : lw::test::MoneyLocales) {
+        const lw::test::ScopedLocale locale(name);
+        for (const auto& [amount, decimals] : amounts) {
+            const QString text = FormatMoney(Variant(amount), decimals);
+            EXPECT_EQ(lw::ParseMoney(text), amount) << name << " " << text.toStdString();
+            // A plain number as the user's locale writes it reads too.
+            const QString plain = QLocale().toString(amount.ToDouble(), 'f', 2);
+            if (decimals == 2) {
+                EXPECT_EQ(lw::ParseMoney(plain), amount) << name << " " << plain.toStdString();
+            }
+        }
+        const std::pair<const char*, std::optional<Currency>> typed[] = {
+            {"7.25", Cy("7.25").ToCurrency()}, {"-7", Cy("-7").ToCurrency()}, {"($1,000.10)", Cy("-1000.1").ToCurrency()},
+            {"abc", std::nullopt},   {"", std::nullopt},   {"$", std::nullopt},   {"(-5)", std::nullopt},
+            {"$922,337,203,685,477.5808", std::nullopt}};
+        for (const auto& [text, amount] : typed)
+            EXPECT_EQ(lw::ParseMoney(QString::fromLatin1(text)), amount) << name << " " << text;
+    }
+    const lw::test::ScopedLocale german("de_DE.UTF-8");
+    EXPECT_EQ(lw::ParseMoney(QStringLiteral("1.234,56 €")), Cy("1234.56").ToCurrency());
+    EXPECT_EQ(lw::ParseMoney(QStringLiteral("5,63")), Cy("5.63").ToCurrency());
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 using lw::test::Boxes;
 using lw::test::Dialogs;
@@ -392,6 +394,26 @@ TEST_F(BankingTest, ABalancedStatementReconcilesWithoutAQuestion)
     EXPECT_EQ(page->Payments()->GetRecordCount(), 0);
     EXPECT_EQ(page->BeginningBalance(), Currency::FromInt(120));
     EXPECT_EQ(BalanceCheck(), 0);
+}
+
+TEST_F(BankingTest, ThePanelFollowsATypedEndingBalanceAsReconcileNowUsesIt)
+{
+    const QString bank = StatementAccount();
+    auto page = Reconciliation(bank);
+    page->SelectAll();   // cleared: 100 + 50 - 30
+    page->ceEndingBalance->setFocus();
+    page->ceEndingBalance->selectAll();
+    QTest::keyClicks(page->ceEndingBalance, QStringLiteral("125.5"));
+    // Still in the edit: the panel already shows the typed figure.
+    EXPECT_EQ(page->lvBalance->item(0, 1)->text(), QStringLiteral("$125.50"));
+    EXPECT_EQ(page->lvBalance->item(1, 1)->text(), QStringLiteral("$120.00"));
+    EXPECT_EQ(page->lvBalance->item(2, 1)->text(), QStringLiteral("$5.50"));
+    const QString digest = AllTablesDigest();
+    Boxes().QueueAnswer(lw::mrCancel);
+    QTest::mouseClick(page->btnReconcileNow, Qt::LeftButton);
+    EXPECT_TRUE(Boxes().Last().Text.contains(QStringLiteral("a difference of $5.50."))) << Boxes().Last().Text.toStdString();
+    EXPECT_EQ(page->lvBalance->item(2, 1)->text(), QStringLiteral("$5.50"));
+    EXPECT_EQ(AllTablesDigest(), digest);
 }
 
 TEST_F(BankingTest, ADifferenceIsPostedOnlyAfterTheQuestionAndToAnotherAccount)

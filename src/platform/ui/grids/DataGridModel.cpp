@@ -2,9 +2,11 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Format.h"
 #include "platform/db/MemTable.h"
 
 #include <QBrush>
+#include <QLocale>
 
 namespace lw::ui {
 
@@ -142,8 +144,10 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
             return DisplayText(index.column(), Value(index.row(), field));
         {
             const Variant& value = Value(index.row(), field);
+            // In the locale's decimal point and without groups: "1.234" would read as a
+            // thousand where the point groups digits.
             if (value.Type() == VarType::Currency)
-                return value.ToCurrency().ToString();
+                return value.ToCurrency().ToString().replace(QLatin1Char('.'), QLocale().decimalPoint());
             return DisplayText(index.column(), value);
         }
     case LookupIndexRole: {
@@ -224,7 +228,14 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
                 newValue = Variant::Null();
             } else {
                 switch (FTable->FieldDefs()[field].Type) {
-                case FieldType::Currency: newValue = Variant(Currency::FromString(text)); break;
+                case FieldType::Currency: {
+                    // The money text a cell shows elsewhere ("$5.06") or a plain number reads alike.
+                    const std::optional<Currency> amount = ParseMoney(text);
+                    if (!amount)
+                        return false;
+                    newValue = Variant(*amount);
+                    break;
+                }
                 case FieldType::DateTime: newValue = Variant::FromDate(ParseMDY(text)); break;
                 case FieldType::Decimal:
                 case FieldType::Double: newValue = Variant(Variant(text).ToDouble()); break;

@@ -4,21 +4,14 @@
 // taken and an interest added per charge, and one new check for the rest.
 
 #include "engine/actions/PaymentRows.h"
-#include "platform/core/DateTime.h"
 
 #include <QString>
-#include <vector>
 
 class TAEDataProvider;
 
-// What the user chose: the rows in grid order with their entries' ids.
-struct TPayBillsChoice {
+// What the user chose.
+struct TPayBillsChoice : TPaymentChoice {
     QString VendorID;
-    lw::TDateTime Date = 0;
-    std::vector<TPayCharge> Charges;
-    std::vector<int> ChargeEntries;
-    std::vector<TPayCredit> Credits;
-    std::vector<int> CreditEntries;
     // The new check; none when its amount is 0.
     Currency Check;
     QString BankAccountID;

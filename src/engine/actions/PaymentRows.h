@@ -4,6 +4,7 @@
 // settle them, their totals, and which amount settles which charge.
 
 #include "platform/core/Currency.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 
 #include <QString>
@@ -57,3 +58,12 @@ struct TPayLink {
 // check. Charges' ADJUST must already be lowered by their discounts.
 std::vector<TPayLink> SettleCharges(const std::vector<TPayCharge>& charges, const std::vector<TPayCredit>& credits, Currency check,
                                     Currency interest, bool checkPaysInterest = true);
+
+// The rows an action settles, in grid order, with their entries' ids, and its date.
+struct TPaymentChoice {
+    lw::TDateTime Date = 0;
+    std::vector<TPayCharge> Charges;
+    std::vector<int> ChargeEntries;
+    std::vector<TPayCredit> Credits;
+    std::vector<int> CreditEntries;
+};

@@ -5,7 +5,6 @@
 // reached through a pair of transfer entries.
 
 #include "engine/actions/PaymentRows.h"
-#include "platform/core/DateTime.h"
 #include "platform/core/Variant.h"
 
 #include <QStringList>
@@ -15,17 +14,11 @@ class TAEDataProvider;
 class TEZDataProvider;
 class TEzAggregableObject;
 
-// What the user chose: the rows in grid order with their entries' ids; each charge
-// with the customer it belongs to and its discount reason.
-struct TReconcileChoice {
+// What the user chose; each charge with the customer it belongs to and its discount reason.
+struct TReconcileChoice : TPaymentChoice {
     Variant CustomerID;
-    lw::TDateTime Date = 0;
-    std::vector<TPayCharge> Charges;
-    std::vector<int> ChargeEntries;
     std::vector<int> ChargePersons;
     QStringList DiscountMemos;
-    std::vector<TPayCredit> Credits;
-    std::vector<int> CreditEntries;
     Variant DiscountAccount;
     // The company's receivable and equity accounts the transfers use (Null when not set).
     Variant Receivables, Equity;

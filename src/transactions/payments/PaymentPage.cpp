@@ -114,9 +114,13 @@ void TPaymentPage::AddGrids(QWidget* page, QVBoxLayout* pageLayout, const QStrin
     pageLayout->addWidget(grdCredits, 2);
     for (TDBCheckBoxedGrid* grid : {grdBills, grdCredits})
         grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    // Leaving a grid stores its pending edit, so the totals count it at once. The cell
-    // editor has already handed its text to the row when the focus moved on.
+    // Leaving a grid for another control of the window stores its pending edit, so the
+    // totals count it at once (the cell editor has already handed its text to the row).
+    // A box the row's checks show takes the focus too, while the row is being stored:
+    // that is no leaving.
     FLeaveGrids = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || now->window() != window())
+            return;
         for (TDBCheckBoxedGrid* grid : {grdBills, grdCredits})
             if (Within(old, grid) && !Within(now, grid))
                 grid->PostEdits();

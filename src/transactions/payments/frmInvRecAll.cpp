@@ -250,7 +250,8 @@ void TfrmInvRecAll::btnAdjustClick()
     if (!ReadyToApply())
         return;
     const TReconcileChoice chosen = Chosen();
-    if (ApplyInOneTransaction(*RequiredGateway(WindowName), this, [&chosen] { ReconcileCharges(*RequiredGateway(WindowName), chosen); }))
+    TAEDataProvider& gateway = *RequiredGateway(WindowName);
+    if (ApplyInOneTransaction(gateway, this, [&] { ReconcileCharges(gateway, chosen); }))
         Refresh();
 }
 

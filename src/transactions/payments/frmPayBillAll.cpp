@@ -226,7 +226,8 @@ void TfrmPayBillAll::btnAdjustClick()
         }
     }
     const TPayBillsChoice chosen = Chosen();
-    if (ApplyInOneTransaction(*RequiredGateway(WindowName), this, [&chosen] { PayBills(*RequiredGateway(WindowName), chosen); }))
+    TAEDataProvider& gateway = *RequiredGateway(WindowName);
+    if (ApplyInOneTransaction(gateway, this, [&] { PayBills(gateway, chosen); }))
         Refresh();
 }
 

@@ -189,7 +189,8 @@ TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
         {false, "ae_gjh_add", 2},       {false, "ae_gjd_add", 4}, {false, "ae_adjustment_add", 2},
     };
     for (const Case& c : cases)
-        for (int n = 1; n <= c.calls; ++n) {
+        // One more than the action makes: that one never comes, and the action goes through.
+        for (int n = 1; n <= c.calls + 1; ++n) {
             Open(c.procedure, n);
             const QString before = Db().Digest();
             const QString raised = c.payBills ? lw::test::RaisedText([&] {
@@ -200,9 +201,13 @@ TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
                                                     const TReconcileChoice chosen = AlderCharge();
                                                     InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
                                                 });
+            EXPECT_FALSE(FGateway->InTransaction());
+            if (n > c.calls) {
+                EXPECT_EQ(raised, QStringLiteral("(nothing raised)")) << c.procedure << " " << n << ": " << raised.toStdString();
+                continue;
+            }
             EXPECT_TRUE(raised.contains(QLatin1String("failed on purpose"))) << c.procedure << " " << n << ": " << raised.toStdString();
             EXPECT_EQ(Db().Digest(), before) << c.procedure << " " << n;
-            EXPECT_FALSE(FGateway->InTransaction());
         }
 }
 

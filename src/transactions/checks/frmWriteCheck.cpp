@@ -1,5 +1,6 @@
 #include "transactions/checks/frmWriteCheck.h"
 
+#include "engine/actions/WriteCheck.h"
 #include "transactions/common/WindowHelpers.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/common/CheckFormLayout.h"
@@ -407,7 +408,10 @@ bool TfrmWriteCheck::WriteNew()
 {
     TAEDataProvider* gateway = ManagerGateway();
     const QString className = ComboProperty(cbPayTo, QStringLiteral("$ClassName")).ToString();
+    const bool split = IsSplitPerson(className);
     try {
+        if (split)
+            grdTrans->PostEdits();
         auto bank = std::make_unique<TAEAccount>(gateway);
         bank->SetObjectID(ComboID(cbAccount));
         FNewCheck->SetBankAccount(std::move(bank));
@@ -420,41 +424,22 @@ bool TfrmWriteCheck::WriteNew()
         FNewCheck->SetAmount(edtAmount->Value());
         FNewCheck->SetDescription(edtMemo->toPlainText());
         FNewCheck->SetToPrint(cbxToPrint->isChecked() ? 1 : 0);
-        if (!IsSplitPerson(className)) {
-            FNewCheck->WriteCheck();
-        } else {
-            grdTrans->PostEdits();
-            ScopedTransaction transaction(*gateway);
-            FNewCheck->WriteCheckOpen();
-            TAEEntryLine credit;
-            credit.PlusSide = TAEPlusSide::Credit;
-            credit.AccountID = ComboID(cbAccount);
-            credit.WithPerson = false;
-            credit.Description = Variant::Null();
-            credit.Amount = edtAmount->Value();
-            FRows->First();
-            credit.EffectingAccountID =
-                FRows->RecordCount() < 2 && !FRows->IsEmpty() ? FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).Value() : Variant::Null();
-            FNewCheck->WriteCheckDetail(credit);
-            for (FRows->First(); !FRows->Eof(); FRows->Next()) {
-                TAEEntryLine debit;
-                debit.PlusSide = TAEPlusSide::Debit;
-                debit.AccountID = FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).Value();
-                debit.EffectingAccountID = ComboID(cbAccount);
-                debit.Description = FRows->FieldByName(QStringLiteral("DESCRIPTION")).Value();
-                debit.Amount = FRows->FieldByName(QStringLiteral("VALUE")).AsCurrency();
-                FNewCheck->WriteCheckDetail(debit);
-            }
-            transaction.Commit();
-            FRows->First();
+        std::vector<TCheckExpenseLine> lines;
+        if (split) {
+            for (FRows->First(); !FRows->Eof(); FRows->Next())
+                lines.push_back({FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).Value(), FRows->FieldByName(QStringLiteral("DESCRIPTION")).Value(),
+                                 FRows->FieldByName(QStringLiteral("VALUE")).AsCurrency()});
         }
+        WriteCheck(*FNewCheck, split, lines);
+        if (split)
+            FRows->First();
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
         if (!FRows->IsEmpty())
             FRows->First();
         // Nothing was written: the entries stay for another try.
-        if (IsSplitPerson(className))
+        if (split)
             Warn(this, QStringLiteral("Cannot save changes.\r\n") + lw::ExceptionMessage(e));
         else
             lw::ui::Application::HandleException(e);

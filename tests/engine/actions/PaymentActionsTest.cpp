@@ -2,8 +2,12 @@
 // a failure at any of its procedure calls leaving the database as it was.
 #include "engine/actions/PayBills.h"
 #include "engine/actions/ReconcileCharges.h"
+#include "engine/actions/WriteCheck.h"
 
 #include "codes/LedgerCodes.h"
+#include "engine/operations/AEAccount.h"
+#include "engine/operations/AECheck.h"
+#include "engine/operations/AEPerson.h"
 #include "engine/operations/AEDataProvider.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/DateTime.h"
@@ -119,6 +123,30 @@ protected:
         return chosen;
     }
 
+    // Check 7401 of 325.50 from account 1010 to the employee Raman, for wages and stamps.
+    std::unique_ptr<TAECheck> WagesCheck()
+    {
+        auto check = std::make_unique<TAECheck>(FGateway.get());
+        auto bank = std::make_unique<TAEAccount>(FGateway.get());
+        bank->SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
+        check->SetBankAccount(std::move(bank));
+        auto employee = std::make_unique<TAEEmployee>(FGateway.get());
+        employee->SetObjectID(Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = 'Raman'")).ToString());
+        check->SetOrigin(std::move(employee));
+        check->SetNumber(QStringLiteral("7401"));
+        check->SetEntryDate(std::floor(lw::Today()));
+        check->SetAmount(Money("325.50"));
+        check->SetToPrint(1);
+        return check;
+    }
+    std::vector<TCheckExpenseLine> WagesLines()
+    {
+        const auto account = [this](const char* number) {
+            return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :N"), {QString::fromLatin1(number)});
+        };
+        return {{account("5400"), QStringLiteral("Wages"), Money("300")}, {account("5300"), QStringLiteral("Stamps"), Money("25.50")}};
+    }
+
     std::unique_ptr<TAEDataProvider> FGateway;
     lw::test::ScriptedBoxes FBoxes;
     lw::test::TerminateRecorder FTerminations;
@@ -178,29 +206,48 @@ TEST_F(PaymentActionsTest, ReconcilingWritesTheFinanceChargeTheDiscountAndTheirL
     EXPECT_EQ(Db().Digest(), before);
 }
 
+TEST_F(PaymentActionsTest, ACheckWithExpenseLinesCreditsTheBankAndDebitsEachLine)
+{
+    WriteCheck(*WagesCheck(), true, WagesLines());
+    const Variant entry = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '7401'"));
+    // "side account cents" per line, the bank's credit first.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(X, ',') FROM (SELECT CASE WHEN l.DEBIT IS NULL THEN 'C' ELSE 'D' END || ' ' || a.ACCOUNT"
+                                    " || ' ' || CAST(COALESCE(l.DEBIT, l.CREDIT) / 100 AS INT) AS X FROM AE_GJ_LINES l"
+                                    " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE l.OPERATION_ID = :O ORDER BY l.ID)"),
+                     {entry})
+                  .ToString(),
+              QStringLiteral("C 1010 32550,D 5400 30000,D 5300 2550"));
+    EXPECT_TRUE(lw::test::BooksAgree(Connection()));
+}
+
 TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
 {
+    enum Action { Pay, Reconcile, Check };
     const struct Case {
-        bool payBills;
+        Action action;
         const char* procedure;
         int calls;   // the action's calls of it: each fails in turn
     } cases[] = {
-        {true, "ae_br_write_check", 1}, {true, "ae_gjh_add", 2}, {true, "ae_gjd_add", 4}, {true, "ae_adjustment_add", 5},
-        {false, "ae_gjh_add", 2},       {false, "ae_gjd_add", 4}, {false, "ae_adjustment_add", 2},
+        {Pay, "ae_br_write_check", 1},          {Pay, "ae_gjh_add", 2},       {Pay, "ae_gjd_add", 4}, {Pay, "ae_adjustment_add", 5},
+        {Reconcile, "ae_gjh_add", 2},           {Reconcile, "ae_gjd_add", 4}, {Reconcile, "ae_adjustment_add", 2},
+        {Check, "ae_br_write_check_ep_open", 1}, {Check, "ae_br_write_check_ep_detail", 3},
     };
     for (const Case& c : cases)
         // One more than the action makes: that one never comes, and the action goes through.
         for (int n = 1; n <= c.calls + 1; ++n) {
             Open(c.procedure, n);
             const QString before = Db().Digest();
-            const QString raised = c.payBills ? lw::test::RaisedText([&] {
-                const TPayBillsChoice chosen = ChairsBill();
-                InOneTransaction([&] { PayBills(*FGateway, chosen); });
-            })
-                                              : lw::test::RaisedText([&] {
-                                                    const TReconcileChoice chosen = AlderCharge();
-                                                    InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
-                                                });
+            const QString raised = lw::test::RaisedText([&] {
+                if (c.action == Pay) {
+                    const TPayBillsChoice chosen = ChairsBill();
+                    InOneTransaction([&] { PayBills(*FGateway, chosen); });
+                } else if (c.action == Reconcile) {
+                    const TReconcileChoice chosen = AlderCharge();
+                    InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
+                } else {
+                    WriteCheck(*WagesCheck(), true, WagesLines());
+                }
+            });
             EXPECT_FALSE(FGateway->InTransaction());
             if (n > c.calls) {
                 EXPECT_EQ(raised, QStringLiteral("(nothing raised)")) << c.procedure << " " << n << ": " << raised.toStdString();

@@ -15,7 +15,6 @@
 #include "engine/operations/AEPerson.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/settings/EzRegistry.h"
-#include "objmodel/core/ScopedTransaction.h"
 #include "objmodel/core/uConsts.h"
 #include "platform/core/Exception.h"
 #include "platform/db/MemTable.h"

@@ -25,6 +25,8 @@
 #include "support/shell/DemoSession.h"
 
 #include <QApplication>
+#include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <QFile>
@@ -192,6 +194,30 @@ void TransactionsTest::UseRealReports()
 void TransactionsTest::SetPrintAnswer(bool answer)
 {
     FManage->Reports->PrintAnswer = answer;
+}
+
+void TransactionsTest::ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void TransactionsTest::TypeInCell(QTableView& grid, int row, const QString& title, const QString& text)
+{
+    QAbstractItemModel& model = *grid.model();
+    int column = 0;
+    while (column < model.columnCount() && model.headerData(column, Qt::Horizontal).toString() != title)
+        ++column;
+    ASSERT_LT(column, model.columnCount()) << title.toStdString();
+    const QModelIndex cell = model.index(row, column);
+    grid.scrollTo(cell);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && grid.isAncestorOf(editor)) << "no cell editor";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
 }
 
 QWidget* TransactionsTest::MakeWidget(const QString& className)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QTableView;
 class TManage;
 class TAEDataProvider;
 namespace lw::db {
@@ -68,6 +69,11 @@ protected:
         return std::unique_ptr<Window>(qobject_cast<Window*>(MakeWidget(className)));
     }
     QWidget* MakeWidget(const QString& className);
+    // Shows the window active, so that clicks move the focus as they do for the user.
+    static void ShowActive(QWidget& window);
+    // Types the text over the cell under that title in the row (from 0), as a double-click
+    // and the keys do; the cell's editor stays open.
+    static void TypeInCell(QTableView& grid, int row, const QString& title, const QString& text);
 
     // The account's id by its number.
     Variant Account(const char* number);

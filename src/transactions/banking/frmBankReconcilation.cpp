@@ -1,5 +1,6 @@
 #include "transactions/banking/frmBankReconcilation.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/common/TickListModel.h"
 
@@ -35,11 +36,6 @@ enum TSortKind { skDate = 1, skCheckNumber = 2, skName = 5, skDeposits = 6, skAm
 TAECheckRegistryRecord& Check(TAERegestryRecord& row)
 {
     return static_cast<TAECheckRegistryRecord&>(row);
-}
-
-void Warn(QWidget* parent, const QString& text)
-{
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, lw::mtWarning, lw::mbOK, std::nullopt, parent);
 }
 
 Currency PaymentRowAmount(const TAECheckRegistryRecord& row)

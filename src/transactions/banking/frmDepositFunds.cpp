@@ -1,5 +1,6 @@
 #include "transactions/banking/frmDepositFunds.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/common/TickListModel.h"
 #include "transactions/banking/frmMakeDeposits.h"
@@ -45,7 +46,7 @@ TfrmDepositFunds::TfrmDepositFunds(QWidget* parent) : TCheckTickPage(parent, QSt
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Warn(QStringLiteral("frmDepositFunds: FormCreate:") + lw::ExceptionMessage(e));
+        Warn(this, QStringLiteral("frmDepositFunds: FormCreate:") + lw::ExceptionMessage(e));
     }
     connect(cbAccount, &TEZComboBoxEx::Changed, this, &TfrmDepositFunds::LoadList);
 }

@@ -1,5 +1,6 @@
 #include "transactions/banking/frmMakeDeposits.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/banking/BankingSupport.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -37,16 +38,6 @@ namespace {
 
 const QString Caption = QStringLiteral("frmMakeDeposits: ");
 const int SubaccountTypeField = 9;   // in the table's field order
-
-void Warn(QWidget* parent, const QString& text)
-{
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, lw::mtWarning, lw::mbOK, std::nullopt, parent);
-}
-
-TAEDataProvider* Gateway()
-{
-    return Manage() ? Manage()->Gateway() : nullptr;
-}
 
 // A row whose payer kind has a colour is written in it (the highlight text when focused).
 class TPayerColorDelegate : public QStyledItemDelegate {
@@ -221,7 +212,7 @@ void TfrmMakeDeposits::LoadDetails()
     btnUndeposit->show();
     btnPrint->show();
     try {
-        TAEDataProvider* gateway = Gateway();
+        TAEDataProvider* gateway = ManagerGateway();
         lw::db::RecordSetPtr rows;
         Variant result;
         gateway->OpenProc(rows, QStringLiteral("ae_check_deposit_info"), QStringLiteral("check_id; "), {FDepositID}, result);
@@ -311,7 +302,7 @@ void TfrmMakeDeposits::UpdateRowState()
 
 bool TfrmMakeDeposits::DepositCleared()
 {
-    TAEOperation deposit(Gateway());
+    TAEOperation deposit(ManagerGateway());
     deposit.SetObjectID(QString::number(FDepositID));
     if (deposit.GetStatus() != 2)
         return false;
@@ -354,7 +345,7 @@ void TfrmMakeDeposits::Undeposit()
     }
     if (!ConfirmUndeposit(QStringLiteral("entry")))
         return;
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = ManagerGateway();
     Variant result;
     {
         ScopedTransaction transaction(*gateway);
@@ -370,7 +361,7 @@ void TfrmMakeDeposits::UndepositCheck()
     // A cleared deposit is refused here too: the statement already counted the check.
     if (!Undepositable() || !ConfirmUndeposit(QStringLiteral("check")))
         return;
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = ManagerGateway();
     TAECheck check(gateway);
     check.SetObjectID(RowValue("ID").ToString());
     int answer = -1;
@@ -407,7 +398,7 @@ void TfrmMakeDeposits::Print()
 bool TfrmMakeDeposits::Deposit()
 {
     try {
-        auto account = std::make_unique<TAEAccount>(Gateway());
+        auto account = std::make_unique<TAEAccount>(ManagerGateway());
         account->SetObjectID(ComboID(cbAccount));
         account->Load();
         TAECheckRegistry::Deposit(account.get(), *FRegistry, edtDate->Value(), mmDescription->toPlainText());

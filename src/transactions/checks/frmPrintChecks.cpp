@@ -1,5 +1,6 @@
 #include "transactions/checks/frmPrintChecks.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/common/TickListModel.h"
 #include "transactions/checks/frmPrintSettings.h"
@@ -62,7 +63,7 @@ TfrmPrintChecks::TfrmPrintChecks(QWidget* parent) : TCheckTickPage(parent, QStri
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Warn(QStringLiteral("frmPrintChecks: FormCreate:") + lw::ExceptionMessage(e));
+        Warn(this, QStringLiteral("frmPrintChecks: FormCreate:") + lw::ExceptionMessage(e));
     }
     connect(cbAccount, &TEZComboBoxEx::Changed, this, &TfrmPrintChecks::RefreshList);
     connect(FView, &QButtonGroup::idClicked, this, [this](int) { RefreshList(); });

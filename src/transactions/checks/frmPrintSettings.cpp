@@ -1,5 +1,6 @@
 #include "transactions/checks/frmPrintSettings.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "codes/LedgerCodes.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/checks/frmPrintedChecks.h"
@@ -43,11 +44,6 @@
 using lw::db::FieldType;
 
 namespace {
-
-TAEDataProvider* Gateway()
-{
-    return Manage() ? Manage()->Gateway() : nullptr;
-}
 
 void ShowError(QWidget* parent, const QString& text)
 {
@@ -304,7 +300,7 @@ void TfrmPrintSettings::SortBy(const QString& field)
 Currency TfrmPrintSettings::LoadCheck(const Variant& checkId)
 {
     try {
-        TAECheck check(Gateway());
+        TAECheck check(ManagerGateway());
         check.SetObjectID(checkId.ToString());
         check.Load();
         if (TAEPerson* person = check.Origin())
@@ -340,10 +336,10 @@ QList<std::pair<QString, Variant>> TfrmPrintSettings::FillerValues() const
     Variant company = Variant::Null();
     if (Manage() && Manage()->CurrentEmployee())
         company = Manage()->CurrentEmployee()->GetPropertyByName(QStringLiteral("BranchID"))->GetValue();
-    else if (Gateway())
-        company = Gateway()->BranchID();
+    else if (ManagerGateway())
+        company = ManagerGateway()->BranchID();
     QList<std::pair<QString, Variant>> values = {{QStringLiteral("company_id"), company},
-                                                 {QStringLiteral("show_group"), Gateway() && Gateway()->ShowGroup() ? 1 : 0}};
+                                                 {QStringLiteral("show_group"), ManagerGateway() && ManagerGateway()->ShowGroup() ? 1 : 0}};
     const Variant printDate = lw::FormatMDY(edtDate->Value());
     const Variant printCompany = cbxPrintCompany->isChecked() ? 1 : 0;
     switch (FStyle) {
@@ -377,6 +373,8 @@ QList<std::pair<QString, Variant>> TfrmPrintSettings::FillerValues() const
 
 void TfrmPrintSettings::Print()
 {
+    // A number or mark still being edited counts in what is printed.
+    grdChecks->PostEdits();
     if (FStyle == csVoucher) {
         if (!StrictInt(edtNumberOfCopies->text())) {
             lw::ui::MessageBox::Show(QStringLiteral("Number of Copies Warning"),
@@ -500,7 +498,7 @@ int TfrmPrintSettings::RecordPrintedCheck(const QString& number)
     const int existing = t.FieldByName(QStringLiteral("PRINTED_CHECK_ID")).AsInteger();
     if (existing != 0)
         return existing;
-    TAEPrintedCheckRegistry checks(Gateway());
+    TAEPrintedCheckRegistry checks(ManagerGateway());
     checks.Filter()->check_id = t.FieldByName(QStringLiteral("ID")).AsInteger();
     checks.Filter()->SetEnabled(true);
     checks.Open();
@@ -510,7 +508,7 @@ int TfrmPrintSettings::RecordPrintedCheck(const QString& number)
     checks.GoTo(checks.GetRecordCount() - 1);
     TAEPrintedCheckRegistryRecord* coming = checks.GetCurrentRecord();
     coming->PRINTED_NUMBER = number;
-    ScopedTransaction transaction(*Gateway());
+    ScopedTransaction transaction(*ManagerGateway());
     const int id = coming->Add();
     coming->Items()->SaveAll();
     transaction.Commit();
@@ -524,12 +522,12 @@ bool TfrmPrintSettings::MarkPrinted()
 {
     lw::db::MemTable& t = *mdPrintChecks;
     try {
-        ScopedTransaction transaction(*Gateway());
+        ScopedTransaction transaction(*ManagerGateway());
         for (t.First(); !t.Eof(); t.Next()) {
             const QString number = t.FieldByName(QStringLiteral("New_number")).AsString();
             if (t.FieldByName(QStringLiteral("SelectCheck")).AsBoolean() || number.isEmpty())
                 continue;
-            TAECheck check(Gateway());
+            TAECheck check(ManagerGateway());
             check.SetObjectID(t.FieldByName(QStringLiteral("ID")).AsString());
             check.Load();
             check.SetNumber(number);
@@ -550,12 +548,12 @@ void TfrmPrintSettings::RemoveUnsaved()
 {
     lw::db::MemTable& t = *mdPrintChecks;
     try {
-        ScopedTransaction transaction(*Gateway());
+        ScopedTransaction transaction(*ManagerGateway());
         for (t.First(); !t.Eof(); t.Next()) {
             const int printed = t.FieldByName(QStringLiteral("PRINTED_CHECK_ID")).AsInteger();
             if (t.FieldByName(QStringLiteral("IS_SAVED")).AsInteger() != 0 || printed == 0)
                 continue;
-            TAEPrintedCheckRegistry checks(Gateway());
+            TAEPrintedCheckRegistry checks(ManagerGateway());
             checks.Filter()->check_id = t.FieldByName(QStringLiteral("ID")).AsInteger();
             checks.Filter()->SetEnabled(true);
             checks.Open();

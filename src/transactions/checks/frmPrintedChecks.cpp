@@ -1,5 +1,6 @@
 #include "transactions/checks/frmPrintedChecks.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "codes/LedgerCodes.h"
 #include "controls/combos/CBUniversal.h"
 #include "controls/manager/IManage.h"
@@ -30,11 +31,6 @@
 using lw::db::FieldType;
 
 namespace {
-
-TAEDataProvider* Gateway()
-{
-    return Manage() ? Manage()->Gateway() : nullptr;
-}
 
 const char* const LineFields[] = {"INVOICE_NUMBER", "INVOICE_DATE", "INVOICE_AMOUNT", "AMOUNT_PAID", "DISCOUNT_TAKEN", "ADJUSTMENT_AMOUNT"};
 
@@ -163,7 +159,7 @@ TfrmPrintedChecks::TfrmPrintedChecks(QWidget* owner, lw::db::MemTable* checks, c
         FCheckID = chosen.IsEmptyOrNull() ? 0 : chosen.ToInt();
         Load(0);
     }));
-    FRegistry = std::make_unique<TAEPrintedCheckRegistry>(Gateway());
+    FRegistry = std::make_unique<TAEPrintedCheckRegistry>(ManagerGateway());
     Load(0);
 }
 
@@ -284,7 +280,7 @@ bool TfrmPrintedChecks::Save()
         row->PRINTED_NUMBER = edtPrintedNumber->text();
         row->PRINTED_DATE = edtDate->Value();
         TAEPrintedCheckItemsRegistry& items = *row->Items();
-        ScopedTransaction transaction(*Gateway());
+        ScopedTransaction transaction(*ManagerGateway());
         if (coming) {
             id = row->Add();
         } else {

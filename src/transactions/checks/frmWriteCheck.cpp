@@ -1,5 +1,7 @@
 #include "transactions/checks/frmWriteCheck.h"
 
+#include "engine/actions/WriteCheck.h"
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/common/CheckFormLayout.h"
 #include "transactions/checks/WriteCheckRules.h"
@@ -13,7 +15,6 @@
 #include "engine/operations/AEPerson.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/settings/EzRegistry.h"
-#include "objmodel/core/ScopedTransaction.h"
 #include "objmodel/core/uConsts.h"
 #include "platform/core/Exception.h"
 #include "platform/db/MemTable.h"
@@ -53,7 +54,7 @@ TfrmWriteCheck* TfrmWriteCheck::CreateByID(QWidget* owner, const Variant& id)
 {
     if (id.IsEmptyOrNull() || id.ToString() == QLatin1String("-1"))
         return new TfrmWriteCheck(owner, TMode::New, nullptr, nullptr);
-    auto check = std::make_unique<TAECheck>(Gateway());
+    auto check = std::make_unique<TAECheck>(ManagerGateway());
     check->SetObjectID(id.ToString());
     check->Load();
     TAECheck* loaded = check.get();
@@ -142,7 +143,7 @@ void TfrmWriteCheck::BuildControls()
 void TfrmWriteCheck::Open()
 {
     IManage* manage = Manage();
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = ManagerGateway();
     if (manage) {
         manage->RestoreFormState(this);
         cbxStayOpen->setChecked(manage->GetStayOpen(WindowName));
@@ -287,7 +288,7 @@ void TfrmWriteCheck::AccountChanged()
     if (FMode != TMode::New || !cbAccount->GetSelectedObject())
         return;
     try {
-        TAEAccount account(Gateway());
+        TAEAccount account(ManagerGateway());
         account.SetObjectID(ComboID(cbAccount));
         lBalance->setText(CurrencyAmountText(account.GetAccountBalance(BalanceDate)));
     } catch (const lw::EAbort&) {
@@ -368,6 +369,9 @@ bool TfrmWriteCheck::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmWriteCheck::Validate()
 {
+    // A line amount still being typed counts in the check's amount before anything is read.
+    if (FMode == TMode::New)
+        grdTrans->PostEdits();
     if (Manage() && !Manage()->IsValidDate(edtDate->Value()))
         return false;
     TWriteCheckInput input;
@@ -382,7 +386,6 @@ bool TfrmWriteCheck::Validate()
     input.Amount = edtAmount->Value();
     input.Date = edtDate->Value();
     if (FMode == TMode::New && IsSplitPerson(input.PersonClass)) {
-        grdTrans->PostEdits();
         grdTrans->setEnabled(false);
         for (FRows->First(); !FRows->Eof(); FRows->Next())
             input.Rows.append({FRows->FieldByName(QStringLiteral("ACCOUNT")).AsString(), FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).Value(),
@@ -391,7 +394,7 @@ bool TfrmWriteCheck::Validate()
         grdTrans->setEnabled(true);
     }
     if (const std::optional<TWriteCheckRefusal> refusal = CheckWriteCheck(input)) {
-        Warn(refusal->Text);
+        Warn(this, refusal->Text);
         if (refusal->Focus)
             if (auto* focus = findChild<QWidget*>(QString::fromLatin1(refusal->Focus)))
                 focus->setFocus();
@@ -402,9 +405,12 @@ bool TfrmWriteCheck::Validate()
 
 bool TfrmWriteCheck::WriteNew()
 {
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = ManagerGateway();
     const QString className = ComboProperty(cbPayTo, QStringLiteral("$ClassName")).ToString();
+    const bool split = IsSplitPerson(className);
     try {
+        if (split)
+            grdTrans->PostEdits();
         auto bank = std::make_unique<TAEAccount>(gateway);
         bank->SetObjectID(ComboID(cbAccount));
         FNewCheck->SetBankAccount(std::move(bank));
@@ -417,42 +423,23 @@ bool TfrmWriteCheck::WriteNew()
         FNewCheck->SetAmount(edtAmount->Value());
         FNewCheck->SetDescription(edtMemo->toPlainText());
         FNewCheck->SetToPrint(cbxToPrint->isChecked() ? 1 : 0);
-        if (!IsSplitPerson(className)) {
-            FNewCheck->WriteCheck();
-        } else {
-            grdTrans->PostEdits();
-            ScopedTransaction transaction(*gateway);
-            FNewCheck->WriteCheckOpen();
-            TAEEntryLine credit;
-            credit.PlusSide = TAEPlusSide::Credit;
-            credit.AccountID = ComboID(cbAccount);
-            credit.WithPerson = false;
-            credit.Description = Variant::Null();
-            credit.Amount = edtAmount->Value();
-            FRows->First();
-            credit.EffectingAccountID =
-                FRows->RecordCount() < 2 && !FRows->IsEmpty() ? FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).Value() : Variant::Null();
-            FNewCheck->WriteCheckDetail(credit);
-            for (FRows->First(); !FRows->Eof(); FRows->Next()) {
-                TAEEntryLine debit;
-                debit.PlusSide = TAEPlusSide::Debit;
-                debit.AccountID = FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).Value();
-                debit.EffectingAccountID = ComboID(cbAccount);
-                debit.Description = FRows->FieldByName(QStringLiteral("DESCRIPTION")).Value();
-                debit.Amount = FRows->FieldByName(QStringLiteral("VALUE")).AsCurrency();
-                FNewCheck->WriteCheckDetail(debit);
-            }
-            transaction.Commit();
-            FRows->First();
+        std::vector<TCheckExpenseLine> lines;
+        if (split) {
+            for (FRows->First(); !FRows->Eof(); FRows->Next())
+                lines.push_back({FRows->FieldByName(QStringLiteral("ACCOUNT_ID")).Value(), FRows->FieldByName(QStringLiteral("DESCRIPTION")).Value(),
+                                 FRows->FieldByName(QStringLiteral("VALUE")).AsCurrency()});
         }
+        WriteCheck(*FNewCheck, split, lines);
+        if (split)
+            FRows->First();
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
         if (!FRows->IsEmpty())
             FRows->First();
         // Nothing was written: the entries stay for another try.
-        if (IsSplitPerson(className))
-            Warn(QStringLiteral("Cannot save changes.\r\n") + lw::ExceptionMessage(e));
+        if (split)
+            Warn(this, QStringLiteral("Cannot save changes.\r\n") + lw::ExceptionMessage(e));
         else
             lw::ui::Application::HandleException(e);
         return false;
@@ -494,7 +481,7 @@ void TfrmWriteCheck::PrintCheck()
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Warn(QStringLiteral("frmPrintChecks: btnOk ") + lw::ExceptionMessage(e));
+        Warn(this, QStringLiteral("frmPrintChecks: btnOk ") + lw::ExceptionMessage(e));
     }
 }
 

@@ -36,16 +36,6 @@ void TCheckDialog::AddStayOpenButtons(QBoxLayout* layout, const QString& ok, con
     btnCancel = buttons.Cancel;
 }
 
-TAEDataProvider* TCheckDialog::Gateway()
-{
-    return Manage() ? Manage()->Gateway() : nullptr;
-}
-
-void TCheckDialog::Warn(const QString& text)
-{
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, lw::mtWarning, lw::mbOK, std::nullopt, this);
-}
-
 void TCheckDialog::EditSplitRow()
 {
     if (FRows->State() != lw::db::DataSetState::Browse)

@@ -50,9 +50,6 @@ protected:
     // Remembers "Stay open" under the window's name; for the windows' destructors, so a
     // window that failed to open remembers nothing.
     void RememberStayOpen();
-    static TAEDataProvider* Gateway();
-    // A box titled "Warning".
-    void Warn(const QString& text);
     // Puts the split rows in edit: the current row, or a new one when there is none; a
     // row already in edit stays as it is.
     void EditSplitRow();

@@ -1,5 +1,6 @@
 #include "transactions/common/CheckTickPage.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/common/TickListModel.h"
 
 #include "controls/combos/CurrencyText.h"
@@ -178,11 +179,6 @@ TAECheckRegistryRecord* TCheckTickPage::RowAt(int position) const
     return static_cast<TAECheckRegistryRecord*>(FModel->Row(position));
 }
 
-void TCheckTickPage::Warn(const QString& text)
-{
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, lw::mtWarning, lw::mbOK, std::nullopt, this);
-}
-
 void TCheckTickPage::LoadRows(const QString& account, unsigned showFlags)
 {
     UnselectAll();
@@ -263,14 +259,14 @@ void TCheckTickPage::HandOverTicked(const QString& none, const QString& failureP
 {
     try {
         if (!FRegistry->IsOpen() || FRegistry->GetRecordCount() == 0) {
-            Warn(none);
+            Warn(this, none);
             return;
         }
         handOver();
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Warn(failurePrefix + lw::ExceptionMessage(e));
+        Warn(this, failurePrefix + lw::ExceptionMessage(e));
     }
 }
 

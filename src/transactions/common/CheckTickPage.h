@@ -88,7 +88,6 @@ protected:
     bool CopyTicked(lw::db::MemTable& table, const FillRow& fill, const std::function<QString(const std::exception&)>& failure,
                     const QString& pleaseTick);
     TAECheckRegistryRecord* RowAt(int position) const;
-    void Warn(const QString& text);
     void ShowTotals();
     bool eventFilter(QObject* watched, QEvent* event) override;
 

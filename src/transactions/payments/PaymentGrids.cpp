@@ -4,7 +4,6 @@
 #include "controls/grids/DBCheckBoxedGrid.h"
 #include "controls/manager/IManage.h"
 #include "engine/operations/AEDataProvider.h"
-#include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/app/MessageBox.h"
 
@@ -101,23 +100,4 @@ bool AcceptEntryDate(lw::TDateTime date, QWidget* owner)
         return false;
     }
     return Manage() && Manage()->IsValidDate(date);
-}
-
-bool ApplyInOneTransaction(TAEDataProvider& gateway, QWidget* owner, const std::function<void()>& apply)
-{
-    try {
-        ScopedTransaction transaction(gateway);
-        apply();
-        transaction.Commit();
-    } catch (const lw::EAbort&) {
-        throw;
-    } catch (const ERefusal& e) {
-        lw::ui::MessageBox::Show(QStringLiteral("Warning"), e.Message(), mtWarning, mbOK, std::nullopt, owner);
-        return false;
-    } catch (const std::exception& e) {
-        // Marks and amounts stay, so the user can correct and apply again.
-        lw::ui::MessageBox::Show(QStringLiteral("Error"), lw::ExceptionMessage(e), mtError, mbOK, std::nullopt, owner);
-        return false;
-    }
-    return true;
 }

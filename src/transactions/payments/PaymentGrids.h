@@ -43,6 +43,3 @@ std::vector<TPayCredit> MarkedCredits(lw::db::MemTable* table, TDBCheckBoxedGrid
 // "You should select correct date." for an empty date; true when the manager takes
 // entries on the date (it says why not itself).
 bool AcceptEntryDate(lw::TDateTime date, QWidget* owner);
-// Runs the apply in one transaction on the gateway: a refusal shows as a warning, any
-// other failure as an error, and nothing stays written; true when it committed.
-bool ApplyInOneTransaction(TAEDataProvider& gateway, QWidget* owner, const std::function<void()>& apply);

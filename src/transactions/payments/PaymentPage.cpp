@@ -1,5 +1,6 @@
 #include "transactions/payments/PaymentPage.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/payments/PaymentGrids.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/widgets/DateEdit.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,14 +33,19 @@ QHash<int, Currency> AmountByEntry(lw::db::RecordSet& rows, const char* field)
     return amounts;
 }
 
-void Warn(QWidget* owner, const QString& text)
+bool Within(const QWidget* widget, const QWidget* grid)
 {
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), text, mtWarning, mbOK, std::nullopt, owner);
+    return widget && (widget == grid || grid->isAncestorOf(widget));
 }
 
 }  // namespace
 
 TPaymentPage::TPaymentPage(QWidget* owner) : QWidget(owner) {}
+
+TPaymentPage::~TPaymentPage()
+{
+    disconnect(FLeaveGrids);
+}
 
 void TPaymentPage::ClosePage()
 {
@@ -107,6 +114,17 @@ void TPaymentPage::AddGrids(QWidget* page, QVBoxLayout* pageLayout, const QStrin
     pageLayout->addWidget(grdCredits, 2);
     for (TDBCheckBoxedGrid* grid : {grdBills, grdCredits})
         grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Leaving a grid for another control of the window stores its pending edit, so the
+    // totals count it at once (the cell editor has already handed its text to the row).
+    // A box the row's checks show takes the focus too, while the row is being stored:
+    // that is no leaving.
+    FLeaveGrids = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || now->window() != window())
+            return;
+        for (TDBCheckBoxedGrid* grid : {grdBills, grdCredits})
+            if (Within(old, grid) && !Within(now, grid))
+                grid->PostEdits();
+    });
 }
 
 void TPaymentPage::LoadCharges(lw::db::RecordSet& rows, const char* mostField, const QStringList& editable, const QStringList& asText)
@@ -179,46 +197,4 @@ bool TPaymentPage::ReadyToApply()
     grdBills->PostEdits();
     grdCredits->PostEdits();
     return AcceptEntryDate(dtpEntryDate->Value(), this);
-}
-
-TEntriesByID::TEntriesByID(TAEDataProvider* gateway) : FGateway(gateway) {}
-
-TEntriesByID::~TEntriesByID() = default;
-
-TAEOperation* TEntriesByID::Of(int id)
-{
-    std::unique_ptr<TAEOperation>& found = FEntries[id];
-    if (!found) {
-        found = std::make_unique<TAEOperation>(FGateway);
-        found->SetObjectID(QString::number(id));
-    }
-    return found.get();
-}
-
-std::unique_ptr<TAEOperation> WritePersonEntry(TAEDataProvider* gateway, TAEPerson& person, const TPersonEntry& entry)
-{
-    auto operation = std::make_unique<TAEOperation>(gateway);
-    operation->SetEntryDate(entry.Date);
-    operation->SetDescription(entry.Description);
-    operation->SetSubaccount(&person);
-    operation->SetOperationType(QString::fromLatin1(entry.Type));
-    const QString personAccount = person.Account() ? person.Account()->ObjectID() : QString();
-    const auto line = [&](bool ofPerson) {
-        const bool debit = ofPerson == entry.PersonDebited;
-        TAETransaction* t = operation->Transactions().Add();
-        if (ofPerson)
-            t->SetSubaccount(&person);
-        t->Account()->SetObjectID(ofPerson ? personAccount : entry.Other.ToString());
-        auto effecting = std::make_unique<TAEAccount>(gateway);
-        effecting->SetObjectID(ofPerson ? entry.Other.ToString() : personAccount);
-        t->SetEffectingAccount(std::move(effecting));
-        t->SetDebit(debit ? Variant(entry.Amount) : Variant::Null());
-        t->SetCredit(debit ? Variant::Null() : Variant(entry.Amount));
-        t->SetDescription(entry.LineDescription);
-    };
-    const bool personFirst = !entry.OtherLineFirst && entry.PersonDebited;
-    line(personFirst);
-    line(!personFirst);
-    operation->WriteOperation();
-    return operation;
 }

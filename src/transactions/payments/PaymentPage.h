@@ -32,6 +32,7 @@ class DateEdit;
 class TPaymentPage : public QWidget {
     Q_OBJECT
 public:
+    ~TPaymentPage() override;
     // Reads the person's charges and credits again.
     virtual void Reload() = 0;
 
@@ -93,30 +94,6 @@ protected:
 
 private:
     void CreditBeforePost(lw::db::MemTable& table);
-};
 
-// The entries an apply adjusts, each made once by its id.
-class TEntriesByID {
-public:
-    explicit TEntriesByID(TAEDataProvider* gateway);
-    ~TEntriesByID();
-    TAEOperation* Of(int id);
-
-private:
-    TAEDataProvider* FGateway;
-    std::map<int, std::unique_ptr<TAEOperation>> FEntries;
+    QMetaObject::Connection FLeaveGrids;
 };
-
-// An entry of two lines between a person's account and another account.
-struct TPersonEntry {
-    lw::TDateTime Date = 0;
-    QString Description;
-    QString LineDescription;
-    const char* Type = "";
-    Variant Other;   // the other account's id
-    Currency Amount;
-    bool PersonDebited = false;
-    bool OtherLineFirst = false;   // else the debit line comes first
-};
-// Writes the entry for the person (loaded); raises what the write raises.
-std::unique_ptr<TAEOperation> WritePersonEntry(TAEDataProvider* gateway, TAEPerson& person, const TPersonEntry& entry);

@@ -1,7 +1,7 @@
 #include "transactions/payments/frmApplyCustomerAgings.h"
 
 #include "transactions/common/DialogButtons.h"
-#include "transactions/common/RequiredGateway.h"
+#include "transactions/common/WindowHelpers.h"
 
 #include "controls/grids/GridTitleSort.h"
 #include "controls/manager/IManage.h"
@@ -18,10 +18,7 @@ using lw::db::FieldType;
 
 namespace {
 
-TAEDataProvider* Gateway()
-{
-    return RequiredGateway(QStringLiteral("Apply Customer Agings"));
-}
+constexpr char WindowName[] = "Apply Customer Agings";
 
 Currency Unapplied(const lw::db::RecordSet& interests)
 {
@@ -113,7 +110,7 @@ void TfrmApplyCustomerAgings::Prepare(const QString& invoices, const QString& cu
 void TfrmApplyCustomerAgings::LoadInterests()
 {
     Variant result;
-    Gateway()->OpenProc(FInterests, QStringLiteral("ae_ar_aging_interests"), QStringLiteral("current_date; customers; invoices"),
+    RequiredGateway(WindowName)->OpenProc(FInterests, QStringLiteral("ae_ar_aging_interests"), QStringLiteral("current_date; customers; invoices"),
                         {Variant::FromDate(FDate), AgingIdList(FCustomers), AgingIdList(FInvoices)}, result);
 }
 
@@ -188,7 +185,7 @@ bool TfrmApplyCustomerAgings::ApplySelected()
         any = any || table.FieldByName(QStringLiteral("SELECTED")).AsBoolean();
     if (!any)
         return true;
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = RequiredGateway(WindowName);
     setEnabled(false);
     bool applied = true;
     try {

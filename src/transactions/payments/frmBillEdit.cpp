@@ -1,7 +1,7 @@
 #include "transactions/payments/frmBillEdit.h"
 
 #include "transactions/common/DialogButtons.h"
-#include "transactions/common/RequiredGateway.h"
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/EZComboBoxEx.h"
@@ -41,10 +41,7 @@ using lw::db::FieldType;
 
 namespace {
 
-TAEDataProvider* Gateway()
-{
-    return RequiredGateway(QStringLiteral("Bill"));
-}
+constexpr char WindowName[] = "Bill";
 
 const char PeriodCodes[] = {'D', 'W', 'M', 'Y'};
 
@@ -89,7 +86,7 @@ TfrmBillEdit::TfrmBillEdit(QWidget* owner, int billId) : QDialog(owner)
     cbxWriteCheck->setChecked(true);
     ScheduleChanged();
 
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = RequiredGateway(WindowName);
     Variant result;
     const Variant company = Manage()->CurrentEmployee() ? Manage()->CurrentEmployee()->GetPropertyByName(QStringLiteral("BranchID"))->GetValue()
                                                         : Variant(gateway->BranchID());
@@ -457,7 +454,7 @@ void TfrmBillEdit::done(int result)
         return;
     }
     try {
-        ScopedTransaction transaction(*Gateway());
+        ScopedTransaction transaction(*RequiredGateway(WindowName));
         Store();
         transaction.Commit();
     } catch (const lw::EAbort&) {
@@ -474,7 +471,7 @@ std::unique_ptr<TAEScheduledTask> TfrmBillEdit::Schedule() const
 {
     if (!cbxScheduleBill->isChecked())
         return nullptr;
-    auto task = std::make_unique<TAEScheduledTask>(Gateway());
+    auto task = std::make_unique<TAEScheduledTask>(RequiredGateway(WindowName));
     task->SetStartDate(Variant::FromDate(edtStartDate->Value()));
     task->SetEndDate(Variant::FromDate(edtEndDate->Value()));
     task->SetDescription(edtMemo->toPlainText());
@@ -489,7 +486,7 @@ std::unique_ptr<TAEScheduledTask> TfrmBillEdit::Schedule() const
 
 void TfrmBillEdit::Store()
 {
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = RequiredGateway(WindowName);
     if (FBill) {
         FBill->SetNumber(edtBillNumber->text());
         FBill->SetEntryDate(edtDate->Value());

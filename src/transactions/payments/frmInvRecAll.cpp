@@ -1,8 +1,8 @@
 #include "transactions/payments/frmInvRecAll.h"
 
-#include "codes/LedgerCodes.h"
+#include "engine/actions/ReconcileCharges.h"
 #include "transactions/payments/PaymentGrids.h"
-#include "transactions/common/RequiredGateway.h"
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/CurrencyText.h"
@@ -10,12 +10,7 @@
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/manager/IManage.h"
 #include "controls/manager/ManageUtils.h"
-#include "engine/operations/AEAccount.h"
-#include "engine/operations/AEAdjustment.h"
-#include "engine/operations/AEBusinessRule.h"
 #include "engine/operations/AEDataProvider.h"
-#include "engine/operations/AEOperation.h"
-#include "engine/operations/AEPerson.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/Exception.h"
@@ -35,18 +30,13 @@
 
 namespace {
 
-TAEDataProvider* Gateway()
-{
-    return RequiredGateway(QStringLiteral("Payments and Charges Reconciliation"));
-}
-
+constexpr char WindowName[] = "Payments and Charges Reconciliation";
 
 // A DISCOUNT or INTEREST as the row holds it (the currency text written back), 0 when it reads as none.
 Currency TextAmount(const lw::db::RecordSet& set, const char* field)
 {
     return PercentEntry(set.FieldByName(QLatin1String(field)).AsString(), FieldMoney(set, "CHARGES")).value_or(Currency());
 }
-
 
 }  // namespace
 
@@ -130,7 +120,7 @@ TfrmInvRecAll::TfrmInvRecAll(QWidget* owner) : TPaymentPage(owner)
 void TfrmInvRecAll::Reload()
 {
     ReloadCharges();
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = RequiredGateway(WindowName);
     lw::db::RecordSetPtr credits;
     Variant result;
     gateway->OpenProc(credits, QStringLiteral("ae_br_customer_inv_credits"), QStringLiteral("subaccount_id"), {FCustomerID}, result);
@@ -139,7 +129,7 @@ void TfrmInvRecAll::Reload()
 
 void TfrmInvRecAll::ReloadCharges()
 {
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = RequiredGateway(WindowName);
     FCustomerID = GetComboValue(cbCustomers);
     lw::db::RecordSetPtr bills;
     Variant result;
@@ -264,113 +254,28 @@ void TfrmInvRecAll::btnAdjustClick()
                 lw::ui::MessageBox::Show(QStringLiteral("Error"), QString::fromLatin1(error), mtError, mbOK, std::nullopt, this);
                 return;
             }
-    if (ReadyToApply() && ApplyInOneTransaction(*Gateway(), this, [this] { Reconcile(); }))
+    if (!ReadyToApply())
+        return;
+    const TReconcileChoice chosen = Chosen();
+    TAEDataProvider& gateway = *RequiredGateway(WindowName);
+    if (ApplyInOneTransaction(gateway, this, [&] { ReconcileCharges(gateway, chosen); }))
         Refresh();
 }
 
-std::pair<int, int> TfrmInvRecAll::TransferFunds(Currency amount, const Variant& child)
+TReconcileChoice TfrmInvRecAll::Chosen() const
 {
-    TEZDataProvider* provider = Manage()->DataProvider();
-    TEzAggregableObject* employee = Manage()->CurrentEmployee();
-    TAEBusinessRule rule(provider);
-    auto person = TEzAggregableObject::Create(provider, QStringLiteral("CDEPerson"));
-    const auto post = [&](const QString& name, const Variant& personId, const Variant& other) {
-        person->SetObjectID(personId);
-        rule.AddOperation(name, amount, Variant::Null(), FReceivables, FEquity, person.get(), Variant::Null(), other.ToString(),
-                          QStringLiteral("C"));
-        const int entry = rule.PostOperation(employee, dtpEntryDate->Value());
-        if (entry <= 0)
-            throw lw::Exception(QStringLiteral("Cannot post '%1'.").arg(name));
-        return entry;
-    };
-    const int toChild = post(QStringLiteral("Transfer_Funds_To_Child_Customer"), FCustomerID, child);
-    const int fromMaster = post(QStringLiteral("Transfer_Funds_From_Master_Customer"), child, FCustomerID);
-    return {toChild, fromMaster};
-}
-
-void TfrmInvRecAll::Reconcile()
-{
-    TAEDataProvider* gateway = Gateway();
-    std::vector<int> chargeEntries, chargePersons, creditEntries;
-    QStringList memos;
-    std::vector<TPayCharge> charges = ChargeRows(&chargeEntries, [&] {
-        chargePersons.push_back(FBills->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger());
-        memos << FBills->FieldByName(QStringLiteral("DISCOUNT_MEMO")).AsString();
+    TReconcileChoice chosen;
+    chosen.CustomerID = FCustomerID;
+    chosen.Date = dtpEntryDate->Value();
+    chosen.Charges = ChargeRows(&chosen.ChargeEntries, [&] {
+        chosen.ChargePersons.push_back(FBills->FieldByName(QStringLiteral("SUBACCOUNT_ID")).AsInteger());
+        chosen.DiscountMemos << FBills->FieldByName(QStringLiteral("DISCOUNT_MEMO")).AsString();
     });
-    const std::vector<TPayCredit> credits = CreditRows(&creditEntries);
-    const TPayTotals sums = SumMarked(charges, credits, Currency());
-    const lw::TDateTime date = dtpEntryDate->Value();
-    const int customerId = FCustomerID.IsEmptyOrNull() ? 0 : FCustomerID.ToInt();
-    bool anyMarked = false, childMarked = false;
-    for (size_t i = 0; i < charges.size(); ++i) {
-        anyMarked = anyMarked || charges[i].Marked;
-        childMarked = childMarked || (charges[i].Marked && chargePersons[i] != customerId);
-    }
-    if (!anyMarked)
-        return;
-
-    // Every default account the apply needs is known before anything is written.
-    Variant income;
-    if (sums.Interest != Currency()) {
-        gateway->ExecProc(QStringLiteral("ae_chart_of_accounts_get_from_registry_setting"), QStringLiteral("account_name"),
-                          {QStringLiteral("Sales Income")}, income);
-        if (income.IsEmptyOrNull() || income.ToInt() <= 0)
-            RefuseMissingDefaultAccount(QStringLiteral("Sales Income"));
-    }
-    if (childMarked) {
-        FReceivables = CompanyDefaultAccount(QStringLiteral("Accounts Receivable"));
-        if (FReceivables.IsEmptyOrNull())
-            RefuseMissingDefaultAccount(QStringLiteral("Accounts Receivable"));
-        FEquity = CompanyDefaultAccount(QStringLiteral("Net Equity"));
-        if (FEquity.IsEmptyOrNull())
-            RefuseMissingDefaultAccount(QStringLiteral("Net Equity"));
-    }
-
-    TAECustomer customer(gateway);
-    customer.SetObjectID(FCustomerID.ToString());
-    customer.Load();
-    const Variant discountAccount = GetComboValue(cbBankAccount);
-    // The other account's line comes first.
-    const auto entry = [&](const QString& description, const QString& lineDescription, const char* type, const Variant& other,
-                           Currency amount, bool customerDebited) {
-        return WritePersonEntry(gateway, customer, {date, description, lineDescription, type, other, amount, customerDebited, true});
-    };
-    TEntriesByID entries(gateway);
-    const auto entryOf = [&](int id) { return entries.Of(id); };
-    // An amount of a charge settled by an entry of the customer's: directly, or for a
-    // child's charge through the transfer pair.
-    const auto settle = [&](size_t charge, TAEOperation* payment, Currency amount) {
-        if (chargePersons[charge] == customerId) {
-            TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), payment, amount, lw::codes::CustomerPaymentAdjustment, date);
-            return;
-        }
-        const auto [toChild, fromMaster] = TransferFunds(amount, chargePersons[charge]);
-        TAEAdjustment::Adjust(entryOf(toChild), payment, amount, lw::codes::CustomerPaymentAdjustment, date);
-        TAEAdjustment::Adjust(entryOf(chargeEntries[charge]), entryOf(fromMaster), amount, lw::codes::CustomerPaymentAdjustment, date);
-    };
-
-    std::unique_ptr<TAEOperation> interestEntry;
-    if (sums.Interest != Currency())
-        interestEntry = entry(QStringLiteral("Agging on AR"), QStringLiteral("Agging on AR"), lw::codes::InterestOnCustomerCharges, income, sums.Interest, true);
-    std::vector<std::unique_ptr<TAEOperation>> discounts;
-    for (size_t i = 0; i < charges.size(); ++i) {
-        TPayCharge& charge = charges[i];
-        if (!charge.Marked)
-            continue;
-        if (charge.Discount != Currency()) {
-            const QString description = memos[int(i)].trimmed().isEmpty() ? QStringLiteral("Dsicount given") : memos[int(i)];
-            discounts.push_back(entry(description, QStringLiteral("Dsicount given"), lw::codes::DiscountGiven, discountAccount, charge.Discount, false));
-            charge.Adjust = charge.Adjust - charge.Discount;
-            settle(i, discounts.back().get(), charge.Discount);
-        }
-        if (charge.Interest != Currency())
-            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), interestEntry.get(), charge.Interest, lw::codes::InterestAdjustment, date);
-    }
-    for (const TPayLink& link : SettleCharges(charges, credits, Currency(), sums.Interest, false)) {
-        TAEOperation* payment = entryOf(creditEntries[size_t(link.Credit)]);
-        if (link.What == TPayLink::ChargeFromCredit)
-            settle(size_t(link.Charge), payment, link.Amount);
-        else
-            TAEAdjustment::Adjust(interestEntry.get(), payment, link.Amount, lw::codes::CustomerPaymentAdjustment, date);
-    }
+    chosen.Credits = CreditRows(&chosen.CreditEntries);
+    chosen.DiscountAccount = GetComboValue(cbBankAccount);
+    chosen.Receivables = CompanyDefaultAccount(QStringLiteral("Accounts Receivable"));
+    chosen.Equity = CompanyDefaultAccount(QStringLiteral("Net Equity"));
+    chosen.Provider = Manage() ? Manage()->DataProvider() : nullptr;
+    chosen.Employee = Manage() ? Manage()->CurrentEmployee() : nullptr;
+    return chosen;
 }

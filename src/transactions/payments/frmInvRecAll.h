@@ -6,6 +6,7 @@
 
 #include "transactions/payments/PaymentPage.h"
 
+struct TReconcileChoice;
 class QCheckBox;
 class QLabel;
 class TEZComboBoxEx;
@@ -21,8 +22,8 @@ public:
     void ReloadCharges();
     // Validates and reconciles in one transaction, then reloads; a failure keeps the page as it was.
     void btnAdjustClick();
-    // Writes the interest and discount entries, the transfers and the adjustments; raises.
-    void Reconcile();
+    // What the user chose, for the reconcile action.
+    TReconcileChoice Chosen() const;
     // The edited charge takes back the values it was loaded with ("Undo Changes").
     void CommitChanges1Click();
     // Marks or unmarks the current charge, as a click on its box does.
@@ -38,9 +39,6 @@ protected:
 private:
     // The amount typed as DISCOUNT or INTEREST; a text that reads as none shows its error and gives 0.
     Currency Entered(lw::db::MemTable& table, const char* field, const char* error);
-    // The transfer pair for an amount of the customer's payment moved to a child's charge:
-    // the master's entry and the child's.
-    std::pair<int, int> TransferFunds(Currency amount, const Variant& child);
 
     TEZComboBoxEx* cbCustomers;
     TEZComboBoxEx* cbBankAccount;
@@ -49,6 +47,4 @@ private:
 
     std::unique_ptr<lw::db::MemTable> RxMemoryDataBillUndo;
     Variant FCustomerID;
-    // While reconciling: the receivable and equity accounts of the transfers.
-    Variant FReceivables, FEquity;
 };

@@ -1,20 +1,16 @@
 #include "transactions/payments/frmPayBillAll.h"
 
-#include "codes/LedgerCodes.h"
+#include "engine/actions/PayBills.h"
 #include "transactions/payments/PaymentGrids.h"
-#include "transactions/common/RequiredGateway.h"
+#include "transactions/common/WindowHelpers.h"
 #include "transactions/common/TransactionCombos.h"
 
 #include "controls/combos/CurrencyText.h"
 #include "controls/grids/DBCheckBoxedGrid.h"
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/manager/IManage.h"
-#include "engine/operations/AEAccount.h"
-#include "engine/operations/AEAdjustment.h"
 #include "engine/operations/AECheck.h"
 #include "engine/operations/AEDataProvider.h"
-#include "engine/operations/AEOperation.h"
-#include "engine/operations/AEPerson.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/Exception.h"
@@ -39,10 +35,7 @@ using lw::db::FieldType;
 
 namespace {
 
-TAEDataProvider* Gateway()
-{
-    return RequiredGateway(QStringLiteral("Pay Bills"));
-}
+constexpr char WindowName[] = "Pay Bills";
 
 }  // namespace
 
@@ -143,7 +136,7 @@ TfrmPayBillAll::TfrmPayBillAll(QWidget* owner) : TPaymentPage(owner)
 
 void TfrmPayBillAll::Reload()
 {
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = RequiredGateway(WindowName);
     FVendorID = GetComboValue(cbVendors);
     lw::db::RecordSetPtr bills, credits;
     Variant result;
@@ -232,84 +225,23 @@ void TfrmPayBillAll::btnAdjustClick()
             return;
         }
     }
-    if (ApplyInOneTransaction(*Gateway(), this, [this] { PaySelectedBills(); }))
+    const TPayBillsChoice chosen = Chosen();
+    TAEDataProvider& gateway = *RequiredGateway(WindowName);
+    if (ApplyInOneTransaction(gateway, this, [&] { PayBills(gateway, chosen); }))
         Refresh();
 }
 
-Variant TfrmPayBillAll::DefaultAccount(const QString& procedure, const char* label) const
+TPayBillsChoice TfrmPayBillAll::Chosen() const
 {
-    Variant result;
-    Gateway()->ExecProc(procedure, QString(), {}, result);
-    if (result.IsEmptyOrNull() || result.ToInt() <= 0)
-        RefuseMissingDefaultAccount(QLatin1String(label));
-    return result;
-}
-
-void TfrmPayBillAll::PaySelectedBills()
-{
-    TAEDataProvider* gateway = Gateway();
-    std::vector<int> chargeEntries, creditEntries;
-    std::vector<TPayCharge> charges = ChargeRows(&chargeEntries);
-    const std::vector<TPayCredit> credits = CreditRows(&creditEntries);
-    const TPayTotals sums = SumMarked(charges, credits, Currency());
-    const Currency check = ceAmount->Value();
-    const lw::TDateTime date = dtpEntryDate->Value();
-    const QString vendorId = FVendorID.IsEmptyOrNull() ? QString() : FVendorID.ToString();
-
-    // Every default account the apply needs is known before anything is written.
-    const Variant discountAccount =
-        sums.Discount != Currency() ? DefaultAccount(QStringLiteral("GetDiscountReceiveAccount"), "Discount Received") : Variant::Null();
-    const Variant surchargeAccount =
-        sums.Interest != Currency() ? DefaultAccount(QStringLiteral("GetSurchargeAccount"), "Surcharge") : Variant::Null();
-
-    Variant checkEntry;
-    if (check != Currency()) {
-        TAECheck cheque(gateway);
-        cheque.SetEntryDate(date);
-        auto payee = std::make_unique<TAEVendor>(gateway);
-        payee->SetObjectID(vendorId);
-        payee->Load();
-        cheque.SetOrigin(std::move(payee));
-        auto bank = std::make_unique<TAEAccount>(gateway);
-        bank->SetObjectID(GetComboValue(cbBankAccount).IsEmptyOrNull() ? QString() : GetComboValue(cbBankAccount).ToString());
-        cheque.SetBankAccount(std::move(bank));
-        cheque.SetAmount(check);
-        cheque.SetNumber(edtCheckNo->text());
-        cheque.SetToPrint(CheckBox1->isChecked() ? 1 : 0);
-        cheque.WriteCheck();
-        cheque.GetHeaderRecordID(checkEntry);
-    }
-
-    TAEVendor vendor(gateway);
-    vendor.SetObjectID(vendorId);
-    if (sums.Discount != Currency() || sums.Interest != Currency())
-        vendor.Load();
-    // The vendor's line is the debit of the discount entry and the credit of the interest entry.
-    const auto entry = [&](const QString& description, const char* type, const Variant& other, Currency amount, bool vendorDebited) {
-        return WritePersonEntry(gateway, vendor, {date, description, description, type, other, amount, vendorDebited});
-    };
-    std::unique_ptr<TAEOperation> discountEntry, interestEntry;
-    if (sums.Discount != Currency())
-        discountEntry = entry(QStringLiteral("Dsicount used"), lw::codes::DiscountTaken, discountAccount, sums.Discount, true);
-    if (sums.Interest != Currency())
-        interestEntry = entry(QStringLiteral("Agging on PO"), lw::codes::InterestOnVendorCharges, surchargeAccount, sums.Interest, false);
-
-    TEntriesByID entries(gateway);
-    const auto entryOf = [&](const Variant& id) { return entries.Of(id.ToInt()); };
-    for (size_t i = 0; i < charges.size(); ++i) {
-        TPayCharge& charge = charges[i];
-        if (!charge.Marked)
-            continue;
-        if (charge.Discount != Currency()) {
-            charge.Adjust = charge.Adjust - charge.Discount;
-            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), discountEntry.get(), charge.Discount, lw::codes::VendorPaymentAdjustment, date);
-        }
-        if (charge.Interest != Currency())
-            TAEAdjustment::Adjust(entryOf(chargeEntries[i]), interestEntry.get(), charge.Interest, lw::codes::InterestAdjustment, date);
-    }
-    for (const TPayLink& link : SettleCharges(charges, credits, check, sums.Interest)) {
-        TAEOperation* source = link.Charge >= 0 ? entryOf(chargeEntries[size_t(link.Charge)]) : interestEntry.get();
-        TAEOperation* destination = link.Credit >= 0 ? entryOf(creditEntries[size_t(link.Credit)]) : entryOf(checkEntry);
-        TAEAdjustment::Adjust(source, destination, link.Amount, lw::codes::VendorPaymentAdjustment, date);
-    }
+    TPayBillsChoice chosen;
+    chosen.VendorID = FVendorID.IsEmptyOrNull() ? QString() : FVendorID.ToString();
+    chosen.Date = dtpEntryDate->Value();
+    chosen.Charges = ChargeRows(&chosen.ChargeEntries);
+    chosen.Credits = CreditRows(&chosen.CreditEntries);
+    chosen.Check = ceAmount->Value();
+    const Variant bank = GetComboValue(cbBankAccount);
+    chosen.BankAccountID = bank.IsEmptyOrNull() ? QString() : bank.ToString();
+    chosen.CheckNumber = edtCheckNo->text();
+    chosen.CheckToPrint = CheckBox1->isChecked();
+    return chosen;
 }

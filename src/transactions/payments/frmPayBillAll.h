@@ -5,6 +5,7 @@
 
 #include "transactions/payments/PaymentPage.h"
 
+struct TPayBillsChoice;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,8 +24,8 @@ public:
     void Reload() override;
     // Validates and pays in one transaction, then reloads; a failure keeps the window as it was.
     void btnAdjustClick();
-    // Writes the check, the discount and interest entries and the adjustments; raises on failure.
-    void PaySelectedBills();
+    // What the user chose, for the pay bills action.
+    TPayBillsChoice Chosen() const;
 
 protected:
     void AmountsChanged() override { Recalculate(false); }
@@ -36,8 +37,6 @@ private:
     // amount is offered the Difference.
     void Recalculate(bool afterCheckChange);
     void CheckAmountChanged();
-    // The account id a procedure answers, or a refusal naming the default account.
-    Variant DefaultAccount(const QString& procedure, const char* label) const;
 
     TEZComboBoxEx* cbVendors;
     TEZComboBoxEx* cbBankAccount;

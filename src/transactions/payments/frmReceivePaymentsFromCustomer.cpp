@@ -1,5 +1,6 @@
 #include "transactions/payments/frmReceivePaymentsFromCustomer.h"
 
+#include "transactions/common/WindowHelpers.h"
 #include "codes/LedgerCodes.h"
 #include "transactions/banking/BankingSupport.h"
 #include "transactions/common/CheckFormLayout.h"
@@ -55,7 +56,7 @@ TfrmReceivePaymentsFromCustomer* TfrmReceivePaymentsFromCustomer::CreateByID(QWi
 {
     if (id == -1)
         return new TfrmReceivePaymentsFromCustomer(owner, nullptr, nullptr);
-    auto check = std::make_unique<TAECheck>(Gateway());
+    auto check = std::make_unique<TAECheck>(ManagerGateway());
     check->SetObjectID(QString::number(id));
     TAECheck* payment = check.get();
     return new TfrmReceivePaymentsFromCustomer(owner, payment, std::move(check));
@@ -163,7 +164,7 @@ void TfrmReceivePaymentsFromCustomer::Open()
         edtDate->SetValue(lw::Today());
     }
 
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = ManagerGateway();
     if (gateway) {
         Variant result;
         gateway->OpenProc(FCustomers, QStringLiteral("ae_person_getall"), QStringLiteral("person_type"), {QStringLiteral("C")}, result);
@@ -222,7 +223,7 @@ void TfrmReceivePaymentsFromCustomer::ShowPayment()
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Warn(Caption + QStringLiteral("ShowReceivePayments: ") + lw::ExceptionMessage(e));
+        Warn(this, Caption + QStringLiteral("ShowReceivePayments: ") + lw::ExceptionMessage(e));
     }
 }
 
@@ -316,7 +317,7 @@ void TfrmReceivePaymentsFromCustomer::LookupCustomer()
     settings.DisplayFields = {QStringLiteral("ID"), QStringLiteral("NAME")};
     TLookupKeyRecord record;
     std::unique_ptr<QStringList> fields;
-    SelectLookupKeys(this, FCustomers.get(), key, record, Gateway(), settings, fields);
+    SelectLookupKeys(this, FCustomers.get(), key, record, ManagerGateway(), settings, fields);
     if (record.Key.IsEmptyOrNull())
         return;
     ChooseCustomer(record.Key.ToString());
@@ -341,6 +342,9 @@ bool TfrmReceivePaymentsFromCustomer::eventFilter(QObject* watched, QEvent* even
 
 bool TfrmReceivePaymentsFromCustomer::Validate()
 {
+    // A split amount still being typed counts before anything is read.
+    if (cbxSplit->isChecked())
+        grdMultiple->PostEdits();
     if (Manage() && !Manage()->IsValidDate(edtDate->Value()))
         return false;
     TReceivePaymentInput input;
@@ -367,7 +371,7 @@ bool TfrmReceivePaymentsFromCustomer::Validate()
         grdMultiple->setEnabled(true);
     }
     if (const std::optional<QString> refusal = CheckReceivePayment(input)) {
-        Warn(*refusal);
+        Warn(this, *refusal);
         return false;
     }
     return true;
@@ -394,7 +398,7 @@ std::unique_ptr<TAECheck> NewCheck(TAEDataProvider* gateway, const QString& acco
 
 bool TfrmReceivePaymentsFromCustomer::WriteSingle()
 {
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = ManagerGateway();
     try {
         const QString className = ComboProperty(cbPayer, QStringLiteral("$ClassName")).ToString();
         std::unique_ptr<TAEPerson> person = PersonOfClass(gateway, className, WindowName);
@@ -419,14 +423,14 @@ bool TfrmReceivePaymentsFromCustomer::WriteSingle()
         QString text = lw::ExceptionMessage(e);
         if (!text.startsWith(Caption))
             text = Caption + QStringLiteral("FormClose: ") + text;
-        Warn(text);
+        Warn(this, text);
         return false;
     }
 }
 
 bool TfrmReceivePaymentsFromCustomer::WriteSplit()
 {
-    TAEDataProvider* gateway = Gateway();
+    TAEDataProvider* gateway = ManagerGateway();
     grdMultiple->PostEdits();
     try {
         const BranchRestorer restore(*gateway);
@@ -452,7 +456,7 @@ bool TfrmReceivePaymentsFromCustomer::WriteSplit()
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Warn(Caption + QStringLiteral("FormClose: ") + lw::ExceptionMessage(e));
+        Warn(this, Caption + QStringLiteral("FormClose: ") + lw::ExceptionMessage(e));
         FRows->First();
         return false;
     }

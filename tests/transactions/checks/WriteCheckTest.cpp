@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 
@@ -183,6 +184,22 @@ TEST_F(WriteCheckTest, AnEmployeeOrPayeeCheckIsACreditAndADebitPerRow)
         EXPECT_FALSE(w->isVisible()) << c.number;
         EXPECT_EQ(Lines(EntryOfCheck(c.number)), QString::fromLatin1(c.lines)) << c.number;
     }
+    EXPECT_TRUE(BooksAgree());
+}
+
+TEST_F(WriteCheckTest, TheFirstOKAfterTheOnlyAmountIsTypedSaves)
+{
+    auto w = NewWindow();
+    ShowActive(*w);
+    Fill(*w, Employee("Raman"), "1010", "2150", nullptr);
+    w->Rows()->Append();
+    w->ChooseAccount(Account("5300").toInt());
+    TypeInCell(*w->grdTrans, 0, QStringLiteral("Amount"), QStringLiteral("25.50"));
+    QTest::mouseClick(w->btnOK, Qt::LeftButton);
+    EXPECT_TRUE(Boxes().Shown().empty()) << Boxes().Last().Text.toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '2150'")).ToCurrency(),
+              Currency::FromString(QStringLiteral("25.50")));
     EXPECT_TRUE(BooksAgree());
 }
 

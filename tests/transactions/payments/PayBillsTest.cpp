@@ -4,6 +4,8 @@
 #include "transactions/payments/PayBillsRules.h"
 #include "transactions/payments/frmPayBillAll.h"
 
+#include "engine/actions/PayBills.h"
+
 #include "controls/grids/DBCheckBoxedGrid.h"
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/manager/ManageUtils.h"
@@ -13,8 +15,12 @@
 #include "platform/ui/widgets/DateEdit.h"
 #include "support/ui/WidgetTestDoubles.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -190,40 +196,59 @@ TEST_F(PayBillsTest, MarksFillTheCheckWithWhatTheCreditsLeaveOpen)
     EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Warning"));
 }
 
-TEST_F(PayBillsTest, APaymentWritesTheCheckTheEntriesAndEveryAdjustmentInOneGo)
+TEST_F(PayBillsTest, AnAmountTypedInAGridCountsAsSoonAsTheGridIsLeft)
+{
+    Start();
+    auto page = Page("V-PACPWR");
+    ShowActive(*page);
+    Mark(page->BillsGrid(), *page->Bills(), "INVOICE_NUMBER", "PP-4980");
+    Mark(page->CreditsGrid(), *page->Credits(), "SOURCE_NUMBER", "1005");
+    auto* difference = page->findChild<QLabel*>(QStringLiteral("lbDiff"));
+    const QString before = difference->text();
+    EXPECT_EQ(page->Totals().Difference(), Money("-23.60"));
+    EXPECT_FALSE(PayButton(*page)->isEnabled());
+
+    TypeInCell(*page->CreditsGrid(), page->Credits()->RecNo() - 1, QStringLiteral("Adjust Now"), QStringLiteral("96.40"));
+    QTest::mouseClick(page->findChild<QLineEdit*>(QStringLiteral("edtCheckNo")), Qt::LeftButton);
+
+    EXPECT_EQ(page->Totals().Difference(), Currency());
+    EXPECT_NE(difference->text(), before);
+    EXPECT_TRUE(PayButton(*page)->isEnabled());
+    ASSERT_TRUE(Locate(*page->Credits(), "SOURCE_NUMBER", "1005"));
+    EXPECT_EQ(page->Credits()->FieldByName(QStringLiteral("USABLE_AMOUNT")).AsCurrency(), Money("96.40"));
+}
+
+TEST_F(PayBillsTest, PayingCallsTheActionWithWhatWasChosenThenReloads)
 {
     Start();
     auto page = Page("V-OFFICE");
     const int chairs = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_BILLS WHERE NUMBER = 'NW-87342'")).ToInt();
-    const int credit = EntryOfCheck("1004");
     const QString nextNumber = page->findChild<QLineEdit*>(QStringLiteral("edtCheckNo"))->text();
     Mark(page->BillsGrid(), *page->Bills(), "INVOICE_NUMBER", "NW-87342");
     Set(*page->Bills(), {{"ADJUST", Money("100")}, {"DISCOUNT", Money("2")}, {"INTEREST", Money("3")}});
     Mark(page->CreditsGrid(), *page->Credits(), "SOURCE_NUMBER", "1004");
     Set(*page->Credits(), {{"USABLE_AMOUNT", Money("50")}});
-    EXPECT_EQ(CheckAmount(*page), Money("51"));
-    const int checksBefore = Count("SELECT COUNT(*) FROM AE_CHECK_REGISTER");
-    const int adjustmentsBefore = Count("SELECT COUNT(*) FROM AE_ADJUSTMENTS");
+
+    // The marked rows among the others, with their entries, the check and the vendor.
+    const TPayBillsChoice chosen = page->Chosen();
+    EXPECT_EQ(chosen.VendorID, QString::number(Person("V-OFFICE")));
+    const int row = int(std::find(chosen.ChargeEntries.begin(), chosen.ChargeEntries.end(), chairs) - chosen.ChargeEntries.begin());
+    ASSERT_LT(row, int(chosen.Charges.size()));
+    const TPayCharge& charge = chosen.Charges[size_t(row)];
+    EXPECT_TRUE(charge.Marked);
+    EXPECT_EQ(std::tuple(charge.Adjust, charge.Discount, charge.Interest), std::tuple(Money("100"), Money("2"), Money("3")));
+    EXPECT_EQ(std::count_if(chosen.Charges.begin(), chosen.Charges.end(), [](const TPayCharge& c) { return c.Marked; }), 1);
+    const int credit = int(std::find(chosen.CreditEntries.begin(), chosen.CreditEntries.end(), EntryOfCheck("1004")) - chosen.CreditEntries.begin());
+    ASSERT_LT(credit, int(chosen.Credits.size()));
+    EXPECT_TRUE(chosen.Credits[size_t(credit)].Marked);
+    EXPECT_EQ(chosen.Credits[size_t(credit)].Usable, Money("50"));
+    EXPECT_EQ(chosen.Check, Money("51"));
+    EXPECT_EQ(chosen.CheckNumber, nextNumber);
+    EXPECT_EQ(chosen.BankAccountID, GetComboValue(page->findChild<TEZComboBoxEx*>(QStringLiteral("cbBankAccount"))).ToString());
+    EXPECT_TRUE(chosen.CheckToPrint);
 
     PayButton(*page)->click();
-
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM AE_CHECK_REGISTER"), checksBefore + 1);
-    const int check = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {nextNumber}).ToInt();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = :N"), {nextNumber}).ToCurrency(), Money("51"));
-    const int discount = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DS'")).ToInt();
-    const int interest = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'AP'")).ToInt();
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE IN ('DS', 'AP')"), 2);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM AE_ADJUSTMENTS"), adjustmentsBefore + 5);
-    struct Link { int source, destination, type; const char* amount; };
-    const Link links[] = {{chairs, discount, 4, "2"}, {chairs, interest, 5, "3"}, {chairs, credit, 4, "50"},
-                          {chairs, check, 4, "48"},   {interest, check, 4, "3"}};
-    for (const Link& l : links)
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT AMOUNT FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND SOURCE_ENTRY_ID = :S AND DEST_ENTRY_ID = :D"
-                                        " AND ADJUSTMENT_TYPE = :T"),
-                         {l.source, l.destination, l.type})
-                      .ToCurrency(),
-                  Money(l.amount))
-            << l.amount;
     EXPECT_TRUE(BooksAgree());
     // The reload: the chairs bill keeps its last 50 open, the credit its last 25, a new number.
     ASSERT_TRUE(Locate(*page->Bills(), "INVOICE_NUMBER", "NW-87342"));

@@ -4,6 +4,8 @@
 #include "transactions/payments/PayBillsRules.h"
 #include "transactions/payments/frmInvRecAll.h"
 
+#include "engine/actions/ReconcileCharges.h"
+
 #include "controls/grids/DBCheckBoxedGrid.h"
 #include "controls/combos/EZComboBoxEx.h"
 #include "platform/db/MemTable.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +119,18 @@ TEST_F(ReconciliationTest, AMastersPaymentSpreadToAChildsChargeGoesThroughTheTra
     Click(page->BillsGrid(), true);
     ASSERT_TRUE(LocateCredit(*page->Credits(), "5120"));
     Click(page->CreditsGrid(), true);
+    // What the action is called with: the child's marked charge, the payment, the transfer accounts.
+    const TReconcileChoice chosen = page->Chosen();
+    EXPECT_EQ(chosen.CustomerID.ToInt(), Person("C-BIRCH"));
+    ASSERT_EQ(std::count_if(chosen.Charges.begin(), chosen.Charges.end(), [](const TPayCharge& c) { return c.Marked; }), 1);
+    const size_t marked = size_t(std::find_if(chosen.Charges.begin(), chosen.Charges.end(), [](const TPayCharge& c) { return c.Marked; }) -
+                                 chosen.Charges.begin());
+    EXPECT_EQ(chosen.ChargePersons[marked], dogwood);
+    EXPECT_EQ(chosen.Charges[marked].Adjust, Money("180"));
+    EXPECT_EQ(std::count_if(chosen.Credits.begin(), chosen.Credits.end(), [](const TPayCredit& c) { return c.Marked; }), 1);
+    EXPECT_FALSE(chosen.Receivables.IsEmptyOrNull());
+    EXPECT_FALSE(chosen.Equity.IsEmptyOrNull());
+    EXPECT_TRUE(chosen.Employee && chosen.Provider);
     const Currency birch = Balance("C-BIRCH");
     const Currency child = Balance("C-DOGWD");
     const QString before = LedgerDigest();

@@ -1,0 +1,275 @@
+// The pay bills and reconcile actions on the demo database: the rows each writes, and
+// a failure at any of its procedure calls leaving the database as it was.
+#include "engine/actions/PayBills.h"
+#include "engine/actions/ReconcileCharges.h"
+#include "engine/actions/WriteCheck.h"
+
+#include "codes/LedgerCodes.h"
+#include "engine/operations/AEAccount.h"
+#include "engine/operations/AECheck.h"
+#include "engine/operations/AEPerson.h"
+#include "engine/operations/AEDataProvider.h"
+#include "objmodel/core/ScopedTransaction.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/ScreenServices.h"
+#include "platform/db/RecordSet.h"
+#include "support/core/Assertions.h"
+#include "support/core/TestScreenServices.h"
+#include "support/db/TestDatabase.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+Currency Money(const char* text)
+{
+    return Currency::FromString(QString::fromLatin1(text));
+}
+
+class PaymentActionsTest : public lw::test::DatabaseTest {
+protected:
+    void SetUp() override { Open(); }
+    void TearDown() override
+    {
+        FGateway.reset();
+        lw::SetScreenServices(FPrevious);
+    }
+
+    // The demo database, the procedure's n-th call failing when one is named.
+    void Open(const char* failing = nullptr, int call = 0)
+    {
+        FGateway.reset();
+        lw::test::TestDatabase::Options options{.Demo = true, .InMemory = false};
+        if (failing)
+            options.ExtraProcedures = [=](lw::db::embedded::ProcCatalog& catalog) {
+                lw::test::FailAtCall(catalog, QString::fromLatin1(failing), call);
+            };
+        OpenDatabase(options);
+        FGateway = std::make_unique<TAEDataProvider>(Connection());
+        if (!FPrevious)
+            FPrevious = lw::SetScreenServices(&FScreen);
+    }
+
+    int Person(const char* code)
+    {
+        return Scalar(QStringLiteral("SELECT ID FROM AE_PERSONS WHERE CODE = :C"), {QString::fromLatin1(code)}).ToInt();
+    }
+    // The entry of the row whose field holds the value, among the rows the procedure answers.
+    int EntryOf(const char* procedure, const char* params, const QVector<Variant>& values, const char* field, const char* value)
+    {
+        lw::db::RecordSetPtr rows;
+        Variant result;
+        FGateway->OpenProc(rows, QString::fromLatin1(procedure), QString::fromLatin1(params), values, result);
+        for (rows->First(); !rows->Eof(); rows->Next())
+            if (rows->FieldByName(QLatin1String(field)).AsString() == QLatin1String(value))
+                return rows->FieldByName(QStringLiteral("OPERATION_ID")).AsInteger();
+        ADD_FAILURE() << value;
+        return 0;
+    }
+    // The amount of the live adjustment of that type from the source to the destination.
+    Currency Link(int source, int destination, int type)
+    {
+        return Scalar(QStringLiteral("SELECT AMOUNT FROM AE_ADJUSTMENTS WHERE STATUS = 1 AND SOURCE_ENTRY_ID = :S AND DEST_ENTRY_ID = :D"
+                                     " AND ADJUSTMENT_TYPE = :T"),
+                      {source, destination, type})
+            .ToCurrency();
+    }
+    int LastEntry(const char* type)
+    {
+        return Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = :T"), {QString::fromLatin1(type)}).ToInt();
+    }
+    // Runs the action in one transaction, as the windows do: rolled back when it raises.
+    void InOneTransaction(const std::function<void()>& action)
+    {
+        ScopedTransaction transaction(*FGateway);
+        action();
+        transaction.Commit();
+    }
+
+    // The chairs bill of Northwest Office Supply (150 open): 100 of it with a discount
+    // of 2 and an interest of 3, by 50 of check 1004 and a new check of 51.
+    TPayBillsChoice ChairsBill()
+    {
+        const Variant vendor = Person("V-OFFICE");
+        TPayBillsChoice chosen;
+        chosen.VendorID = vendor.ToString();
+        chosen.Date = std::floor(lw::Today());
+        chosen.Charges = {{true, Money("100"), Money("2"), Money("3")}};
+        chosen.ChargeEntries = {EntryOf("ae_br_vendor_bills_unpayed", "subaccount_id", {vendor}, "INVOICE_NUMBER", "NW-87342")};
+        chosen.Credits = {{true, Money("50")}};
+        chosen.CreditEntries = {EntryOf("ae_br_vendor_bills_credits", "VendorID", {vendor}, "SOURCE_NUMBER", "1004")};
+        chosen.Check = Money("51");
+        chosen.BankAccountID = Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString();
+        chosen.CheckNumber = QStringLiteral("7301");
+        chosen.CheckToPrint = true;
+        return chosen;
+    }
+
+    // Alder Street Bakery's invoice IN-1001: 5.63 of it settled by a discount, and a
+    // finance charge of 2 added (the bakery has no payment open).
+    TReconcileChoice AlderCharge()
+    {
+        const Variant customer = Person("C-ALDER");
+        TReconcileChoice chosen;
+        chosen.CustomerID = customer;
+        chosen.Date = std::floor(lw::Today());
+        chosen.Charges = {{false, Money("120"), {}, {}}, {true, Money("5.63"), Money("5.63"), Money("2")}};
+        chosen.ChargeEntries = {EntryOf("ae_br_customer_inv_unpayed", "subaccount_id;show_subcharges", {customer, 0}, "INVOICE_NUMBER", "IN-1002"),
+                                EntryOf("ae_br_customer_inv_unpayed", "subaccount_id;show_subcharges", {customer, 0}, "INVOICE_NUMBER", "IN-1001")};
+        chosen.ChargePersons = {customer.ToInt(), customer.ToInt()};
+        chosen.DiscountMemos = {QString(), QStringLiteral("Early payment")};
+        chosen.DiscountAccount = Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '4000'"));
+        return chosen;
+    }
+
+    // Check 7401 of 325.50 from account 1010 to the employee Raman, for wages and stamps.
+    std::unique_ptr<TAECheck> WagesCheck()
+    {
+        auto check = std::make_unique<TAECheck>(FGateway.get());
+        auto bank = std::make_unique<TAEAccount>(FGateway.get());
+        bank->SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
+        check->SetBankAccount(std::move(bank));
+        auto employee = std::make_unique<TAEEmployee>(FGateway.get());
+        employee->SetObjectID(Scalar(QStringLiteral("SELECT ID FROM V_EMPLOYEES WHERE LAST_NAME = 'Raman'")).ToString());
+        check->SetOrigin(std::move(employee));
+        check->SetNumber(QStringLiteral("7401"));
+        check->SetEntryDate(std::floor(lw::Today()));
+        check->SetAmount(Money("325.50"));
+        check->SetToPrint(1);
+        return check;
+    }
+    std::vector<TCheckExpenseLine> WagesLines()
+    {
+        const auto account = [this](const char* number) {
+            return Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = :N"), {QString::fromLatin1(number)});
+        };
+        return {{account("5400"), QStringLiteral("Wages"), Money("300")}, {account("5300"), QStringLiteral("Stamps"), Money("25.50")}};
+    }
+
+    std::unique_ptr<TAEDataProvider> FGateway;
+    lw::test::ScriptedBoxes FBoxes;
+    lw::test::TerminateRecorder FTerminations;
+    lw::test::TestScreenServices FScreen{FBoxes, FTerminations};
+    lw::ScreenServices* FPrevious = nullptr;
+};
+
+TEST_F(PaymentActionsTest, PayingBillsWritesTheCheckTheEntriesAndEveryAdjustment)
+{
+    const TPayBillsChoice chosen = ChairsBill();
+    const int adjustments = Count(QStringLiteral("AE_ADJUSTMENTS"));
+    InOneTransaction([&] { PayBills(*FGateway, chosen); });
+
+    const int check = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '7301'")).ToInt();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AMOUNT FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '7301'")).ToCurrency(), Money("51"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE IN ('DS', 'AP')")).ToInt(), 2);
+    const int discount = LastEntry(lw::codes::DiscountTaken);
+    const int interest = LastEntry(lw::codes::InterestOnVendorCharges);
+    const int chairs = chosen.ChargeEntries[0], credit = chosen.CreditEntries[0];
+    EXPECT_EQ(Count(QStringLiteral("AE_ADJUSTMENTS")), adjustments + 5);
+    using namespace lw::codes;
+    const struct {
+        int source, destination, type;
+        const char* amount;
+    } links[] = {{chairs, discount, VendorPaymentAdjustment, "2"}, {chairs, interest, InterestAdjustment, "3"},
+                 {chairs, credit, VendorPaymentAdjustment, "50"},  {chairs, check, VendorPaymentAdjustment, "48"},
+                 {interest, check, VendorPaymentAdjustment, "3"}};
+    for (const auto& l : links)
+        EXPECT_EQ(Link(l.source, l.destination, l.type), Money(l.amount)) << l.amount;
+    EXPECT_TRUE(lw::test::BooksAgree(Connection()));
+}
+
+TEST_F(PaymentActionsTest, ReconcilingWritesTheFinanceChargeTheDiscountAndTheirLinks)
+{
+    const TReconcileChoice chosen = AlderCharge();
+    InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
+
+    const int interest = LastEntry(lw::codes::InterestOnCustomerCharges);
+    const int discount = LastEntry(lw::codes::DiscountGiven);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DESCRIPTION FROM AE_GJ_HEADERS WHERE ID = :I"), {discount}).ToString(), QStringLiteral("Early payment"));
+    const int charge = chosen.ChargeEntries[1];
+    using namespace lw::codes;
+    const struct {
+        int source, destination, type;
+        const char* amount;
+    } links[] = {{charge, discount, CustomerPaymentAdjustment, "5.63"}, {charge, interest, InterestAdjustment, "2"}};
+    for (const auto& l : links)
+        EXPECT_EQ(Link(l.source, l.destination, l.type), Money(l.amount)) << l.amount;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE SOURCE_ENTRY_ID = :C"), {chosen.ChargeEntries[0]}).ToInt(), 0);
+    EXPECT_TRUE(lw::test::BooksAgree(Connection()));
+
+    // Nothing marked: nothing written.
+    TReconcileChoice none = chosen;
+    none.Charges[1].Marked = false;
+    const QString before = Db().Digest();
+    InOneTransaction([&] { ReconcileCharges(*FGateway, none); });
+    EXPECT_EQ(Db().Digest(), before);
+}
+
+TEST_F(PaymentActionsTest, ACheckWithExpenseLinesCreditsTheBankAndDebitsEachLine)
+{
+    WriteCheck(*WagesCheck(), true, WagesLines());
+    const Variant entry = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '7401'"));
+    // "side account cents" per line, the bank's credit first.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(X, ',') FROM (SELECT CASE WHEN l.DEBIT IS NULL THEN 'C' ELSE 'D' END || ' ' || a.ACCOUNT"
+                                    " || ' ' || CAST(COALESCE(l.DEBIT, l.CREDIT) / 100 AS INT) AS X FROM AE_GJ_LINES l"
+                                    " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE l.OPERATION_ID = :O ORDER BY l.ID)"),
+                     {entry})
+                  .ToString(),
+              QStringLiteral("C 1010 32550,D 5400 30000,D 5300 2550"));
+    EXPECT_TRUE(lw::test::BooksAgree(Connection()));
+}
+
+TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
+{
+    enum Action { Pay, Reconcile, Check };
+    const struct Case {
+        Action action;
+        const char* procedure;
+        int calls;   // the action's calls of it: each fails in turn
+    } cases[] = {
+        {Pay, "ae_br_write_check", 1},          {Pay, "ae_gjh_add", 2},       {Pay, "ae_gjd_add", 4}, {Pay, "ae_adjustment_add", 5},
+        {Reconcile, "ae_gjh_add", 2},           {Reconcile, "ae_gjd_add", 4}, {Reconcile, "ae_adjustment_add", 2},
+        {Check, "ae_br_write_check_ep_open", 1}, {Check, "ae_br_write_check_ep_detail", 3},
+    };
+    for (const Case& c : cases)
+        // One more than the action makes: that one never comes, and the action goes through.
+        for (int n = 1; n <= c.calls + 1; ++n) {
+            Open(c.procedure, n);
+            const QString before = Db().Digest();
+            const QString raised = lw::test::RaisedText([&] {
+                if (c.action == Pay) {
+                    const TPayBillsChoice chosen = ChairsBill();
+                    InOneTransaction([&] { PayBills(*FGateway, chosen); });
+                } else if (c.action == Reconcile) {
+                    const TReconcileChoice chosen = AlderCharge();
+                    InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
+                } else {
+                    WriteCheck(*WagesCheck(), true, WagesLines());
+                }
+            });
+            EXPECT_FALSE(FGateway->InTransaction());
+            if (n > c.calls) {
+                EXPECT_EQ(raised, QStringLiteral("(nothing raised)")) << c.procedure << " " << n << ": " << raised.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(raised.contains(QLatin1String("failed on purpose"))) << c.procedure << " " << n << ": " << raised.toStdString();
+            EXPECT_EQ(Db().Digest(), before) << c.procedure << " " << n;
+        }
+}
+
+TEST_F(PaymentActionsTest, AMissingDefaultAccountIsRefusedBeforeAnythingIsWritten)
+{
+    Exec(QStringLiteral("DELETE FROM AE_RG_VALUES WHERE NAME = 'Account ID' AND KEY_ID IN (SELECT ID FROM AE_RG_KEYS WHERE KEY_NAME = 'Surcharge')"));
+    const TPayBillsChoice chosen = ChairsBill();
+    const QString before = Db().Digest();
+    try {
+        InOneTransaction([&] { PayBills(*FGateway, chosen); });
+        ADD_FAILURE() << "not refused";
+    } catch (const ERefusal& refusal) {
+        EXPECT_EQ(lw::ExceptionMessage(refusal), QStringLiteral("Cannot save changes.\r\nThe company has no default account 'Surcharge'."));
+    }
+    EXPECT_EQ(Db().Digest(), before);
+}
+
+}  // namespace

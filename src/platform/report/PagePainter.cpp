@@ -18,7 +18,55 @@ PagePainter::PagePainter(QPainter& painter, const Document& document) : FPainter
         font.setItalic(f.Italic);
         font.setHintingPreference(QFont::PreferNoHinting);
         FFonts.push_back(font);
+        if (device) {
+            FontFacts facts{QFontMetricsF(font, device), {}, {}, 0};
+            for (char16_t c = u' '; c < 0x7f; ++c) {
+                facts.Ascii[c] = c != u'&' && facts.Metrics.inFont(QChar(c));
+                facts.Advance[c] = facts.Metrics.horizontalAdvance(QChar(c));
+            }
+            facts.Slack = facts.Metrics.height() / 4;
+            FFacts.push_back(std::move(facts));
+        }
     }
+}
+
+// Painting a text into its box lays it out every time. A single line that fits its
+// box without clipping comes out the same drawn at its baseline, which is far cheaper.
+// Anything else (wrapped, clipped, controls, characters the font lacks or of a script
+// that may need other fonts or reordering) takes the full way.
+bool PagePainter::DrawOneLine(const Element& e, const FontFacts& font)
+{
+    const int horizontal = e.Flags & Qt::AlignHorizontal_Mask;
+    if ((e.Flags & ~Qt::AlignHorizontal_Mask) != Qt::AlignVCenter || FPainter.layoutDirection() == Qt::RightToLeft
+        || (horizontal != Qt::AlignLeft && horizontal != Qt::AlignRight && horizontal != Qt::AlignHCenter))
+        return false;
+    bool ascii = true;
+    qreal widest = 0;   // over the shaped width: kerning moves a pair by far less than the slack
+    for (const QChar c : e.Text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (!font.Ascii[u])
+                return false;
+            widest += font.Advance[u] + font.Slack;
+        } else if (u < 0xa0 || u >= 0x590 || !font.Metrics.inFont(c)) {
+            return false;
+        } else {
+            ascii = false;
+        }
+    }
+    // The same arithmetic as the box layout: centred lines, offsets in the box,
+    // the line's top cut down to the text engine's 1/64 grid. A left-aligned text
+    // needs its width only to know it fits, and measuring it costs as much as painting.
+    const QRectF& r = e.Rect;
+    const qreal width = horizontal == Qt::AlignLeft && ascii && widest <= r.width() ? widest : font.Metrics.horizontalAdvance(e.Text);
+    const qreal height = font.Metrics.ascent() + font.Metrics.descent();
+    const qreal xoff = horizontal == Qt::AlignRight ? r.width() - width : horizontal == Qt::AlignHCenter ? (r.width() - width) / 2 : 0;
+    const qreal yoff = (r.height() - height) / 2;
+    if (!r.contains(QRectF(r.x() + xoff, r.y() + yoff, width, height)))
+        return false;
+    const qreal top = int((r.y() + yoff) * 64) / 64.0;
+    FPainter.drawText(QPointF(r.x() + xoff, top + font.Metrics.ascent()), e.Text);
+    return true;
 }
 
 void PagePainter::SetPointTransform(QPainter& painter, double zoom)
@@ -50,7 +98,8 @@ void PagePainter::Paint(int pageIndex)
                 FPainter.setPen(e.Color);
                 currentPen = e.Color;
             }
-            FPainter.drawText(e.Rect, e.Flags, e.Text);
+            if (currentFont < 0 || size_t(currentFont) >= FFacts.size() || !DrawOneLine(e, FFacts[size_t(currentFont)]))
+                FPainter.drawText(e.Rect, e.Flags, e.Text);
             break;
         case Element::Kind::Line:
             FPainter.setPen(QPen(e.Color, e.PenWidth));

@@ -3,7 +3,10 @@
 #include "platform/report/Document.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <array>
+#include <bitset>
 #include <vector>
 
 namespace lw::report {
@@ -21,9 +24,21 @@ public:
     static void SetPointTransform(QPainter& painter, double zoom = 1.0);
 
 private:
+    // Metrics of a font on the painter's device, the plain characters it has and
+    // their advances, and a bound on how much shaping may widen one character.
+    struct FontFacts {
+        QFontMetricsF Metrics;
+        std::bitset<128> Ascii;
+        std::array<qreal, 128> Advance;
+        qreal Slack;
+    };
+
+    bool DrawOneLine(const Element& e, const FontFacts& font);
+
     QPainter& FPainter;
     const Document& FDocument;
     std::vector<QFont> FFonts;
+    std::vector<FontFacts> FFacts;   // empty when the painter has no device
 };
 
 }  // namespace lw::report

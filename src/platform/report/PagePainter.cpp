@@ -1,6 +1,9 @@
 #include "platform/report/PagePainter.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPaintDevice>
+#include <string>
 
 namespace lw::report {
 
@@ -18,16 +21,61 @@ PagePainter::PagePainter(QPainter& painter, const Document& document) : FPainter
         font.setItalic(f.Italic);
         font.setHintingPreference(QFont::PreferNoHinting);
         FFonts.push_back(font);
-        if (device) {
-            FontFacts facts{QFontMetricsF(font, device), {}, {}, 0};
-            for (char16_t c = u' '; c < 0x7f; ++c) {
-                facts.Ascii[c] = c != u'&' && facts.Metrics.inFont(QChar(c));
-                facts.Advance[c] = facts.Metrics.horizontalAdvance(QChar(c));
-            }
-            facts.Slack = facts.Metrics.height() / 4;
-            FFacts.push_back(std::move(facts));
-        }
     }
+    FFacts.resize(FFonts.size());
+}
+
+namespace {
+
+// The characters of amounts and numbers.
+constexpr char16_t Figures[] = u"0123456789,.-() ";
+
+bool IsFigure(char16_t c)
+{
+    return std::char_traits<char16_t>::find(Figures, std::size(Figures) - 1, c) != nullptr;
+}
+
+// No kerning or ligature between any two figures of the font, so a text of them is
+// as wide as their advances added up. Asked once per font and resolution.
+bool FiguresAdd(const QFont& font, const QFontMetricsF& metrics, const std::array<qreal, 128>& advance, int dpi)
+{
+    static QMutex guard;
+    static QHash<QString, bool> known;
+    const QString key = font.key() + u'@' + QString::number(dpi);
+    const QMutexLocker lock(&guard);
+    const auto it = known.constFind(key);
+    if (it != known.cend())
+        return *it;
+    bool adds = true;
+    for (const char16_t a : Figures)
+        for (const char16_t b : Figures) {
+            const QChar pair[] = {QChar(a), QChar(b)};
+            if (a && b && metrics.horizontalAdvance(QString(pair, 2)) != advance[a] + advance[b])
+                adds = false;
+        }
+    known.insert(key, adds);
+    return adds;
+}
+
+}  // namespace
+
+const PagePainter::FontFacts* PagePainter::Facts(int font)
+{
+    const QPaintDevice* device = FPainter.device();
+    if (font < 0 || size_t(font) >= FFacts.size() || !device)
+        return nullptr;
+    std::optional<FontFacts>& facts = FFacts[size_t(font)];
+    if (!facts) {
+        const QFont& f = FFonts[size_t(font)];
+        facts.emplace(FontFacts{QFontMetricsF(f, device), {}, {}, 0, false});
+        for (char16_t c = u' '; c < 0x7f; ++c) {
+            facts->Ascii[c] = c != u'&' && facts->Metrics.inFont(QChar(c));
+            facts->Advance[c] = facts->Metrics.horizontalAdvance(QString(QChar(c)));
+        }
+        facts->Slack = facts->Metrics.height() / 4;
+        facts->FiguresAdd = FiguresAdd(f, facts->Metrics, facts->Advance, device->logicalDpiY());
+    }
+    return &*facts;
 }
 
 // Painting a text into its box lays it out every time. A single line that fits its
@@ -41,24 +89,30 @@ bool PagePainter::DrawOneLine(const Element& e, const FontFacts& font)
         || (horizontal != Qt::AlignLeft && horizontal != Qt::AlignRight && horizontal != Qt::AlignHCenter))
         return false;
     bool ascii = true;
-    qreal widest = 0;   // over the shaped width: kerning moves a pair by far less than the slack
+    bool figures = font.FiguresAdd;
+    qreal advances = 0;
     for (const QChar c : e.Text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
             if (!font.Ascii[u])
                 return false;
-            widest += font.Advance[u] + font.Slack;
+            advances += font.Advance[u];
+            figures = figures && IsFigure(u);
         } else if (u < 0xa0 || u >= 0x590 || !font.Metrics.inFont(c)) {
             return false;
         } else {
-            ascii = false;
+            ascii = figures = false;
         }
     }
     // The same arithmetic as the box layout: centred lines, offsets in the box,
-    // the line's top cut down to the text engine's 1/64 grid. A left-aligned text
-    // needs its width only to know it fits, and measuring it costs as much as painting.
+    // the line's top cut down to the text engine's 1/64 grid. Measuring a text costs
+    // as much as painting it: a left-aligned one needs its width only to know it fits
+    // (kerning moves a pair by far less than the slack), figures add up exactly.
     const QRectF& r = e.Rect;
-    const qreal width = horizontal == Qt::AlignLeft && ascii && widest <= r.width() ? widest : font.Metrics.horizontalAdvance(e.Text);
+    const qreal widest = advances + font.Slack * qreal(e.Text.size());
+    const qreal width = figures                                                ? advances
+                        : horizontal == Qt::AlignLeft && ascii && widest <= r.width() ? widest
+                                                                               : font.Metrics.horizontalAdvance(e.Text);
     const qreal height = font.Metrics.ascent() + font.Metrics.descent();
     const qreal xoff = horizontal == Qt::AlignRight ? r.width() - width : horizontal == Qt::AlignHCenter ? (r.width() - width) / 2 : 0;
     const qreal yoff = (r.height() - height) / 2;
@@ -98,7 +152,7 @@ void PagePainter::Paint(int pageIndex)
                 FPainter.setPen(e.Color);
                 currentPen = e.Color;
             }
-            if (currentFont < 0 || size_t(currentFont) >= FFacts.size() || !DrawOneLine(e, FFacts[size_t(currentFont)]))
+            if (const FontFacts* facts = Facts(currentFont); !facts || !DrawOneLine(e, *facts))
                 FPainter.drawText(e.Rect, e.Flags, e.Text);
             break;
         case Element::Kind::Line:

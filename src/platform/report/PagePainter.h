@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <array>
 #include <bitset>
+#include <optional>
 #include <vector>
 
 namespace lw::report {
@@ -25,20 +26,23 @@ public:
 
 private:
     // Metrics of a font on the painter's device, the plain characters it has and
-    // their advances, and a bound on how much shaping may widen one character.
+    // their advances, a bound on how much shaping may widen one character, and
+    // whether a text of figures is as wide as its characters' advances added up.
     struct FontFacts {
         QFontMetricsF Metrics;
         std::bitset<128> Ascii;
         std::array<qreal, 128> Advance;
         qreal Slack;
+        bool FiguresAdd;
     };
 
+    const FontFacts* Facts(int font);
     bool DrawOneLine(const Element& e, const FontFacts& font);
 
     QPainter& FPainter;
     const Document& FDocument;
     std::vector<QFont> FFonts;
-    std::vector<FontFacts> FFacts;   // empty when the painter has no device
+    std::vector<std::optional<FontFacts>> FFacts;   // made when the font is first painted with
 };
 
 }  // namespace lw::report

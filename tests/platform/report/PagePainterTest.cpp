@@ -1,6 +1,7 @@
 #include "platform/report/PagePainter.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
@@ -63,9 +64,9 @@ Document CaseDocument()
 }
 
 // Each text laid out in its box by Qt, with the fonts and state the page painter uses.
-void PaintLaidOut(QPainter& painter, const Document& doc)
+void PaintLaidOut(QPainter& painter, const Document& doc, double zoom = 1.0)
 {
-    PagePainter::SetPointTransform(painter);
+    PagePainter::SetPointTransform(painter, zoom);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setPen(Qt::black);
@@ -122,4 +123,24 @@ TEST(PagePainter, PaintsEveryTextAsLayingItOutInItsBoxWould)
     while (at < painted.size() && at < laidOut.size() && painted[at] == laidOut[at])
         ++at;
     EXPECT_TRUE(painted == laidOut) << "the PDFs differ from byte " << at;
+}
+
+TEST(PagePainter, ShowsEveryTextOnScreenAsLayingItOutInItsBoxWould)
+{
+    const Document doc = CaseDocument();
+    for (const double zoom : {1.0, 1.5}) {
+        QImage painted(900, 400, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        QImage laidOut = painted;
+        {
+            QPainter painter(&painted);
+            PagePainter::SetPointTransform(painter, zoom);
+            PagePainter(painter, doc).Paint(0);
+        }
+        {
+            QPainter painter(&laidOut);
+            PaintLaidOut(painter, doc, zoom);
+        }
+        EXPECT_TRUE(painted == laidOut) << "zoom " << zoom;
+    }
 }

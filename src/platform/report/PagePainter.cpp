@@ -1,9 +1,9 @@
 #include "platform/report/PagePainter.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QPaintDevice>
 #include <string>
+#include <unordered_map>
 
 namespace lw::report {
 
@@ -36,28 +36,31 @@ bool IsFigure(char16_t c)
 }
 
 // No kerning or ligature between any two figures of the font, so a text of them is
-// as wide as their advances added up. Asked once per font and resolution.
-bool FiguresAdd(const QFont& font, const QFontMetricsF& metrics, const std::array<qreal, 128>& advance, int dpi)
+// as wide as their advances added up.
+bool FiguresAdd(const QFontMetricsF& metrics, const std::array<qreal, 128>& advance)
 {
-    static QMutex guard;
-    static QHash<QString, bool> known;
-    const QString key = font.key() + u'@' + QString::number(dpi);
-    const QMutexLocker lock(&guard);
-    const auto it = known.constFind(key);
-    if (it != known.cend())
-        return *it;
-    bool adds = true;
     for (const char16_t a : Figures)
         for (const char16_t b : Figures) {
             const QChar pair[] = {QChar(a), QChar(b)};
             if (a && b && metrics.horizontalAdvance(QString(pair, 2)) != advance[a] + advance[b])
-                adds = false;
+                return false;
         }
-    known.insert(key, adds);
-    return adds;
+    return true;
 }
 
 }  // namespace
+
+PagePainter::FontFacts PagePainter::MakeFacts(const QFont& font, const QPaintDevice* device)
+{
+    FontFacts facts{QFontMetricsF(font, device), {}, {}, 0, false};
+    for (char16_t c = u' '; c < 0x7f; ++c) {
+        facts.Ascii[c] = c != u'&' && facts.Metrics.inFont(QChar(c));
+        facts.Advance[c] = facts.Metrics.horizontalAdvance(QString(QChar(c)));
+    }
+    facts.Slack = facts.Metrics.height() / 4;
+    facts.FiguresAdd = FiguresAdd(facts.Metrics, facts.Advance);
+    return facts;
+}
 
 const PagePainter::FontFacts* PagePainter::Facts(int font)
 {
@@ -66,14 +69,16 @@ const PagePainter::FontFacts* PagePainter::Facts(int font)
         return nullptr;
     std::optional<FontFacts>& facts = FFacts[size_t(font)];
     if (!facts) {
+        // Measured once per font and resolution, not on every page painted.
+        static QMutex guard;
+        static std::unordered_map<QString, FontFacts> known;
         const QFont& f = FFonts[size_t(font)];
-        facts.emplace(FontFacts{QFontMetricsF(f, device), {}, {}, 0, false});
-        for (char16_t c = u' '; c < 0x7f; ++c) {
-            facts->Ascii[c] = c != u'&' && facts->Metrics.inFont(QChar(c));
-            facts->Advance[c] = facts->Metrics.horizontalAdvance(QString(QChar(c)));
-        }
-        facts->Slack = facts->Metrics.height() / 4;
-        facts->FiguresAdd = FiguresAdd(f, facts->Metrics, facts->Advance, device->logicalDpiY());
+        const QString key = f.key() + u'@' + QString::number(device->logicalDpiX()) + u'x' + QString::number(device->logicalDpiY());
+        const QMutexLocker lock(&guard);
+        auto it = known.find(key);
+        if (it == known.end())
+            it = known.emplace(key, MakeFacts(f, device)).first;
+        facts = it->second;
     }
     return &*facts;
 }

@@ -36,6 +36,7 @@ private:
         bool FiguresAdd;
     };
 
+    static FontFacts MakeFacts(const QFont& font, const QPaintDevice* device);
     const FontFacts* Facts(int font);
     bool DrawOneLine(const Element& e, const FontFacts& font);
 

@@ -4,8 +4,10 @@
 #include "platform/report/LayoutReader.h"
 #include "platform/report/LayoutReport.h"
 #include "platform/report/PdfExport.h"
+#include "platform/report/Renderer.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -34,7 +36,7 @@ const char* const ThreeColumns = R"XML(<report format="ledgerwick-report" versio
   <detail height="12">
     <text x="0" y="0" width="60" height="12">{ID}</text>
     <text x="60" y="0" width="300" height="12">{NAME}</text>
-    <text x="360" y="0" width="100" height="12" format="money">{AMOUNT}</text>
+    <text x="360" y="0" width="100" height="12" format="money" align="right">{AMOUNT}</text>
   </detail>
 </report>)XML";
 
@@ -71,25 +73,34 @@ void BM_RenderReport(benchmark::State& state)
 }
 BENCHMARK(BM_RenderReport)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same texts and page breaks, positions worked out beforehand.
+// The same texts at the same positions and page breaks, worked out beforehand:
+// each line's baseline centred in its 12 point row, the amount right-aligned in its box.
 void BM_PaintRaw(benchmark::State& state)
 {
     EnsureApplication();
     const int count = int(state.range(0));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setHintingPreference(QFont::PreferNoHinting);   // as the runtime paints
+    QBuffer probe;
+    probe.open(QIODevice::WriteOnly);
+    const QPdfWriter device(&probe);
+    font.setPointSizeF(9 * 72.0 / device.logicalDpiY());
+    const QFontMetricsF metrics(font, &device);
+    const double baseline = int((12 - metrics.ascent() - metrics.descent()) / 2 * 64) / 64.0 + metrics.ascent();
     struct Line {
         QString Id, Name, Amount;
-        double Y;
+        double Y, AmountX;
         bool NewPage;
     };
     std::vector<Line> lines;
     const int perPage = int((792 - 72) / 12);
     for (int i = 1; i <= count; ++i) {
         const int slot = (i - 1) % perPage;
-        lines.push_back({QString::number(i), QStringLiteral("Customer number %1").arg(i), Currency::FromRaw(i * 12345LL).ToFixed(2),
-                         36 + slot * 12.0 + 9, slot == 0 && i > 1});
+        QString amount = FormatValue(Variant(Currency::FromRaw(i * 12345LL)), ValueFormat::Money, 0, false);
+        const double x = 396 + (100 - metrics.horizontalAdvance(amount));
+        lines.push_back({QString::number(i), QStringLiteral("Customer number %1").arg(i), std::move(amount), 36 + slot * 12.0 + baseline, x,
+                         slot == 0 && i > 1});
     }
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setHintingPreference(QFont::PreferNoHinting);   // as the runtime paints
     qint64 bytes = 0;
     for (auto _ : state) {
         QBuffer out;
@@ -98,14 +109,13 @@ void BM_PaintRaw(benchmark::State& state)
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
         painter.scale(writer.logicalDpiX() / 72.0, writer.logicalDpiY() / 72.0);
-        font.setPointSizeF(9 * 72.0 / writer.logicalDpiY());
         painter.setFont(font);
         for (const Line& l : lines) {
             if (l.NewPage)
                 writer.newPage();
             painter.drawText(QPointF(36, l.Y), l.Id);
             painter.drawText(QPointF(96, l.Y), l.Name);
-            painter.drawText(QPointF(396, l.Y), l.Amount);
+            painter.drawText(QPointF(l.AmountX, l.Y), l.Amount);
         }
         painter.end();
         bytes = out.size();

@@ -160,7 +160,7 @@ QString Currency::ToFixed(int decimals) const
     QString text = negative ? QStringLiteral("-") : QString();
     text += QString::number(whole);
     if (decimals > 0) {
-        QString fracText = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+        QString fracText = QString::number(frac).rightJustified(4, QLatin1Char('0'));
         if (decimals < 4)
             fracText.truncate(decimals);
         else

@@ -22,7 +22,9 @@ QString GroupThousands(const QString& text)
     qsizetype end = text.indexOf(u'.');
     if (end < 0)
         end = text.size();
-    QString out = text.left(start);
+    QString out;
+    out.reserve(text.size() + (end - start) / 3);
+    out += QStringView(text).left(start);
     for (qsizetype i = start; i < end; ++i) {
         if (i > start && (end - i) % 3 == 0)
             out += u',';
@@ -451,10 +453,11 @@ private:
         case Item::Kind::Text: {
             QString text;
             for (const TextPart& part : item.Parts) {
-                if (part.Insert.IsEmpty())
-                    text += part.Literal;
+                QString piece = part.Insert.IsEmpty() ? part.Literal : FormatValue(Eval(part.Insert), item.Format, item.Decimals, item.BlankWhenZero);
+                if (text.isEmpty())
+                    text = std::move(piece);   // most texts are one insert: no copy
                 else
-                    text += FormatValue(Eval(part.Insert), item.Format, item.Decimals, item.BlankWhenZero);
+                    text += piece;
             }
             if (text.isEmpty())
                 return e;

@@ -42,7 +42,7 @@ protected:
         FGateway.reset();
         lw::test::TestDatabase::Options options{.Demo = true, .InMemory = false};
         if (failing)
-            options.ExtraProcedures = [=](lw::db::embedded::ProcCatalog& catalog) {
+            options.ExtraProcedures = [=](lw::db::ProcCatalog& catalog) {
                 lw::test::FailAtCall(catalog, QString::fromLatin1(failing), call);
             };
         OpenDatabase(options);

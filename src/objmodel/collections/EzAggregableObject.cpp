@@ -16,6 +16,20 @@ bool HasValue(const Variant& v)
 
 const QString ClassDispatch = QStringLiteral("CAEClassDispatch");
 
+bool IsWhole(const Variant& v)
+{
+    return v.Type() == VarType::Byte || v.Type() == VarType::Int32 || v.Type() == VarType::Int64;
+}
+
+// Whether an owner's key still leads to the record kept for its link: keys compare as texts
+// (a key read as a number and one read as a text alike), whole numbers without making them.
+bool KeyLeadsTo(const Variant& key, const Variant& recordKey)
+{
+    if (IsWhole(key) && IsWhole(recordKey))
+        return key.ToInt64() == recordKey.ToInt64();
+    return recordKey.ToString() == key.ToString();
+}
+
 }  // namespace
 
 TEzAggregableObject::TEzAggregableObject(TEzAggregableObject* owner) : TEzPropertyValue(owner)
@@ -211,6 +225,25 @@ const Variant* TEzAggregableObject::PeekFieldValue(const QString& name)
     }
     const TEZField* field = FRow->Fields().FindField(name);
     return field ? &field->Value() : nullptr;
+}
+
+const Variant* TEzAggregableObject::PeekPathValue(const QStringList& names)
+{
+    if (names.size() == 1)
+        return PeekFieldValue(names.first());
+    if (names.size() != 2 || !FWaitingLinks || IndexOfProperty(names.first()) >= 0)
+        return nullptr;
+    for (const TWaitingLink& waiting : *FWaitingLinks) {
+        if (waiting.Name != names.first())
+            continue;
+        // The record answers while the owner's key still leads to it (see TakeWaitingLink).
+        const TEZLink* link = FRow->FindMasterLink(waiting.Name);
+        const Variant* key = link ? PeekFieldValue(link->MasterFieldName()) : nullptr;
+        if (!key || !KeyLeadsTo(*key, waiting.Store->Key(waiting.Record)))
+            return nullptr;
+        return waiting.Store->Peek(waiting.Record, names.last());
+    }
+    return nullptr;
 }
 
 void TEzAggregableObject::WriteLinkKey(const QString& linkName, const Variant& key)
@@ -650,7 +683,7 @@ std::unique_ptr<TEzAggregableObject> TEzAggregableObject::TakeWaitingLink(const 
         const TWaitingLink waiting = std::move(*it);
         FWaitingLinks->erase(it);
         // A key changed since the aggregation leads to another row: that one is read.
-        if (waiting.Store->Key(waiting.Record).ToString() != key.ToString())
+        if (!KeyLeadsTo(key, waiting.Store->Key(waiting.Record)))
             return nullptr;
         return CreateWithRow(waiting.Store->MakeRow(waiting.Record));
     }

@@ -54,6 +54,10 @@ public:
     // property), without making the property: lists read thousands of them once.
     // nullptr for links and unknown names.
     const Variant* PeekFieldValue(const QString& name);
+    // The same at the end of a path (a field, or "Link.Field"), read from the record the
+    // aggregator attached to the link while its object is not made; nullptr when the
+    // path needs objects (GetPropertyByName then).
+    const Variant* PeekPathValue(const QStringList& names);
     int IndexOfProperty(const QString& name) const;
     void PropertyChanged(const QString& name, TEzPropertyValue& newValue);
     // Sets a value a collection computes (a balance): a field where the class has

@@ -346,6 +346,8 @@ namespace {
 // Sort key of one object: the last path name's value, or an object's display text.
 Variant SortKeyOf(TEzAggregableObject* object, const QStringList& names)
 {
+    if (const Variant* value = object->PeekPathValue(names))
+        return *value;
     TEzAggregableObject* o = object;
     for (int i = 0; i + 1 < names.size() && o; ++i)
         o = o->GetPropertyByName(names[i])->GetAsObject();

@@ -14,24 +14,14 @@ class TEZFieldList;
 class TEZField : public TEZNamedListItem {
 public:
     // A field its row was made without is read (with the rest of the row) on first ask.
-    const Variant& Value() const
-    {
-        if (FUnread)
-            ReadRest();
-        return FValue;
-    }
+    const Variant& Value() const { return Read().FValue; }
     void SetValue(const Variant& value)
     {
         FUnread = false;
         FValue = value;
     }
     // The value as the database holds it, read or written last (Unassigned: not known).
-    const Variant& StoredValue() const
-    {
-        if (FUnread)
-            ReadRest();
-        return FStored;
-    }
+    const Variant& StoredValue() const { return Read().FStored; }
     // A value read from or written to the database: the value and the stored value.
     void SetStored(const Variant& value)
     {
@@ -68,6 +58,12 @@ public:
 
 private:
     friend class TEZFieldList;
+    const TEZField& Read() const
+    {
+        if (FUnread)
+            ReadRest();
+        return *this;
+    }
     void ReadRest() const;
 
     Variant FValue;

@@ -1,8 +1,11 @@
 #include "controls/combos/EZCustomComboBoxEx.h"
 
+#include "objmodel/collections/EZRecordStore.h"
+
 #include "controls/combos/ComboItemPainter.h"
 #include "controls/grids/TextWidthMeter.h"
 #include "controls/combos/fEZLookup.h"
+#include "objmodel/collections/EZRecordStore.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/collections/EzObjectAggregator.h"
@@ -213,9 +216,23 @@ QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object, const Q
     qsizetype length = properties.size() - 1;
     TEzAggregableObject* owner = nullptr;
     const QStringList* ownerPath = nullptr;
+    TEzAggregableObject::TLinkedRecord linked;
+    const QStringList* linkedPath = nullptr;
     for (int j = 0; j < properties.size(); ++j) {
-        // A value of a linked record is read without making its object.
-        if (const Variant* value = object->PeekPathValue(paths.at(j))) {
+        // A value of a linked record is read without making its object; columns of one
+        // link ("Person.Number", "Person.Name") find its record once.
+        const QStringList& path = paths.at(j);
+        const Variant* value = nullptr;
+        if (path.size() == 2) {
+            if (!linkedPath || !SameOwnerPath(*linkedPath, path)) {
+                linked = object->LinkedRecord(path.first());
+                linkedPath = &path;
+            }
+            value = linked.Store ? linked.Store->Peek(linked.Record, path.last()) : nullptr;
+        } else {
+            value = object->PeekPathValue(path);
+        }
+        if (value) {
             columns.append(LineText(TEzPropertyValue::ValueText(*value)));
         } else {
             // Columns of one linked object ("Person.Number", "Person.Name") reach it once.

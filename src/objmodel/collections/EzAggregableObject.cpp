@@ -227,23 +227,30 @@ const Variant* TEzAggregableObject::PeekFieldValue(const QString& name)
     return field ? &field->Value() : nullptr;
 }
 
+TEzAggregableObject::TLinkedRecord TEzAggregableObject::LinkedRecord(const QString& linkName)
+{
+    if (!FWaitingLinks || IndexOfProperty(linkName) >= 0)
+        return {};
+    for (const TWaitingLink& waiting : *FWaitingLinks) {
+        if (waiting.Name != linkName)
+            continue;
+        // As TakeWaitingLink: a key changed since leads elsewhere.
+        const Variant* key = PeekFieldValue(waiting.KeyField);
+        if (!key || !KeyLeadsTo(*key, waiting.Store->Key(waiting.Record)))
+            return {};
+        return {waiting.Store.get(), waiting.Record};
+    }
+    return {};
+}
+
 const Variant* TEzAggregableObject::PeekPathValue(const QStringList& names)
 {
     if (names.size() == 1)
         return PeekFieldValue(names.first());
-    if (names.size() != 2 || !FWaitingLinks || IndexOfProperty(names.first()) >= 0)
+    if (names.size() != 2)
         return nullptr;
-    for (const TWaitingLink& waiting : *FWaitingLinks) {
-        if (waiting.Name != names.first())
-            continue;
-        // The record answers while the owner's key still leads to it (see TakeWaitingLink).
-        const TEZLink* link = FRow->FindMasterLink(waiting.Name);
-        const Variant* key = link ? PeekFieldValue(link->MasterFieldName()) : nullptr;
-        if (!key || !KeyLeadsTo(*key, waiting.Store->Key(waiting.Record)))
-            return nullptr;
-        return waiting.Store->Peek(waiting.Record, names.last());
-    }
-    return nullptr;
+    const TLinkedRecord linked = LinkedRecord(names.first());
+    return linked.Store ? linked.Store->Peek(linked.Record, names.last()) : nullptr;
 }
 
 void TEzAggregableObject::WriteLinkKey(const QString& linkName, const Variant& key)
@@ -659,7 +666,8 @@ bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std:
 {
     if (IndexOfProperty(masterLinkName) >= 0)
         return AttachRow(masterLinkName, *store->MakeRow(record)) != nullptr;
-    if (!FRow->FindMasterLink(masterLinkName))
+    const TEZLink* link = FRow->FindMasterLink(masterLinkName);
+    if (!link)
         return false;
     if (!FWaitingLinks)
         FWaitingLinks = std::make_unique<std::vector<TWaitingLink>>();
@@ -669,7 +677,7 @@ bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std:
             waiting.Record = record;
             return true;
         }
-    FWaitingLinks->push_back({masterLinkName, store, record});
+    FWaitingLinks->push_back({masterLinkName, link->MasterFieldName(), store, record});
     return true;
 }
 

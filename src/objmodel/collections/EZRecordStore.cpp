@@ -269,7 +269,10 @@ void TEZRecordStore::ReadRest()
     for (int i = 0; i < FWidth; ++i)
         if (FUnread[size_t(i)])
             names << FBinding->Fields().Field(i)->Name();
-    TRestSink sink(*FBinding, FUnread, FKeys);
+    // A row of the class as read maps the columns (the binding is a copy, which reads
+    // no parent class's prefixed columns).
+    const std::unique_ptr<TEZObject> row = TEZObject::Create(FBinding->Provider(), FBinding->ClassName());
+    TRestSink sink(*row, FUnread, FKeys);
     // One read of the class for every record; a field no row holds stays empty.
     std::unique_ptr<TEZObjectSet> set =
         TEZObjectSet::Create(FBinding->Provider(), FBinding->ClassName(), &sink, names);

@@ -729,6 +729,7 @@ TEST_F(ObjectListTest, EveryDemoListPaintsFromRecordsWhatItsObjectsSay)
 
 TEST_F(ObjectListTest, AnEditedRowSavedAndSortedShowsTheSavedValuesInTheListAndItsObject)
 {
+    Exec(QStringLiteral("UPDATE AE_CUSTOMERS SET CREDIT_LIMIT = :L"), {Variant(Currency::FromInt(500))});
     TfrmObjectListsContent* list = Open(Customers);
     ASSERT_NE(list, nullptr);
     TObjectListProvider* provider = list->Provider();
@@ -743,7 +744,7 @@ TEST_F(ObjectListTest, AnEditedRowSavedAndSortedShowsTheSavedValuesInTheListAndI
     ASSERT_NE(object, nullptr);
     const Variant id = object->GetObjectID();
     const QString limitOf = QStringLiteral("SELECT CREDIT_LIMIT FROM V_CUSTOMERS WHERE ID = :Id");
-    EXPECT_TRUE(object->Value(QStringLiteral("CreditLimit")).Equals(Scalar(limitOf, {id})));   // read when asked
+    EXPECT_TRUE(object->Value(QStringLiteral("CreditLimit")).Equals(Variant(Currency::FromInt(500))));   // read when asked
     object->GetPropertyByName(QStringLiteral("CreditLimit"))->SetValue(Currency::FromInt(1234));
     object->GetPropertyByName(QStringLiteral("Name"))->SetValue(QStringLiteral("Zephyr Tea Rooms"));
     object->Save(0);

@@ -4,6 +4,7 @@
 #include "platform/db/ProcContext.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -122,19 +123,47 @@ QString FieldDbName(const QVector<ClassRow>& chain, const QString& fieldName)
     return QString();
 }
 
+// The fields a read asks for, by name ("Name;Code"); empty: every field.
+QSet<QString> WantedFields(ProcContext& ctx, const QString& param)
+{
+    QSet<QString> wanted;
+    if (ctx.IsNull(param))
+        return wanted;
+    for (const QString& name : ctx.Param(param).ToString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        wanted.insert(name.trimmed());
+    if (!wanted.isEmpty())
+        wanted.insert(QStringLiteral("ObjectID"));   // the key is always read
+    return wanted;
+}
+
 // SELECT list and source of a class's rows: all columns of its table or view,
 // or, in namespace mode, every field of each class of the chain named
-// "<Class>$<Field>" (the key also as "<Class>$ObjectID").
-QString RowSelect(const QVector<ClassRow>& chain, bool useNameSpace)
+// "<Class>$<Field>" (the key also as "<Class>$ObjectID"). With fields wanted,
+// only theirs (and the key).
+QString RowSelect(ProcContext& ctx, const QVector<ClassRow>& chain, bool useNameSpace,
+                  const QSet<QString>& wanted = {})
 {
     const QString table = chain.first().DbName;
-    if (!useNameSpace)
+    if (!useNameSpace && wanted.isEmpty())
         return QStringLiteral("SELECT * FROM ") + Quote(table);
     QStringList items;
-    for (const ClassRow& c : chain)
-        for (const FieldRow& f : c.Fields)
-            if (!f.DbName.isEmpty())
-                items.append(Quote(f.DbName) + QStringLiteral(" AS ") + Quote(c.Name + QLatin1Char('$') + f.Name));
+    if (!useNameSpace) {
+        // A field defined without a column of the table is no column to ask for.
+        QSet<QString> columns;
+        for (const lw::db::FieldDef& f : ctx.Query(QStringLiteral("SELECT * FROM ") + Quote(table) + QStringLiteral(" WHERE 0")).Fields)
+            columns.insert(f.Name.toUpper());
+        for (const ClassRow& c : chain)
+            for (const FieldRow& f : c.Fields) {
+                const QString column = wanted.contains(f.Name) ? FieldDbName(chain, f.Name) : QString();
+                if (!column.isEmpty() && columns.remove(column.toUpper()))
+                    items.append(Quote(column));
+            }
+    } else {
+        for (const ClassRow& c : chain)
+            for (const FieldRow& f : c.Fields)
+                if (!f.DbName.isEmpty() && (wanted.isEmpty() || wanted.contains(f.Name)))
+                    items.append(Quote(f.DbName) + QStringLiteral(" AS ") + Quote(c.Name + QLatin1Char('$') + f.Name));
+    }
     if (items.isEmpty())
         items.append(QStringLiteral("*"));
     return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Quote(table);
@@ -157,7 +186,7 @@ void GetObjectData(ProcContext& ctx)
     if (key.isEmpty())
         ctx.Raise(QStringLiteral("Class '%1' has no ObjectID field").arg(chain.first().Name));
     const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
-    ctx.Select(RowSelect(chain, ns) + QStringLiteral(" WHERE ") + Quote(key) + QStringLiteral(" = ?"),
+    ctx.Select(RowSelect(ctx, chain, ns) + QStringLiteral(" WHERE ") + Quote(key) + QStringLiteral(" = ?"),
                {ctx.Param("Object_id")});
 }
 
@@ -168,7 +197,7 @@ void GetObjectDataSet(ProcContext& ctx)
         return ctx.AddResultSet(NoRows());
     const QString key = FieldDbName(chain, QStringLiteral("ObjectID"));
     const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
-    QString sql = RowSelect(chain, ns);
+    QString sql = RowSelect(ctx, chain, ns, WantedFields(ctx, QStringLiteral("Fields")));
     if (!key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + Quote(key);
     ctx.SelectRows(sql);
@@ -184,7 +213,7 @@ void GetDetailObjectDataSet(ProcContext& ctx)
     if (detailColumn.isEmpty())
         ctx.Raise(QStringLiteral("Object property '%1' not found in Class '%2' ").arg(detailName, chain.first().Name));
     const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
-    QString sql = RowSelect(chain, ns) + QStringLiteral(" WHERE ") + Quote(detailColumn) + QStringLiteral(" = ?");
+    QString sql = RowSelect(ctx, chain, ns) + QStringLiteral(" WHERE ") + Quote(detailColumn) + QStringLiteral(" = ?");
     QVector<Variant> values{ctx.Param("Master_object_id")};
     const QString codeField = ctx.IsNull("Class_Code_Name") ? QString() : ctx.Param("Class_Code_Name").ToString();
     if (!codeField.isEmpty()) {
@@ -286,7 +315,8 @@ void RegisterObjectProcedures(lw::db::ProcCatalog& catalog)
                       InParam("@UseNameSpace", FieldType::Integer, 0)},
                      GetObjectData);
     catalog.RegisterReader(QStringLiteral("ae_bs_GetObjectDataSet"),
-                     {InParam("@Class_Name", FieldType::String), InParam("@UseNameSpace", FieldType::Integer, 0)},
+                     {InParam("@Class_Name", FieldType::String), InParam("@UseNameSpace", FieldType::Integer, 0),
+                      InParam("@Fields", FieldType::String, none)},
                      GetObjectDataSet);
     catalog.RegisterReader(QStringLiteral("ae_bs_GetDetailObjectDataSet"),
                      {InParam("@ClassName", FieldType::String), InParam("@Detail_name", FieldType::String),

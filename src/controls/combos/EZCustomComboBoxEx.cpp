@@ -1,8 +1,11 @@
 #include "controls/combos/EZCustomComboBoxEx.h"
 
+#include "objmodel/collections/EZRecordStore.h"
+
 #include "controls/combos/ComboItemPainter.h"
 #include "controls/grids/TextWidthMeter.h"
 #include "controls/combos/fEZLookup.h"
+#include "objmodel/collections/EZRecordStore.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/collections/EzObjectAggregator.h"
@@ -51,6 +54,16 @@ bool SameOwnerPath(const QStringList& a, const QStringList& b)
     return true;
 }
 
+// A column's text as the list shows it: on one line, without tabs, a blank for none.
+QString LineText(QString text)
+{
+    text.remove(QLatin1Char('\t'));
+    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
+    if (lineEnd >= 0)
+        text.truncate(lineEnd);
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
 // A column's text: the property's display text on one line, without tabs. The
 // path comes split (names), with the object its last name is read from.
 QString ColumnText(TEzAggregableObject* object, TEzAggregableObject* owner, const QString& path,
@@ -69,11 +82,7 @@ QString ColumnText(TEzAggregableObject* object, TEzAggregableObject* owner, cons
                 GetPropertyTextByPath(object, path, text);
         }
     }
-    text.remove(QLatin1Char('\t'));
-    const qsizetype lineEnd = text.indexOf(QLatin1String("\r\n"));
-    if (lineEnd >= 0)
-        text.truncate(lineEnd);
-    return text.isEmpty() ? QStringLiteral(" ") : text;
+    return LineText(text);
 }
 
 }  // namespace
@@ -206,11 +215,33 @@ QString TEZCustomComboBoxEx::ObjectItemText(TEzAggregableObject* object, const Q
     QVarLengthArray<QString, 4> columns;
     qsizetype length = properties.size() - 1;
     TEzAggregableObject* owner = nullptr;
+    const QStringList* ownerPath = nullptr;
+    TEzAggregableObject::TLinkedRecord linked;
+    const QStringList* linkedPath = nullptr;
     for (int j = 0; j < properties.size(); ++j) {
-        // Columns of one linked object ("Person.Number", "Person.Name") reach it once.
-        if (j == 0 || !SameOwnerPath(paths.at(j - 1), paths.at(j)))
-            owner = PathOwner(object, paths.at(j));
-        columns.append(ColumnText(object, owner, properties.at(j), paths.at(j)));
+        // A value of a linked record is read without making its object; columns of one
+        // link ("Person.Number", "Person.Name") find its record once.
+        const QStringList& path = paths.at(j);
+        const Variant* value = nullptr;
+        if (path.size() == 2) {
+            if (!linkedPath || !SameOwnerPath(*linkedPath, path)) {
+                linked = object->LinkedRecord(path.first());
+                linkedPath = &path;
+            }
+            value = linked.Store ? linked.Store->Peek(linked.Record, path.last()) : nullptr;
+        } else {
+            value = object->PeekPathValue(path);
+        }
+        if (value) {
+            columns.append(LineText(TEzPropertyValue::ValueText(*value)));
+        } else {
+            // Columns of one linked object ("Person.Number", "Person.Name") reach it once.
+            if (!ownerPath || !SameOwnerPath(*ownerPath, paths.at(j))) {
+                owner = PathOwner(object, paths.at(j));
+                ownerPath = &paths.at(j);
+            }
+            columns.append(ColumnText(object, owner, properties.at(j), paths.at(j)));
+        }
         length += columns.back().size();
     }
     QString text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TEZDataProvider;
@@ -18,6 +19,13 @@ public:
 
     // The collection of that collection or class name.
     virtual TEzAggregableObjectCollection* GetCollection(const QString& name) = 0;
+    // The same for a caller that reads only these fields of each object (a list's
+    // columns): a provider may read just those and leave the rest to be read when asked.
+    virtual TEzAggregableObjectCollection* GetCollectionReading(const QString& name, const QStringList& fields)
+    {
+        (void)fields;
+        return GetCollection(name);
+    }
     // Whether GetCollection hands the collection of that name over to its caller
     // (a provider that builds one per call) rather than keeping it (a cache).
     virtual bool HandsOver(const QString& name) const { return false; }

@@ -9,18 +9,23 @@
 Q_LOGGING_CATEGORY(lcObjectSet, "lw.objmodel")
 
 std::unique_ptr<TEZObjectSet> TEZObjectSet::Create(TEZDataProvider* provider, const QString& className,
-                                                   lw::db::RowSink* sink)
+                                                   lw::db::RowSink* sink, const QStringList& fields)
 {
     std::unique_ptr<TEZObjectSet> set(new TEZObjectSet());
     set->FProvider = provider;
     set->FRow = TEZObject::CreateInSet(provider, className, set.get());
     Variant result;
-    if (set->FRow->UseNameSpace())
-        provider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetObjectDataSet"),
-                           QStringLiteral("Class_Name;UseNameSpace"), {className, 1}, result, sink);
-    else
-        provider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetObjectDataSet"), QStringLiteral("Class_Name"),
-                           {className}, result, sink);
+    QString names = QStringLiteral("Class_Name");
+    QVector<Variant> values{className};
+    if (set->FRow->UseNameSpace()) {
+        names += QStringLiteral(";UseNameSpace");
+        values << 1;
+    }
+    if (!fields.isEmpty()) {
+        names += QStringLiteral(";Fields");
+        values << fields.join(QLatin1Char(';'));
+    }
+    provider->OpenProc(set->FDataSet, QStringLiteral("ae_bs_GetObjectDataSet"), names, values, result, sink);
     set->PositionFirst();
     return set;
 }

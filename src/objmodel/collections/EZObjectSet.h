@@ -4,6 +4,7 @@
 #include "platform/db/RecordSet.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TEZDataProvider;
@@ -18,8 +19,9 @@ class RowSink;
 class TEZObjectSet {
 public:
     // With a sink, the rows go to the sink when it takes them, and the set is empty.
+    // With fields named, the read answers those fields' columns and the key only.
     static std::unique_ptr<TEZObjectSet> Create(TEZDataProvider* provider, const QString& className,
-                                                lw::db::RowSink* sink = nullptr);
+                                                lw::db::RowSink* sink = nullptr, const QStringList& fields = {});
     static std::unique_ptr<TEZObjectSet> CreateDetail(TEZObject* master, const QString& detailLinkName);
     // The rows of a class whose field holds the value (say, one company's customers),
     // in key order, for lists that need them without a master object.

@@ -4,6 +4,8 @@
 #include "objmodel/collections/EZObjectSet.h"
 #include "platform/db/RecordSet.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFor(const TEZObject& first)
@@ -43,7 +45,7 @@ TEZRecordStore::~TEZRecordStore() = default;
 
 bool TEZRecordStore::Fits(const TEZObject& row) const
 {
-    return row.Loaded() && row.ExplicitObjectID().IsUnassigned() && row.Fields().Count() == FWidth
+    return !FPartial && row.Loaded() && row.ExplicitObjectID().IsUnassigned() && row.Fields().Count() == FWidth
            && row.ClassName() == FBinding->ClassName() && row.TableName() == FBinding->TableName()
            && row.CodeName() == FBinding->CodeName();
 }
@@ -142,13 +144,17 @@ int TEZRecordStore::ComputedColumn(const QString& name) const
     return int(FComputedNames.indexOf(name));
 }
 
-const Variant* TEZRecordStore::Peek(int record, const QString& name) const
+const Variant* TEZRecordStore::Peek(int record, const QString& name)
 {
     const int computed = ComputedColumn(name);
     if (computed >= 0 && !FComputed[size_t(computed)][size_t(record)].IsUnassigned())
         return &FComputed[size_t(computed)][size_t(record)];
     const int column = FieldColumn(name);
-    return column < 0 ? nullptr : &Value(record, column);
+    if (column < 0)
+        return nullptr;
+    if (FPartial && FUnread[size_t(column)])
+        ReadRest();
+    return &Value(record, column);
 }
 
 void TEZRecordStore::SetComputed(int record, const QString& name, const Variant& value)
@@ -162,19 +168,132 @@ void TEZRecordStore::SetComputed(int record, const QString& name, const Variant&
     FComputed[size_t(column)][size_t(record)] = value;
 }
 
-std::unique_ptr<TEZObject> TEZRecordStore::MakeRow(int record) const
+std::unique_ptr<TEZObject> TEZRecordStore::MakeRow(int record)
 {
     std::unique_ptr<TEZObject> row = TEZObject::CreateCopy(*FBinding);
     std::vector<Variant> values;
     values.reserve(size_t(FWidth));
     for (int i = 0; i < FWidth; ++i)
         values.push_back(Value(record, i));
-    row->TakeRecord(FKeys[size_t(record)], values.data());
+    if (FPartial)
+        row->TakeRecord(FKeys[size_t(record)], values.data(), FUnread, weak_from_this(), record);
+    else
+        row->TakeRecord(FKeys[size_t(record)], values.data());
     return row;
 }
 
-TEZRecordStoreSink::TEZRecordStoreSink(TEZDataProvider* provider, const QString& className)
-    : FProvider(provider), FClassName(className)
+void TEZRecordStore::ReadRest(TEZObject& row, int record)
+{
+    ReadRest();
+    TEZFieldList& fields = row.Fields();
+    for (int i = 0; i < FWidth && i < fields.Count(); ++i)
+        if (fields.Field(i)->Unread())
+            fields.Field(i)->SetStored(Value(record, i));
+}
+
+namespace {
+
+// The text a key is found by (keys read as numbers and as texts alike).
+QString KeyText(const Variant& key)
+{
+    return key.IsEmptyOrNull() ? QString() : key.ToString();
+}
+
+// Takes the rest of a partial store's rows: per record found by its key, the values of
+// the fields not read before.
+class TRestSink : public lw::db::RowSink {
+public:
+    TRestSink(const TEZObject& binding, const std::vector<bool>& unread, const std::vector<Variant>& keys)
+        : FBinding(binding), FUnread(unread), FValues(unread.size())
+    {
+        FRecords.reserve(qsizetype(keys.size()));
+        for (size_t r = 0; r < keys.size(); ++r)
+            FRecords.insert(KeyText(keys[r]), int(r));
+        for (size_t c = 0; c < unread.size(); ++c)
+            if (unread[c])
+                FValues[c].resize(keys.size());
+    }
+
+    bool Begin(const QVector<lw::db::FieldDef>& fields) override
+    {
+        const lw::db::RecordSet header(fields);
+        FColumns = FBinding.ColumnsIn(header);
+        const lw::db::Field* key = header.FindField(FBinding.KeyColumnInDataSet());
+        FKeyColumn = key ? key->Index() : -1;
+        return true;
+    }
+
+    void Row(Variant* values) override
+    {
+        if (FKeyColumn < 0)
+            return;
+        const auto found = FRecords.constFind(KeyText(values[FKeyColumn]));
+        if (found == FRecords.constEnd())
+            return;   // a row stored after the list was read
+        for (size_t c = 0; c < FUnread.size(); ++c)
+            if (FUnread[c] && FColumns.value(int(c), -1) >= 0)
+                FValues[c][size_t(*found)] = std::move(values[FColumns[int(c)]]);
+    }
+
+    // A read whose rows came as a record set (a back-end without sinks).
+    void Take(const lw::db::RecordSet& rows)
+    {
+        if (!Begin(rows.FieldDefs()))
+            return;
+        std::vector<Variant> values(size_t(rows.FieldCount()));
+        for (int p = 0; p < rows.RecordCount(); ++p) {
+            for (int c = 0; c < rows.FieldCount(); ++c)
+                values[size_t(c)] = rows.VisibleValue(p, c);
+            Row(values.data());
+        }
+    }
+
+    std::vector<Variant>& Values(size_t column) { return FValues[column]; }
+
+private:
+    const TEZObject& FBinding;
+    const std::vector<bool>& FUnread;
+    QHash<QString, int> FRecords;
+    QVector<int> FColumns;
+    int FKeyColumn = -1;
+    std::vector<std::vector<Variant>> FValues;   // per unread field, per record
+};
+
+}  // namespace
+
+void TEZRecordStore::ReadRest()
+{
+    if (!FPartial)
+        return;
+    QStringList names;
+    for (int i = 0; i < FWidth; ++i)
+        if (FUnread[size_t(i)])
+            names << FBinding->Fields().Field(i)->Name();
+    // A row of the class as read maps the columns (the binding is a copy, which reads
+    // no parent class's prefixed columns).
+    const std::unique_ptr<TEZObject> row = TEZObject::Create(FBinding->Provider(), FBinding->ClassName());
+    TRestSink sink(*row, FUnread, FKeys);
+    // One read of the class for every record; a field no row holds stays empty.
+    std::unique_ptr<TEZObjectSet> set =
+        TEZObjectSet::Create(FBinding->Provider(), FBinding->ClassName(), &sink, names);
+    if (set->DataSet() && !set->DataSet()->IsEmpty())
+        sink.Take(*set->DataSet());
+    for (int i = 0; i < FWidth; ++i) {
+        if (!FUnread[size_t(i)])
+            continue;
+        TColumn& column = FColumns[size_t(i)];
+        std::vector<Variant>& values = sink.Values(size_t(i));
+        column.Values.clear();
+        column.Same = values.empty() ? Variant() : values.front();
+        if (std::any_of(values.begin(), values.end(), [&](const Variant& v) { return !SameValue(v, column.Same); }))
+            column.Values = std::move(values);
+    }
+    FUnread.assign(FUnread.size(), false);
+    FPartial = false;
+}
+
+TEZRecordStoreSink::TEZRecordStoreSink(TEZDataProvider* provider, const QString& className, const QStringList& fields)
+    : FProvider(provider), FClassName(className), FFields(fields)
 {
 }
 
@@ -195,6 +314,13 @@ bool TEZRecordStoreSink::Begin(const QVector<lw::db::FieldDef>& fields)
         return false;
     }
     FKeyColumn = key->Index();
+    // Fields the read did not answer are read when first asked.
+    if (!FFields.isEmpty()) {
+        FStore->FUnread.resize(size_t(FColumns.size()));
+        for (int i = 0; i < FColumns.size(); ++i)
+            FStore->FUnread[size_t(i)] = FColumns[i] < 0;
+        FStore->FPartial = std::find(FStore->FUnread.begin(), FStore->FUnread.end(), true) != FStore->FUnread.end();
+    }
     return true;
 }
 

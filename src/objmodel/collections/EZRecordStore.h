@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objmodel/core/EZObject.h"
 #include "platform/core/Variant.h"
 #include "platform/db/RowSink.h"
 
@@ -20,7 +21,10 @@ class RecordSet;
 // with one row object as the class binding: a list reads values from here and a row
 // object is made only for a record used. A column holding one value in every record
 // so far (a Null extra field, the company) keeps that value once.
-class TEZRecordStore {
+// A store read with only some fields (a list's columns, see TEZRecordStoreSink) reads
+// the others for every record with one read of the class when one of them is first asked,
+// through a record or through an object made from one.
+class TEZRecordStore : public TEZRowRest, public std::enable_shared_from_this<TEZRecordStore> {
 public:
     // The binding is taken from the first row; nullptr when rows of that kind cannot
     // be kept as records (a row whose binding depends on its values).
@@ -48,7 +52,7 @@ public:
     int ComputedColumn(const QString& name) const;
     // The value a made object would answer for the name as a plain value, nullptr
     // when the name is no field (a link, say): computed values win over fields.
-    const Variant* Peek(int record, const QString& name) const;
+    const Variant* Peek(int record, const QString& name);
     const Variant& Key(int record) const { return FKeys[size_t(record)]; }
 
     // A value the collection computes for one record (a balance): its column is made
@@ -58,10 +62,17 @@ public:
     const Variant& Computed(int record, int column) const { return FComputed[size_t(column)][size_t(record)]; }
 
     // A loaded row object of the record, as the row it was read from.
-    std::unique_ptr<TEZObject> MakeRow(int record) const;
+    std::unique_ptr<TEZObject> MakeRow(int record);
+
+    // Whether some fields are not read yet (see the class comment).
+    bool Partial() const { return FPartial; }
+    // Reads the fields not read yet for every record at once.
+    void ReadRest();
+    void ReadRest(TEZObject& row, int record) override;
 
 private:
     TEZRecordStore() = default;
+    friend class TEZRecordStoreSink;
 
     // One field's values: Values is empty while every record holds Same.
     struct TColumn {
@@ -83,16 +94,20 @@ private:
     std::vector<Variant> FKeys;
     QStringList FComputedNames;
     std::vector<std::vector<Variant>> FComputed;   // per computed name, per record
+    bool FPartial = false;
+    std::vector<bool> FUnread;   // per field: not read yet
 };
 
 // Takes a class read's rows into a new store as the statement steps: the rows are
 // never held whole in a record set first. A class whose rows cannot be records
-// leaves them to the record set.
+// leaves them to the record set. With fields named, the read asks for those (and the
+// key) only, and the store reads the rest when first asked.
 class TEZRecordStoreSink : public lw::db::RowSink {
 public:
-    TEZRecordStoreSink(TEZDataProvider* provider, const QString& className);
+    TEZRecordStoreSink(TEZDataProvider* provider, const QString& className, const QStringList& fields = {});
     ~TEZRecordStoreSink() override;
 
+    const QStringList& Fields() const { return FFields; }
     bool Begin(const QVector<lw::db::FieldDef>& fields) override;
     void Row(Variant* values) override;
     // The store the rows went to; nullptr when they did not come here.
@@ -101,6 +116,7 @@ public:
 private:
     TEZDataProvider* FProvider;
     QString FClassName;
+    QStringList FFields;
     std::unique_ptr<TEZRecordStore> FStore;
     QVector<int> FColumns;
     int FKeyColumn = -1;

@@ -16,6 +16,20 @@ bool HasValue(const Variant& v)
 
 const QString ClassDispatch = QStringLiteral("CAEClassDispatch");
 
+bool IsWhole(const Variant& v)
+{
+    return v.Type() == VarType::Byte || v.Type() == VarType::Int32 || v.Type() == VarType::Int64;
+}
+
+// Whether an owner's key still leads to the record kept for its link: keys compare as texts
+// (a key read as a number and one read as a text alike), whole numbers without making them.
+bool KeyLeadsTo(const Variant& key, const Variant& recordKey)
+{
+    if (IsWhole(key) && IsWhole(recordKey))
+        return key.ToInt64() == recordKey.ToInt64();
+    return recordKey.ToString() == key.ToString();
+}
+
 }  // namespace
 
 TEzAggregableObject::TEzAggregableObject(TEzAggregableObject* owner) : TEzPropertyValue(owner)
@@ -211,6 +225,32 @@ const Variant* TEzAggregableObject::PeekFieldValue(const QString& name)
     }
     const TEZField* field = FRow->Fields().FindField(name);
     return field ? &field->Value() : nullptr;
+}
+
+TEzAggregableObject::TLinkedRecord TEzAggregableObject::LinkedRecord(const QString& linkName)
+{
+    if (!FWaitingLinks || IndexOfProperty(linkName) >= 0)
+        return {};
+    for (const TWaitingLink& waiting : *FWaitingLinks) {
+        if (waiting.Name != linkName)
+            continue;
+        // As TakeWaitingLink: a key changed since leads elsewhere.
+        const Variant* key = PeekFieldValue(waiting.KeyField);
+        if (!key || !KeyLeadsTo(*key, waiting.Store->Key(waiting.Record)))
+            return {};
+        return {waiting.Store.get(), waiting.Record};
+    }
+    return {};
+}
+
+const Variant* TEzAggregableObject::PeekPathValue(const QStringList& names)
+{
+    if (names.size() == 1)
+        return PeekFieldValue(names.first());
+    if (names.size() != 2)
+        return nullptr;
+    const TLinkedRecord linked = LinkedRecord(names.first());
+    return linked.Store ? linked.Store->Peek(linked.Record, names.last()) : nullptr;
 }
 
 void TEzAggregableObject::WriteLinkKey(const QString& linkName, const Variant& key)
@@ -626,7 +666,8 @@ bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std:
 {
     if (IndexOfProperty(masterLinkName) >= 0)
         return AttachRow(masterLinkName, *store->MakeRow(record)) != nullptr;
-    if (!FRow->FindMasterLink(masterLinkName))
+    const TEZLink* link = FRow->FindMasterLink(masterLinkName);
+    if (!link)
         return false;
     if (!FWaitingLinks)
         FWaitingLinks = std::make_unique<std::vector<TWaitingLink>>();
@@ -636,7 +677,7 @@ bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std:
             waiting.Record = record;
             return true;
         }
-    FWaitingLinks->push_back({masterLinkName, store, record});
+    FWaitingLinks->push_back({masterLinkName, link->MasterFieldName(), store, record});
     return true;
 }
 
@@ -650,7 +691,7 @@ std::unique_ptr<TEzAggregableObject> TEzAggregableObject::TakeWaitingLink(const 
         const TWaitingLink waiting = std::move(*it);
         FWaitingLinks->erase(it);
         // A key changed since the aggregation leads to another row: that one is read.
-        if (waiting.Store->Key(waiting.Record).ToString() != key.ToString())
+        if (!KeyLeadsTo(key, waiting.Store->Key(waiting.Record)))
             return nullptr;
         return CreateWithRow(waiting.Store->MakeRow(waiting.Record));
     }

@@ -54,6 +54,17 @@ public:
     // property), without making the property: lists read thousands of them once.
     // nullptr for links and unknown names.
     const Variant* PeekFieldValue(const QString& name);
+    // The record the aggregator attached to a master link while the link's object is
+    // not made and the owner's key still leads to it (see AttachRecord); no store when none.
+    struct TLinkedRecord {
+        TEZRecordStore* Store = nullptr;
+        int Record = -1;
+    };
+    TLinkedRecord LinkedRecord(const QString& linkName);
+    // The same as PeekFieldValue at the end of a path (a field, or "Link.Field"), read
+    // from the linked record while there is one; nullptr when the path needs objects
+    // (GetPropertyByName then).
+    const Variant* PeekPathValue(const QStringList& names);
     int IndexOfProperty(const QString& name) const;
     void PropertyChanged(const QString& name, TEzPropertyValue& newValue);
     // Sets a value a collection computes (a balance): a field where the class has
@@ -135,6 +146,7 @@ private:
     // Master links attached as records and not used yet (see AttachRecord).
     struct TWaitingLink {
         QString Name;
+        QString KeyField;   // the owner's field holding the linked key
         std::shared_ptr<TEZRecordStore> Store;
         int Record;
     };

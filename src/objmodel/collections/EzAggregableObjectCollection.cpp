@@ -164,13 +164,16 @@ void TEzAggregableObjectCollection::Load()
         set = owner->Row()->CreateDetailSet(FDetailLinkName);
     } else {
         // Every row of a class goes into the records as it is read.
-        TEZRecordStoreSink sink(FProvider, FClassName);
-        set = TEZObjectSet::Create(FProvider, FClassName, &sink);
+        TEZRecordStoreSink sink(FProvider, FClassName, FReadFields);
+        set = TEZObjectSet::Create(FProvider, FClassName, &sink, FReadFields);
         if (std::unique_ptr<TEZRecordStore> store = sink.TakeStore()) {
             if (store->Count() > 0)
                 TakeRecords(std::move(store));
             return;
         }
+        // Rows that are no records become objects, which need every field.
+        if (!FReadFields.isEmpty())
+            set = TEZObjectSet::Create(FProvider, FClassName);
     }
     if (!set->Row())
         return;
@@ -343,6 +346,8 @@ namespace {
 // Sort key of one object: the last path name's value, or an object's display text.
 Variant SortKeyOf(TEzAggregableObject* object, const QStringList& names)
 {
+    if (const Variant* value = object->PeekPathValue(names))
+        return *value;
     TEzAggregableObject* o = object;
     for (int i = 0; i + 1 < names.size() && o; ++i)
         o = o->GetPropertyByName(names[i])->GetAsObject();

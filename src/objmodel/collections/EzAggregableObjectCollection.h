@@ -31,6 +31,10 @@ public:
     QString PropertyClassName() const override { return QStringLiteral("TEzAggregableObjectCollection"); }
 
     void Load();
+    // The fields Load reads of each row of a class (a list's columns; the key always):
+    // the others are read for every row at once when one of them is first asked. Empty: all.
+    void SetReadFields(const QStringList& fields) { FReadFields = fields; }
+    const QStringList& ReadFields() const { return FReadFields; }
     void Save(int mode);
     int GetCount() const;
     TEzAggregableObject* GetItem(int index) const;
@@ -123,5 +127,6 @@ private:
     mutable int FMadeCount = 0;
     Variant FPreloadMark;
     bool FReloadable = true;
+    QStringList FReadFields;
     TEZTransactionJournal* FJournal = nullptr;
 };

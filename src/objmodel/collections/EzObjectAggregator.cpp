@@ -179,9 +179,24 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
     const QString linkName = link->Name();
     const QString masterField = link->MasterFieldName();
 
-    // The record of each master row by its key, read from the key column alone: a row
-    // is read and copied only when an object is attached to it.
-    std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName());
+    // The master rows go straight into records as they are read; the linked objects are
+    // made from them when first used.
+    TEZRecordStoreSink sink(FProvider, link->DetailClassName());
+    std::unique_ptr<TEZObjectSet> set = TEZObjectSet::Create(FProvider, link->DetailClassName(), &sink);
+    if (const std::shared_ptr<TEZRecordStore> store = sink.TakeStore()) {
+        if (store->Count() == 0)
+            return child;
+        TRecordsByKey recordOf(store->Count());
+        for (int r = 0; r < store->Count(); ++r)
+            recordOf.Insert(store->Key(r), r + 1);
+        for (TEzAggregableObject* object : node->Objects())
+            if (const int record = recordOf.Find(object->Row()->GetFieldValue(masterField)); record > 0)
+                if (object->AttachRecord(linkName, store, record - 1))
+                    child->RegisterLink(object);
+        return child;
+    }
+    // Rows that are no records: the record of each master row by its key, read from the
+    // key column alone; a row is read and copied only when an object is attached to it.
     if (!set->Row() || set->Eof())
         return child;
     lw::db::RecordSet* records = set->DataSet();
@@ -189,17 +204,10 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
     TRecordsByKey recordOf(records->RecordCount());
     for (records->First(); !records->Eof(); records->Next())
         recordOf.Insert(keyField.Value(), records->RecNo());
-    // The linked objects are made from kept records when first used.
-    const std::shared_ptr<TEZRecordStore> store = TEZRecordStore::CreateFromSet(*set);
     for (TEzAggregableObject* object : node->Objects()) {
         const int record = recordOf.Find(object->Row()->GetFieldValue(masterField));
         if (record == 0)
             continue;
-        if (store) {
-            if (object->AttachRecord(linkName, store, record - 1))   // record numbers count from 1
-                child->RegisterLink(object);
-            continue;
-        }
         records->SetRecNo(record);
         set->Position();
         if (TEzAggregableObject* attached = object->AttachRow(linkName, *set->Row()))

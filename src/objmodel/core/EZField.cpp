@@ -29,12 +29,24 @@ void TEZField::CopyFrom(const TEZNamedListItem& other)
         TEZNamedListItem::CopyFrom(other);
 }
 
+void TEZField::ReadRest() const
+{
+    // The row that holds the rest is the top one: a parent part's field is read with it.
+    TEZObject* row = FOwnerFieldList ? FOwnerFieldList->OwnerObject() : nullptr;
+    while (row && row->Owner())
+        row = row->Owner();
+    if (row)
+        row->ReadRest();
+    const_cast<TEZField*>(this)->FUnread = false;   // a row that could not say leaves it empty
+}
+
 void TEZField::CopyField(const TEZField& field)
 {
     TEZNamedListItem::CopyFrom(field);
     FDef.CopyFrom(field.FDef);
-    FValue = field.FValue;
+    FValue = field.Value();   // a copy has no row to read the rest from: the source reads it now
     FStored = field.FStored;
+    FUnread = false;
 }
 
 TEZField* TEZFieldList::AddNew()
@@ -56,8 +68,8 @@ void TEZFieldList::ClearValues()
 {
     for (TEZNamedListItem* item : FItems) {
         auto* field = static_cast<TEZField*>(item);
-        if (!field->Value().IsUnassigned() || !field->StoredValue().IsUnassigned())
-            field->SetStored(Variant());
+        if (field->Unread() || !field->FValue.IsUnassigned() || !field->FStored.IsUnassigned())
+            field->ClearValue();
     }
 }
 

@@ -13,12 +13,30 @@ class TEZFieldList;
 // the field its own copy first.
 class TEZField : public TEZNamedListItem {
 public:
-    const Variant& Value() const { return FValue; }
-    void SetValue(const Variant& value) { FValue = value; }
+    // A field its row was made without is read (with the rest of the row) on first ask.
+    const Variant& Value() const { return Read().FValue; }
+    void SetValue(const Variant& value)
+    {
+        FUnread = false;
+        FValue = value;
+    }
     // The value as the database holds it, read or written last (Unassigned: not known).
-    const Variant& StoredValue() const { return FStored; }
+    const Variant& StoredValue() const { return Read().FStored; }
     // A value read from or written to the database: the value and the stored value.
-    void SetStored(const Variant& value) { FValue = FStored = value; }
+    void SetStored(const Variant& value)
+    {
+        FUnread = false;
+        FValue = FStored = value;
+    }
+    // Not read with its row: the row reads it when it is first asked (see TEZObject::TakeRecord).
+    bool Unread() const { return FUnread; }
+    void MarkUnread() { FUnread = true; }
+    // Forgets the value and the stored value without reading an unread one.
+    void ClearValue()
+    {
+        FUnread = false;
+        FValue = FStored = Variant();
+    }
     // Differs from the stored value, so a save must write it; an unset field never does.
     bool Changed() const;
     TEZFieldList* OwnerFieldList() const { return FOwnerFieldList; }
@@ -39,9 +57,19 @@ public:
     void CopyField(const TEZField& field);
 
 private:
+    friend class TEZFieldList;
+    const TEZField& Read() const
+    {
+        if (FUnread)
+            ReadRest();
+        return *this;
+    }
+    void ReadRest() const;
+
     Variant FValue;
     Variant FStored;
     TEZFieldList* FOwnerFieldList = nullptr;
+    bool FUnread = false;
     TEZSharedDefinition<TEZFieldDefinition> FDef;
 };
 

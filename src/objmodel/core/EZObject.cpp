@@ -157,6 +157,8 @@ void TEZObject::SetClass(const QString& className)
 void TEZObject::Unload()
 {
     FLoaded = false;
+    FRest.reset();
+    FHasUnread = false;
     FFields.ClearValues();
     if (FParentPart)
         FParentPart->Unload();
@@ -211,6 +213,51 @@ void TEZObject::TakeRecord(const Variant& objectID, const Variant* values)
     for (int i = 0; i < FFields.Count(); ++i)
         FFields.Field(i)->SetStored(values[i]);
     FLoaded = true;
+}
+
+void TEZObject::TakeRecord(const Variant& objectID, const Variant* values, const std::vector<bool>& unread,
+                           const std::weak_ptr<TEZRowRest>& rest, int record)
+{
+    TakeRecord(objectID, values);
+    for (int i = 0; i < FFields.Count(); ++i)
+        if (size_t(i) < unread.size() && unread[size_t(i)]) {
+            FFields.Field(i)->MarkUnread();
+            FHasUnread = true;
+        }
+    if (FHasUnread) {
+        FRest = rest;
+        FRestRecord = record;
+    }
+}
+
+void TEZObject::ReadRest()
+{
+    if (!FHasUnread)
+        return;
+    if (std::shared_ptr<TEZRowRest> rest = FRest.lock()) {
+        rest->ReadRest(*this, FRestRecord);
+    } else if (HasValue(FObjectID)) {
+        // The store is gone: this row alone, its read fields kept as they are.
+        lw::db::RecordSetPtr source;
+        Variant result;
+        FProvider->OpenProc(source, QStringLiteral("ae_bs_GetObjectData"),
+                            FUseNameSpace ? QStringLiteral("ClassName; Object_id; UseNameSpace")
+                                          : QStringLiteral("ClassName; Object_id"),
+                            {FClassName, FObjectID, 1}, result);
+        if (source && !source->IsEmpty()) {
+            source->First();
+            const QVector<int> columns = ColumnsIn(*source);
+            for (int i = 0; i < FFields.Count(); ++i)
+                if (FFields.Field(i)->Unread() && columns[i] >= 0)
+                    FFields.Field(i)->SetStored(source->Fields(columns[i]).Value());
+        }
+    }
+    // Whatever the read did not fill has no value.
+    for (int i = 0; i < FFields.Count(); ++i)
+        if (FFields.Field(i)->Unread())
+            FFields.Field(i)->ClearValue();
+    FRest.reset();
+    FHasUnread = false;
 }
 
 // A row of the owning set. Once the columns are mapped, only the fields no column

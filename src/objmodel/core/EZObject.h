@@ -10,13 +10,24 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 namespace lw::db {
 class RecordSet;
 }
 
 class TEZDataProvider;
+class TEZObject;
 class TEZObjectSet;
+
+// Where a row made from a record that holds only some of its fields (a list's
+// columns) finds the others: the record's store, which reads them for all its records at once.
+class TEZRowRest {
+public:
+    virtual ~TEZRowRest() = default;
+    // Gives the row's unread fields their values of that record.
+    virtual void ReadRest(TEZObject& row, int record) = 0;
+};
 
 // One row of one metadata class: its class binding (table, key, fields, links)
 // from the provider's metadata cache, its values and ObjectID; loads itself
@@ -39,6 +50,12 @@ public:
     // Takes a kept record as this row's loaded state: its key and one value per
     // field, in field order.
     void TakeRecord(const Variant& objectID, const Variant* values);
+    // The same for a record without some fields (unread[i]): those are read from rest
+    // when first asked, or with one read of this row when rest is gone by then.
+    void TakeRecord(const Variant& objectID, const Variant* values, const std::vector<bool>& unread,
+                    const std::weak_ptr<TEZRowRest>& rest, int record);
+    // Reads the fields the row was made without (see TakeRecord); nothing when it has none.
+    void ReadRest();
     void Unload();
 
     const Variant& ObjectID() const { return FObjectID; }
@@ -140,4 +157,8 @@ private:
     // The fields of every part that no column of that data set fills.
     const lw::db::RecordSet* FUnreadFieldsSet = nullptr;
     QVector<TEZField*> FUnreadFields;
+    // The record store a row made without some fields reads them from (see TakeRecord).
+    std::weak_ptr<TEZRowRest> FRest;
+    int FRestRecord = -1;
+    bool FHasUnread = false;
 };

@@ -10,6 +10,8 @@
 #include "objmodel/collections/EzTreeIterator.h"
 #include "objmodel/collections/FilterParser.h"
 #include "objmodel/lists/ObjectListView.h"
+#include "objmodel/core/EZDataProvider.h"
+#include "objmodel/core/EZObject.h"
 
 #include <QSize>
 
@@ -121,6 +123,62 @@ void FilterOrEmpty(TEzAggregableObjectCollection* collection, const QString& tex
 
 }  // namespace
 
+namespace {
+
+// The property paths a filter compares (none for a filter that does not parse: it raises when applied).
+void AddFilterPaths(const TSearchConditionElement& element, QStringList& paths)
+{
+    if (const auto* predicate = dynamic_cast<const TPredicate*>(&element)) {
+        paths << predicate->Path().Names.join(QLatin1Char('.'));
+    } else if (const auto* condition = dynamic_cast<const TSearchCondition*>(&element)) {
+        for (const auto& part : condition->Elements())
+            AddFilterPaths(*part, paths);
+    }
+}
+
+}  // namespace
+
+QStringList TObjectListProvider::ReadFields() const
+{
+    if (!FListDef || !FProvider || !FProvider->ClassDefinition(FListDef->ClassName()))
+        return {};
+    QStringList paths{FListDef->SelfLinkFieldName(), FListDef->ChildLinkName()};
+    for (int i = 0; i < FListDef->ColumnCount(); ++i) {
+        const TObjectListColumn* column = FListDef->GetColumn(i);
+        if (column->IsExpression())
+            return {};
+        paths << column->ObjectProperty();
+    }
+    paths << FListDef->AggregationInfos() << FViewFields;
+    if (!FFilter.isEmpty()) {
+        try {
+            TFilterParser parser;
+            parser.Parse(FFilter);
+            AddFilterPaths(*parser.Condition(), paths);
+        } catch (const std::exception&) {
+        }
+    }
+    // A path's first step is a field of the row, or a link that reads the key its master field holds.
+    const std::unique_ptr<TEZObject> row = TEZObject::Create(FProvider, FListDef->ClassName());
+    QStringList fields;
+    for (const QString& path : paths) {
+        QStringList names;
+        SplitPropertyPath(path, names);
+        const QString name = names.value(0).trimmed();
+        if (name.isEmpty())
+            continue;
+        const QString linkName = name.startsWith(QLatin1Char('_')) ? name.mid(1) : name;
+        if (const TEZLink* link = row->FindMasterLink(name))
+            fields << link->MasterFieldName();
+        else if (const TEZLink* detail = row->FindDetailLink(linkName))
+            fields << detail->MasterFieldName();
+        else
+            fields << name;
+    }
+    fields.removeDuplicates();
+    return fields;
+}
+
 void TObjectListProvider::Bind()
 {
     SetDataHandler(TDataHandler::None);
@@ -129,7 +187,7 @@ void TObjectListProvider::Bind()
         FCollection = nullptr;
         FOwnedCollection.reset();
         if (FCollectionProvider) {
-            FOwnedCollection.reset(FCollectionProvider->GetCollection(FListDef->ClassName()));
+            FOwnedCollection.reset(FCollectionProvider->GetCollectionReading(FListDef->ClassName(), ReadFields()));
             FCollection = FOwnedCollection.get();
         }
     }

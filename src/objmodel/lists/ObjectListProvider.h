@@ -58,6 +58,12 @@ public:
     bool ShowAsTree() const { return FShowAsTree; }
     void SetFilter(const QString& text);
     const QString& Filter() const { return FFilter; }
+    // Fields the view reads of each row beside the columns (a status it colours rows by).
+    void AddViewFields(const QStringList& names) { FViewFields << names; }
+    // The fields of each object Bind reads: the key, what the columns show and sort by,
+    // the links the columns, the preloads and the tree go through, what the filter and the
+    // view ask; empty (every field) for a list with an expression, which may ask anything.
+    QStringList ReadFields() const;
     bool KeepCollection() const { return FKeepCollection; }
     void SetKeepCollection(bool value) { FKeepCollection = value; }
 
@@ -138,6 +144,7 @@ private:
     TDataHandler FDataHandler = TDataHandler::None;
     QVector<int> FHeaderImages;
     QStringList FHeaderCaptions;   // overrides; empty: the definition's
+    QStringList FViewFields;
     mutable int FCachedRow = -1;
     mutable int FDataRequests = 0;
     mutable TListItemData FCachedItem;

@@ -31,6 +31,8 @@ std::optional<quint32> StoredColor(TSettingKey* root, const QString& name)
 TObjectListRowDelegate::TObjectListRowDelegate(TObjectListProvider* provider, lw::ui::OwnerDataView* view)
     : lw::ui::OwnerDataDelegate(view), FProvider(provider)
 {
+    if (provider)
+        provider->AddViewFields({QStringLiteral("Status")});   // see initStyleOption
     LoadColors(nullptr, nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Exception.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <functional>
@@ -154,6 +155,14 @@ TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCollection(cons
     return result.release();
 }
 
+TEzAggregableObjectCollection* TLedgerwickCollectionProvider::GetCollectionReading(const QString& name,
+                                                                                  const QStringList& fields)
+{
+    const QScopedValueRollback<QString> reading(FReadingClass, name);
+    const QScopedValueRollback<QStringList> read(FReadFields, fields);
+    return GetCollection(name);
+}
+
 std::unique_ptr<TEzAggregableObject> TLedgerwickCollectionProvider::CompanyObject()
 {
     auto company = TEzAggregableObject::Create(Provider(), TManage::CompanyClass);
@@ -196,6 +205,8 @@ std::unique_ptr<TEzAggregableObjectCollection> TLedgerwickCollectionProvider::Al
 {
     if (!active) {
         auto all = TEzAggregableObjectCollection::Create(Provider(), className);
+        if (className == FReadingClass)
+            all->SetReadFields(FReadFields);
         all->Load();
         return all;
     }

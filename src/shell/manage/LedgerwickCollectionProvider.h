@@ -21,6 +21,8 @@ public:
     ~TLedgerwickCollectionProvider() override;
 
     TEzAggregableObjectCollection* GetCollection(const QString& name) override;
+    // A class read whole reads only the fields named; the other builders read every field.
+    TEzAggregableObjectCollection* GetCollectionReading(const QString& name, const QStringList& fields) override;
     // Every collection but the company's logos, which belong to the company object.
     bool HandsOver(const QString& name) const override { return name != QLatin1String("CDECompanyLogo"); }
 
@@ -69,4 +71,7 @@ private:
 
     // The company objects that own the logo collections handed out.
     std::vector<std::unique_ptr<TEzAggregableObject>> FLogoOwners;
+    // While GetCollectionReading runs: the class asked for and the fields its caller reads.
+    QString FReadingClass;
+    QStringList FReadFields;
 };

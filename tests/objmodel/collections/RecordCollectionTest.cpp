@@ -6,6 +6,9 @@
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/core/EzPropertyValue.h"
 #include "platform/core/Exception.h"
+#include "platform/db/RecordSet.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -165,4 +168,94 @@ TEST_F(RecordCollectionTest, AnUnknownNameRaisesAsOnObjects)
     EXPECT_NE(lw::test::RaisedText([&] { lines->SetFilter(QStringLiteral("NoSuchName = 1")); }),
               QStringLiteral("(nothing raised)"));
     EXPECT_EQ(lines->GetCount(), 0);
+}
+
+TEST_F(RecordCollectionTest, TheReadAnswersTheKeyAndTheFieldsAsked)
+{
+    struct Case { const char* fields; QStringList columns; };
+    const Case cases[] = {
+        {"Description", {"ID", "DESCRIPTION"}},
+        {"Invoice;Quantity;Price;NoSuchField", {"ID", "QUANTITY", "PRICE"}},   // a link has no column of its own
+        {"", {"ID", "INVOICE_ID", "LINE_NO", "DESCRIPTION", "QUANTITY", "PRICE", "AMOUNT"}},
+    };
+    for (const Case& c : cases) {
+        lw::db::RecordSetPtr set;
+        Variant result;
+        Provider()->OpenProc(set, QStringLiteral("ae_bs_GetObjectDataSet"), QStringLiteral("Class_Name;Fields"),
+                             {LineClass, *c.fields ? Variant(QString::fromLatin1(c.fields)) : Variant::Null()}, result);
+        QStringList columns;
+        for (int i = 0; i < set->FieldCount(); ++i)
+            columns << set->FieldDefs()[i].Name.toUpper();
+        std::sort(columns.begin(), columns.end());
+        QStringList expected = c.columns;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(columns, expected) << c.fields;
+        EXPECT_EQ(set->RecordCount(), 5) << c.fields;
+    }
+}
+
+TEST_F(RecordCollectionTest, FieldsNotReadAreReadOnceForEveryRecordWhenFirstAsked)
+{
+    auto all = LoadLines();
+    auto lines = TEzAggregableObjectCollection::Create(Provider(), LineClass);
+    lines->SetReadFields({QStringLiteral("Description")});
+    StartTrace();
+    lines->Load();
+    ASSERT_EQ(lines->GetCount(), 5);
+    EXPECT_EQ(PeekedTexts(*lines, QStringLiteral("Description")), PeekedTexts(*all, QStringLiteral("Description")));
+    EXPECT_EQ(TracedProcs().size(), 1);
+
+    // Objects made before the rest is read: the first field beyond the read reads it for all.
+    TEzAggregableObject* second = lines->GetItem(1);
+    TEzAggregableObject* fourth = lines->GetItem(3);
+    EXPECT_EQ(second->GetPropertyByName(QStringLiteral("Quantity"))->GetAsString(),
+              all->GetItem(1)->GetPropertyByName(QStringLiteral("Quantity"))->GetAsString());
+    EXPECT_EQ(TracedProcs(), (QStringList{QStringLiteral("ae_bs_GetObjectDataSet"), QStringLiteral("ae_bs_GetObjectDataSet")}));
+    EXPECT_EQ(fourth->Text(QStringLiteral("Price")), all->GetItem(3)->Text(QStringLiteral("Price")));
+    for (const char* name : {"Quantity", "Price", "LineNo", "InvoiceID"}) {
+        const QString property = QString::fromLatin1(name);
+        EXPECT_EQ(PeekedTexts(*lines, property), PeekedTexts(*all, property)) << name;
+        EXPECT_EQ(ObjectTexts(*lines, property), ObjectTexts(*all, property)) << name;
+    }
+    EXPECT_EQ(ObjectTexts(*lines, QStringLiteral("Invoice")), ObjectTexts(*all, QStringLiteral("Invoice")));
+    EXPECT_EQ(TracedProcs().count(QStringLiteral("ae_bs_GetObjectDataSet")), 2);   // never one per row
+
+    // A copy of an object made without some fields has them all.
+    auto partial = TEzAggregableObjectCollection::Create(Provider(), LineClass);
+    partial->SetReadFields({QStringLiteral("Description")});
+    partial->Load();
+    auto copy = TEzAggregableObject::Create(Provider(), LineClass);
+    copy->Assign(*partial->GetItem(2));
+    EXPECT_EQ(copy->Text(QStringLiteral("Price")), all->GetItem(2)->Text(QStringLiteral("Price")));
+}
+
+TEST_F(RecordCollectionTest, FilterSortAndSaveOfFieldsNotReadAnswerAsAWholeRead)
+{
+    const auto partial = [this] {
+        auto lines = TEzAggregableObjectCollection::Create(Provider(), LineClass);
+        lines->SetReadFields({QStringLiteral("Description")});
+        lines->Load();
+        return lines;
+    };
+    auto all = LoadLines();
+    auto lines = partial();
+    for (auto* c : {all.get(), lines.get()}) {
+        c->SetFilter(QStringLiteral("Quantity > 3 OR Price = 0.25"));
+        c->Sort(QStringLiteral("Price"), true);
+    }
+    EXPECT_EQ(PeekedTexts(*lines, QStringLiteral("Description")), PeekedTexts(*all, QStringLiteral("Description")));
+
+    // A field not read, changed and saved: that field alone is written, and a new read agrees.
+    lines = partial();
+    TEzAggregableObject* line = lines->GetItem(0);
+    line->GetPropertyByName(QStringLiteral("Quantity"))->SetValue(7);
+    StartTrace();
+    lines->DoSave();
+    EXPECT_EQ(CountTexts(QStringLiteral("UPDATE")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT QUANTITY FROM TEST_INVOICE_LINES WHERE LINE_NO = 1")).ToInt(), 7);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DESCRIPTION FROM TEST_INVOICE_LINES WHERE LINE_NO = 1")).ToString(),
+              QStringLiteral("Bolts"));
+    auto again = partial();
+    EXPECT_EQ(again->PeekValue(0, QStringLiteral("Quantity"))->ToInt(), 7);
+    EXPECT_EQ(PeekedTexts(*again, QStringLiteral("Price")), PeekedTexts(*LoadLines(), QStringLiteral("Price")));
 }

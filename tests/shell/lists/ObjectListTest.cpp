@@ -20,6 +20,7 @@
 #include "objmodel/lists/ObjectListProvider.h"
 #include "objmodel/settings/SettingKey.h"
 #include "objmodel/settings/SettingValue.h"
+#include "platform/core/Currency.h"
 #include "platform/core/MonotonicClock.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/registry/Registry.h"
@@ -724,4 +725,43 @@ TEST_F(ObjectListTest, EveryDemoListPaintsFromRecordsWhatItsObjectsSay)
     EXPECT_EQ(unopened, QStringList{QStringLiteral("CDEDocument")});   // the documents' common base
     EXPECT_GE(lists.size(), 25) << lists.join(QLatin1Char(' ')).toStdString();
     EXPECT_GE(compared, 50);
+}
+
+TEST_F(ObjectListTest, AnEditedRowSavedAndSortedShowsTheSavedValuesInTheListAndItsObject)
+{
+    Exec(QStringLiteral("UPDATE AE_CUSTOMERS SET CREDIT_LIMIT = :L"), {Variant(Currency::FromInt(500))});
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    TObjectListProvider* provider = list->Provider();
+    // The page reads what it shows, filters and colours by, and the key; not every field.
+    const QStringList read = provider->ReadFields();
+    for (const char* name : {"Name", "Code", "Status"})
+        EXPECT_TRUE(read.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(read.contains(QStringLiteral("CreditLimit")));
+
+    auto* object = static_cast<TEzAggregableObject*>(
+        provider->index(1, 0).data(TObjectListProvider::ObjectRole).value<void*>());
+    ASSERT_NE(object, nullptr);
+    const Variant id = object->GetObjectID();
+    const QString limitOf = QStringLiteral("SELECT CREDIT_LIMIT FROM V_CUSTOMERS WHERE ID = :Id");
+    EXPECT_TRUE(object->Value(QStringLiteral("CreditLimit")).Equals(Variant(Currency::FromInt(500))));   // read when asked
+    object->GetPropertyByName(QStringLiteral("CreditLimit"))->SetValue(Currency::FromInt(1234));
+    object->GetPropertyByName(QStringLiteral("Name"))->SetValue(QStringLiteral("Zephyr Tea Rooms"));
+    object->Save(0);
+    EXPECT_TRUE(Scalar(limitOf, {id}).Equals(Variant(Currency::FromInt(1234))));
+
+    Key(*list, Qt::Key_F5);
+    for (bool descending : {false, true}) {
+        provider->ColumnClick(0);
+        EXPECT_EQ(provider->ListDef()->GetColumn(0)->Descending(), descending);
+        const int row = RowOf(*list, QStringLiteral("Zephyr Tea Rooms"));
+        ASSERT_EQ(row, descending ? 0 : provider->ItemCount() - 1);
+        const Variant* listed = provider->PeekRowValue(row, QStringLiteral("CreditLimit"));
+        ASSERT_NE(listed, nullptr);
+        EXPECT_TRUE(listed->Equals(Variant(Currency::FromInt(1234))));
+        TEzAggregableObject* shown = provider->RowObject(row);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->GetObjectID().Equals(id));
+        EXPECT_TRUE(shown->Value(QStringLiteral("CreditLimit")).Equals(Variant(Currency::FromInt(1234))));
+    }
 }

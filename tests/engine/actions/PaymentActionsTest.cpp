@@ -211,11 +211,10 @@ TEST_F(PaymentActionsTest, ACheckWithExpenseLinesCreditsTheBankAndDebitsEachLine
     WriteCheck(*WagesCheck(), true, WagesLines());
     const Variant entry = Scalar(QStringLiteral("SELECT OPERATION_ID FROM AE_CHECK_REGISTER WHERE CHECK_NUMBER = '7401'"));
     // "side account cents" per line, the bank's credit first.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(X, ',') FROM (SELECT CASE WHEN l.DEBIT IS NULL THEN 'C' ELSE 'D' END || ' ' || a.ACCOUNT"
-                                    " || ' ' || CAST(COALESCE(l.DEBIT, l.CREDIT) / 100 AS INT) AS X FROM AE_GJ_LINES l"
-                                    " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE l.OPERATION_ID = :O ORDER BY l.ID)"),
-                     {entry})
-                  .ToString(),
+    EXPECT_EQ(Joined(QStringLiteral("SELECT CASE WHEN l.DEBIT IS NULL THEN 'C' ELSE 'D' END || ' ' || a.ACCOUNT"
+                                    " || ' ' || CAST(COALESCE(l.DEBIT, l.CREDIT) / 100 AS INT) FROM AE_GJ_LINES l"
+                                    " JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE l.OPERATION_ID = :O ORDER BY l.ID"),
+                     {entry}),
               QStringLiteral("C 1010 32550,D 5400 30000,D 5300 2550"));
     EXPECT_TRUE(lw::test::BooksAgree(Connection()));
 }

@@ -263,14 +263,10 @@ QStringList KeptTableStatements()
 // Whether every kept table and trigger is there, with the count's row.
 bool KeptTablesInPlace(ProcContext& ctx)
 {
-    QStringList names;
-    for (const char* name : KeptTables)
-        names << QLatin1Char('\'') + QLatin1String(name) + QLatin1Char('\'');
-    for (const char* name : KeptTriggers)
-        names << QLatin1Char('\'') + QLatin1String(name) + QLatin1Char('\'');
-    const int present =
-        ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)").arg(names.join(QLatin1Char(',')))).ToInt();
-    return present == names.size()
+    const auto allIn = [](const auto& wanted, const QStringList& present) {
+        return std::all_of(std::begin(wanted), std::end(wanted), [&](const char* name) { return present.contains(QLatin1String(name)); });
+    };
+    return allIn(KeptTables, ctx.Tables()) && allIn(KeptTriggers, ctx.Triggers())
            && ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_INACTIVE_LINES WHERE ID = 1")).ToInt() == 1;
 }
 

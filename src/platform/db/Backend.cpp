@@ -12,6 +12,7 @@ namespace {
 
 QStringList Session::Tables() { Lacks("the list of tables"); }
 QVector<std::pair<QString, QString>> Session::Views() { Lacks("the list of views"); }
+QStringList Session::Triggers() { Lacks("the list of triggers"); }
 QVector<ColumnInfo> Session::Columns(const QString&) { Lacks("the columns of a table"); }
 QVector<ForeignKeyInfo> Session::ForeignKeys(const QString&) { Lacks("the references of a table"); }
 int64_t Session::ReserveKey(const QString&) { Lacks("a reserved key"); }

@@ -58,6 +58,8 @@ public:
     virtual QStringList Tables();
     // The views with the text that defines them.
     virtual QVector<std::pair<QString, QString>> Views();
+    // The triggers (sorted).
+    virtual QStringList Triggers();
     virtual QVector<ColumnInfo> Columns(const QString& table);
     virtual QVector<ForeignKeyInfo> ForeignKeys(const QString& table);
     virtual int64_t ReserveKey(const QString& table);

@@ -59,6 +59,7 @@ void ProcContext::Lacks(const QString& capability) const
 
 int64_t ProcContext::DataVersion() { Lacks(QStringLiteral("a data version")); }
 QStringList ProcContext::Tables() { Lacks(QStringLiteral("the list of tables")); }
+QStringList ProcContext::Triggers() { Lacks(QStringLiteral("the list of triggers")); }
 QVector<ColumnInfo> ProcContext::Columns(const QString&) { Lacks(QStringLiteral("the columns of a table")); }
 QVector<ForeignKeyInfo> ProcContext::ForeignKeys(const QString&) { Lacks(QStringLiteral("the references of a table")); }
 int64_t ProcContext::ReserveKey(const QString&) { Lacks(QStringLiteral("a reserved key")); }

@@ -60,8 +60,9 @@ public:
     // The server's side. A number that changes whenever rows may have changed, by this
     // connection or by another's commit (for caches of metadata).
     virtual int64_t DataVersion();
-    // The catalogue: the database's tables (sorted), a table's columns and its references.
+    // The catalogue: the database's tables and triggers (sorted), a table's columns and its references.
     virtual QStringList Tables();
+    virtual QStringList Triggers();
     virtual QVector<ColumnInfo> Columns(const QString& table);
     virtual QVector<ForeignKeyInfo> ForeignKeys(const QString& table);
     // A key of the table's key generator that no later insert gets.

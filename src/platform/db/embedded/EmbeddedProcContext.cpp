@@ -129,6 +129,11 @@ QStringList EmbeddedProcContext::Tables()
     return FSession.Tables();
 }
 
+QStringList EmbeddedProcContext::Triggers()
+{
+    return FSession.Triggers();
+}
+
 QVector<ColumnInfo> EmbeddedProcContext::Columns(const QString& table)
 {
     return FSession.Columns(table);

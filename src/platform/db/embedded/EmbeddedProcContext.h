@@ -27,6 +27,7 @@ public:
 
     int64_t DataVersion() override;
     QStringList Tables() override;
+    QStringList Triggers() override;
     QVector<ColumnInfo> Columns(const QString& table) override;
     QVector<ForeignKeyInfo> ForeignKeys(const QString& table) override;
     int64_t ReserveKey(const QString& table) override;

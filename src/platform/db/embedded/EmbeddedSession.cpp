@@ -395,15 +395,26 @@ int64_t EmbeddedSession::DataVersion()
     return (changes << 32) ^ (version & 0xffffffff);
 }
 
-QStringList EmbeddedSession::Tables()
+QStringList EmbeddedSession::CatalogueNames(const char* type)
 {
     QStringList names;
-    const StatementResult r = RunSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                                    " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"), {}, false);
+    const StatementResult r = RunSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"
+                                                    " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                                     {Variant(QString::fromLatin1(type))}, false);
     if (!r.Sets.empty())
         for (const auto& row : r.Sets.front().Rows)
             names << row.value(0).ToString();
     return names;
+}
+
+QStringList EmbeddedSession::Tables()
+{
+    return CatalogueNames("table");
+}
+
+QStringList EmbeddedSession::Triggers()
+{
+    return CatalogueNames("trigger");
 }
 
 QVector<std::pair<QString, QString>> EmbeddedSession::Views()

@@ -34,6 +34,7 @@ public:
     BackendKind Kind() const override { return BackendKind::Embedded; }
     QStringList Tables() override;
     QVector<std::pair<QString, QString>> Views() override;
+    QStringList Triggers() override;
     QVector<ColumnInfo> Columns(const QString& table) override;
     QVector<ForeignKeyInfo> ForeignKeys(const QString& table) override;
     // From the table's AUTOINCREMENT sequence, moved past the keys the table holds.
@@ -45,6 +46,7 @@ public:
     // direct: each result goes straight into a record set (ResultTable::Ready), for a
     // result passed on unread.
     StatementResult RunSql(const QString& sql, const QVector<Variant>& values, bool rewrite, bool direct = false);
+    QStringList CatalogueNames(const char* type);   // sqlite_master rows of one type
     int64_t LastInsertId() const;
     const QString& LoginName() const { return FLoginName; }
     void AddInfo(const QString& message, const QString& source);

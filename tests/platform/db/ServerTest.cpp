@@ -2,6 +2,8 @@
 
 #include "platform/db/embedded/ConnectionRegistry.h"
 
+#include <QDir>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +132,54 @@ TEST_F(ServerTest, AHeldDatabaseOpensForNoOtherConnectionUntilReleasedOrItsHolde
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(refused(), QStringLiteral("(opened)"));
+}
+
+TEST_F(ServerTest, AnOpenConnectionIsListedForAnotherProcessAndTheListStaysWhole)
+{
+    using embedded::ConnectionRegistry;
+    const QString file = embedded::EmbeddedServer::DatabaseFile(FFolder, QString::fromLatin1(DatabaseName));
+    FConnection.reset();   // no handle crosses the fork
+    int opened[2];
+    int done[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 1;
+        try {
+            auto own = OpenConnection();
+            char byte = 0;
+            status = write(opened[1], "o", 1) == 1 && read(done[0], &byte, 1) == 1 ? 0 : 1;
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(opened[0], &byte, 1), 1);
+    const QVector<ConnectionRegistry::Entry> others = ConnectionRegistry::Others(FFolder, file, 0);
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_EQ(others.front().ProcessId, qint64(child));
+    ASSERT_EQ(write(done[1], "d", 1), 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(ConnectionRegistry::Others(FFolder, file, 0).isEmpty());
+    for (int fd : {opened[0], opened[1], done[0], done[1]})
+        close(fd);
+
+    // Commits to the list do not wait for the disk: a WAL file, whole for a plain reader.
+    sqlite3* list = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(FFolder).filePath(QStringLiteral("connections.lwsys"))).constData(), &list), SQLITE_OK);
+    for (const auto& [pragma, answer] : {std::pair{"PRAGMA journal_mode", "wal"}, std::pair{"PRAGMA integrity_check", "ok"}}) {
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(list, pragma, -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), answer) << pragma;
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(list);
 }
 
 }  // namespace

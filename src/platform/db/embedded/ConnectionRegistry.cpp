@@ -29,6 +29,11 @@ public:
         if (!existed)
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         sqlite3_busy_timeout(FDb, 10000);
+        // Entries name live processes only, so one lost with the machine went with its
+        // process: a log-in need not wait for the disk. WAL keeps the file whole without it,
+        // and its log is left for the next opener instead of folded in at every close.
+        sqlite3_db_config(FDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
         Exec("CREATE TABLE IF NOT EXISTS CONNECTIONS (ID INTEGER PRIMARY KEY AUTOINCREMENT, DATABASE_FILE TEXT NOT NULL,"
              " HOST TEXT NOT NULL, PROGRAM TEXT, PROCESS_ID INTEGER NOT NULL, LOGIN_NAME TEXT)");
         Exec("CREATE TABLE IF NOT EXISTS HOLDS (DATABASE_FILE TEXT PRIMARY KEY, HOST TEXT NOT NULL, PROCESS_ID INTEGER NOT NULL)");

@@ -2,6 +2,7 @@
 // adjustments applied and unapplied, and their failures rolled back and reported.
 #include "LedgerFixture.h"
 
+#include "engine/actions/DepositChecks.h"
 #include "engine/operations/AEAccount.h"
 #include "engine/operations/AEAdjustment.h"
 #include "engine/registers/AEAdjustmentRegistry.h"
@@ -67,7 +68,7 @@ TEST_F(BankingTest, DepositWritesOneBalancedEntryPerBranchAndAccountAndLinksEver
     auto reg = Undeposited();
     ASSERT_EQ(reg->GetRecordCount(), 4);
     auto bank = AccountObject(FBank);
-    TAECheckRegistry::Deposit(bank.get(), *reg, FToday, QStringLiteral("Friday deposit"));
+    DepositChecks(bank.get(), *reg, FToday, QStringLiteral("Friday deposit"));
 
     EXPECT_EQ(FGateway->BranchID(), QStringLiteral("1"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 2);
@@ -103,7 +104,7 @@ TEST_F(BankingTest, AFailedDepositIsRolledBackAndReportedWithItsOwnError)
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = %1 WHERE ID = %2").arg(FToday).arg(late));
     FGateway->SetBranchID(QStringLiteral("1"));
     auto bank = AccountObject(FBank);
-    lw::test::ExpectRaised([&] { TAECheckRegistry::Deposit(bank.get(), *reg, FToday, QStringLiteral("memo")); },
+    lw::test::ExpectRaised([&] { DepositChecks(bank.get(), *reg, FToday, QStringLiteral("memo")); },
                            QStringLiteral("Deposit: stored procedure 'ae_check_deposit' error."));
     EXPECT_FALSE(FGateway->InTransaction());
     EXPECT_EQ(FGateway->BranchID(), QStringLiteral("1"));
@@ -115,14 +116,14 @@ TEST_F(BankingTest, AFailedDepositIsRolledBackAndReportedWithItsOwnError)
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = NULL WHERE ID = %1").arg(late));
     auto again = Undeposited();
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET BANK_ACCOUNT = NULL WHERE ID = %1").arg(late));
-    lw::test::ExpectRaised([&] { TAECheckRegistry::Deposit(bank.get(), *again, FToday, QStringLiteral("memo")); },
+    lw::test::ExpectRaised([&] { DepositChecks(bank.get(), *again, FToday, QStringLiteral("memo")); },
                            QStringLiteral("Deposit: check '502' has no account to deposit from."));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 0);
     EXPECT_FALSE(FGateway->InTransaction());
 
     // Nothing selected: nothing written, no error.
     again->ClearSelection();
-    TAECheckRegistry::Deposit(bank.get(), *again, FToday, QStringLiteral("memo"));
+    DepositChecks(bank.get(), *again, FToday, QStringLiteral("memo"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 0);
 }
 

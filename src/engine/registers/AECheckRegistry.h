@@ -92,13 +92,6 @@ public:
     TAECheckRegistryFilter* Filter() const { return FFilter.get(); }
     TAECheckRegistryRecord* GetCurrentRecord() { return static_cast<TAECheckRegistryRecord*>(TAERegestry::GetCurrentRecord()); }
 
-    // Writes the "RA" entry of the difference between bankAccount and otherAccount and
-    // marks the selected rows of every register (and the entry itself) cleared by it, in
-    // one transaction; a failure is rolled back and raised. The entry is dated entryDate
-    // (the statement date the window checked). The argument types keep the order: the
-    // registers before the difference do not compile.
-    static void Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccount, Currency difference, const TAECheckRegistries& registries,
-                          lw::TDateTime entryDate);
 
 private:
     std::unique_ptr<TAECheckRegistryFilter> FFilter;

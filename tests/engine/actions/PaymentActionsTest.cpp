@@ -1,7 +1,9 @@
-// The pay bills, reconcile, write check and receive payment actions on the demo database: the rows each writes, and
+// The payment, deposit and bank reconciliation actions on the demo database: the rows each writes, and
 // a failure at any of its procedure calls leaving the database as it was.
+#include "engine/actions/DepositChecks.h"
 #include "engine/actions/PayBills.h"
 #include "engine/actions/ReceivePayments.h"
+#include "engine/actions/ReconcileBank.h"
 #include "engine/actions/ReconcileCharges.h"
 #include "engine/actions/WriteCheck.h"
 
@@ -10,6 +12,7 @@
 #include "engine/operations/AECheck.h"
 #include "engine/operations/AEPerson.h"
 #include "engine/operations/AEDataProvider.h"
+#include "engine/registers/AECheckRegistry.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/ScreenServices.h"
@@ -177,6 +180,37 @@ protected:
         }
         return checks;
     }
+    // Alder's and Birch Hill's checks waiting in undeposited funds, deposited into 1010.
+    void DepositTwoChecks()
+    {
+        TAECheckRegistry undeposited(FGateway.get());
+        undeposited.Filter()->ShowFlags = 633;
+        undeposited.Filter()->SetEnabled(true);
+        undeposited.Open();
+        for (int i = 0; i < undeposited.GetRecordCount(); ++i) {
+            undeposited.GoTo(i);
+            const QString number = undeposited.GetCurrentRecord()->CHECK_NUMBER;
+            undeposited.SetSelection(i, number == QLatin1String("7731") || number == QLatin1String("2207"));
+        }
+        TAEAccount bank(FGateway.get());
+        bank.SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
+        DepositChecks(&bank, undeposited, std::floor(lw::Today()), QStringLiteral("Friday deposit"));
+    }
+    // Account 1010's first payment cleared, 12.50 posted against 3000.
+    void ReconcileFirstPayment()
+    {
+        const QString bankID = Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString();
+        TAEAccount bank(FGateway.get()), equity(FGateway.get());
+        bank.SetObjectID(bankID);
+        equity.SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '3000'")).ToString());
+        TAECheckRegistry payments(FGateway.get());
+        payments.Filter()->ShowFlags = 626;
+        payments.Filter()->SetAccount(bankID);
+        payments.Filter()->SetEnabled(true);
+        payments.Open();
+        payments.SetSelection(0, true);
+        ReconcileBank(&bank, &equity, Money("12.50"), {&payments}, std::floor(lw::Today()));
+    }
     void AddSecondCompany() { Exec(QStringLiteral("INSERT INTO COMPANY (NAME, PARENT_COMPANY_ID) VALUES ('Eastside', 1)")); }
 
     std::unique_ptr<TAEDataProvider> FGateway;
@@ -267,7 +301,7 @@ TEST_F(PaymentActionsTest, ASplitPaymentReceivesEachCheckUnderItsOwnCompany)
 
 TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
 {
-    enum Action { Pay, Reconcile, Check, Receive };
+    enum Action { Pay, Reconcile, Check, Receive, Deposit, BankReconcile };
     const struct Case {
         Action action;
         const char* procedure;
@@ -277,6 +311,8 @@ TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
         {Reconcile, "ae_gjh_add", 2},           {Reconcile, "ae_gjd_add", 4}, {Reconcile, "ae_adjustment_add", 2},
         {Check, "ae_br_write_check_ep_open", 1}, {Check, "ae_br_write_check_ep_detail", 3},
         {Receive, "ae_br_receive_payments", 2},
+        {Deposit, "ae_gjh_add", 1},             {Deposit, "ae_gjd_add", 2},   {Deposit, "ae_check_deposit", 2}, {Deposit, "ae_adjustment_add", 2},
+        {BankReconcile, "ae_gjh_add", 1},       {BankReconcile, "ae_gjd_add", 2}, {BankReconcile, "ae_br_clear_check", 2},
     };
     for (const Case& c : cases)
         // One more than the action makes: that one never comes, and the action goes through.
@@ -295,8 +331,12 @@ TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
                     InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
                 } else if (c.action == Check) {
                     WriteCheck(*WagesCheck(), true, WagesLines());
-                } else {
+                } else if (c.action == Receive) {
                     ReceivePayments(*FGateway, SplitPayment());
+                } else if (c.action == Deposit) {
+                    DepositTwoChecks();
+                } else {
+                    ReconcileFirstPayment();
                 }
             });
             EXPECT_FALSE(FGateway->InTransaction());

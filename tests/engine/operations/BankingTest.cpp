@@ -3,6 +3,7 @@
 #include "LedgerFixture.h"
 
 #include "engine/actions/DepositChecks.h"
+#include "engine/actions/ReconcileBank.h"
 #include "engine/operations/AEAccount.h"
 #include "engine/operations/AEAdjustment.h"
 #include "engine/registers/AEAdjustmentRegistry.h"
@@ -17,9 +18,9 @@ namespace {
 // The other order (date before amount; registers before the difference) does not compile.
 static_assert(std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, Currency, int, lw::TDateTime>);
 static_assert(!std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, lw::TDateTime, int, Currency>);
-static_assert(std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&,
+static_assert(std::is_invocable_v<decltype(&ReconcileBank), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&,
                                   lw::TDateTime>);
-static_assert(!std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency,
+static_assert(!std::is_invocable_v<decltype(&ReconcileBank), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency,
                                    lw::TDateTime>);
 
 class BankingTest : public LedgerFixture {
@@ -150,7 +151,7 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     deposits.SelectAll();
     auto bank = AccountObject(FBank);
     auto equity = AccountObject(FEquity);
-    TAECheckRegistry::Reconcile(bank.get(), equity.get(), -Money(25), {&payments, &deposits}, FToday - 1);
+    ReconcileBank(bank.get(), equity.get(), -Money(25), {&payments, &deposits}, FToday - 1);
 
     const int ra = Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'RA'")).ToInt();
     ASSERT_GT(ra, 0);
@@ -170,7 +171,7 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     deposits.Refresh();
     ASSERT_EQ(payments.GetRecordCount(), 1);
     Clear(CheckOperation(open), ra);
-    lw::test::ExpectRaised([&] { TAECheckRegistry::Reconcile(bank.get(), equity.get(), Money(0), {&payments, &deposits}, FToday); },
+    lw::test::ExpectRaised([&] { ReconcileBank(bank.get(), equity.get(), Money(0), {&payments, &deposits}, FToday); },
                            QStringLiteral("ReconcileCheck: stored procedure 'ae_br_clear_check' error."));
     EXPECT_FALSE(FGateway->InTransaction());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'RA'")), 1);

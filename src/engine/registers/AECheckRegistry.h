@@ -92,18 +92,6 @@ public:
     TAECheckRegistryFilter* Filter() const { return FFilter.get(); }
     TAECheckRegistryRecord* GetCurrentRecord() { return static_cast<TAECheckRegistryRecord*>(TAERegestry::GetCurrentRecord()); }
 
-    // Deposits the selected rows into depositAccount: one "DT" entry per company and
-    // account the money is held on, each check marked deposited and linked to its entry
-    // (adjustment type 3), all in one transaction. A failure is rolled back and raised;
-    // the gateway's company is put back in every case.
-    static void Deposit(TAEAccount* depositAccount, TAECheckRegistry& registry, lw::TDateTime depositDate, const QString& memo);
-    // Writes the "RA" entry of the difference between bankAccount and otherAccount and
-    // marks the selected rows of every register (and the entry itself) cleared by it, in
-    // one transaction; a failure is rolled back and raised. The entry is dated entryDate
-    // (the statement date the window checked). The argument types keep the order: the
-    // registers before the difference do not compile.
-    static void Reconcile(TAEAccount* bankAccount, TAEAccount* otherAccount, Currency difference, const TAECheckRegistries& registries,
-                          lw::TDateTime entryDate);
 
 private:
     std::unique_ptr<TAECheckRegistryFilter> FFilter;

@@ -8,6 +8,7 @@
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/manager/IManage.h"
 #include "controls/manager/ManageUtils.h"
+#include "engine/actions/ReconcileBank.h"
 #include "engine/operations/AEAccount.h"
 #include "engine/security/AEApplicationSecurity.h"
 #include "engine/registers/AECheckRegistry.h"
@@ -535,7 +536,7 @@ void TfrmBankReconcilation::ReconcileNow()
         bank.SetObjectID(account);
         TAEAccount other(gateway);
         other.SetObjectID(post);
-        TAECheckRegistry::Reconcile(&bank, &other, FTotals.Difference, {FDeposits.get(), FPayments.get()}, date);
+        ReconcileBank(&bank, &other, FTotals.Difference, {FDeposits.get(), FPayments.get()}, date);
     } catch (const lw::EAbort&) {
         throw;
     } catch (const std::exception& e) {

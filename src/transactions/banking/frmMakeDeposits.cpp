@@ -7,6 +7,7 @@
 #include "controls/manager/IManage.h"
 #include "controls/manager/IReportManager.h"
 #include "controls/manager/ReportParameters.h"
+#include "engine/actions/DepositChecks.h"
 #include "engine/operations/AEAccount.h"
 #include "engine/operations/AECheck.h"
 #include "engine/registers/AECheckRegistry.h"
@@ -401,7 +402,7 @@ bool TfrmMakeDeposits::Deposit()
         auto account = std::make_unique<TAEAccount>(ManagerGateway());
         account->SetObjectID(ComboID(cbAccount));
         account->Load();
-        TAECheckRegistry::Deposit(account.get(), *FRegistry, edtDate->Value(), mmDescription->toPlainText());
+        DepositChecks(account.get(), *FRegistry, edtDate->Value(), mmDescription->toPlainText());
         return true;
     } catch (const lw::EAbort&) {
         throw;

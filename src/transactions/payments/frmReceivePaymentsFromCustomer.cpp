@@ -8,12 +8,12 @@
 #include "controls/combos/EZComboBoxEx.h"
 #include "controls/combos/ILookupKeysDialog.h"
 #include "controls/manager/IManage.h"
+#include "engine/actions/ReceivePayments.h"
 #include "engine/operations/AEAccount.h"
 #include "engine/operations/AECheck.h"
 #include "engine/operations/AEDataProvider.h"
 #include "engine/operations/AEPerson.h"
 #include "objmodel/collections/EzAggregableObject.h"
-#include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/db/MemTable.h"
@@ -38,17 +38,6 @@ namespace {
 
 const QString WindowName = QStringLiteral("frmReceivePaymentsFromCustomer");
 const QString Caption = QStringLiteral("frmReceivePaymentsFromCustomer: ");
-
-// Puts the gateway's company back when a write under another company ends, failed or not.
-class BranchRestorer {
-public:
-    explicit BranchRestorer(TAEDataProvider& gateway) : FGateway(gateway), FBranch(gateway.BranchID()) {}
-    ~BranchRestorer() { FGateway.SetBranchID(FBranch); }
-
-private:
-    TAEDataProvider& FGateway;
-    QString FBranch;
-};
 
 }  // namespace
 
@@ -412,9 +401,9 @@ bool TfrmReceivePaymentsFromCustomer::WriteSingle()
         check->SetAmount(edtAmount->Value());
         check->SetOrigin(std::move(person));
         check->SetBranchID(gateway->BranchID());
-        ScopedTransaction transaction(*gateway);
-        check->ReceiveCheck();
-        transaction.Commit();
+        std::vector<std::unique_ptr<TAECheck>> checks;
+        checks.push_back(std::move(check));
+        ReceivePayments(*gateway, checks);
         return true;
     } catch (const lw::EAbort&) {
         throw;
@@ -433,9 +422,8 @@ bool TfrmReceivePaymentsFromCustomer::WriteSplit()
     TAEDataProvider* gateway = ManagerGateway();
     grdMultiple->PostEdits();
     try {
-        const BranchRestorer restore(*gateway);
         const QString ownBranch = gateway->BranchID();
-        ScopedTransaction transaction(*gateway);
+        std::vector<std::unique_ptr<TAECheck>> checks;
         for (FRows->First(); !FRows->Eof(); FRows->Next()) {
             std::unique_ptr<TAECheck> check = NewCheck(gateway, ComboID(cbAccount), *this);
             check->SetAmount(FRows->FieldByName(QStringLiteral("VALUE")).Value().ToCurrency());
@@ -445,12 +433,9 @@ bool TfrmReceivePaymentsFromCustomer::WriteSplit()
             const QString rowBranch = FRows->FieldByName(QStringLiteral("BRANCH_ID")).AsString();
             const QString branch = cbxToDefaultBranch->isChecked() && !rowBranch.isEmpty() ? rowBranch : ownBranch;
             check->SetBranchID(branch);
-            // The gateway sends its own company with every call: the row's goes through it.
-            gateway->SetBranchID(branch);
-            check->ReceiveCheck();
-            gateway->SetBranchID(ownBranch);
+            checks.push_back(std::move(check));
         }
-        transaction.Commit();
+        ReceivePayments(*gateway, checks);
         FRows->First();
         return true;
     } catch (const lw::EAbort&) {

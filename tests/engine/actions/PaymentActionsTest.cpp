@@ -1,6 +1,9 @@
-// The pay bills and reconcile actions on the demo database: the rows each writes, and
+// The payment, deposit and bank reconciliation actions on the demo database: the rows each writes, and
 // a failure at any of its procedure calls leaving the database as it was.
+#include "engine/actions/DepositChecks.h"
 #include "engine/actions/PayBills.h"
+#include "engine/actions/ReceivePayments.h"
+#include "engine/actions/ReconcileBank.h"
 #include "engine/actions/ReconcileCharges.h"
 #include "engine/actions/WriteCheck.h"
 
@@ -9,6 +12,7 @@
 #include "engine/operations/AECheck.h"
 #include "engine/operations/AEPerson.h"
 #include "engine/operations/AEDataProvider.h"
+#include "engine/registers/AECheckRegistry.h"
 #include "objmodel/core/ScopedTransaction.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/ScreenServices.h"
@@ -147,6 +151,68 @@ protected:
         return {{account("5400"), QStringLiteral("Wages"), Money("300")}, {account("5300"), QStringLiteral("Stamps"), Money("25.50")}};
     }
 
+    // A split payment into account 1010: 40 from Alder Street Bakery to the own company,
+    // 60 from Birch Hill Dental to a second one (made here when asked for).
+    std::vector<std::unique_ptr<TAECheck>> SplitPayment()
+    {
+        const QString second = Scalar(QStringLiteral("SELECT MAX(ID) FROM COMPANY")).ToString();
+        const struct {
+            const char* customer;
+            const char* number;
+            const char* amount;
+            QString branch;
+        } rows[] = {{"C-ALDER", "8801", "40", FGateway->BranchID()}, {"C-BIRCH", "8802", "60", second}};
+        std::vector<std::unique_ptr<TAECheck>> checks;
+        for (const auto& row : rows) {
+            auto check = std::make_unique<TAECheck>(FGateway.get());
+            auto bank = std::make_unique<TAEAccount>(FGateway.get());
+            bank->SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
+            check->SetBankAccount(std::move(bank));
+            auto customer = std::make_unique<TAECustomer>(FGateway.get());
+            customer->SetObjectID(QString::number(Person(row.customer)));
+            check->SetOrigin(std::move(customer));
+            check->SetNumber(QString::fromLatin1(row.number));
+            check->SetEntryDate(std::floor(lw::Today()));
+            check->SetAmount(Money(row.amount));
+            check->SetToPrint(lw::codes::NotToPrint);
+            check->SetBranchID(row.branch);
+            checks.push_back(std::move(check));
+        }
+        return checks;
+    }
+    // Alder's and Birch Hill's checks waiting in undeposited funds, deposited into 1010.
+    void DepositTwoChecks()
+    {
+        TAECheckRegistry undeposited(FGateway.get());
+        undeposited.Filter()->ShowFlags = 633;
+        undeposited.Filter()->SetEnabled(true);
+        undeposited.Open();
+        for (int i = 0; i < undeposited.GetRecordCount(); ++i) {
+            undeposited.GoTo(i);
+            const QString number = undeposited.GetCurrentRecord()->CHECK_NUMBER;
+            undeposited.SetSelection(i, number == QLatin1String("7731") || number == QLatin1String("2207"));
+        }
+        TAEAccount bank(FGateway.get());
+        bank.SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString());
+        DepositChecks(&bank, undeposited, std::floor(lw::Today()), QStringLiteral("Friday deposit"));
+    }
+    // Account 1010's first payment cleared, 12.50 posted against 3000.
+    void ReconcileFirstPayment()
+    {
+        const QString bankID = Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1010'")).ToString();
+        TAEAccount bank(FGateway.get()), equity(FGateway.get());
+        bank.SetObjectID(bankID);
+        equity.SetObjectID(Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '3000'")).ToString());
+        TAECheckRegistry payments(FGateway.get());
+        payments.Filter()->ShowFlags = 626;
+        payments.Filter()->SetAccount(bankID);
+        payments.Filter()->SetEnabled(true);
+        payments.Open();
+        payments.SetSelection(0, true);
+        ReconcileBank(&bank, &equity, Money("12.50"), {&payments}, std::floor(lw::Today()));
+    }
+    void AddSecondCompany() { Exec(QStringLiteral("INSERT INTO COMPANY (NAME, PARENT_COMPANY_ID) VALUES ('Eastside', 1)")); }
+
     std::unique_ptr<TAEDataProvider> FGateway;
     lw::test::ScriptedBoxes FBoxes;
     lw::test::TerminateRecorder FTerminations;
@@ -219,9 +285,23 @@ TEST_F(PaymentActionsTest, ACheckWithExpenseLinesCreditsTheBankAndDebitsEachLine
     EXPECT_TRUE(lw::test::BooksAgree(Connection()));
 }
 
+TEST_F(PaymentActionsTest, ASplitPaymentReceivesEachCheckUnderItsOwnCompany)
+{
+    AddSecondCompany();
+    const QString own = FGateway->BranchID();
+    ReceivePayments(*FGateway, SplitPayment());
+    EXPECT_EQ(FGateway->BranchID(), own);
+    // "number cents company customer" per check.
+    EXPECT_EQ(Joined(QStringLiteral("SELECT r.CHECK_NUMBER || ' ' || CAST(r.AMOUNT / 100 AS INT) || ' ' || c.NAME || ' ' || p.CODE"
+                                    " FROM AE_CHECK_REGISTER r JOIN COMPANY c ON c.ID = r.BRANCH_ID JOIN AE_PERSONS p ON p.ID = r.SUBACCOUNT_ID"
+                                    " WHERE r.CHECK_NUMBER IN ('8801', '8802') ORDER BY r.ID")),
+              QStringLiteral("8801 4000 Harbor Lane Consulting C-ALDER,8802 6000 Eastside C-BIRCH"));
+    EXPECT_TRUE(lw::test::BooksAgree(Connection()));
+}
+
 TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
 {
-    enum Action { Pay, Reconcile, Check };
+    enum Action { Pay, Reconcile, Check, Receive, Deposit, BankReconcile };
     const struct Case {
         Action action;
         const char* procedure;
@@ -230,11 +310,17 @@ TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
         {Pay, "ae_br_write_check", 1},          {Pay, "ae_gjh_add", 2},       {Pay, "ae_gjd_add", 4}, {Pay, "ae_adjustment_add", 5},
         {Reconcile, "ae_gjh_add", 2},           {Reconcile, "ae_gjd_add", 4}, {Reconcile, "ae_adjustment_add", 2},
         {Check, "ae_br_write_check_ep_open", 1}, {Check, "ae_br_write_check_ep_detail", 3},
+        {Receive, "ae_br_receive_payments", 2},
+        {Deposit, "ae_gjh_add", 1},             {Deposit, "ae_gjd_add", 2},   {Deposit, "ae_check_deposit", 2}, {Deposit, "ae_adjustment_add", 2},
+        {BankReconcile, "ae_gjh_add", 1},       {BankReconcile, "ae_gjd_add", 2}, {BankReconcile, "ae_br_clear_check", 2},
     };
     for (const Case& c : cases)
         // One more than the action makes: that one never comes, and the action goes through.
         for (int n = 1; n <= c.calls + 1; ++n) {
             Open(c.procedure, n);
+            if (c.action == Receive)
+                AddSecondCompany();
+            const QString own = FGateway->BranchID();
             const QString before = Db().Digest();
             const QString raised = lw::test::RaisedText([&] {
                 if (c.action == Pay) {
@@ -243,11 +329,18 @@ TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
                 } else if (c.action == Reconcile) {
                     const TReconcileChoice chosen = AlderCharge();
                     InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
-                } else {
+                } else if (c.action == Check) {
                     WriteCheck(*WagesCheck(), true, WagesLines());
+                } else if (c.action == Receive) {
+                    ReceivePayments(*FGateway, SplitPayment());
+                } else if (c.action == Deposit) {
+                    DepositTwoChecks();
+                } else {
+                    ReconcileFirstPayment();
                 }
             });
             EXPECT_FALSE(FGateway->InTransaction());
+            EXPECT_EQ(FGateway->BranchID(), own);
             if (n > c.calls) {
                 EXPECT_EQ(raised, QStringLiteral("(nothing raised)")) << c.procedure << " " << n << ": " << raised.toStdString();
                 continue;

@@ -2,6 +2,8 @@
 // adjustments applied and unapplied, and their failures rolled back and reported.
 #include "LedgerFixture.h"
 
+#include "engine/actions/DepositChecks.h"
+#include "engine/actions/ReconcileBank.h"
 #include "engine/operations/AEAccount.h"
 #include "engine/operations/AEAdjustment.h"
 #include "engine/registers/AEAdjustmentRegistry.h"
@@ -16,9 +18,9 @@ namespace {
 // The other order (date before amount; registers before the difference) does not compile.
 static_assert(std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, Currency, int, lw::TDateTime>);
 static_assert(!std::is_invocable_v<decltype(&TAEAdjustment::Adjust), TAEOperation*, TAEOperation*, lw::TDateTime, int, Currency>);
-static_assert(std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&,
+static_assert(std::is_invocable_v<decltype(&ReconcileBank), TAEAccount*, TAEAccount*, Currency, const TAECheckRegistries&,
                                   lw::TDateTime>);
-static_assert(!std::is_invocable_v<decltype(&TAECheckRegistry::Reconcile), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency,
+static_assert(!std::is_invocable_v<decltype(&ReconcileBank), TAEAccount*, TAEAccount*, const TAECheckRegistries&, Currency,
                                    lw::TDateTime>);
 
 class BankingTest : public LedgerFixture {
@@ -67,7 +69,7 @@ TEST_F(BankingTest, DepositWritesOneBalancedEntryPerBranchAndAccountAndLinksEver
     auto reg = Undeposited();
     ASSERT_EQ(reg->GetRecordCount(), 4);
     auto bank = AccountObject(FBank);
-    TAECheckRegistry::Deposit(bank.get(), *reg, FToday, QStringLiteral("Friday deposit"));
+    DepositChecks(bank.get(), *reg, FToday, QStringLiteral("Friday deposit"));
 
     EXPECT_EQ(FGateway->BranchID(), QStringLiteral("1"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 2);
@@ -103,7 +105,7 @@ TEST_F(BankingTest, AFailedDepositIsRolledBackAndReportedWithItsOwnError)
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = %1 WHERE ID = %2").arg(FToday).arg(late));
     FGateway->SetBranchID(QStringLiteral("1"));
     auto bank = AccountObject(FBank);
-    lw::test::ExpectRaised([&] { TAECheckRegistry::Deposit(bank.get(), *reg, FToday, QStringLiteral("memo")); },
+    lw::test::ExpectRaised([&] { DepositChecks(bank.get(), *reg, FToday, QStringLiteral("memo")); },
                            QStringLiteral("Deposit: stored procedure 'ae_check_deposit' error."));
     EXPECT_FALSE(FGateway->InTransaction());
     EXPECT_EQ(FGateway->BranchID(), QStringLiteral("1"));
@@ -115,14 +117,14 @@ TEST_F(BankingTest, AFailedDepositIsRolledBackAndReportedWithItsOwnError)
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET DEPOSITED_DATE = NULL WHERE ID = %1").arg(late));
     auto again = Undeposited();
     Exec(QStringLiteral("UPDATE AE_CHECK_REGISTER SET BANK_ACCOUNT = NULL WHERE ID = %1").arg(late));
-    lw::test::ExpectRaised([&] { TAECheckRegistry::Deposit(bank.get(), *again, FToday, QStringLiteral("memo")); },
+    lw::test::ExpectRaised([&] { DepositChecks(bank.get(), *again, FToday, QStringLiteral("memo")); },
                            QStringLiteral("Deposit: check '502' has no account to deposit from."));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 0);
     EXPECT_FALSE(FGateway->InTransaction());
 
     // Nothing selected: nothing written, no error.
     again->ClearSelection();
-    TAECheckRegistry::Deposit(bank.get(), *again, FToday, QStringLiteral("memo"));
+    DepositChecks(bank.get(), *again, FToday, QStringLiteral("memo"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'DT'")), 0);
 }
 
@@ -149,7 +151,7 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     deposits.SelectAll();
     auto bank = AccountObject(FBank);
     auto equity = AccountObject(FEquity);
-    TAECheckRegistry::Reconcile(bank.get(), equity.get(), -Money(25), {&payments, &deposits}, FToday - 1);
+    ReconcileBank(bank.get(), equity.get(), -Money(25), {&payments, &deposits}, FToday - 1);
 
     const int ra = Scalar(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'RA'")).ToInt();
     ASSERT_GT(ra, 0);
@@ -169,7 +171,7 @@ TEST_F(BankingTest, ReconcileWritesTheDifferenceAndClearsTheSelectedRowsOrNothin
     deposits.Refresh();
     ASSERT_EQ(payments.GetRecordCount(), 1);
     Clear(CheckOperation(open), ra);
-    lw::test::ExpectRaised([&] { TAECheckRegistry::Reconcile(bank.get(), equity.get(), Money(0), {&payments, &deposits}, FToday); },
+    lw::test::ExpectRaised([&] { ReconcileBank(bank.get(), equity.get(), Money(0), {&payments, &deposits}, FToday); },
                            QStringLiteral("ReconcileCheck: stored procedure 'ae_br_clear_check' error."));
     EXPECT_FALSE(FGateway->InTransaction());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE OPERATION_TYPE = 'RA'")), 1);

@@ -1,6 +1,7 @@
 // Closing a document window with entries not saved: by its frame, the main window's
 // Close All, log off and the program's exit; each answer of the question.
 #include "DocumentWindowFixture.h"
+#include "support/core/ScopedLocale.h"
 
 #include "shell/main/frmMain.h"
 #include "shell/manage/Manage.h"
@@ -236,27 +237,35 @@ TEST_F(DocumentClose, ASaveStoppedByAnErrorShowsTheFailingLineAndOnlyRealLinesAr
               2);
 }
 
-// Saved from the tool bar while the price edit still has the focus: the typed price counts.
+// Saved from the tool bar while the price edit still has the focus: the typed price counts,
+// typed as the user's locale writes it.
 TEST_F(DocumentClose, AnAmountTypedJustBeforeTheSaveIsTheOneSaved)
 {
     StartWithoutValidators();
-    QPointer<TfrmDocumentForm> window = NewCedarInvoice();
-    auto* grid = static_cast<TDocumentDetailsDecorativeElement*>(window->Decorator()->Find(window->Document()->GetDetail(0)));
-    grid->ListView()->SelectRow(0);
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    QLineEdit* price = nullptr;
-    for (int c = 0; c < grid->EditingHelper()->Editors().Count() && !price; ++c)
-        if (auto* edit = qobject_cast<lw::ui::CurrencyEdit*>(grid->EditingHelper()->Editors().GetEditor(c)->EditControl()))
-            price = edit;
-    ASSERT_TRUE(price);
-    price->setFocus();
-    price->selectAll();
-    QTest::keyClicks(price, "9");
-    Trigger(window, "aSaveAndClose");
-    EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT l.PRICE FROM DE_INVOICE_LINES l JOIN DE_INVOICES i ON i.ID = l.INVOICE_ID"
-                                    " JOIN DE_DOCUMENTS d ON d.ID = i.DOCUMENT_ID WHERE d.NUMBER = 'INV-007'"))
-                  .ToCurrency(),
-              Currency::FromInt(9));
+    const struct {
+        const char* locale;
+        const char* typed;
+    } cases[] = {{"en_US.UTF-8", "9.5"}, {"C.UTF-8", "9.5"}, {"de_DE.UTF-8", "9,5"}};
+    for (const auto& c : cases) {
+        lw::test::ScopedLocale locale(c.locale);
+        QPointer<TfrmDocumentForm> window = NewCedarInvoice();
+        auto* grid = static_cast<TDocumentDetailsDecorativeElement*>(window->Decorator()->Find(window->Document()->GetDetail(0)));
+        grid->ListView()->SelectRow(0);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QLineEdit* price = nullptr;
+        for (int e = 0; e < grid->EditingHelper()->Editors().Count() && !price; ++e)
+            if (auto* edit = qobject_cast<lw::ui::CurrencyEdit*>(grid->EditingHelper()->Editors().GetEditor(e)->EditControl()))
+                price = edit;
+        ASSERT_TRUE(price) << c.locale;
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, c.typed);
+        Trigger(window, "aSaveAndClose");
+        EXPECT_TRUE(window.isNull()) << c.locale;
+        // The line just stored is the newest one.
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PRICE FROM DE_INVOICE_LINES ORDER BY ID DESC LIMIT 1")).ToCurrency(),
+                  Currency::FromString(QStringLiteral("9.5")))
+            << c.locale;
+    }
 }

@@ -1,6 +1,6 @@
 #include "platform/ui/widgets/CurrencyEdit.h"
 
-#include "platform/core/Exception.h"
+#include "platform/core/Format.h"
 
 #include <QRegularExpressionValidator>
 
@@ -27,11 +27,8 @@ std::optional<Currency> CurrencyEdit::TypedValue() const
         return std::nullopt;   // what we show (maybe rounded to cents) is no new value
     if (text.isEmpty() || text == QLatin1String("-"))
         return Currency();
-    try {
-        return Currency::FromString(text);
-    } catch (const lw::Exception&) {
-        return std::nullopt;
-    }
+    // Read as every money text is, so "9,5" typed in a German locale is 9.50, not dropped.
+    return ParseMoney(text);
 }
 
 void CurrencyEdit::SetValue(Currency value)

@@ -253,7 +253,12 @@ bool BooksAgree(db::Connection& connection)
                    " LEFT JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID WHERE H.ID IS NULL OR A.ACCOUNT_ID IS NULL")
            && none("SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
                    " JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID WHERE H.STATUS = 1"
-                   " AND A.TYPE IN ('P', 'R') AND COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) IS NULL");
+                   " AND A.TYPE IN ('P', 'R') AND COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) IS NULL")
+           // The balance check's kept totals follow the journal.
+           && none("SELECT COUNT(*) FROM AE_GJ_UNBALANCED")
+           && none("SELECT COUNT(*) FROM AE_GJ_INACTIVE_LINES I WHERE I.LINE_COUNT <> (SELECT COUNT(*) FROM AE_GJ_LINES L"
+                   " JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
+                   " WHERE H.STATUS = 1 AND A.STATUS <> 1)");
 }
 
 QString StockOffTheBooks(db::Connection& connection)

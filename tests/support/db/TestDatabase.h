@@ -39,7 +39,7 @@ QStringList TableNames(db::Connection& connection);
 QStringList SortedRows(db::Connection& connection, const QString& table, const std::optional<QString>& nullText);
 // Every entry balanced, no negative line, no line without its entry or account, and every
 // posted control-account line a person's, so receivables and payables stay the sums of
-// their persons' balances.
+// their persons' balances; and the balance check's kept totals agree with the journal.
 bool BooksAgree(db::Connection& connection);
 // Stock on the books: the inventory asset accounts' balance in live entries against the
 // inventory journal's net cost (rows in add, rows out subtract) of its rows that belong to

@@ -56,7 +56,9 @@ void CreateDatabase(ServerAdmin& server, const QString& database, const CreateOp
         const std::unique_ptr<db::Connection> owner = server.ConnectOwner(building, QString::fromLatin1(DemoLogin));
         db::Connection& connection = *owner;
         connection.BeginTrans();
+        server.PrepareDatabase(connection);
         CreateTables(connection);
+        server.CompleteTables(connection);
         step("tables");
         WriteVersion(connection);
         if (options.Demo)

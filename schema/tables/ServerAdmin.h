@@ -23,6 +23,10 @@ public:
     // Gives the complete working database its name in one step; raises, leaving it as it
     // is, when the name is taken.
     virtual void Publish(const QString& working, const QString& database) = 0;
+    // The back end's own objects a database needs before its tables (extensions, aggregates)
+    // and after them (references to tables made later, triggers); inside the creation's transaction.
+    virtual void PrepareDatabase(db::Connection& connection) { (void)connection; }
+    virtual void CompleteTables(db::Connection& connection) { (void)connection; }
     // Makes the server login, or gives an existing one a new password.
     virtual void SetLogin(const QString& login, const QString& password) = 0;
 };

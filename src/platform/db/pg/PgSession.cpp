@@ -323,6 +323,7 @@ void PgSession::Throw(const PGresult* result)
 
 void PgSession::Exec(const QByteArray& sql)
 {
+    ForgetUndoneSettings(sql);
     ResultPtr r = Owned(PQexec(FConn, sql.constData()));
     if (!r || !Succeeded(r.get()))
         Throw(r.get());
@@ -334,8 +335,16 @@ void PgSession::Exec(const QByteArray& sql)
 
 void PgSession::ExecQuiet(const QByteArray& sql)
 {
+    ForgetUndoneSettings(sql);
     if (PQstatus(FConn) == CONNECTION_OK)
         PQclear(PQexec(FConn, sql.constData()));
+}
+
+// A rollback also undoes a SET made inside what it rolls back: the time-out is set again.
+void PgSession::ForgetUndoneSettings(const QByteArray& sql)
+{
+    if (sql.startsWith("ROLLBACK"))
+        FTimeoutSet = false;
 }
 
 void PgSession::SetTimeout(int timeoutSeconds)

@@ -67,6 +67,7 @@ private:
     void Exec(const QByteArray& sql);
     void ExecQuiet(const QByteArray& sql);
     void SetTimeout(int timeoutSeconds);
+    void ForgetUndoneSettings(const QByteArray& sql);
     void ClearCaches();
     [[noreturn]] void Throw(const pg_result* result);
     bool InTransaction() const;

@@ -5,6 +5,7 @@
 #include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgSession.h"
 #include "support/db/PgTestServer.h"
+#include "support/core/Assertions.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -78,7 +79,11 @@ protected:
     }
     Variant Scalar(const QString& text) { return Scalar(*FSession, text); }
 
-    StatementResult Call(PgSession& s, const QString& name, QVector<Parameter> params = {}, int timeout = 0)
+    StatementResult Call(PgSession& s, const QString& name, QVector<Parameter>& params, int timeout = 0)
+    {
+        return s.ExecuteProc(name, params, timeout);
+    }
+    StatementResult Call(PgSession& s, const QString& name, QVector<Parameter>&& params = {}, int timeout = 0)
     {
         return s.ExecuteProc(name, params, timeout);
     }

@@ -188,6 +188,35 @@ SentValue Send(const Variant& v)
     return s;
 }
 
+// A value as the column it is written to or compared with stores it (money in ten-thousandths,
+// dates as day serials), as the embedded server binds it; a value that does not convert goes as it is.
+Variant AsColumnStores(const Variant& v, FieldType column)
+{
+    if (v.IsEmptyOrNull())
+        return v;
+    try {
+        switch (column) {
+        case FieldType::Currency:
+        case FieldType::Decimal: return Variant(v.ToCurrency());
+        case FieldType::Boolean: return Variant(v.ToBool());
+        case FieldType::Byte:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::BigInt: return Variant(int64_t(v.ToInt64()));
+        case FieldType::Double: return Variant(v.ToDouble());
+        case FieldType::DateTime: return Variant::FromDate(v.ToDate());
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid: return Variant(v.ToString());
+        case FieldType::Binary:
+        case FieldType::Unknown: break;
+        }
+    } catch (const Exception&) {
+        // The column was guessed from the text; the statement decides.
+    }
+    return v;
+}
+
 // The statements of a translated text, split at the semicolons between them.
 QStringList SplitStatements(const QString& sql)
 {
@@ -362,6 +391,7 @@ void PgSession::ClearCaches()
     FCache.clear();
     FTableTypes.clear();
     FTableOids.clear();
+    FParamColumns.clear();
     ExecQuiet("DEALLOCATE ALL");
 }
 
@@ -422,6 +452,33 @@ const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
         types->ByName.insert(row.value(1).ToString().toLower(), c);
     }
     return **FTableTypes.insert(tableOid, types);
+}
+
+const QVector<FieldType>& PgSession::ParamColumnTypes(const QString& text)
+{
+    const auto it = FParamColumns.constFind(text);
+    if (it != FParamColumns.constEnd())
+        return *it;
+    const SqlShape shape = SqlShape::Analyze(text);
+    QVector<FieldType> types;
+    for (const QString& column : shape.ParamColumns) {
+        FieldType type = FieldType::Unknown;
+        for (const QString& table : shape.Tables) {
+            const unsigned oid = column.isEmpty() ? 0 : TableOid(table);
+            if (!oid)
+                continue;
+            const TableTypes& columns = TypesOf(oid);
+            const auto found = columns.ByName.constFind(column.toLower());
+            if (found != columns.ByName.constEnd()) {
+                type = found->Type;
+                break;
+            }
+        }
+        types.append(type);
+    }
+    if (FParamColumns.size() >= MaxCachedStatements)
+        FParamColumns.clear();
+    return *FParamColumns.insert(text, types);
 }
 
 PgSession::Prepared& PgSession::Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types,
@@ -494,10 +551,14 @@ StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& v
     for (int s : translation.Params)
         sourceCount = std::max(sourceCount, s);
     const int targetCount = translation.Params.isEmpty() ? int(values.size()) : int(translation.Params.size());
+    const QStringList statements = SplitStatements(translation.Sql);
+    const QVector<FieldType>& columns = statements.size() == 1 ? ParamColumnTypes(text) : QVector<FieldType>();
     std::vector<SentValue> sent(static_cast<size_t>(targetCount));
     for (int t = 0; t < targetCount; ++t) {
         const int source = translation.Params.isEmpty() ? t + 1 : translation.Params[t];
-        const Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
+        Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
+        if (source - 1 < columns.size())
+            v = AsColumnStores(v, columns[source - 1]);
         sent[size_t(t)] = Send(v);
         if (!translation.Params.isEmpty() && t >= sourceCount) {
             sent[size_t(t)].Type = TextOid;
@@ -506,7 +567,6 @@ StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& v
         }
     }
     const bool changesSchema = translation.ChangesSchema;
-    const QStringList statements = SplitStatements(translation.Sql);
     StatementResult result;
     for (const QString& sql : statements) {
         const QVector<int> used = UsedParams(sql);

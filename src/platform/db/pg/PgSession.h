@@ -63,6 +63,8 @@ private:
 
     Prepared& Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types, const QByteArray& key);
     const TableTypes& TypesOf(unsigned tableOid);
+    // Per "?" of a text: the type of the column it is written to or compared with.
+    const QVector<FieldType>& ParamColumnTypes(const QString& text);
     unsigned TableOid(const QString& name);
     void Exec(const QByteArray& sql);
     void ExecQuiet(const QByteArray& sql);
@@ -82,6 +84,7 @@ private:
     QHash<QByteArray, std::shared_ptr<Prepared>> FCache;
     QHash<unsigned, std::shared_ptr<TableTypes>> FTableTypes;
     QHash<QString, unsigned> FTableOids;
+    QHash<QString, QVector<FieldType>> FParamColumns;
     std::map<QString, std::shared_ptr<void>> FState;
     QVector<ErrorInfo> FInfos;
     int FNextStatement = 0;

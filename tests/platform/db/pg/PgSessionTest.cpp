@@ -75,6 +75,21 @@ TEST_F(PgSessionTest, ValuesComeBackTypedAsWritten)
     EXPECT_EQ(sums.Rows[0][2].ToInt(), 3);
 }
 
+// A value of another type is stored as its column stores it: a plain number written to a money
+// column is an amount, not ten-thousandths.
+TEST_F(PgSessionTest, ValuesAreSentAsTheirColumnStoresThem)
+{
+    Run(QStringLiteral("INSERT INTO ITEMS (AMOUNT, DAY, FLAG, QTY) VALUES (?, ?, ?, ?)"),
+        {Variant(12.5), Variant(45000), Variant(1), Variant(QStringLiteral("42"))});
+    const ResultTable t = Select(QStringLiteral("SELECT AMOUNT, DAY, FLAG, QTY FROM ITEMS WHERE AMOUNT = ? AND FLAG = ?"),
+                                 {Variant(12.5), Variant(true)});
+    ASSERT_EQ(t.Rows.size(), 1);
+    EXPECT_TRUE(t.Rows[0][0] == Variant(Currency::FromRaw(125000))) << t.Rows[0][0].ToString().toStdString();
+    EXPECT_TRUE(t.Rows[0][1] == Variant::FromDate(45000));
+    EXPECT_TRUE(t.Rows[0][2] == Variant(true));
+    EXPECT_EQ(t.Rows[0][3].ToInt(), 42);
+}
+
 // Steps: "B" begin, "C" commit, "R" rollback, anything else inserts that name.
 TEST_F(PgSessionTest, NestedTransactionsKeepOrUndoOnlyTheirOwnWork)
 {

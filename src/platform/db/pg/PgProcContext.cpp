@@ -51,7 +51,7 @@ QString InsertTable(const QString& sql)
 }  // namespace
 
 PgProcContext::PgProcContext(PgSession& session, const ProcDef& def, QVector<Variant> args)
-    : ProcContext(def, std::move(args)), FSession(session)
+    : SessionProcContext(session, def, std::move(args)), FSession(session)
 {
 }
 
@@ -102,31 +102,6 @@ void PgProcContext::Info(const QString& message)
 int64_t PgProcContext::DataVersion()
 {
     return FSession.DataVersion();
-}
-
-QStringList PgProcContext::Tables()
-{
-    return FSession.Tables();
-}
-
-QStringList PgProcContext::Triggers()
-{
-    return FSession.Triggers();
-}
-
-QVector<ColumnInfo> PgProcContext::Columns(const QString& table)
-{
-    return FSession.Columns(table);
-}
-
-QVector<ForeignKeyInfo> PgProcContext::ForeignKeys(const QString& table)
-{
-    return FSession.ForeignKeys(table);
-}
-
-int64_t PgProcContext::ReserveKey(const QString& table)
-{
-    return FSession.ReserveKey(table);
 }
 
 ServerConnections& PgProcContext::Connections()

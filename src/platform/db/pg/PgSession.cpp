@@ -289,6 +289,15 @@ QString ResultName(const QString& pgName, const QHash<QString, QString>& spellin
 
 }  // namespace
 
+// Counts a nesting level for as long as it lives.
+struct PgSession::Nesting {
+    int& Level;
+    explicit Nesting(int& level) : Level(level) { ++Level; }
+    ~Nesting() { --Level; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
 struct PgSession::Prepared {
     QByteArray Name;
     int ParamCount = 0;
@@ -644,15 +653,8 @@ StatementResult PgSession::ExecuteText(const QString& text, const QVector<Varian
 {
     if (FDepth == 0)
         SetTimeout(timeoutSeconds);
-    ++FDepth;
-    try {
-        StatementResult result = RunSql(text, values);
-        --FDepth;
-        return result;
-    } catch (...) {
-        --FDepth;
-        throw;
-    }
+    const Nesting nesting(FDepth);
+    return RunSql(text, values);
 }
 
 const ProcDef& PgSession::FindProc(const QString& name) const
@@ -678,16 +680,11 @@ StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, c
                                     QVector<Parameter>& params)
 {
     const bool callerInTransaction = InTransaction();
-    struct Depth {
-        PgSession& S;
-        explicit Depth(PgSession& s) : S(s) { ++S.FDepth; ++S.FProcDepth; }
-        ~Depth() { --S.FDepth; --S.FProcDepth; }
-    };
     if (def.OutsideTransaction) {
         if (callerInTransaction || FProcDepth > 0)
             throw DatabaseError(QStringLiteral("%1 cannot run inside a transaction.").arg(def.Name),
                                 NativeErrors::RaisedByProcedure, QStringLiteral("25000"), def.Name);
-        Depth depth(*this);
+        const Nesting depth(FDepth), procDepth(FProcDepth);
         PgProcContext context(*this, def, std::move(args));
         try {
             def.Run(context);
@@ -703,7 +700,7 @@ StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, c
         // Inside the caller's transaction a savepoint of its own: a failing call leaves none
         // of its writes and the caller's transaction usable.
         const QByteArray savepoint = "lw_proc_" + QByteArray::number(FProcDepth + 1);
-        Depth depth(*this);
+        const Nesting depth(FDepth), procDepth(FProcDepth);
         PgProcContext context(*this, def, std::move(args));
         try {
             Exec("SAVEPOINT " + savepoint);
@@ -719,7 +716,7 @@ StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, c
     // server ends it for a conflict with another's.
     const qsizetype infoCount = FInfos.size();
     for (int attempt = 0;; ++attempt) {
-        Depth depth(*this);
+        const Nesting depth(FDepth), procDepth(FProcDepth);
         PgProcContext context(*this, def, args);
         try {
             Exec(def.ReadOnly ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN ISOLATION LEVEL SERIALIZABLE");
@@ -751,15 +748,18 @@ int64_t PgSession::DataVersion()
     return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).ToInt64();
 }
 
-QStringList PgSession::Tables()
+QStringList PgSession::NameList(const QString& sql)
 {
     QStringList names;
-    const ResultTable r = RunNative(QStringLiteral(
-        "SELECT upper(c.relname) FROM pg_class c WHERE c.relkind IN ('r', 'p')"
-        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
-    for (const auto& row : r.Rows)
+    for (const auto& row : RunNative(sql).Rows)
         names << row.value(0).ToString();
     return names;
+}
+
+QStringList PgSession::Tables()
+{
+    return NameList(QStringLiteral("SELECT upper(c.relname) FROM pg_class c WHERE c.relkind IN ('r', 'p')"
+                                   " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
 }
 
 QVector<std::pair<QString, QString>> PgSession::Views()
@@ -775,27 +775,24 @@ QVector<std::pair<QString, QString>> PgSession::Views()
 
 QStringList PgSession::Triggers()
 {
-    QStringList names;
-    const ResultTable r = RunNative(QStringLiteral(
-        "SELECT upper(t.tgname) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal"
-        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
-    for (const auto& row : r.Rows)
-        names << row.value(0).ToString();
-    return names;
+    return NameList(QStringLiteral("SELECT upper(t.tgname) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal"
+                                   " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
+}
+
+ResultTable PgSession::CatalogueOf(const QString& table, const QString& sql)
+{
+    const unsigned oid = TableOid(table);
+    return oid ? RunNative(sql, {Variant(int64_t(oid))}) : ResultTable();
 }
 
 QVector<ColumnInfo> PgSession::Columns(const QString& table)
 {
     QVector<ColumnInfo> columns;
-    const unsigned oid = TableOid(table);
-    if (!oid)
-        return columns;
-    const ResultTable r = RunNative(
-        QStringLiteral("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod),"
+    const ResultTable r = CatalogueOf(
+        table, QStringLiteral("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod),"
                        " coalesce(array_position(k.conkey, a.attnum), 0)"
                        " FROM pg_attribute a LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
-                       " WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-        {Variant(int64_t(oid))});
+                       " WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
     for (const auto& row : r.Rows)
         columns.append(ColumnInfo{row.value(0).ToString(), row.value(1).ToString(), row.value(2).ToInt()});
     return columns;
@@ -804,17 +801,13 @@ QVector<ColumnInfo> PgSession::Columns(const QString& table)
 QVector<ForeignKeyInfo> PgSession::ForeignKeys(const QString& table)
 {
     QVector<ForeignKeyInfo> keys;
-    const unsigned oid = TableOid(table);
-    if (!oid)
-        return keys;
-    const ResultTable r = RunNative(
-        QStringLiteral("SELECT upper(a.attname), upper(t.relname), upper(b.attname)"
+    const ResultTable r = CatalogueOf(
+        table, QStringLiteral("SELECT upper(a.attname), upper(t.relname), upper(b.attname)"
                        " FROM pg_constraint k CROSS JOIN LATERAL unnest(k.conkey, k.confkey) WITH ORDINALITY AS u(col, ref, n)"
                        " JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.col"
                        " JOIN pg_attribute b ON b.attrelid = k.confrelid AND b.attnum = u.ref"
                        " JOIN pg_class t ON t.oid = k.confrelid"
-                       " WHERE k.conrelid = $1::int8::oid AND k.contype = 'f' ORDER BY k.conname, u.n"),
-        {Variant(int64_t(oid))});
+                       " WHERE k.conrelid = $1::int8::oid AND k.contype = 'f' ORDER BY k.conname, u.n"));
     for (const auto& row : r.Rows)
         keys.append(ForeignKeyInfo{row.value(0).ToString(), row.value(1).ToString(), row.value(2).ToString()});
     return keys;

@@ -60,12 +60,15 @@ public:
 private:
     struct Prepared;
     struct TableTypes;
+    struct Nesting;
 
     Prepared& Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types, const QByteArray& key);
     const TableTypes& TypesOf(unsigned tableOid);
     // Per "?" of a text: the type of the column it is written to or compared with.
     const QVector<FieldType>& ParamColumnTypes(const QString& text);
     unsigned TableOid(const QString& name);
+    QStringList NameList(const QString& sql);
+    ResultTable CatalogueOf(const QString& table, const QString& sql);   // sql takes the table's oid as $1
     void Exec(const QByteArray& sql);
     void ExecQuiet(const QByteArray& sql);
     void SetTimeout(int timeoutSeconds);

@@ -2,19 +2,14 @@
 
 #include "platform/db/pg/PgAddress.h"
 
-#include <functional>
-
 namespace lw::db::pg::testing {
 namespace {
 
 // Procedures of the catalogue run in the client, one server transaction per call.
 class PgCallTest : public PgFixture {
 protected:
-    void SetUp() override
+    void Prepare() override
     {
-        PgFixture::SetUp();
-        if (!FServer)
-            return;
         Run(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(40), NUM INT)"));
         // Writes a row; raises after writing when the name says so.
         FCatalog->Register(QStringLiteral("add_item"), {InParam(QStringLiteral("@NAME"), FieldType::String), OutParam(QStringLiteral("@ID"), FieldType::Integer)},
@@ -50,17 +45,6 @@ protected:
     {
         return {Parameter{QStringLiteral("@NAME"), FieldType::String, ParamDirection::Input, 0, Variant(name)},
                 Parameter{out, FieldType::Integer, ParamDirection::Output, 0, Variant()}};
-    }
-
-    // The call's error, or an empty one.
-    static DatabaseError ErrorOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const DatabaseError& e) {
-            return e;
-        }
-        return DatabaseError(QString(), 0, QString());
     }
 
     std::function<void()> FDuringCall;

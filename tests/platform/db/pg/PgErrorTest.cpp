@@ -1,27 +1,12 @@
 #include "PgFixture.h"
 
-#include <functional>
-
 namespace lw::db::pg::testing {
 namespace {
 
-DatabaseError ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DatabaseError& e) {
-        return e;
-    }
-    return DatabaseError(QString(), 0, QString());
-}
-
 class PgErrorTest : public PgFixture {
 protected:
-    void SetUp() override
+    void Prepare() override
     {
-        PgFixture::SetUp();
-        if (!FServer)
-            return;
         Run(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(10), AMOUNT MONEY)"));
         Run(QStringLiteral("INSERT INTO ITEMS (NAME, AMOUNT) VALUES ('one', 9223372036854775000)"));
         // Runs the given text after a write of its own: a failure leaves neither.

@@ -7,11 +7,8 @@ namespace {
 
 class PgSessionTest : public PgFixture {
 protected:
-    void SetUp() override
+    void Prepare() override
     {
-        PgFixture::SetUp();
-        if (!FServer)
-            return;
         Run(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, AMOUNT MONEY, DAY DATETIME, FLAG BIT,"
                            " NAME VARCHAR(40), NOTE TEXT, QTY INT)"));
     }

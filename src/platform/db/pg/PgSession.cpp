@@ -305,6 +305,21 @@ struct PgSession::Prepared {
     QVector<Oid> ColumnTypes;
 };
 
+// A text as this session runs it: its statements, each prepared once per set of value types.
+struct PgSession::TextPlan {
+    struct Statement {
+        QString Sql;
+        QVector<int> Used;   // the $n it uses
+        int Count = 0;       // the largest of them
+        QHash<QByteArray, std::shared_ptr<Prepared>> ByTypes;
+    };
+    QVector<Statement> Statements;
+    QVector<int> Params;   // SqlTranslation::Params
+    int SourceCount = 0;
+    bool ChangesSchema = false;
+    QVector<FieldType> Columns;   // per source value: the type of the column it meets
+};
+
 struct PgSession::TableTypes {
     struct Column {
         FieldType Type = FieldType::Unknown;
@@ -397,10 +412,10 @@ void PgSession::SetTimeout(int timeoutSeconds)
 
 void PgSession::ClearCaches()
 {
-    FCache.clear();
+    FTexts.clear();
+    FPreparedCount = 0;
     FTableTypes.clear();
     FTableOids.clear();
-    FParamColumns.clear();
     ExecQuiet("DEALLOCATE ALL");
 }
 
@@ -463,11 +478,8 @@ const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
     return **FTableTypes.insert(tableOid, types);
 }
 
-const QVector<FieldType>& PgSession::ParamColumnTypes(const QString& text)
+QVector<FieldType> PgSession::ParamColumnTypes(const QString& text)
 {
-    const auto it = FParamColumns.constFind(text);
-    if (it != FParamColumns.constEnd())
-        return *it;
     const SqlShape shape = SqlShape::Analyze(text);
     QVector<FieldType> types;
     for (const QString& column : shape.ParamColumns) {
@@ -485,16 +497,14 @@ const QVector<FieldType>& PgSession::ParamColumnTypes(const QString& text)
         }
         types.append(type);
     }
-    if (FParamColumns.size() >= MaxCachedStatements)
-        FParamColumns.clear();
-    return *FParamColumns.insert(text, types);
+    return types;
 }
 
-PgSession::Prepared& PgSession::Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types,
-                                        const QByteArray& key)
+std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types)
 {
-    if (FCache.size() >= MaxCachedStatements)
+    if (FPreparedCount >= MaxCachedStatements)
         ClearCaches();
+    ++FPreparedCount;
     auto p = std::make_shared<Prepared>();
     p->Name = "lw_" + QByteArray::number(++FNextStatement);
     p->ParamCount = int(types.size());
@@ -546,71 +556,90 @@ PgSession::Prepared& PgSession::Prepare(const QString& text, const QString& sql,
             p->ColumnTypes.append(PQftype(d.get(), c));
         }
     }
-    FCache.insert(key, p);
-    return *p;
+    return p;
+}
+
+std::shared_ptr<PgSession::TextPlan> PgSession::PlanOf(const QString& text)
+{
+    if (std::shared_ptr<TextPlan> plan = FTexts.value(text))
+        return plan;
+    SqlDialect::Record(text);
+    const SqlTranslation& translation = FDialect.Translate(text);
+    auto plan = std::make_shared<TextPlan>();
+    plan->Params = translation.Params;
+    for (int source : translation.Params)
+        plan->SourceCount = std::max(plan->SourceCount, source);
+    plan->ChangesSchema = translation.ChangesSchema;
+    for (const QString& sql : SplitStatements(translation.Sql)) {
+        TextPlan::Statement statement;
+        statement.Sql = sql;
+        statement.Used = UsedParams(sql);
+        for (int n : statement.Used)
+            statement.Count = std::max(statement.Count, n);
+        plan->Statements.append(statement);
+    }
+    if (plan->Statements.size() == 1)
+        plan->Columns = ParamColumnTypes(text);
+    if (!plan->ChangesSchema) {
+        if (FTexts.size() >= MaxCachedStatements)
+            ClearCaches();
+        FTexts.insert(text, plan);
+    }
+    return plan;
 }
 
 StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& values)
 {
-    SqlDialect::Record(text);
-    const SqlTranslation& translation = FDialect.Translate(text);
+    const std::shared_ptr<TextPlan> plan = PlanOf(text);
     // Target value i + 1 takes source value Params[i]; those past the source's own numbers
     // stand in a "? IS NULL" test, where a Null must be a typed one: they go as text.
-    int sourceCount = 0;
-    for (int s : translation.Params)
-        sourceCount = std::max(sourceCount, s);
-    const int targetCount = translation.Params.isEmpty() ? int(values.size()) : int(translation.Params.size());
-    const QStringList statements = SplitStatements(translation.Sql);
-    const QVector<FieldType>& columns = statements.size() == 1 ? ParamColumnTypes(text) : QVector<FieldType>();
+    const int targetCount = plan->Params.isEmpty() ? int(values.size()) : int(plan->Params.size());
     std::vector<SentValue> sent(static_cast<size_t>(targetCount));
     for (int t = 0; t < targetCount; ++t) {
-        const int source = translation.Params.isEmpty() ? t + 1 : translation.Params[t];
+        const int source = plan->Params.isEmpty() ? t + 1 : plan->Params[t];
         Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
-        if (source - 1 < columns.size())
-            v = AsColumnStores(v, columns[source - 1]);
+        if (source - 1 < plan->Columns.size())
+            v = AsColumnStores(v, plan->Columns[source - 1]);
         sent[size_t(t)] = Send(v);
-        if (!translation.Params.isEmpty() && t >= sourceCount) {
+        if (!plan->Params.isEmpty() && t >= plan->SourceCount) {
             sent[size_t(t)].Type = TextOid;
             if (!sent[size_t(t)].IsNull)
                 sent[size_t(t)].Text = v.ToString().toUtf8();
         }
     }
-    const bool changesSchema = translation.ChangesSchema;
     StatementResult result;
-    for (const QString& sql : statements) {
-        const QVector<int> used = UsedParams(sql);
-        int count = 0;
-        for (int n : used)
-            count = std::max(count, n);
+    for (TextPlan::Statement& statement : plan->Statements) {
+        const int count = statement.Count;
         // A value the statement leaves out would have no type the server can find: text.
         QVector<unsigned> types(count, TextOid);
-        for (int n : used)
+        for (int n : statement.Used)
             if (n - 1 < targetCount)
                 types[n - 1] = sent[size_t(n - 1)].Type;
-        QByteArray key = sql.toUtf8();
-        key.append('\0');
-        key.append(reinterpret_cast<const char*>(types.constData()), int(types.size() * sizeof(unsigned)));
-        auto it = FCache.constFind(key);
-        Prepared& p = it != FCache.constEnd() ? **it : Prepare(statements.size() == 1 ? text : sql, sql, types, key);
+        const QByteArray key(reinterpret_cast<const char*>(types.constData()), int(types.size() * sizeof(unsigned)));
+        std::shared_ptr<Prepared> p = statement.ByTypes.value(key);
+        if (!p) {
+            p = Prepare(plan->Statements.size() == 1 ? text : statement.Sql, statement.Sql, types);
+            statement.ByTypes.insert(key, p);
+        }
         std::vector<const char*> pointers(size_t(count), nullptr);
         for (int i = 0; i < count && i < targetCount; ++i)
             if (!sent[size_t(i)].IsNull)
                 pointers[size_t(i)] = sent[size_t(i)].Text.constData();
-        ResultPtr r = Owned(PQexecPrepared(FConn, p.Name.constData(), count, pointers.data(), nullptr, nullptr, 0));
+        ResultPtr r = Owned(PQexecPrepared(FConn, p->Name.constData(), count, pointers.data(), nullptr, nullptr, 0));
         if (!r || !Succeeded(r.get()))
             Throw(r.get());
-        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && !p.Columns.isEmpty()) {
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && !p->Columns.isEmpty()) {
             ResultTable table;
-            table.Fields = p.Columns;
+            table.Fields = p->Columns;
             const int rows = PQntuples(r.get());
-            const int columns = int(p.Columns.size());
+            const int columns = int(p->Columns.size());
             table.Rows.reserve(rows);
             for (int row = 0; row < rows; ++row) {
-                QVector<Variant> values;
-                values.reserve(columns);
+                QVector<Variant> rowValues;
+                rowValues.reserve(columns);
                 for (int c = 0; c < columns; ++c)
-                    values.append(ReadValue(r.get(), row, c, p.Columns[c].Type, p.ColumnTypes[c]));
-                table.Rows.append(std::move(values));
+                    rowValues.append(ReadValue(r.get(), row, c, p->Columns[c].Type, p->ColumnTypes[c]));
+                table.Rows.append(std::move(rowValues));
             }
             result.Sets.push_back(std::move(table));
         }
@@ -618,7 +647,7 @@ StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& v
         if (affected && *affected)
             result.RowsAffected = QByteArray(affected).toLongLong();
     }
-    if (changesSchema)
+    if (plan->ChangesSchema)
         ClearCaches();
     return result;
 }

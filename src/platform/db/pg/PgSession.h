@@ -62,10 +62,12 @@ private:
     struct TableTypes;
     struct Nesting;
 
-    Prepared& Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types, const QByteArray& key);
+    struct TextPlan;
+    std::shared_ptr<TextPlan> PlanOf(const QString& text);
+    std::shared_ptr<Prepared> Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types);
     const TableTypes& TypesOf(unsigned tableOid);
     // Per "?" of a text: the type of the column it is written to or compared with.
-    const QVector<FieldType>& ParamColumnTypes(const QString& text);
+    QVector<FieldType> ParamColumnTypes(const QString& text);
     unsigned TableOid(const QString& name);
     QStringList NameList(const QString& sql);
     ResultTable CatalogueOf(const QString& table, const QString& sql);   // sql takes the table's oid as $1
@@ -84,10 +86,10 @@ private:
     std::shared_ptr<const ProcCatalog> FCatalog;
     QString FLoginName;
     SqlDialect FDialect{SqlTarget::PostgreSql};
-    QHash<QByteArray, std::shared_ptr<Prepared>> FCache;
+    QHash<QString, std::shared_ptr<TextPlan>> FTexts;
+    int FPreparedCount = 0;
     QHash<unsigned, std::shared_ptr<TableTypes>> FTableTypes;
     QHash<QString, unsigned> FTableOids;
-    QHash<QString, QVector<FieldType>> FParamColumns;
     std::map<QString, std::shared_ptr<void>> FState;
     QVector<ErrorInfo> FInfos;
     int FNextStatement = 0;

@@ -67,7 +67,8 @@ ResultTable PgProcContext::Query(const QString& sql, const QVector<Variant>& val
 
 void PgProcContext::SelectRows(const QString& sql, const QVector<Variant>& values)
 {
-    AddResultSet(Query(sql, values));
+    StatementResult result = FSession.RunSql(sql, values, true);
+    AddResultSet(result.Sets.empty() ? ResultTable() : std::move(result.Sets.front()));
 }
 
 int64_t PgProcContext::Execute(const QString& sql, const QVector<Variant>& values)

@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/ProcCall.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/SqlRewriter.h"
 #include "platform/db/SqlShape.h"
 #include "platform/db/SqlTokenizer.h"
@@ -10,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <climits>
+#include <exception>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -588,7 +590,7 @@ std::shared_ptr<PgSession::TextPlan> PgSession::PlanOf(const QString& text)
     return plan;
 }
 
-StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& values)
+StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& values, bool direct)
 {
     const std::shared_ptr<TextPlan> plan = PlanOf(text);
     // Target value i + 1 takes source value Params[i]; those past the source's own numbers
@@ -625,24 +627,22 @@ StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& v
         for (int i = 0; i < count && i < targetCount; ++i)
             if (!sent[size_t(i)].IsNull)
                 pointers[size_t(i)] = sent[size_t(i)].Text.constData();
+        if (direct && FRowSink && !p->Columns.isEmpty()) {
+            RowSink* sink = std::exchange(FRowSink, nullptr);
+            if (sink->Begin(p->Columns)) {
+                StreamRows(*p, pointers, *sink);
+                ResultTable table;
+                table.Fields = p->Columns;
+                table.Ready = std::make_shared<RecordSet>(p->Columns);
+                result.Sets.push_back(std::move(table));
+                continue;
+            }
+        }
         ResultPtr r = Owned(PQexecPrepared(FConn, p->Name.constData(), count, pointers.data(), nullptr, nullptr, 0));
         if (!r || !Succeeded(r.get()))
             Throw(r.get());
-        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && !p->Columns.isEmpty()) {
-            ResultTable table;
-            table.Fields = p->Columns;
-            const int rows = PQntuples(r.get());
-            const int columns = int(p->Columns.size());
-            table.Rows.reserve(rows);
-            for (int row = 0; row < rows; ++row) {
-                QVector<Variant> rowValues;
-                rowValues.reserve(columns);
-                for (int c = 0; c < columns; ++c)
-                    rowValues.append(ReadValue(r.get(), row, c, p->Columns[c].Type, p->ColumnTypes[c]));
-                table.Rows.append(std::move(rowValues));
-            }
-            result.Sets.push_back(std::move(table));
-        }
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && !p->Columns.isEmpty())
+            result.Sets.push_back(ReadRows(*p, r.get(), direct));
         const char* affected = PQcmdTuples(r.get());
         if (affected && *affected)
             result.RowsAffected = QByteArray(affected).toLongLong();
@@ -650,6 +650,69 @@ StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& v
     if (plan->ChangesSchema)
         ClearCaches();
     return result;
+}
+
+ResultTable PgSession::ReadRows(const Prepared& p, const PGresult* r, bool direct)
+{
+    ResultTable table;
+    table.Fields = p.Columns;
+    const int rows = PQntuples(r);
+    const int columns = int(p.Columns.size());
+    if (direct) {
+        // Straight into a record set's blocks of values, one row buffer reused.
+        RowStore store(columns);
+        std::vector<Variant> buffer(static_cast<size_t>(columns));
+        for (int row = 0; row < rows; ++row) {
+            for (int c = 0; c < columns; ++c)
+                buffer[size_t(c)] = ReadValue(r, row, c, p.Columns[c].Type, p.ColumnTypes[c]);
+            store.AppendRow(buffer.data());
+        }
+        table.Ready = std::make_shared<RecordSet>(p.Columns);
+        table.Ready->AdoptRows(std::move(store));
+        return table;
+    }
+    table.Rows.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        QVector<Variant> values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values.append(ReadValue(r, row, c, p.Columns[c].Type, p.ColumnTypes[c]));
+        table.Rows.append(std::move(values));
+    }
+    return table;
+}
+
+// The server's rows one at a time (single-row mode), each handed to the sink as it comes.
+void PgSession::StreamRows(const Prepared& p, const std::vector<const char*>& values, RowSink& sink)
+{
+    if (!PQsendQueryPrepared(FConn, p.Name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0))
+        Throw(nullptr);
+    PQsetSingleRowMode(FConn);
+    const int columns = int(p.Columns.size());
+    std::vector<Variant> buffer(static_cast<size_t>(columns));
+    ResultPtr failed = Owned(nullptr);
+    bool sinkFailed = false;
+    std::exception_ptr sinkError;
+    while (PGresult* next = PQgetResult(FConn)) {
+        ResultPtr r = Owned(next);
+        if (PQresultStatus(next) == PGRES_SINGLE_TUPLE && !sinkFailed) {
+            try {
+                for (int c = 0; c < columns; ++c)
+                    buffer[size_t(c)] = ReadValue(next, 0, c, p.Columns[c].Type, p.ColumnTypes[c]);
+                sink.Row(buffer.data());
+            } catch (...) {
+                // The rest of the rows must still be read before the connection takes another command.
+                sinkFailed = true;
+                sinkError = std::current_exception();
+            }
+        } else if (!Succeeded(next) && PQresultStatus(next) != PGRES_SINGLE_TUPLE && !failed) {
+            failed = std::move(r);
+        }
+    }
+    if (failed)
+        Throw(failed.get());
+    if (sinkError)
+        std::rethrow_exception(sinkError);
 }
 
 ResultTable PgSession::RunNative(const QString& sql, const QVector<Variant>& values)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -30,6 +31,7 @@ public:
     QVector<ParamDef> DescribeProc(const QString& name) override;
     StatementResult ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds) override;
     QVector<ErrorInfo> TakeInfoMessages() override;
+    void SetRowSink(RowSink* sink) override { FRowSink = sink; }
     BackendKind Kind() const override { return BackendKind::PostgreSql; }
     QStringList Tables() override;
     QVector<std::pair<QString, QString>> Views() override;
@@ -39,8 +41,9 @@ public:
     // nextval of the key column's identity or serial sequence.
     int64_t ReserveKey(const QString& table) override;
 
-    // For procedures: texts in the program's dialect with "?" values.
-    StatementResult RunSql(const QString& text, const QVector<Variant>& values);
+    // For procedures: texts in the program's dialect with "?" values. direct: each result goes
+    // straight into a record set (ResultTable::Ready), or to the row sink waiting for it.
+    StatementResult RunSql(const QString& text, const QVector<Variant>& values, bool direct = false);
     // Texts in PostgreSQL's own dialect ($n values), for the session's catalogue reads.
     ResultTable RunNative(const QString& sql, const QVector<Variant>& values = {});
     // The counter the schema's triggers advance; 0 without one.
@@ -65,6 +68,8 @@ private:
     struct TextPlan;
     std::shared_ptr<TextPlan> PlanOf(const QString& text);
     std::shared_ptr<Prepared> Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types);
+    static ResultTable ReadRows(const Prepared& p, const pg_result* r, bool direct);
+    void StreamRows(const Prepared& p, const std::vector<const char*>& values, RowSink& sink);
     const TableTypes& TypesOf(unsigned tableOid);
     // Per "?" of a text: the type of the column it is written to or compared with.
     QVector<FieldType> ParamColumnTypes(const QString& text);
@@ -98,6 +103,7 @@ private:
     int FTimeout = 0;   // seconds of the server's statement_timeout; 0 none
     bool FTimeoutSet = false;
     int FBusyReruns = 0;
+    RowSink* FRowSink = nullptr;   // taken by the next direct read
 };
 
 }  // namespace lw::db::pg

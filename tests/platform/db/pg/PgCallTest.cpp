@@ -1,5 +1,6 @@
 #include "PgFixture.h"
 
+#include "platform/db/RowSink.h"
 #include "platform/db/pg/PgAddress.h"
 
 namespace lw::db::pg::testing {
@@ -181,6 +182,46 @@ TEST_F(PgCallTest, CallsOutsideTheirServerKindOrTransactionAreRefused)
     EXPECT_EQ(e.SqlState(), QStringLiteral("25000"));
     FSession->Transaction(TransAction::Rollback, 1);
     EXPECT_EQ(Names(), QStringLiteral("outside"));
+}
+
+// A bulk read goes straight into a record set, or row by row to a sink waiting for it; a sink
+// that fails ends the call and leaves the connection usable.
+TEST_F(PgCallTest, BulkReadFillsARecordSetOrFeedsTheSink)
+{
+    struct Sink : RowSink {
+        QStringList Names;
+        QVector<FieldDef> Fields;
+        int FailAt = -1;
+        bool Begin(const QVector<FieldDef>& fields) override { Fields = fields; return true; }
+        void Row(Variant* values) override
+        {
+            if (Names.size() == FailAt)
+                throw DatabaseError(QStringLiteral("sink full"));
+            Names << values[1].ToString();
+        }
+    };
+    for (int i = 1; i <= 5; ++i)
+        Run(QStringLiteral("INSERT INTO ITEMS (NAME, NUM) VALUES (?, ?)"), {QStringLiteral("n%1").arg(i), Variant(i)});
+    FCatalog->RegisterReader(QStringLiteral("all_items"), {}, [](ProcContext& ctx) {
+        ctx.SelectRows(QStringLiteral("SELECT ID, NAME FROM ITEMS WHERE NUM > ? ORDER BY NUM"), {Variant(1)});
+    });
+    StatementResult r = Call(*FSession, QStringLiteral("all_items"));
+    ASSERT_EQ(r.Sets.size(), 1u);
+    ASSERT_TRUE(r.Sets[0].Ready);
+    EXPECT_EQ(r.Sets[0].Ready->RecordCount(), 4);
+
+    Sink sink;
+    FSession->SetRowSink(&sink);
+    Call(*FSession, QStringLiteral("all_items"));
+    EXPECT_EQ(sink.Names, (QStringList{"n2", "n3", "n4", "n5"}));
+    ASSERT_EQ(sink.Fields.size(), 2);
+    EXPECT_EQ(sink.Fields[1].Name, QStringLiteral("NAME"));
+
+    Sink failing;
+    failing.FailAt = 1;
+    FSession->SetRowSink(&failing);
+    EXPECT_EQ(ErrorOf([&] { Call(*FSession, QStringLiteral("all_items")); }).Description(), QStringLiteral("sink full"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMS")).ToInt(), 5);
 }
 
 // The catalogue a procedure reads, from the server's own.

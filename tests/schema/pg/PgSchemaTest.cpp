@@ -358,9 +358,8 @@ TEST_F(PgSchemaTest, DataVersionAdvancesWithAClassMetadataWriteOnly)
 }
 
 // The demo company, written by the program's procedures on the tables and triggers
-// built here, in the creation's one transaction. Off until the PostgreSQL session names
-// result columns without an alias as the embedded server does (two "SUM"s today).
-TEST_F(PgSchemaTest, DISABLED_BuildsTheDemo)
+// built here, in the creation's one transaction.
+TEST_F(PgSchemaTest, BuildsTheDemo)
 {
     QString error;
     const QString name = Name + QStringLiteral("_demo");

@@ -289,6 +289,12 @@ TEST_F(PgSchemaTest, KeptTotalsFollowThePostings)
     ExpectSameOutcome("the line's amount changed", {unbalance, QStringLiteral("UPDATE AE_GJ_LINES SET DEBIT = 10000 WHERE DEBIT = 1250000")}, kept);
     ExpectSameOutcome("the entry voided", {unbalance, inactive, QStringLiteral("UPDATE AE_GJ_HEADERS SET STATUS = 0 WHERE ID = %1").arg(entry)}, kept);
     ExpectSameOutcome("the line deleted", {unbalance, QStringLiteral("DELETE FROM AE_GJ_LINES WHERE DEBIT = 1250000")}, kept);
+    ExpectSameOutcome("the entry deleted with its lines", {unbalance, inactive, QStringLiteral("DELETE FROM AE_GJ_HEADERS WHERE ID = %1").arg(entry)}, kept);
+    ExpectSameOutcome("a new inactive account, then live", {QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, STATUS)"
+                                                                        " VALUES ('1001', 'Petty', (SELECT MIN(TYPE) FROM ACCOUNT_TYPE), 'D', 0)"),
+                                                         QStringLiteral("UPDATE AE_GJ_LINES SET ACCOUNT_ID = (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1001')"
+                                                                        " WHERE CREDIT IS NULL")},
+                      kept);
     // The check's answer on the server itself, after the procedure's own reading.
     Pg->BeginTrans();
     EXPECT_EQ(lw::test::CallProc(*Pg, QStringLiteral("ae_balance_check"), {}).ToInt(), 0);

@@ -300,18 +300,8 @@ QString KeysAheadStatements()
         QStringLiteral("t record;"));
 }
 
-}  // namespace
-
-std::span<const NullTakesDefault> NullTakesDefaultColumns()
-{
-    return TheNullTakesDefaultColumns;
-}
-
-std::span<const char* const> ClassMetadataTables()
-{
-    return TheClassMetadataTables;
-}
-
+// The texts the two run, in order, each a DO block: the server's own language passes the
+// dialect as a string, never translated.
 QStringList PrepareStatements()
 {
     // MONEY_SUM adds exactly (numeric) and answers bigint: a total outside the money range
@@ -331,6 +321,18 @@ QStringList CompleteStatements()
         sql << ServerBlock(triggers.join(QLatin1Char(' ')));
     sql << NullTakesDefaultTriggers() << DataVersionStatements() << KeysAheadStatements();
     return sql;
+}
+
+}  // namespace
+
+std::span<const NullTakesDefault> NullTakesDefaultColumns()
+{
+    return TheNullTakesDefaultColumns;
+}
+
+std::span<const char* const> ClassMetadataTables()
+{
+    return TheClassMetadataTables;
 }
 
 void PrepareDatabase(db::Connection& connection)

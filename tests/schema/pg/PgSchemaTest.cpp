@@ -234,6 +234,17 @@ TEST_F(PgSchemaTest, TriggersWriteAsOnTheEmbeddedServer)
                          " VALUES ('Dock', 'ZED-S', 1, (SELECT ID FROM AE_PERSONS WHERE CODE = 'ZED-1'))"),
           QStringLiteral("DELETE FROM V_CUSTOMERS WHERE CODE = 'ZED-1'")},
          {QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE IN ('ZED-1', 'ZED-S')"), addresses}},
+        {"every other kind through its view",
+         {QStringLiteral("INSERT INTO V_VENDORS (NAME, CODE, COMPANY_ID, PAYABLE_TO, STATUS) VALUES ('Vee', 'V-1', 1, 'Vee Inc', 0)"),
+          QStringLiteral("INSERT INTO V_PAYEES (NAME, CODE, COMPANY_ID) VALUES ('Pay', 'P-1', 1)"),
+          QStringLiteral("INSERT INTO V_SHIP_TOS (NAME, CODE, COMPANY_ID, CUSTOMER_ID, CITY)"
+                         " VALUES ('Dock', 'S-1', 1, (SELECT ID FROM AE_PERSONS WHERE CODE = 'ACME'), 'Port')"),
+          QStringLiteral("UPDATE V_PAYEES SET ACTIVE = 0, NAME = 'Payee' WHERE CODE = 'P-1'"),
+          QStringLiteral("UPDATE V_VENDORS SET PAYABLE_TO = 'Vee Ltd', STATUS = 1 WHERE CODE = 'V-1'")},
+         {QStringLiteral("SELECT p.CODE, p.PERSON_TYPE, p.NAME, p.ACTIVE, a.CITY FROM AE_PERSONS p"
+                         " LEFT JOIN DE_ADDRESSES a ON a.ID = p.ADDRESS_ID WHERE p.CODE IN ('V-1', 'P-1', 'S-1') ORDER BY p.CODE"),
+          QStringLiteral("SELECT v.PAYABLE_TO, (SELECT COUNT(*) FROM AE_PAYEES), s.CUSTOMER_ID = c.ID FROM AE_VENDORS v, AE_SHIP_TOS s,"
+                         " AE_PERSONS c WHERE c.CODE = 'ACME'")}},
         {"a person the journal names keeps its kind's row",
          {QStringLiteral("DELETE FROM AE_CUSTOMERS WHERE ID = %1").arg(lineCustomer)},
          {QStringLiteral("SELECT COUNT(*) FROM AE_CUSTOMERS")}},
@@ -272,6 +283,19 @@ TEST_F(PgSchemaTest, TriggersWriteAsOnTheEmbeddedServer)
     };
     for (const auto& c : cases)
         ExpectSameOutcome(c.name, c.writes, c.checks);
+}
+
+// The object model's insert through a person view answers the person's new key.
+TEST_F(PgSchemaTest, AViewInsertAnswersThePersonsKey)
+{
+    for (db::Connection* connection : {Pg.get(), &Embedded->Connection()}) {
+        connection->BeginTrans();
+        const Variant key = lw::test::Scalar(*connection, NewCustomer + QStringLiteral("; SELECT SCOPE_IDENTITY()"));
+        EXPECT_FALSE(key.IsNull());
+        EXPECT_EQ(key.ToInt64(), lw::test::Scalar(*connection, QStringLiteral("SELECT ID FROM AE_CUSTOMERS WHERE ID ="
+                                                                               " (SELECT ID FROM AE_PERSONS WHERE CODE = 'ZED-1')")).ToInt64());
+        connection->RollbackTrans();
+    }
 }
 
 // The balance check reads what the triggers keep: an entry put out of balance, a line

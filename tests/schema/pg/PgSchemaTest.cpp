@@ -414,6 +414,19 @@ TEST_F(PgSchemaTest, BuildsTheDemo)
     Admin->RunNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
+// A trigger added to the embedded schema without its PostgreSQL form fails here.
+TEST_F(PgSchemaTest, EveryEmbeddedTriggerHasItsPostgreSqlOne)
+{
+    const QStringList onPg = Native(Name)->Triggers();
+    const QString embedded = Rows(*Embedded, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+    QStringList missing;
+    for (const QString& name : embedded.split(QStringLiteral("; ")))
+        if (!onPg.contains(name.toUpper()))
+            missing << name;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(embedded.split(QStringLiteral("; ")).size(), 38);
+}
+
 // The references added after the tables are those the embedded server keeps inline.
 TEST_F(PgSchemaTest, LaterReferencesAreTheEmbeddedOnes)
 {

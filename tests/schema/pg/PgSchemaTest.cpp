@@ -257,6 +257,12 @@ TEST_F(PgSchemaTest, TriggersWriteAsOnTheEmbeddedServer)
                          " LEFT JOIN DE_ADDRESSES a ON a.ID = p.ADDRESS_ID WHERE p.CODE IN ('V-1', 'P-1', 'S-1') ORDER BY p.CODE"),
           QStringLiteral("SELECT v.PAYABLE_TO, (SELECT COUNT(*) FROM AE_PAYEES), s.CUSTOMER_ID = c.ID FROM AE_VENDORS v, AE_SHIP_TOS s,"
                          " AE_PERSONS c WHERE c.CODE = 'ACME'")}},
+        {"a kind saved after its person row completes it under the same key; a new key comes after every key written",
+         {QStringLiteral("INSERT INTO AE_PERSONS (ID, NAME, PERSON_TYPE) VALUES (500, 'Part', 'C')"),
+          QStringLiteral("INSERT INTO V_CUSTOMERS (ID, NAME, CODE, COMPANY_ID, CITY) VALUES (500, 'Whole', 'W-1', 1, 'Town')"),
+          QStringLiteral("INSERT INTO V_CUSTOMERS (NAME, CODE, COMPANY_ID) VALUES ('After', 'A-1', 1)")},
+         {QStringLiteral("SELECT ID, NAME, CODE, ACTIVE, CITY FROM V_CUSTOMERS WHERE ID = 500"),
+          QStringLiteral("SELECT CASE WHEN ID > 500 THEN 'after' ELSE 'before' END AS K FROM AE_PERSONS WHERE CODE = 'A-1'")}},
         {"a person the journal names keeps its kind's row",
          {QStringLiteral("DELETE FROM AE_CUSTOMERS WHERE ID = %1").arg(lineCustomer)},
          {QStringLiteral("SELECT COUNT(*) FROM AE_CUSTOMERS")}},

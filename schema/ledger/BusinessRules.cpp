@@ -216,10 +216,6 @@ QString KeptAccountLiveLines(const QString& account)
 
 namespace {
 
-const auto LineChange = KeptLineChange;
-const auto EntryLinesOnInactive = KeptEntryLinesOnInactive;
-const auto AccountLiveLines = KeptAccountLiveLines;
-
 // Drops what is kept and makes it anew from the rows there are: a database made before
 // the check kept its tables gets them at its first check, and one whose triggers are gone
 // (its journal's table made anew) gets them back.
@@ -237,29 +233,30 @@ QStringList KeptTableStatements()
     // beyond it on their way to zero (SQLite carries such a sum on in floating point).
     sql << QStringLiteral("CREATE TABLE AE_GJ_UNBALANCED (OPERATION_ID INTEGER PRIMARY KEY, BALANCE BIGINT NOT NULL)")
         << QStringLiteral("CREATE TABLE AE_GJ_INACTIVE_LINES (ID INTEGER PRIMARY KEY CHECK (ID = 1), LINE_COUNT INT NOT NULL)")
-        << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_INSERT AFTER INSERT ON AE_GJ_LINES BEGIN %1 END").arg(LineChange("NEW", "+"))
-        << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_DELETE AFTER DELETE ON AE_GJ_LINES BEGIN %1 END").arg(LineChange("OLD", "-"))
+        << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_INSERT AFTER INSERT ON AE_GJ_LINES BEGIN %1 END").arg(KeptLineChange("NEW", "+"))
+        << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_DELETE AFTER DELETE ON AE_GJ_LINES BEGIN %1 END").arg(KeptLineChange("OLD", "-"))
         << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_UPDATE AFTER UPDATE OF OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT"
                           " ON AE_GJ_LINES BEGIN %1 %2 END")
-               .arg(LineChange("OLD", "-"), LineChange("NEW", "+"))
+               .arg(KeptLineChange("OLD", "-"), KeptLineChange("NEW", "+"))
         << QStringLiteral("CREATE TRIGGER AE_GJ_HEADERS_KEPT_INSERT AFTER INSERT ON AE_GJ_HEADERS BEGIN %1 + %2 WHERE NEW.STATUS = 1; END")
-               .arg(inactiveLines, EntryLinesOnInactive(QStringLiteral("NEW.ID")))
+               .arg(inactiveLines, KeptEntryLinesOnInactive(QStringLiteral("NEW.ID")))
         << QStringLiteral("CREATE TRIGGER AE_GJ_HEADERS_KEPT_DELETE BEFORE DELETE ON AE_GJ_HEADERS BEGIN %1 - %2 WHERE OLD.STATUS = 1; END")
-               .arg(inactiveLines, EntryLinesOnInactive(QStringLiteral("OLD.ID")))
+               .arg(inactiveLines, KeptEntryLinesOnInactive(QStringLiteral("OLD.ID")))
         << QStringLiteral("CREATE TRIGGER AE_GJ_HEADERS_KEPT_UPDATE AFTER UPDATE OF ID, STATUS ON AE_GJ_HEADERS BEGIN"
                           " %1 - CASE WHEN OLD.STATUS = 1 THEN %2 ELSE 0 END + CASE WHEN NEW.STATUS = 1 THEN %3 ELSE 0 END"
                           " WHERE OLD.ID <> NEW.ID OR (OLD.STATUS = 1) IS NOT (NEW.STATUS = 1); END")
-               .arg(inactiveLines, EntryLinesOnInactive(QStringLiteral("OLD.ID")), EntryLinesOnInactive(QStringLiteral("NEW.ID")))
+               .arg(inactiveLines, KeptEntryLinesOnInactive(QStringLiteral("OLD.ID")), KeptEntryLinesOnInactive(QStringLiteral("NEW.ID")))
         << QStringLiteral("CREATE TRIGGER CHART_OF_ACCOUNTS_KEPT_INSERT AFTER INSERT ON CHART_OF_ACCOUNTS BEGIN"
                           " %1 + %2 WHERE NEW.STATUS <> 1; END")
-               .arg(inactiveLines, AccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")))
+               .arg(inactiveLines, KeptAccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")))
         << QStringLiteral("CREATE TRIGGER CHART_OF_ACCOUNTS_KEPT_DELETE BEFORE DELETE ON CHART_OF_ACCOUNTS BEGIN"
                           " %1 - %2 WHERE OLD.STATUS <> 1; END")
-               .arg(inactiveLines, AccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID")))
+               .arg(inactiveLines, KeptAccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID")))
         << QStringLiteral("CREATE TRIGGER CHART_OF_ACCOUNTS_KEPT_UPDATE AFTER UPDATE OF ACCOUNT_ID, STATUS ON CHART_OF_ACCOUNTS BEGIN"
                           " %1 - CASE WHEN OLD.STATUS <> 1 THEN %2 ELSE 0 END + CASE WHEN NEW.STATUS <> 1 THEN %3 ELSE 0 END"
                           " WHERE OLD.ACCOUNT_ID <> NEW.ACCOUNT_ID OR (OLD.STATUS <> 1) IS NOT (NEW.STATUS <> 1); END")
-               .arg(inactiveLines, AccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID")), AccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")))
+               .arg(inactiveLines, KeptAccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID")),
+                    KeptAccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")))
         << QStringLiteral("INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE)"
                           " SELECT OPERATION_ID, SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) FROM AE_GJ_LINES GROUP BY OPERATION_ID"
                           " HAVING SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) <> 0")

@@ -129,6 +129,7 @@ QStringList PersonViewTriggers()
         given << QStringLiteral("NEW.%1 IS NOT NULL").arg(names.Address[i]);
         addressSets << QStringLiteral("%1 = NEW.%2").arg(names.AddressRow[i], names.Address[i]);
     }
+    const QString addressGiven = QLatin1Char('(') + given.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     QStringList excluded;
     for (const QString& c : names.Person)
         excluded << QStringLiteral("%1 = COALESCE(excluded.%1, AE_PERSONS.%1)").arg(c);
@@ -155,7 +156,7 @@ QStringList PersonViewTriggers()
                            " ON CONFLICT (ID) DO UPDATE SET PERSON_TYPE = excluded.PERSON_TYPE, %7, ACTIVE = excluded.ACTIVE;"
                            " IF lw_address IS NOT NULL THEN UPDATE AE_PERSONS SET ADDRESS_ID = lw_address WHERE ID = lw_person; END IF;"
                            " %8 NEW.ID := lw_person;")
-                .arg(QLatin1Char('(') + given.join(QStringLiteral(" OR ")) + QLatin1Char(')'), newAddress, names.Person.join(QStringLiteral(", ")), Literal(QLatin1String(kind.type)),
+                .arg(addressGiven, newAddress, names.Person.join(QStringLiteral(", ")), Literal(QLatin1String(kind.type)),
                      PersonViewNewValues(names.Person), insertActive, excluded.join(QStringLiteral(", ")), kindInsert);
         const QString update =
             QStringLiteral("UPDATE AE_PERSONS SET ID = NEW.ID, PERSON_TYPE = NEW.PERSON_TYPE, %1, ACTIVE = %2 WHERE ID = OLD.ID;"
@@ -163,8 +164,7 @@ QStringList PersonViewTriggers()
                            " %5 UPDATE AE_PERSONS SET ADDRESS_ID = lw_address WHERE ID = NEW.ID;"
                            " ELSE UPDATE DE_ADDRESSES SET %6 WHERE ID = (SELECT ADDRESS_ID FROM AE_PERSONS WHERE ID = NEW.ID); END IF;"
                            " END IF;%7")
-                .arg(PersonViewAssignments(names.Person), updateActive, changed.join(QStringLiteral(" OR ")),
-                     QLatin1Char('(') + given.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+                .arg(PersonViewAssignments(names.Person), updateActive, changed.join(QStringLiteral(" OR ")), addressGiven,
                      newAddress, addressSets.join(QStringLiteral(", ")), kindUpdate);
         sql << RowTrigger(view + QStringLiteral("_INSERT"), QStringLiteral("INSTEAD OF INSERT ON ") + view, insert, QString(),
                           QStringLiteral("NEW"), QStringLiteral("lw_person integer; lw_address integer;"))

@@ -920,11 +920,20 @@ QString PgSession::KeyColumn(const QString& table)
 int64_t PgSession::ReserveKey(const QString& table)
 {
     const QString key = KeyColumn(table);
-    if (key.isEmpty())
-        throw DatabaseError(QStringLiteral("Table %1 has no key column to reserve a key of.").arg(table), 0,
+    const ResultTable sequence = key.isEmpty() ? ResultTable()
+                                               : RunNative(QStringLiteral("SELECT pg_get_serial_sequence(quote_ident($1), $2)"),
+                                                           {table.toLower(), key.toLower()});
+    if (sequence.Rows.isEmpty() || sequence.Rows.first().value(0).IsEmptyOrNull())
+        throw DatabaseError(QStringLiteral("Table %1 has no key generator to reserve a key of.").arg(table), 0,
                             QStringLiteral("42P01"), PgServerSource());
-    const ResultTable r = RunNative(QStringLiteral("SELECT nextval(pg_get_serial_sequence($1, $2))"),
-                                    {QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toLower(), key.toLower()});
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('"') + name.toLower().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    // Moved past the keys the table holds, as rows written with their own keys leave the generator behind.
+    const ResultTable r = RunNative(
+        QStringLiteral("SELECT setval($1::regclass, GREATEST(nextval($1::regclass), (SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)))")
+            .arg(quoted(key), quoted(table)),
+        {sequence.Rows.first().value(0)});
     return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).ToInt64();
 }
 

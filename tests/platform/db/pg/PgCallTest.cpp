@@ -147,6 +147,7 @@ TEST_F(PgCallTest, ConflictInsideCallersTransactionGoesToTheCaller)
     const DatabaseError e = ErrorOf([&] { Call(*FSession, QStringLiteral("take_next"), NameParam(QStringLiteral("mine"), QStringLiteral("@NUM"))); });
     FDuringCall = nullptr;
     EXPECT_EQ(e.SqlState(), QStringLiteral("40001"));
+    EXPECT_EQ(e.Description(), QStringLiteral("The database is busy: try again."));
     EXPECT_EQ(FSession->BusyReruns(), before);
     // The server dooms the caller's serializable transaction: it can only be rolled back.
     FSession->Transaction(TransAction::Rollback, 1);
@@ -228,6 +229,7 @@ TEST_F(PgCallTest, BulkReadFillsARecordSetOrFeedsTheSink)
 TEST_F(PgCallTest, ContextAnswersTheCatalogue)
 {
     Run(QStringLiteral("CREATE TABLE LINES (LINE_ID INTEGER PRIMARY KEY AUTOINCREMENT, ITEM_ID INT REFERENCES ITEMS (ID), AMOUNT MONEY)"));
+    Run(QStringLiteral("INSERT INTO LINES (LINE_ID) VALUES (50)"));   // a row written with its own key
     QStringList tables;
     QVector<ColumnInfo> columns;
     QVector<ForeignKeyInfo> keys;
@@ -259,6 +261,7 @@ TEST_F(PgCallTest, ContextAnswersTheCatalogue)
     EXPECT_EQ(keys[0].Column, QStringLiteral("ITEM_ID"));
     EXPECT_EQ(keys[0].Table, QStringLiteral("ITEMS"));
     EXPECT_EQ(keys[0].To, QStringLiteral("ID"));
+    EXPECT_GT(reserved, 50);
     EXPECT_GT(inserted, reserved);   // a reserved key is never given to a later insert
     EXPECT_EQ(versionBefore, 0);
     EXPECT_EQ(versionAfter, 7);

@@ -273,7 +273,12 @@ QVector<int> UsedParams(const QString& sql)
 QHash<QString, QString> Spellings(const QString& text)
 {
     QHash<QString, QString> names;
-    for (const SqlToken& t : TokenizeSql(text))
+    const QVector<SqlToken> tokens = TokenizeSql(text);
+    // An alias names its column as written, whatever the text spells the same name elsewhere.
+    for (int k = 1; k < tokens.size(); ++k)
+        if (tokens[k].Type == SqlToken::Word && tokens[k - 1].IsWord("AS") && !names.contains(tokens[k].Text.toLower()))
+            names.insert(tokens[k].Text.toLower(), tokens[k].Text);
+    for (const SqlToken& t : tokens)
         if (t.Type == SqlToken::Word && !names.contains(t.Text.toLower()))
             names.insert(t.Text.toLower(), t.Text);
     return names;

@@ -37,7 +37,7 @@ TEST_F(PgSessionTest, ValuesComeBackTypedAsWritten)
         Run(QStringLiteral("INSERT INTO ITEMS (AMOUNT, DAY, FLAG, NAME, NOTE, QTY) VALUES (?, ?, ?, ?, ?, ?)"),
             {c.amount, c.day, c.flag, c.name, c.note, c.qty});
 
-    const QString select = QStringLiteral("SELECT ID, AMOUNT, DAY, FLAG, NAME, NOTE, QTY AS Quantity FROM ITEMS"
+    const QString select = QStringLiteral("SELECT quantity.ID, AMOUNT, DAY, FLAG, NAME, NOTE, QTY AS Quantity FROM ITEMS quantity"
                                           " WHERE (? IS NULL OR ID = ?) ORDER BY ID");
     const ResultTable all = Select(select, {Variant::Null(), Variant::Null()});
     ASSERT_EQ(all.Rows.size(), 3);

@@ -50,8 +50,8 @@ FieldType TypeOfOid(Oid oid)
     case Int4Oid:
     case Int8Oid: return FieldType::Integer;
     case Float4Oid:
-    case Float8Oid:
-    case NumericOid: return FieldType::Double;
+    case Float8Oid: return FieldType::Double;
+    case NumericOid: return FieldType::Unknown;   // a sum of integers is one: its values tell
     case ByteaOid: return FieldType::Binary;
     default: return FieldType::String;
     }
@@ -107,9 +107,13 @@ Variant ReadByOid(const QString& text, Oid oid)
     case Int2Oid:
     case Int4Oid:
     case Int8Oid: return IntVariant(text.toLongLong());
+    case NumericOid: {
+        bool whole = false;
+        const qlonglong v = text.toLongLong(&whole);
+        return whole ? IntVariant(v) : Variant(text.toDouble());
+    }
     case Float4Oid:
-    case Float8Oid:
-    case NumericOid: return Variant(text.toDouble());
+    case Float8Oid: return Variant(text.toDouble());
     case ByteaOid: return Variant(QString::fromLatin1(QByteArray::fromHex(text.mid(2).toLatin1())));
     default: return Variant(text);
     }
@@ -663,6 +667,15 @@ ResultTable PgSession::ReadRows(const Prepared& p, const PGresult* r, bool direc
     table.Fields = p.Columns;
     const int rows = PQntuples(r);
     const int columns = int(p.Columns.size());
+    // A column nothing declares takes the type of its first value, as on the embedded server.
+    for (int c = 0; c < columns; ++c) {
+        for (int row = 0; row < rows && table.Fields[c].Type == FieldType::Unknown; ++row) {
+            if (PQgetisnull(r, row, c))
+                continue;
+            const VarType type = ReadByOid(Text(r, row, c), p.ColumnTypes[c]).Type();
+            table.Fields[c].Type = type == VarType::Double ? FieldType::Double : FieldType::Integer;
+        }
+    }
     if (direct) {
         // Straight into a record set's blocks of values, one row buffer reused.
         RowStore store(columns);
@@ -672,7 +685,7 @@ ResultTable PgSession::ReadRows(const Prepared& p, const PGresult* r, bool direc
                 buffer[size_t(c)] = ReadValue(r, row, c, p.Columns[c].Type, p.ColumnTypes[c]);
             store.AppendRow(buffer.data());
         }
-        table.Ready = std::make_shared<RecordSet>(p.Columns);
+        table.Ready = std::make_shared<RecordSet>(table.Fields);
         table.Ready->AdoptRows(std::move(store));
         return table;
     }

@@ -70,6 +70,11 @@ TEST_F(PgSessionTest, ValuesComeBackTypedAsWritten)
     EXPECT_EQ(sums.Fields[1].Type, FieldType::DateTime);
     EXPECT_EQ(sums.Fields[2].Name, QStringLiteral("N"));
     EXPECT_EQ(sums.Rows[0][2].ToInt(), 3);
+    // A sum of integers is an integer, an average a number with a fraction.
+    const ResultTable counts = Select(QStringLiteral("SELECT SUM(QTY) AS S, AVG(QTY) AS A FROM ITEMS WHERE QTY > 0"));
+    EXPECT_EQ(counts.Fields[0].Type, FieldType::Integer);
+    EXPECT_TRUE(counts.Rows[0][0] == Variant(7));
+    EXPECT_EQ(counts.Fields[1].Type, FieldType::Double);
 }
 
 // A value of another type is stored as its column stores it: a plain number written to a money

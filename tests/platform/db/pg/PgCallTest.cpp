@@ -3,6 +3,10 @@
 #include "platform/db/RowSink.h"
 #include "platform/db/pg/PgAddress.h"
 
+#include <QSet>
+#include <latch>
+#include <thread>
+
 namespace lw::db::pg::testing {
 namespace {
 
@@ -130,6 +134,36 @@ TEST_F(PgCallTest, ConflictingCallRunsAgainThenGivesUp)
             EXPECT_EQ(params[1].Value.ToInt(), rows.Rows.size());
         }
     }
+}
+
+// Two machines take a number at once: both read before either writes (a barrier between the read
+// and the write of their first run); each gets its own number and the conflict is rerun, not shown.
+TEST_F(PgCallTest, TwoMachinesTakingANumberAtOnceGetTwoNumbers)
+{
+    PgSession& first = Other();
+    PgSession& second = Other();
+    std::latch bothRead(2);
+    FDuringCall = [&] {
+        thread_local bool waited = false;
+        if (!std::exchange(waited, true))
+            bothRead.arrive_and_wait();
+    };
+    int numbers[2] = {0, 0};
+    QString errors[2];
+    const auto take = [&](PgSession& s, int i) {
+        QVector<Parameter> params = NameParam(QStringLiteral("m%1").arg(i), QStringLiteral("@NUM"));
+        errors[i] = ErrorOf([&] { Call(s, QStringLiteral("take_next"), params); }).Description();
+        numbers[i] = params[1].Value.ToInt();
+    };
+    std::thread a(take, std::ref(first), 0);
+    std::thread b(take, std::ref(second), 1);
+    a.join();
+    b.join();
+    FDuringCall = nullptr;
+    EXPECT_EQ(errors[0] + errors[1], QString());
+    EXPECT_EQ(QSet<int>({numbers[0], numbers[1]}), QSet<int>({1, 2}));
+    EXPECT_GE(first.BusyReruns() + second.BusyReruns(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT NUM) FROM ITEMS")).ToInt(), 2);
 }
 
 TEST_F(PgCallTest, ConflictInsideCallersTransactionGoesToTheCaller)

@@ -119,6 +119,18 @@ TEST_F(PgSessionTest, NestedTransactionsKeepOrUndoOnlyTheirOwnWork)
     }
 }
 
+// A statement that failed ends the server's transaction: committing it then is no success.
+TEST_F(PgSessionTest, CommitAfterAFailedStatementReportsTheRollback)
+{
+    FSession->Transaction(TransAction::Begin, 1);
+    Run(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('kept?')"));
+    EXPECT_EQ(ErrorOf([&] { Run(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {QString(41, QLatin1Char('x'))}); }).NativeError(),
+              NativeErrors::Truncation);
+    const DatabaseError e = ErrorOf([&] { FSession->Transaction(TransAction::Commit, 1); });
+    EXPECT_EQ(e.SqlState(), QStringLiteral("25P02"));
+    EXPECT_EQ(Names(), QString());
+}
+
 TEST(PgAddressTest, ParsesServerNames)
 {
     struct Case { const char* text; bool ok; const char* host; int port; };

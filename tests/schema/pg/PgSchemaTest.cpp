@@ -394,15 +394,19 @@ TEST_F(PgSchemaTest, DataVersionAdvancesWithAClassMetadataWriteOnly)
         EXPECT_GT(lw::test::Scalar(*Pg, version).ToInt64(), was) << table;
     }
     Pg->RollbackTrans();
-    // Another connection sees the count move when the write commits.
+    // Another connection sees the count move when the write commits, as the procedures'
+    // caches read it (the session's data version).
     db::Connection other(Driver);
     other.Open(Params(Name));
     const int64_t seen = lw::test::Scalar(other, version).ToInt64();
+    std::unique_ptr<db::pg::PgSession> session = Native(Name);
+    const int64_t sessionSeen = session->DataVersion();
     Pg->BeginTrans();
     lw::test::Exec(*Pg, QStringLiteral("UPDATE AE_BS_CLASSES SET DESCRIPTION = DESCRIPTION WHERE ID = 1"));
     EXPECT_EQ(lw::test::Scalar(other, version).ToInt64(), seen) << "not yet committed";
     Pg->CommitTrans();
     EXPECT_GT(lw::test::Scalar(other, version).ToInt64(), seen);
+    EXPECT_GT(session->DataVersion(), sessionSeen);
 }
 
 // The demo company, written by the program's procedures on the tables and triggers

@@ -2,6 +2,7 @@
 
 #include "platform/db/Command.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgLogins.h"
 #include "schema/tables/Schema.h"
 
@@ -23,22 +24,9 @@ std::shared_ptr<const db::ProcCatalog> PgCatalog()
     return catalog;
 }
 
-namespace {
-
-// Until the PostgreSQL session lands: every connection is refused.
-class NoPgDriver final : public db::Driver {
-public:
-    std::unique_ptr<db::Session> Connect(const db::ConnectionParams&) override
-    {
-        throw db::DatabaseError(QStringLiteral("This build has no PostgreSQL driver."));
-    }
-};
-
-}  // namespace
-
 std::shared_ptr<db::Driver> MakePgDriver()
 {
-    return std::make_shared<NoPgDriver>();
+    return std::make_shared<db::pg::PgDriver>(PgCatalog());
 }
 
 PgServerAdmin::PgServerAdmin(db::pg::PgAddress address, QString login, QString password)

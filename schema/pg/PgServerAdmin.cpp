@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgLogins.h"
+#include "schema/pg/PgSchema.h"
 #include "schema/tables/Schema.h"
 
 namespace lw::schema {
@@ -86,11 +87,12 @@ void PgServerAdmin::Publish(const QString& working, const QString& database)
 
 void PgServerAdmin::PrepareDatabase(db::Connection& connection)
 {
-    (void)connection;   // the database side's objects come with the schema's PostgreSQL part
+    pg::PrepareDatabase(connection);
 }
 
 void PgServerAdmin::CompleteTables(db::Connection& connection)
 {
+    pg::CompleteTables(connection);
     // Who may open the database is decided by CONNECT (PgLoginStore); every login that may
     // then works on the tables, as on the embedded server.
     for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO PUBLIC",

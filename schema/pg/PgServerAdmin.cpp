@@ -70,13 +70,7 @@ std::unique_ptr<db::Connection> PgServerAdmin::ConnectOwner(const QString& datab
 {
     (void)login;
     auto connection = std::make_unique<db::Connection>(MakePgDriver());
-    db::ConnectionParams params;
-    params.Provider = QStringLiteral("PostgreSQL");
-    params.Server = FAddress.ToString();
-    params.Database = database;
-    params.UserName = FLogin;
-    params.Password = FPassword;
-    connection->Open(params);
+    connection->Open(db::ConnectionParams{QStringLiteral("PostgreSQL"), FAddress.ToString(), database, FLogin, FPassword});
     return connection;
 }
 

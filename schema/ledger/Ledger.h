@@ -39,10 +39,9 @@ struct PersonViewColumns {
 };
 const PersonViewColumns& PersonViewColumnNames();
 // What the views' insert writes of each column ("NEW.<column>" or its flag's default),
-// the update's "column = value" list, and whether a new row gives an address column.
+// and the update's "column = value" list.
 QString PersonViewNewValues(const QStringList& columns);
 QString PersonViewAssignments(const QStringList& columns);
-QString PersonViewAddressGiven();
 // The consistency check's kept totals (BusinessRules.cpp), as its triggers write them:
 // a line (the trigger's row "NEW" or "OLD") added ("+") or taken out ("-"), and the
 // counts of an entry's lines on inactive accounts and of an account's live lines.

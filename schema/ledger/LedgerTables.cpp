@@ -338,11 +338,6 @@ QString PersonViewAssignments(const QStringList& columns)
     return Assignments(columns);
 }
 
-QString PersonViewAddressGiven()
-{
-    return AddressGiven();
-}
-
 void UpdatePersonViews(db::Connection& connection)
 {
     QVector<const PersonKind*> outdated;

@@ -122,9 +122,11 @@ QStringList PersonViewTriggers()
     const QString addressValues = QStringLiteral("NEW.ADDRESS, NEW.CITY, NEW.POSTAL_CODE, NEW.LOCATION_ID");
     const QString newAddress = QStringLiteral("INSERT INTO DE_ADDRESSES (%1) VALUES (%2) RETURNING ID INTO lw_address;").arg(addressRow, addressValues);
     QStringList changed;
+    QStringList given;   // columns of several types: no COALESCE over them here
     QStringList addressSets;
     for (int i = 0; i < names.Address.size(); ++i) {
         changed << QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(names.Address[i]);
+        given << QStringLiteral("NEW.%1 IS NOT NULL").arg(names.Address[i]);
         addressSets << QStringLiteral("%1 = NEW.%2").arg(names.AddressRow[i], names.Address[i]);
     }
     QStringList excluded;
@@ -153,7 +155,7 @@ QStringList PersonViewTriggers()
                            " ON CONFLICT (ID) DO UPDATE SET PERSON_TYPE = excluded.PERSON_TYPE, %7, ACTIVE = excluded.ACTIVE;"
                            " IF lw_address IS NOT NULL THEN UPDATE AE_PERSONS SET ADDRESS_ID = lw_address WHERE ID = lw_person; END IF;"
                            " %8 NEW.ID := lw_person;")
-                .arg(PersonViewAddressGiven(), newAddress, names.Person.join(QStringLiteral(", ")), Literal(QLatin1String(kind.type)),
+                .arg(QLatin1Char('(') + given.join(QStringLiteral(" OR ")) + QLatin1Char(')'), newAddress, names.Person.join(QStringLiteral(", ")), Literal(QLatin1String(kind.type)),
                      PersonViewNewValues(names.Person), insertActive, excluded.join(QStringLiteral(", ")), kindInsert);
         const QString update =
             QStringLiteral("UPDATE AE_PERSONS SET ID = NEW.ID, PERSON_TYPE = NEW.PERSON_TYPE, %1, ACTIVE = %2 WHERE ID = OLD.ID;"
@@ -161,7 +163,8 @@ QStringList PersonViewTriggers()
                            " %5 UPDATE AE_PERSONS SET ADDRESS_ID = lw_address WHERE ID = NEW.ID;"
                            " ELSE UPDATE DE_ADDRESSES SET %6 WHERE ID = (SELECT ADDRESS_ID FROM AE_PERSONS WHERE ID = NEW.ID); END IF;"
                            " END IF;%7")
-                .arg(PersonViewAssignments(names.Person), updateActive, changed.join(QStringLiteral(" OR ")), PersonViewAddressGiven(),
+                .arg(PersonViewAssignments(names.Person), updateActive, changed.join(QStringLiteral(" OR ")),
+                     QLatin1Char('(') + given.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
                      newAddress, addressSets.join(QStringLiteral(", ")), kindUpdate);
         sql << RowTrigger(view + QStringLiteral("_INSERT"), QStringLiteral("INSTEAD OF INSERT ON ") + view, insert, QString(),
                           QStringLiteral("NEW"), QStringLiteral("lw_person integer; lw_address integer;"))
@@ -272,6 +275,25 @@ QStringList DataVersionStatements()
     return {ServerBlock(sql.join(QLatin1Char(' ')))};
 }
 
+// A key written explicitly is never handed out again, as the embedded server's
+// AUTOINCREMENT promises: an identity's sequence moves past the keys already written and,
+// after each INSERT, past the largest one it wrote (its own numbering never moves back).
+QString KeysAheadStatements()
+{
+    return ServerBlock(QStringLiteral(
+        "FOR t IN SELECT c.relname AS tab, a.attname AS col, pg_get_serial_sequence(quote_ident(c.relname), a.attname) AS seq"
+        " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid WHERE a.attidentity <> '' AND c.relkind = 'r'"
+        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) LOOP"
+        " EXECUTE format('SELECT setval(%L, max(%I)) FROM %I HAVING max(%I) IS NOT NULL', t.seq, t.col, t.tab, t.col);"
+        " EXECUTE format('CREATE FUNCTION %I() RETURNS trigger LANGUAGE plpgsql AS %L', 'lw_' || t.tab || '_keys_ahead',"
+        " format('BEGIN PERFORM setval(%L, n.m) FROM (SELECT max(%I) AS m FROM lw_new) n"
+        " WHERE n.m >= (SELECT last_value FROM %s); RETURN NULL; END', t.seq, t.col, t.seq));"
+        " EXECUTE format('CREATE TRIGGER %I AFTER INSERT ON %I REFERENCING NEW TABLE AS lw_new FOR EACH STATEMENT"
+        " EXECUTE FUNCTION %I()', upper(t.tab) || '_KEYS_AHEAD', t.tab, 'lw_' || t.tab || '_keys_ahead');"
+        " END LOOP;"),
+        QStringLiteral("t record;"));
+}
+
 }  // namespace
 
 std::span<const NullTakesDefault> NullTakesDefaultColumns()
@@ -296,15 +318,12 @@ QStringList PrepareStatements()
 
 QStringList CompleteStatements()
 {
-    QStringList references;
-    for (const LaterReference& r : LaterReferences())
-        references << QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) REFERENCES %3 (ID)%4;")
-                          .arg(QLatin1String(r.Table), QLatin1String(r.Column), QLatin1String(r.Target),
-                               r.OnDelete ? QStringLiteral(" ON DELETE ") + QLatin1String(r.OnDelete) : QString());
-    QStringList sql = {ServerBlock(references.join(QLatin1Char(' ')))};
+    // A custom field's value is kept as it was given (a number, a date's serial or a text),
+    // which a bytea column refuses: it keeps the value's text here.
+    QStringList sql = {ServerBlock(QStringLiteral("ALTER TABLE DE_CUSTOM_FIELD_VALUES ALTER COLUMN FIELD_VALUE TYPE text;"))};
     for (const QStringList& triggers : {ShellTriggers(), LoginTriggers(), PersonViewTriggers(), LedgerTriggers(), KeptTotalTriggers()})
         sql << ServerBlock(triggers.join(QLatin1Char(' ')));
-    sql << NullTakesDefaultTriggers() << DataVersionStatements();
+    sql << NullTakesDefaultTriggers() << DataVersionStatements() << KeysAheadStatements();
     return sql;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The accounting schema's own objects on the PostgreSQL server: what the tables need
-// before they exist (citext, MONEY_SUM) and after (references to tables made later, the
-// triggers as plpgsql functions, the class metadata's data version).
+// before they exist (citext, MONEY_SUM) and after (the triggers as plpgsql functions, the
+// class metadata's data version). CreateTables itself adds the references to tables made
+// later and the views (SchemaHelpers.h: LaterObjects): the class links read them.
 
 #include <QStringList>
 #include <span>

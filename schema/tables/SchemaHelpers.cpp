@@ -5,6 +5,8 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/StoredProc.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 namespace lw::schema {
@@ -39,6 +41,10 @@ const LaterReference TheLaterReferences[] = {
     {"AE_BS_CLASSES", "PACKAGE_ID", "AE_BS_PACKAGES", nullptr},
 };
 
+// The views waiting for their tables, per connection being built.
+QMutex WaitingMutex;
+QHash<const db::Connection*, QStringList> WaitingViews;
+
 bool IsTriggerText(const QString& sql)
 {
     return sql.startsWith(QLatin1String("CREATE TRIGGER ")) || sql.startsWith(QLatin1String("DROP TRIGGER "));
@@ -47,6 +53,14 @@ bool IsTriggerText(const QString& sql)
 // The text as this connection's back end takes it; empty when it has nothing to run.
 QString ForBackend(db::Connection& connection, const QString& sql)
 {
+    if (sql.startsWith(QLatin1String("CREATE VIEW "))) {
+        QMutexLocker lock(&WaitingMutex);
+        if (auto waiting = WaitingViews.find(&connection); waiting != WaitingViews.end()) {
+            waiting->append(sql);
+            return QString();
+        }
+        return sql;
+    }
     if (!sql.startsWith(QLatin1String("CREATE TABLE ")) && !IsTriggerText(sql))
         return sql;
     if (connection.Backend() == db::BackendKind::Embedded)
@@ -76,6 +90,42 @@ QString WithoutLaterReferences(const QString& createTable)
         sql.remove(m.capturedStart(1), m.capturedLength(1));
     }
     return sql;
+}
+
+LaterObjects::LaterObjects(db::Connection& connection) : FConnection(connection)
+{
+    if (connection.Backend() == db::BackendKind::Embedded)
+        return;
+    QMutexLocker lock(&WaitingMutex);
+    FWaiting = !WaitingViews.contains(&connection);
+    if (FWaiting)
+        WaitingViews.insert(&connection, {});
+}
+
+LaterObjects::~LaterObjects()
+{
+    if (!FWaiting)
+        return;
+    QMutexLocker lock(&WaitingMutex);
+    WaitingViews.remove(&FConnection);
+}
+
+void LaterObjects::Complete()
+{
+    if (!FWaiting)
+        return;
+    QStringList views;
+    {
+        QMutexLocker lock(&WaitingMutex);
+        views = WaitingViews.take(&FConnection);
+    }
+    FWaiting = false;
+    for (const LaterReference& r : TheLaterReferences)
+        Run(FConnection, QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) REFERENCES %3(ID)%4")
+                             .arg(QLatin1String(r.Table), QLatin1String(r.Column), QLatin1String(r.Target),
+                                  r.OnDelete ? QStringLiteral(" ON DELETE ") + QLatin1String(r.OnDelete) : QString()));
+    for (const QString& view : views)
+        Run(FConnection, view);
 }
 
 void Run(db::Connection& connection, const QString& sql, const QVector<Variant>& values)

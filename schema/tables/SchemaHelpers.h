@@ -45,6 +45,22 @@ std::span<const LaterReference> LaterReferences();
 // not in it as written (the list and the texts must agree).
 QString WithoutLaterReferences(const QString& createTable);
 
+// Building the tables on a server that needs a reference's target and a view's tables
+// first (any but the embedded one): while one lives, CREATE VIEW texts given to Run and
+// RunAll wait; Complete() adds the later references, then makes the views in order.
+class LaterObjects {
+public:
+    explicit LaterObjects(db::Connection& connection);
+    ~LaterObjects();
+    LaterObjects(const LaterObjects&) = delete;
+    LaterObjects& operator=(const LaterObjects&) = delete;
+    void Complete();
+
+private:
+    db::Connection& FConnection;
+    bool FWaiting = false;
+};
+
 // A text column's value: Null for no text.
 inline Variant TextOrNull(const char* text)
 {

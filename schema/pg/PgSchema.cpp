@@ -197,36 +197,42 @@ QStringList LedgerTriggers()
     return sql;
 }
 
+// The count of inactive lines kept as rows of `table` (its key `key`) come, go or change:
+// `lines` counts a row's lines (the row's key given), `counted` says whether they count
+// (its "%1" the row).
+QStringList InactiveLineTriggers(const QString& table, const QString& key, QString (*lines)(const QString&), const QString& counted)
+{
+    const QString update = QStringLiteral("UPDATE AE_GJ_INACTIVE_LINES SET LINE_COUNT = LINE_COUNT ");
+    const QString linesNew = lines(QStringLiteral("NEW.") + key);
+    const QString linesOld = lines(QStringLiteral("OLD.") + key);
+    const QString countedNew = counted.arg(QStringLiteral("NEW"));
+    const QString countedOld = counted.arg(QStringLiteral("OLD"));
+    return {
+        RowTrigger(table + QStringLiteral("_KEPT_INSERT"), QStringLiteral("AFTER INSERT ON ") + table,
+                   QStringLiteral("%1 + %2 WHERE %3;").arg(update, linesNew, countedNew)),
+        RowTrigger(table + QStringLiteral("_KEPT_DELETE"), QStringLiteral("BEFORE DELETE ON ") + table,
+                   QStringLiteral("%1 - %2 WHERE %3;").arg(update, linesOld, countedOld), QString(), QStringLiteral("OLD")),
+        RowTrigger(table + QStringLiteral("_KEPT_UPDATE"), QStringLiteral("AFTER UPDATE OF %1, STATUS ON %2").arg(key, table),
+                   QStringLiteral("%1 - CASE WHEN %2 THEN %3 ELSE 0 END + CASE WHEN %4 THEN %5 ELSE 0 END"
+                                  " WHERE OLD.%6 <> NEW.%6 OR (%2) IS DISTINCT FROM (%4);")
+                       .arg(update, countedOld, linesOld, countedNew, linesNew, key)),
+    };
+}
+
 // The balance check's kept totals, as the embedded server's triggers keep them.
 QStringList KeptTotalTriggers()
 {
-    const QString inactiveLines = QStringLiteral("UPDATE AE_GJ_INACTIVE_LINES SET LINE_COUNT = LINE_COUNT ");
-    const QString entryNew = KeptEntryLinesOnInactive(QStringLiteral("NEW.ID"));
-    const QString entryOld = KeptEntryLinesOnInactive(QStringLiteral("OLD.ID"));
-    const QString accountNew = KeptAccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID"));
-    const QString accountOld = KeptAccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID"));
-    return {
-        RowTrigger(QStringLiteral("AE_GJ_LINES_KEPT_INSERT"), QStringLiteral("AFTER INSERT ON AE_GJ_LINES"), KeptLineChange("NEW", "+")),
-        RowTrigger(QStringLiteral("AE_GJ_LINES_KEPT_DELETE"), QStringLiteral("AFTER DELETE ON AE_GJ_LINES"), KeptLineChange("OLD", "-")),
-        RowTrigger(QStringLiteral("AE_GJ_LINES_KEPT_UPDATE"), QStringLiteral("AFTER UPDATE OF OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT ON AE_GJ_LINES"),
-                   KeptLineChange("OLD", "-") + QLatin1Char(' ') + KeptLineChange("NEW", "+")),
-        RowTrigger(QStringLiteral("AE_GJ_HEADERS_KEPT_INSERT"), QStringLiteral("AFTER INSERT ON AE_GJ_HEADERS"),
-                   QStringLiteral("%1 + %2 WHERE NEW.STATUS = 1;").arg(inactiveLines, entryNew)),
-        RowTrigger(QStringLiteral("AE_GJ_HEADERS_KEPT_DELETE"), QStringLiteral("BEFORE DELETE ON AE_GJ_HEADERS"),
-                   QStringLiteral("%1 - %2 WHERE OLD.STATUS = 1;").arg(inactiveLines, entryOld), QString(), QStringLiteral("OLD")),
-        RowTrigger(QStringLiteral("AE_GJ_HEADERS_KEPT_UPDATE"), QStringLiteral("AFTER UPDATE OF ID, STATUS ON AE_GJ_HEADERS"),
-                   QStringLiteral("%1 - CASE WHEN OLD.STATUS = 1 THEN %2 ELSE 0 END + CASE WHEN NEW.STATUS = 1 THEN %3 ELSE 0 END"
-                                  " WHERE OLD.ID <> NEW.ID OR (OLD.STATUS = 1) IS DISTINCT FROM (NEW.STATUS = 1);")
-                       .arg(inactiveLines, entryOld, entryNew)),
-        RowTrigger(QStringLiteral("CHART_OF_ACCOUNTS_KEPT_INSERT"), QStringLiteral("AFTER INSERT ON CHART_OF_ACCOUNTS"),
-                   QStringLiteral("%1 + %2 WHERE NEW.STATUS <> 1;").arg(inactiveLines, accountNew)),
-        RowTrigger(QStringLiteral("CHART_OF_ACCOUNTS_KEPT_DELETE"), QStringLiteral("BEFORE DELETE ON CHART_OF_ACCOUNTS"),
-                   QStringLiteral("%1 - %2 WHERE OLD.STATUS <> 1;").arg(inactiveLines, accountOld), QString(), QStringLiteral("OLD")),
-        RowTrigger(QStringLiteral("CHART_OF_ACCOUNTS_KEPT_UPDATE"), QStringLiteral("AFTER UPDATE OF ACCOUNT_ID, STATUS ON CHART_OF_ACCOUNTS"),
-                   QStringLiteral("%1 - CASE WHEN OLD.STATUS <> 1 THEN %2 ELSE 0 END + CASE WHEN NEW.STATUS <> 1 THEN %3 ELSE 0 END"
-                                  " WHERE OLD.ACCOUNT_ID <> NEW.ACCOUNT_ID OR (OLD.STATUS <> 1) IS DISTINCT FROM (NEW.STATUS <> 1);")
-                       .arg(inactiveLines, accountOld, accountNew)),
-    };
+    return QStringList{RowTrigger(QStringLiteral("AE_GJ_LINES_KEPT_INSERT"), QStringLiteral("AFTER INSERT ON AE_GJ_LINES"),
+                                  KeptLineChange("NEW", "+")),
+                       RowTrigger(QStringLiteral("AE_GJ_LINES_KEPT_DELETE"), QStringLiteral("AFTER DELETE ON AE_GJ_LINES"),
+                                  KeptLineChange("OLD", "-")),
+                       RowTrigger(QStringLiteral("AE_GJ_LINES_KEPT_UPDATE"),
+                                  QStringLiteral("AFTER UPDATE OF OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT ON AE_GJ_LINES"),
+                                  KeptLineChange("OLD", "-") + QLatin1Char(' ') + KeptLineChange("NEW", "+"))}
+           + InactiveLineTriggers(QStringLiteral("AE_GJ_HEADERS"), QStringLiteral("ID"), KeptEntryLinesOnInactive,
+                                  QStringLiteral("%1.STATUS = 1"))
+           + InactiveLineTriggers(QStringLiteral("CHART_OF_ACCOUNTS"), QStringLiteral("ACCOUNT_ID"), KeptAccountLiveLines,
+                                  QStringLiteral("%1.STATUS <> 1"));
 }
 
 // Per table, one BEFORE trigger putting each listed column's default (read from the
@@ -294,18 +300,8 @@ QString KeysAheadStatements()
         QStringLiteral("t record;"));
 }
 
-}  // namespace
-
-std::span<const NullTakesDefault> NullTakesDefaultColumns()
-{
-    return TheNullTakesDefaultColumns;
-}
-
-std::span<const char* const> ClassMetadataTables()
-{
-    return TheClassMetadataTables;
-}
-
+// The texts the two run, in order, each a DO block: the server's own language passes the
+// dialect as a string, never translated.
 QStringList PrepareStatements()
 {
     // MONEY_SUM adds exactly (numeric) and answers bigint: a total outside the money range
@@ -325,6 +321,18 @@ QStringList CompleteStatements()
         sql << ServerBlock(triggers.join(QLatin1Char(' ')));
     sql << NullTakesDefaultTriggers() << DataVersionStatements() << KeysAheadStatements();
     return sql;
+}
+
+}  // namespace
+
+std::span<const NullTakesDefault> NullTakesDefaultColumns()
+{
+    return TheNullTakesDefaultColumns;
+}
+
+std::span<const char* const> ClassMetadataTables()
+{
+    return TheClassMetadataTables;
 }
 
 void PrepareDatabase(db::Connection& connection)

@@ -2,10 +2,9 @@
 
 // The accounting schema's own objects on the PostgreSQL server: what the tables need
 // before they exist (citext, MONEY_SUM) and after (the triggers as plpgsql functions, the
-// class metadata's data version). CreateTables itself adds the references to tables made
+// class metadata's data version, identities kept past the keys written). CreateTables itself adds the references to tables made
 // later and the views (SchemaHelpers.h: LaterObjects): the class links read them.
 
-#include <QStringList>
 #include <span>
 
 namespace lw::db {
@@ -18,11 +17,6 @@ namespace lw::schema::pg {
 void PrepareDatabase(db::Connection& connection);
 // After CreateTables, before any data, inside the creation's transaction.
 void CompleteTables(db::Connection& connection);
-
-// The texts the two run, in order, each as the server takes it (a DO block: the server's
-// own language never passes the dialect's translation).
-QStringList PrepareStatements();
-QStringList CompleteStatements();
 
 // The columns declared NOT NULL ON CONFLICT REPLACE: a Null written to one takes its default.
 struct NullTakesDefault {

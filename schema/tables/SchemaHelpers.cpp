@@ -45,6 +45,13 @@ const LaterReference TheLaterReferences[] = {
 QMutex WaitingMutex;
 QHash<const db::Connection*, QStringList> WaitingViews;
 
+// "REFERENCES <target>(ID)" with its action, as the table's text writes it.
+QString ReferenceClause(const LaterReference& r)
+{
+    return QStringLiteral("REFERENCES %1(ID)").arg(QLatin1String(r.Target))
+           + (r.OnDelete ? QStringLiteral(" ON DELETE ") + QLatin1String(r.OnDelete) : QString());
+}
+
 bool IsTriggerText(const QString& sql)
 {
     return sql.startsWith(QLatin1String("CREATE TRIGGER ")) || sql.startsWith(QLatin1String("DROP TRIGGER "));
@@ -81,12 +88,12 @@ QString WithoutLaterReferences(const QString& createTable)
     for (const LaterReference& r : TheLaterReferences) {
         if (!sql.startsWith(QStringLiteral("CREATE TABLE %1 (").arg(QLatin1String(r.Table))))
             continue;
-        const QRegularExpression clause(QStringLiteral("[(, ]%1 [^,]*?( REFERENCES %2\\(ID\\)%3)")
-                                            .arg(QLatin1String(r.Column), QLatin1String(r.Target),
-                                                 r.OnDelete ? QStringLiteral(" ON DELETE ") + QLatin1String(r.OnDelete) : QString()));
+        const QRegularExpression clause(QStringLiteral("[(, ]%1 [^,]*?( %2)")
+                                            .arg(QLatin1String(r.Column), QRegularExpression::escape(ReferenceClause(r))));
         const QRegularExpressionMatch m = clause.match(sql);
         if (!m.hasMatch())
-            throw db::DatabaseError(QStringLiteral("%1.%2 has no reference to %3 as listed").arg(QLatin1String(r.Table), QLatin1String(r.Column), QLatin1String(r.Target)));
+            throw db::DatabaseError(QStringLiteral("%1.%2 has no reference to %3 as listed")
+                                        .arg(QLatin1String(r.Table), QLatin1String(r.Column), QLatin1String(r.Target)));
         sql.remove(m.capturedStart(1), m.capturedLength(1));
     }
     return sql;
@@ -121,9 +128,8 @@ void LaterObjects::Complete()
     }
     FWaiting = false;
     for (const LaterReference& r : TheLaterReferences)
-        Run(FConnection, QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) REFERENCES %3(ID)%4")
-                             .arg(QLatin1String(r.Table), QLatin1String(r.Column), QLatin1String(r.Target),
-                                  r.OnDelete ? QStringLiteral(" ON DELETE ") + QLatin1String(r.OnDelete) : QString()));
+        Run(FConnection, QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) %3")
+                             .arg(QLatin1String(r.Table), QLatin1String(r.Column), ReferenceClause(r)));
     for (const QString& view : views)
         Run(FConnection, view);
 }

@@ -234,6 +234,17 @@ TEST_F(PgSchemaTest, TriggersWriteAsOnTheEmbeddedServer)
                          " VALUES ('Dock', 'ZED-S', 1, (SELECT ID FROM AE_PERSONS WHERE CODE = 'ZED-1'))"),
           QStringLiteral("DELETE FROM V_CUSTOMERS WHERE CODE = 'ZED-1'")},
          {QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE CODE IN ('ZED-1', 'ZED-S')"), addresses}},
+        {"every other kind through its view",
+         {QStringLiteral("INSERT INTO V_VENDORS (NAME, CODE, COMPANY_ID, PAYABLE_TO, STATUS) VALUES ('Vee', 'V-1', 1, 'Vee Inc', 0)"),
+          QStringLiteral("INSERT INTO V_PAYEES (NAME, CODE, COMPANY_ID) VALUES ('Pay', 'P-1', 1)"),
+          QStringLiteral("INSERT INTO V_SHIP_TOS (NAME, CODE, COMPANY_ID, CUSTOMER_ID, CITY)"
+                         " VALUES ('Dock', 'S-1', 1, (SELECT ID FROM AE_PERSONS WHERE CODE = 'ACME'), 'Port')"),
+          QStringLiteral("UPDATE V_PAYEES SET ACTIVE = 0, NAME = 'Payee' WHERE CODE = 'P-1'"),
+          QStringLiteral("UPDATE V_VENDORS SET PAYABLE_TO = 'Vee Ltd', STATUS = 1 WHERE CODE = 'V-1'")},
+         {QStringLiteral("SELECT p.CODE, p.PERSON_TYPE, p.NAME, p.ACTIVE, a.CITY FROM AE_PERSONS p"
+                         " LEFT JOIN DE_ADDRESSES a ON a.ID = p.ADDRESS_ID WHERE p.CODE IN ('V-1', 'P-1', 'S-1') ORDER BY p.CODE"),
+          QStringLiteral("SELECT v.PAYABLE_TO, (SELECT COUNT(*) FROM AE_PAYEES), s.CUSTOMER_ID = c.ID FROM AE_VENDORS v, AE_SHIP_TOS s,"
+                         " AE_PERSONS c WHERE c.CODE = 'ACME'")}},
         {"a person the journal names keeps its kind's row",
          {QStringLiteral("DELETE FROM AE_CUSTOMERS WHERE ID = %1").arg(lineCustomer)},
          {QStringLiteral("SELECT COUNT(*) FROM AE_CUSTOMERS")}},
@@ -274,6 +285,19 @@ TEST_F(PgSchemaTest, TriggersWriteAsOnTheEmbeddedServer)
         ExpectSameOutcome(c.name, c.writes, c.checks);
 }
 
+// The object model's insert through a person view answers the person's new key.
+TEST_F(PgSchemaTest, AViewInsertAnswersThePersonsKey)
+{
+    for (db::Connection* connection : {Pg.get(), &Embedded->Connection()}) {
+        connection->BeginTrans();
+        const Variant key = lw::test::Scalar(*connection, NewCustomer + QStringLiteral("; SELECT SCOPE_IDENTITY()"));
+        EXPECT_FALSE(key.IsNull());
+        EXPECT_EQ(key.ToInt64(), lw::test::Scalar(*connection, QStringLiteral("SELECT ID FROM AE_CUSTOMERS WHERE ID ="
+                                                                               " (SELECT ID FROM AE_PERSONS WHERE CODE = 'ZED-1')")).ToInt64());
+        connection->RollbackTrans();
+    }
+}
+
 // The balance check reads what the triggers keep: an entry put out of balance, a line
 // moved to an inactive account, the entry voided.
 TEST_F(PgSchemaTest, KeptTotalsFollowThePostings)
@@ -289,6 +313,12 @@ TEST_F(PgSchemaTest, KeptTotalsFollowThePostings)
     ExpectSameOutcome("the line's amount changed", {unbalance, QStringLiteral("UPDATE AE_GJ_LINES SET DEBIT = 10000 WHERE DEBIT = 1250000")}, kept);
     ExpectSameOutcome("the entry voided", {unbalance, inactive, QStringLiteral("UPDATE AE_GJ_HEADERS SET STATUS = 0 WHERE ID = %1").arg(entry)}, kept);
     ExpectSameOutcome("the line deleted", {unbalance, QStringLiteral("DELETE FROM AE_GJ_LINES WHERE DEBIT = 1250000")}, kept);
+    ExpectSameOutcome("the entry deleted with its lines", {unbalance, inactive, QStringLiteral("DELETE FROM AE_GJ_HEADERS WHERE ID = %1").arg(entry)}, kept);
+    ExpectSameOutcome("a new inactive account, then live", {QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE, STATUS)"
+                                                                        " VALUES ('1001', 'Petty', (SELECT MIN(TYPE) FROM ACCOUNT_TYPE), 'D', 0)"),
+                                                         QStringLiteral("UPDATE AE_GJ_LINES SET ACCOUNT_ID = (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1001')"
+                                                                        " WHERE CREDIT IS NULL")},
+                      kept);
     // The check's answer on the server itself, after the procedure's own reading.
     Pg->BeginTrans();
     EXPECT_EQ(lw::test::CallProc(*Pg, QStringLiteral("ae_balance_check"), {}).ToInt(), 0);
@@ -358,9 +388,8 @@ TEST_F(PgSchemaTest, DataVersionAdvancesWithAClassMetadataWriteOnly)
 }
 
 // The demo company, written by the program's procedures on the tables and triggers
-// built here, in the creation's one transaction. Off until the PostgreSQL session names
-// result columns without an alias as the embedded server does (two "SUM"s today).
-TEST_F(PgSchemaTest, DISABLED_BuildsTheDemo)
+// built here, in the creation's one transaction.
+TEST_F(PgSchemaTest, BuildsTheDemo)
 {
     QString error;
     const QString name = Name + QStringLiteral("_demo");

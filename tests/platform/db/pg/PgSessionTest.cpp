@@ -7,11 +7,8 @@ namespace {
 
 class PgSessionTest : public PgFixture {
 protected:
-    void SetUp() override
+    void Prepare() override
     {
-        PgFixture::SetUp();
-        if (!FServer)
-            return;
         Run(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, AMOUNT MONEY, DAY DATETIME, FLAG BIT,"
                            " NAME VARCHAR(40), NOTE TEXT, QTY INT)"));
     }
@@ -73,6 +70,21 @@ TEST_F(PgSessionTest, ValuesComeBackTypedAsWritten)
     EXPECT_EQ(sums.Fields[1].Type, FieldType::DateTime);
     EXPECT_EQ(sums.Fields[2].Name, QStringLiteral("N"));
     EXPECT_EQ(sums.Rows[0][2].ToInt(), 3);
+}
+
+// A value of another type is stored as its column stores it: a plain number written to a money
+// column is an amount, not ten-thousandths.
+TEST_F(PgSessionTest, ValuesAreSentAsTheirColumnStoresThem)
+{
+    Run(QStringLiteral("INSERT INTO ITEMS (AMOUNT, DAY, FLAG, QTY) VALUES (?, ?, ?, ?)"),
+        {Variant(12.5), Variant(45000), Variant(1), Variant(QStringLiteral("42"))});
+    const ResultTable t = Select(QStringLiteral("SELECT AMOUNT, DAY, FLAG, QTY FROM ITEMS WHERE AMOUNT = ? AND FLAG = ?"),
+                                 {Variant(12.5), Variant(true)});
+    ASSERT_EQ(t.Rows.size(), 1);
+    EXPECT_TRUE(t.Rows[0][0] == Variant(Currency::FromRaw(125000))) << t.Rows[0][0].ToString().toStdString();
+    EXPECT_TRUE(t.Rows[0][1] == Variant::FromDate(45000));
+    EXPECT_TRUE(t.Rows[0][2] == Variant(true));
+    EXPECT_EQ(t.Rows[0][3].ToInt(), 42);
 }
 
 // Steps: "B" begin, "C" commit, "R" rollback, anything else inserts that name.

@@ -50,8 +50,8 @@ FieldType TypeOfOid(Oid oid)
     case Int4Oid:
     case Int8Oid: return FieldType::Integer;
     case Float4Oid:
-    case Float8Oid:
-    case NumericOid: return FieldType::Double;
+    case Float8Oid: return FieldType::Double;
+    case NumericOid: return FieldType::Unknown;   // a sum of integers is one: its values tell
     case ByteaOid: return FieldType::Binary;
     default: return FieldType::String;
     }
@@ -107,9 +107,13 @@ Variant ReadByOid(const QString& text, Oid oid)
     case Int2Oid:
     case Int4Oid:
     case Int8Oid: return IntVariant(text.toLongLong());
+    case NumericOid: {
+        bool whole = false;
+        const qlonglong v = text.toLongLong(&whole);
+        return whole ? IntVariant(v) : Variant(text.toDouble());
+    }
     case Float4Oid:
-    case Float8Oid:
-    case NumericOid: return Variant(text.toDouble());
+    case Float8Oid: return Variant(text.toDouble());
     case ByteaOid: return Variant(QString::fromLatin1(QByteArray::fromHex(text.mid(2).toLatin1())));
     default: return Variant(text);
     }
@@ -273,7 +277,12 @@ QVector<int> UsedParams(const QString& sql)
 QHash<QString, QString> Spellings(const QString& text)
 {
     QHash<QString, QString> names;
-    for (const SqlToken& t : TokenizeSql(text))
+    const QVector<SqlToken> tokens = TokenizeSql(text);
+    // An alias names its column as written, whatever the text spells the same name elsewhere.
+    for (int k = 1; k < tokens.size(); ++k)
+        if (tokens[k].Type == SqlToken::Word && tokens[k - 1].IsWord("AS") && !names.contains(tokens[k].Text.toLower()))
+            names.insert(tokens[k].Text.toLower(), tokens[k].Text);
+    for (const SqlToken& t : tokens)
         if (t.Type == SqlToken::Word && !names.contains(t.Text.toLower()))
             names.insert(t.Text.toLower(), t.Text);
     return names;
@@ -658,6 +667,15 @@ ResultTable PgSession::ReadRows(const Prepared& p, const PGresult* r, bool direc
     table.Fields = p.Columns;
     const int rows = PQntuples(r);
     const int columns = int(p.Columns.size());
+    // A column nothing declares takes the type of its first value, as on the embedded server.
+    for (int c = 0; c < columns; ++c) {
+        for (int row = 0; row < rows && table.Fields[c].Type == FieldType::Unknown; ++row) {
+            if (PQgetisnull(r, row, c))
+                continue;
+            const VarType type = ReadByOid(Text(r, row, c), p.ColumnTypes[c]).Type();
+            table.Fields[c].Type = type == VarType::Double ? FieldType::Double : FieldType::Integer;
+        }
+    }
     if (direct) {
         // Straight into a record set's blocks of values, one row buffer reused.
         RowStore store(columns);
@@ -667,7 +685,7 @@ ResultTable PgSession::ReadRows(const Prepared& p, const PGresult* r, bool direc
                 buffer[size_t(c)] = ReadValue(r, row, c, p.Columns[c].Type, p.ColumnTypes[c]);
             store.AppendRow(buffer.data());
         }
-        table.Ready = std::make_shared<RecordSet>(p.Columns);
+        table.Ready = std::make_shared<RecordSet>(table.Fields);
         table.Ready->AdoptRows(std::move(store));
         return table;
     }
@@ -920,11 +938,20 @@ QString PgSession::KeyColumn(const QString& table)
 int64_t PgSession::ReserveKey(const QString& table)
 {
     const QString key = KeyColumn(table);
-    if (key.isEmpty())
-        throw DatabaseError(QStringLiteral("Table %1 has no key column to reserve a key of.").arg(table), 0,
+    const ResultTable sequence = key.isEmpty() ? ResultTable()
+                                               : RunNative(QStringLiteral("SELECT pg_get_serial_sequence(quote_ident($1), $2)"),
+                                                           {table.toLower(), key.toLower()});
+    if (sequence.Rows.isEmpty() || sequence.Rows.first().value(0).IsEmptyOrNull())
+        throw DatabaseError(QStringLiteral("Table %1 has no key generator to reserve a key of.").arg(table), 0,
                             QStringLiteral("42P01"), PgServerSource());
-    const ResultTable r = RunNative(QStringLiteral("SELECT nextval(pg_get_serial_sequence($1, $2))"),
-                                    {QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toLower(), key.toLower()});
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('"') + name.toLower().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    // Moved past the keys the table holds, as rows written with their own keys leave the generator behind.
+    const ResultTable r = RunNative(
+        QStringLiteral("SELECT setval($1::regclass, GREATEST(nextval($1::regclass), (SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)))")
+            .arg(quoted(key), quoted(table)),
+        {sequence.Rows.first().value(0)});
     return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).ToInt64();
 }
 

@@ -3,6 +3,10 @@
 #include "platform/db/RowSink.h"
 #include "platform/db/pg/PgAddress.h"
 
+#include <QSet>
+#include <latch>
+#include <thread>
+
 namespace lw::db::pg::testing {
 namespace {
 
@@ -132,6 +136,36 @@ TEST_F(PgCallTest, ConflictingCallRunsAgainThenGivesUp)
     }
 }
 
+// Two machines take a number at once: both read before either writes (a barrier between the read
+// and the write of their first run); each gets its own number and the conflict is rerun, not shown.
+TEST_F(PgCallTest, TwoMachinesTakingANumberAtOnceGetTwoNumbers)
+{
+    PgSession& first = Other();
+    PgSession& second = Other();
+    std::latch bothRead(2);
+    FDuringCall = [&] {
+        thread_local bool waited = false;
+        if (!std::exchange(waited, true))
+            bothRead.arrive_and_wait();
+    };
+    int numbers[2] = {0, 0};
+    QString errors[2];
+    const auto take = [&](PgSession& s, int i) {
+        QVector<Parameter> params = NameParam(QStringLiteral("m%1").arg(i), QStringLiteral("@NUM"));
+        errors[i] = ErrorOf([&] { Call(s, QStringLiteral("take_next"), params); }).Description();
+        numbers[i] = params[1].Value.ToInt();
+    };
+    std::thread a(take, std::ref(first), 0);
+    std::thread b(take, std::ref(second), 1);
+    a.join();
+    b.join();
+    FDuringCall = nullptr;
+    EXPECT_EQ(errors[0] + errors[1], QString());
+    EXPECT_EQ(QSet<int>({numbers[0], numbers[1]}), QSet<int>({1, 2}));
+    EXPECT_GE(first.BusyReruns() + second.BusyReruns(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT NUM) FROM ITEMS")).ToInt(), 2);
+}
+
 TEST_F(PgCallTest, ConflictInsideCallersTransactionGoesToTheCaller)
 {
     PgSession& other = Other();
@@ -147,6 +181,7 @@ TEST_F(PgCallTest, ConflictInsideCallersTransactionGoesToTheCaller)
     const DatabaseError e = ErrorOf([&] { Call(*FSession, QStringLiteral("take_next"), NameParam(QStringLiteral("mine"), QStringLiteral("@NUM"))); });
     FDuringCall = nullptr;
     EXPECT_EQ(e.SqlState(), QStringLiteral("40001"));
+    EXPECT_EQ(e.Description(), QStringLiteral("The database is busy: try again."));
     EXPECT_EQ(FSession->BusyReruns(), before);
     // The server dooms the caller's serializable transaction: it can only be rolled back.
     FSession->Transaction(TransAction::Rollback, 1);
@@ -228,6 +263,7 @@ TEST_F(PgCallTest, BulkReadFillsARecordSetOrFeedsTheSink)
 TEST_F(PgCallTest, ContextAnswersTheCatalogue)
 {
     Run(QStringLiteral("CREATE TABLE LINES (LINE_ID INTEGER PRIMARY KEY AUTOINCREMENT, ITEM_ID INT REFERENCES ITEMS (ID), AMOUNT MONEY)"));
+    Run(QStringLiteral("INSERT INTO LINES (LINE_ID) VALUES (50)"));   // a row written with its own key
     QStringList tables;
     QVector<ColumnInfo> columns;
     QVector<ForeignKeyInfo> keys;
@@ -259,6 +295,7 @@ TEST_F(PgCallTest, ContextAnswersTheCatalogue)
     EXPECT_EQ(keys[0].Column, QStringLiteral("ITEM_ID"));
     EXPECT_EQ(keys[0].Table, QStringLiteral("ITEMS"));
     EXPECT_EQ(keys[0].To, QStringLiteral("ID"));
+    EXPECT_GT(reserved, 50);
     EXPECT_GT(inserted, reserved);   // a reserved key is never given to a later insert
     EXPECT_EQ(versionBefore, 0);
     EXPECT_EQ(versionAfter, 7);

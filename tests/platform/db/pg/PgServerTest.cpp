@@ -152,6 +152,23 @@ TEST_F(PgServerTest, RolesKeepQuotesAndSemicolonsAndCheckPasswords)
     EXPECT_TRUE(logins.Verify(late, QStringLiteral("pw")));
 }
 
+// On a session's connection the store's changes belong to its transaction: a procedure that
+// fails after adding a login leaves no role behind.
+TEST_F(PgServerTest, RolledBackAddLeavesNoLogin)
+{
+    const QString database = Database(QStringLiteral("lw_undo"));
+    PgServer(FSuper.get()).Create(database);
+    PgLoginStore logins(FSuper.get(), FAddress, database);
+    const QString clerk = Role(QStringLiteral("undone"));
+    db::pg::Run(FSuper.get(), QStringLiteral("BEGIN"));
+    logins.Add(clerk);
+    logins.SetPassword(clerk, QStringLiteral("pw"));
+    EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::WithPassword);
+    db::pg::Run(FSuper.get(), QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::Missing);
+    EXPECT_FALSE(logins.Verify(clerk, QStringLiteral("pw")));
+}
+
 // A role that is no superuser cannot see whether another has a password: it reads as set, so
 // that an old password given is always checked.
 TEST_F(PgServerTest, NonSuperuserReadsAnExistingLoginAsHavingAPassword)

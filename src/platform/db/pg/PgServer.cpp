@@ -16,6 +16,14 @@ namespace {
     throw DatabaseError(message, NativeErrors::LayerError, sqlState, PgServerSource());
 }
 
+// The server cuts longer names to 63 bytes without an error: such a name would be created
+// under another than the one asked for.
+void RefuseLongName(const QString& database)
+{
+    if (database.toUtf8().size() > 63)
+        Fail(QStringLiteral("The database name '%1' is longer than the server's 63 bytes.").arg(database));
+}
+
 QString Escaped(pg_conn* connection, char* escaped)
 {
     if (!escaped)
@@ -107,6 +115,7 @@ void PgServer::Create(const QString& database)
 {
     if (database.trimmed().isEmpty())
         Fail(QStringLiteral("A database needs a name."));
+    RefuseLongName(database);
     RefuseExisting(database);
     const QString name = QuoteIdentifier(FConnection, database);
     // The C locale orders and folds texts by their bytes, as the embedded server does.
@@ -120,6 +129,7 @@ void PgServer::Drop(const QString& database)
 
 void PgServer::Rename(const QString& from, const QString& to)
 {
+    RefuseLongName(to);
     RefuseExisting(to);
     try {
         Run(FConnection, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(QuoteIdentifier(FConnection, from), QuoteIdentifier(FConnection, to)));

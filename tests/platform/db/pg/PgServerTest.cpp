@@ -86,6 +86,10 @@ TEST_F(PgServerTest, CreateRefusesTakenNamesAndRenameKeepsBoth)
     server.Drop(moved);   // nothing left: no error
     EXPECT_FALSE(server.Exists(moved));
     EXPECT_FALSE(server.Databases().contains(QStringLiteral("template1")));
+    // The server would cut a longer name and create another database than the one asked for.
+    const QString longName = Name(QString(60, QLatin1Char('x')));
+    EXPECT_THROW(server.Create(longName), db::DatabaseError);
+    EXPECT_FALSE(server.Exists(longName.left(63)));
 }
 
 // The list a login sees holds the databases it may open.

@@ -47,6 +47,10 @@ void PgLoginStore::Create(const QString& role)
 
 void PgLoginStore::GrantConnect(const QString& role)
 {
+    // A login changing its own password may not grant: it keeps what it has.
+    const PgResultPtr may = Run(FConnection, QStringLiteral("SELECT has_database_privilege($1, 'CONNECT WITH GRANT OPTION')"), {FDatabase});
+    if (*PQgetvalue(may.get(), 0, 0) != 't')
+        return;
     Run(FConnection, QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(QuoteIdentifier(FConnection, FDatabase), role));
 }
 

@@ -190,6 +190,15 @@ TEST_F(PgServerTest, NonSuperuserReadsAnExistingLoginAsHavingAPassword)
     EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::WithPassword);
     logins.SetPassword(clerk, QStringLiteral("one"));
     EXPECT_TRUE(logins.Verify(clerk, QStringLiteral("one")));
+
+    // The login changes its own password on its own connection.
+    {
+        PgConnectionPtr asClerk = db::pg::Connect(FAddress, database, clerk, QStringLiteral("one"));
+        PgLoginStore own(asClerk.get(), FAddress);
+        own.SetPassword(clerk, QStringLiteral("two;\"2\""));
+        EXPECT_TRUE(own.Verify(clerk, QStringLiteral("two;\"2\"")));
+        EXPECT_FALSE(own.Verify(clerk, QStringLiteral("one")));
+    }
     logins.Drop(clerk);
     EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::Missing);
 }

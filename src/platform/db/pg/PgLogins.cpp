@@ -12,6 +12,10 @@ PgLoginStore::PgLoginStore(pg_conn* connection, PgAddress address, QString datab
 {
     if (FDatabase.isEmpty())
         FDatabase = QString::fromUtf8(PQdb(FConnection));
+    if (FAddress.Host.isEmpty()) {
+        FAddress.Host = QString::fromUtf8(PQhost(FConnection));
+        FAddress.Port = QString::fromLatin1(PQport(FConnection)).toInt();
+    }
 }
 
 QString PgLoginStore::Role(const QString& login)

@@ -194,7 +194,7 @@ TEST_F(PgServerTest, NonSuperuserReadsAnExistingLoginAsHavingAPassword)
     // The login changes its own password on its own connection.
     {
         PgConnectionPtr asClerk = db::pg::Connect(FAddress, database, clerk, QStringLiteral("one"));
-        PgLoginStore own(asClerk.get(), FAddress);
+        PgLoginStore own(asClerk.get());   // verifies on the connection's own server
         own.SetPassword(clerk, QStringLiteral("two;\"2\""));
         EXPECT_TRUE(own.Verify(clerk, QStringLiteral("two;\"2\"")));
         EXPECT_FALSE(own.Verify(clerk, QStringLiteral("one")));

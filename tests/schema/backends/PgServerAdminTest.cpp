@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -146,8 +147,12 @@ TEST_F(PgServerAdminTest, LwdbCreatesCallsAndRefusesASecondCreate)
     const auto sql = lwdb({"sql", "SELECT TAG_VALUE FROM SYS_APPLICATION_INFO WHERE TAG_NAME = 'PRODUCT_NAME'"},
                           QString::fromLatin1(Password));
     EXPECT_TRUE(sql.second.contains(QStringLiteral("TAG_VALUE\nLedgerwick\n"))) << sql.second.toStdString();
+    // A login that does not own the tables writes to them.
+    const auto made = lwdb({"-U", "BookKeeper", "call", "ae_rg_RegOpenKey", "strRootKey=HKEY_SERVER", "strKey=Bookkeeping", "CanCreate=1"},
+                           QString::fromLatin1(Password));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Return value: [1-9]")).match(made.second).hasMatch()) << made.second.toStdString();
     const auto keys = lwdb({"-U", "BookKeeper", "call", "ae_rg_RegEnumKeys"}, QString::fromLatin1(Password));
-    EXPECT_TRUE(keys.second.contains(QStringLiteral("Result set 1: 2 row(s)\nID\tKEY_NAME\tSUB_COUNT\n"))) << keys.second.toStdString();
+    EXPECT_TRUE(keys.second.contains(QStringLiteral("\tHKEY_SERVER\t2\n"))) << keys.second.toStdString();   // Settings and the new key
 
     const auto wrong = lwdb({"sql", "SELECT 1"}, QStringLiteral("not-the-password"));
     EXPECT_EQ(wrong.first, 1);

@@ -2,6 +2,7 @@
 // plpgsql, the references to later tables, the Null-takes-default columns, the data
 // version) against the embedded server's: the same writes give the same rows.
 #include "schema/pg/PgSchema.h"
+#include "schema/embedded/EmbeddedSchema.h"
 #include "schema/tables/Schema.h"
 #include "schema/tables/SchemaHelpers.h"
 
@@ -20,8 +21,6 @@
 namespace lw::schema::pg {
 namespace {
 
-using lw::test::TestDatabase;
-
 // Every row of `sql`, its values joined by '|' (Null as "-"), rows by "; ".
 QString Rows(db::Connection& connection, const QString& sql)
 {
@@ -35,6 +34,19 @@ QString Rows(db::Connection& connection, const QString& sql)
         rows << values.join(QLatin1Char('|'));
     }
     return rows.join(QStringLiteral("; "));
+}
+
+// The schema on the embedded server, in memory, whichever back end the run tests.
+std::unique_ptr<db::Connection> EmbeddedBooks()
+{
+    auto connection = std::make_unique<db::Connection>(MakeDriver());
+    db::ConnectionParams params;
+    params.Database = QStringLiteral(":memory:");
+    connection->Open(params);
+    connection->BeginTrans();
+    CreateTables(*connection);
+    connection->CommitTrans();
+    return connection;
 }
 
 // A refusal as both servers give it: the state, and the text when it is the schema's own
@@ -116,8 +128,8 @@ protected:
         Pg = Build(Name, [](db::Connection&) {}, BuildError);
         if (!BuildError.isEmpty())
             return;
-        Embedded = std::make_unique<TestDatabase>();
-        for (db::Connection* connection : {Pg.get(), &Embedded->Connection()})
+        Embedded = EmbeddedBooks();
+        for (db::Connection* connection : {Pg.get(), Embedded.get()})
             for (const char* sql : Company)
                 lw::test::Exec(*connection, QString::fromLatin1(sql));
     }
@@ -183,7 +195,7 @@ protected:
 
     static void ExpectSameOutcome(const char* name, const QStringList& writes, const QStringList& checks)
     {
-        const QString embedded = Outcome(Embedded->Connection(), writes, checks);
+        const QString embedded = Outcome(*Embedded, writes, checks);
         const QString pg = Outcome(*Pg, writes, checks);
         EXPECT_EQ(pg.toStdString(), embedded.toStdString()) << name;
     }
@@ -194,7 +206,7 @@ protected:
     static inline std::unique_ptr<db::pg::PgSession> Admin;
     static inline std::unique_ptr<db::Connection> Pg;
     static inline QString BuildError;
-    static inline std::unique_ptr<TestDatabase> Embedded;
+    static inline std::unique_ptr<db::Connection> Embedded;
 };
 
 const QString NewCustomer = QStringLiteral(
@@ -288,7 +300,7 @@ TEST_F(PgSchemaTest, TriggersWriteAsOnTheEmbeddedServer)
 // The object model's insert through a person view answers the person's new key.
 TEST_F(PgSchemaTest, AViewInsertAnswersThePersonsKey)
 {
-    for (db::Connection* connection : {Pg.get(), &Embedded->Connection()}) {
+    for (db::Connection* connection : {Pg.get(), Embedded.get()}) {
         connection->BeginTrans();
         const Variant key = lw::test::Scalar(*connection, NewCustomer + QStringLiteral("; SELECT SCOPE_IDENTITY()"));
         EXPECT_FALSE(key.IsNull());
@@ -360,7 +372,7 @@ TEST_F(PgSchemaTest, MoneySumAddsExactlyAndRefusesATotalOutOfRange)
         connection.RollbackTrans();
         return answer;
     };
-    EXPECT_EQ(error(*Pg), error(Embedded->Connection()));
+    EXPECT_EQ(error(*Pg), error(*Embedded));
 }
 
 TEST_F(PgSchemaTest, DataVersionAdvancesWithAClassMetadataWriteOnly)
@@ -402,6 +414,19 @@ TEST_F(PgSchemaTest, BuildsTheDemo)
     Admin->RunNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
+// A trigger added to the embedded schema without its PostgreSQL form fails here.
+TEST_F(PgSchemaTest, EveryEmbeddedTriggerHasItsPostgreSqlOne)
+{
+    const QStringList onPg = Native(Name)->Triggers();
+    const QString embedded = Rows(*Embedded, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+    QStringList missing;
+    for (const QString& name : embedded.split(QStringLiteral("; ")))
+        if (!onPg.contains(name.toUpper()))
+            missing << name;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(embedded.split(QStringLiteral("; ")).size(), 38);
+}
+
 // The references added after the tables are those the embedded server keeps inline.
 TEST_F(PgSchemaTest, LaterReferencesAreTheEmbeddedOnes)
 {
@@ -416,7 +441,7 @@ TEST_F(PgSchemaTest, LaterReferencesAreTheEmbeddedOnes)
             list.sort();
             return list.join(QLatin1Char(' ')).toStdString();
         };
-        EXPECT_EQ(references(*Pg), references(Embedded->Connection())) << table.toStdString();
+        EXPECT_EQ(references(*Pg), references(*Embedded)) << table.toStdString();
     }
 }
 
@@ -424,11 +449,11 @@ TEST_F(PgSchemaTest, LaterReferencesAreTheEmbeddedOnes)
 // declared ON CONFLICT REPLACE, and every reference to a table made after its own.
 TEST(PgSchemaListsTest, AgreeWithTheTables)
 {
-    TestDatabase db;
+    const std::unique_ptr<db::Connection> db = EmbeddedBooks();
     QStringList declared;
     QStringList later;
     QHash<QString, int> order;
-    const QString tables = Rows(db.Connection(), QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    const QString tables = Rows(*db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
     for (const QString& row : tables.split(QStringLiteral("; "))) {
         const QString name = row.section(QLatin1Char('|'), 0, 0);
         order.insert(name.toUpper(), order.size());
@@ -437,7 +462,7 @@ TEST(PgSchemaListsTest, AgreeWithTheTables)
             declared << name + QLatin1Char('.') + m.next().captured(1);
     }
     for (auto it = order.cbegin(); it != order.cend(); ++it)
-        for (const db::ForeignKeyInfo& k : db.Connection().ForeignKeys(it.key()))
+        for (const db::ForeignKeyInfo& k : db->ForeignKeys(it.key()))
             if (order.value(k.Table.toUpper(), -1) > it.value())
                 later << it.key() + QLatin1Char('.') + k.Column.toUpper() + QStringLiteral(">") + k.Table.toUpper();
     QStringList listed;

@@ -19,6 +19,7 @@
 #include "objmodel/settings/EzRegistry.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/actions/ActionManager.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "platform/ui/app/ShellOpen.h"
 #include "platform/ui/app/WindowMessageEvent.h"
+#include "support/db/SeenAsPostgreSql.h"
 #include "support/ui/ScopedWindowFactory.h"
 
 #include <QCloseEvent>
@@ -600,6 +602,26 @@ TEST_F(MainWindowRightsTest, BackupAndRestoreOpensItsDialogForTheServerAdministr
     ASSERT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Boxes().Shown().front().Text,
               QStringLiteral("You have no access to backup and restore functions! Contact your system administrator"));
+}
+
+TEST_F(MainWindowRightsTest, BackupAndRestoreOfAPostgreSqlDatabaseSendsToTheServersToolsAndOpensNothing)
+{
+    int shown = 0;
+    lw::test::ScopedModalFactory backup(QStringLiteral("TfrmBackup"), [&](QWidget*, TEzAggregableObject*, int) {
+        ++shown;
+        return Variant::Null();
+    });
+    Manage().SetDriverFactory([catalog = Db().Catalog()] {
+        return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
+    });
+    AddAdministratorLogin(QStringLiteral("sa"));
+    LogOffAndOnAs(QStringLiteral("sa"), AdminPassword);
+    Boxes().QueueAnswer(mrOk);
+    FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Last().Text,
+              QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore)."));
 }
 
 TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)

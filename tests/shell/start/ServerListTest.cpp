@@ -1,0 +1,159 @@
+// The log-in dialog's server and database lists, driven by its drop-down arrows: the
+// embedded server folders beside the shared servers `lwdb server add` names.
+#include "ShellFixture.h"
+
+#include "shell/start/ServerDiscovery.h"
+#include "shell/start/frmEmployeeLogin.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
+#include "support/db/SeenAsPostgreSql.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+
+using lw::test::Boxes;
+
+namespace {
+
+const QString CannotList = QStringLiteral(
+    "Cannot retrieve database list. You should enter correct User Name and Password for selected SQL Server.");
+
+class ServerListTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        SetSharedServerDatabases(FProgramsOwn);
+        ShellTest::TearDown();
+    }
+
+    // lwdb with this process's configuration folder; its exit code, its output in `out`.
+    static int Lwdb(const QStringList& args, QString* out = nullptr)
+    {
+        QProcess lwdb;
+        lwdb.setStandardInputFile(QProcess::nullDevice());
+        lwdb.start(QStringLiteral(LWDB_PATH), args);
+        EXPECT_TRUE(lwdb.waitForFinished(60000));
+        if (out)
+            *out = QString::fromUtf8(lwdb.readAllStandardOutput() + lwdb.readAllStandardError());
+        return lwdb.exitCode();
+    }
+
+    // Clicks the combo box's arrow, as the user opens its list.
+    static void DropDown(QComboBox& combo)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = combo.isEditable();
+        const QRect arrow = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &combo);
+        QTest::mouseClick(&combo, Qt::LeftButton, {}, arrow.center());
+    }
+    // Picks the item in the open list with the arrow keys and Return (a click right after the
+    // list opens is taken for the opening click's release).
+    static void Choose(QComboBox& combo, const QString& text)
+    {
+        const int row = combo.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_GE(row, 0) << text.toStdString();
+        QAbstractItemView* list = combo.view();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    static void CloseList(QComboBox& combo) { QTest::keyClick(combo.view(), Qt::Key_Escape); }
+    static QStringList Items(const QComboBox& combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo.count(); ++i)
+            items << combo.itemText(i);
+        return items;
+    }
+    static void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    const SharedServerDatabases FProgramsOwn = SetSharedServerDatabases({});
+};
+
+TEST_F(ServerListTest, SharedServersAreListedAfterTheFoldersInTheirOwnCaseAndLwdbTakesThemOutAgain)
+{
+    const QString office = QStringLiteral("pg:/tmp/Office Sockets:5433");   // a socket folder: case and space kept
+    const QString host = QStringLiteral("pg:Db.Example.com");
+    QString said;
+    ASSERT_EQ(Lwdb({"server", "add", office}, &said), 0) << said.toStdString();
+    ASSERT_EQ(Lwdb({"server", "add", host}), 0);
+    for (const char* wrong : {"shelltest", "pg:", "pg:host:99999"}) {
+        EXPECT_EQ(Lwdb({"server", "add", QString::fromLatin1(wrong)}, &said), 1) << wrong;
+        EXPECT_TRUE(said.contains(QLatin1String("is not a shared server"))) << said.toStdString();
+    }
+
+    {
+        TfrmEmployeeLogin login;
+        login.show();
+        DropDown(*login.cbServer);
+        const QStringList items = Items(*login.cbServer);
+        ASSERT_TRUE(items.contains(QStringLiteral("SHELLTEST"))) << items.join(QLatin1Char('|')).toStdString();
+        QStringList shared = items.mid(items.size() - 2);
+        shared.sort();
+        ASSERT_EQ(shared, (QStringList{office, host})) << items.join(QLatin1Char('|')).toStdString();
+        Choose(*login.cbServer, office);
+        EXPECT_EQ(login.cbServer->currentText(), office);
+    }
+
+    EXPECT_EQ(Lwdb({"server", "remove", QStringLiteral("pg:Db.Example.com")}), 0);
+    EXPECT_EQ(Lwdb({"server", "remove", host}, &said), 1);
+    EXPECT_TRUE(said.contains(QLatin1String("is not among the servers of this machine"))) << said.toStdString();
+    TfrmEmployeeLogin login;
+    login.show();
+    DropDown(*login.cbServer);
+    const QStringList items = Items(*login.cbServer);
+    EXPECT_FALSE(items.contains(host));
+    EXPECT_EQ(items.last(), office);
+    CloseList(*login.cbServer);
+    EXPECT_EQ(Lwdb({"server", "remove", office}), 0);
+}
+
+TEST_F(ServerListTest, ASharedServerOffersTheLoginsDatabasesOfThisProductAndWarnsOnAWrongPassword)
+{
+    // A second database on the server that is not one of ours.
+    lw::test::TestDatabase foreign({.InMemory = false, .Server = QStringLiteral("shelltest"), .Database = QStringLiteral("Foreign")});
+    lw::test::Exec(foreign.Connection(), QStringLiteral("DELETE FROM SYS_APPLICATION_INFO WHERE TAG_NAME = 'PRODUCT_NAME'"));
+    // The PostgreSQL side is stood in for by the embedded server seen as one.
+    Manage().SetDriverFactory([catalog = Db().Catalog()] {
+        return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog), QStringLiteral("shelltest"));
+    });
+    QStringList asked;
+    SetSharedServerDatabases([&](const QString& server, const QString& user, const QString& password) {
+        asked << server + QLatin1Char('|') + user;
+        if (password != Password)
+            throw lw::Exception(QStringLiteral("password authentication failed for user \"%1\"").arg(user));
+        return QStringList{QStringLiteral("Foreign"), Db().DatabaseName(), QStringLiteral("Missing")};
+    });
+
+    TfrmEmployeeLogin login;
+    login.show();
+    QTest::keyClicks(login.cbServer->lineEdit(), QStringLiteral(" pg:Office:5433"));
+    Type(login.edtUserName, Login);
+    Type(login.edtPassword, Password);
+    DropDown(*login.cbDb);
+    EXPECT_EQ(Items(*login.cbDb), QStringList{Db().DatabaseName()});
+    EXPECT_TRUE(Boxes().Shown().empty());
+    CloseList(*login.cbDb);
+
+    Type(login.edtPassword, QStringLiteral("not-it"));
+    DropDown(*login.cbDb);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Last().Text, CannotList);
+    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Ledgerwick Login"));
+    EXPECT_EQ(asked, QStringList(2, QStringLiteral("pg:Office:5433|") + Login));
+    CloseList(*login.cbDb);
+}
+
+}  // namespace

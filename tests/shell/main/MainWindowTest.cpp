@@ -606,22 +606,22 @@ TEST_F(MainWindowRightsTest, BackupAndRestoreOpensItsDialogForTheServerAdministr
 
 TEST_F(MainWindowRightsTest, BackupAndRestoreOfAPostgreSqlDatabaseSendsToTheServersToolsAndOpensNothing)
 {
-    int shown = 0;
-    lw::test::ScopedModalFactory backup(QStringLiteral("TfrmBackup"), [&](QWidget*, TEzAggregableObject*, int) {
-        ++shown;
+    bool opened = false;
+    lw::test::ScopedModalFactory backup(QStringLiteral("TfrmBackup"), [&opened](QWidget*, TEzAggregableObject*, int) {
+        opened = true;
         return Variant::Null();
     });
+    AddAdministratorLogin(QStringLiteral("sa"));
+    // The server administrator on sessions that say they are PostgreSQL's.
     Manage().SetDriverFactory([catalog = Db().Catalog()] {
         return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
     });
-    AddAdministratorLogin(QStringLiteral("sa"));
     LogOffAndOnAs(QStringLiteral("sa"), AdminPassword);
-    Boxes().QueueAnswer(mrOk);
     FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
-    EXPECT_EQ(shown, 0);
     ASSERT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Boxes().Last().Text,
               QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore)."));
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)

@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <optional>
@@ -134,6 +135,8 @@ void FillServers(QComboBox& combo)
                                                                                : server.HostName + QLatin1Char('\\') + instance);
         }
     }
+    // A shared server's name is longer than the box: the list shows it whole.
+    combo.view()->setMinimumWidth(combo.view()->sizeHintForColumn(0) + 2 * combo.view()->frameWidth());
     lw::Screen().SetCursor(lw::ScreenServices::crDefault);
 }
 

@@ -2,11 +2,13 @@
 
 #include "shell/manage/Manage.h"
 
+#include "platform/core/Exception.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/pg/PgAddress.h"
+#include "platform/db/pg/PgServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/MessageBox.h"
 
@@ -21,9 +23,19 @@ using lw::db::pg::PgAddress;
 
 namespace {
 
+// The server's own list, read on its "postgres" database (every server has one).
+QStringList PostgreSqlDatabases(const QString& server, const QString& userName, const QString& password)
+{
+    const std::optional<PgAddress> address = PgAddress::Parse(server);
+    if (!address)
+        throw lw::Exception(QStringLiteral("%1 is not a PostgreSQL server.").arg(server));
+    const lw::db::pg::PgConnectionPtr connection = lw::db::pg::Connect(*address, QStringLiteral("postgres"), userName, password);
+    return lw::db::pg::PgServer(connection.get()).Databases();
+}
+
 SharedServerDatabases& SharedDatabases()
 {
-    static SharedServerDatabases databases;
+    static SharedServerDatabases databases = PostgreSqlDatabases;
     return databases;
 }
 

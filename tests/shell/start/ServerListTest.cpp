@@ -7,11 +7,15 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
+#include "schema/backends/Backends.h"
+#include "support/db/PgTestServer.h"
 #include "support/db/SeenAsPostgreSql.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -32,9 +36,12 @@ protected:
     }
 
     // lwdb with this process's configuration folder; its exit code, its output in `out`.
-    static int Lwdb(const QStringList& args, QString* out = nullptr)
+    static int Lwdb(const QStringList& args, QString* out = nullptr, const QString& password = {})
     {
         QProcess lwdb;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LEDGERWICK_DB_PASSWORD"), password);
+        lwdb.setProcessEnvironment(env);
         lwdb.setStandardInputFile(QProcess::nullDevice());
         lwdb.start(QStringLiteral(LWDB_PATH), args);
         EXPECT_TRUE(lwdb.waitForFinished(60000));
@@ -153,6 +160,65 @@ TEST_F(ServerListTest, ASharedServerOffersTheLoginsDatabasesOfThisProductAndWarn
     EXPECT_EQ(Boxes().Last().Text, CannotList);
     EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Ledgerwick Login"));
     EXPECT_EQ(asked, QStringList(2, QStringLiteral("pg:Office:5433|") + Login));
+    CloseList(*login.cbDb);
+}
+
+// On a real server: the list is the server's own, asked with the typed login (folded to
+// its role's lower case), then each database is probed for the product as on a folder.
+TEST_F(ServerListTest, APostgreSqlServerOffersTheDatabasesOfThisProductThatTheLoginMayOpen)
+{
+    const std::optional<lw::test::PgTestServer> pg = lw::test::PgTestServer::FromEnvironment();
+    if (!pg)
+        GTEST_SKIP() << "no PostgreSQL test cluster";
+    const QString tag = QString::number(QCoreApplication::applicationPid());
+    const QString books = QStringLiteral("lw_list_books_") + tag;     // ours, the clerk may open it
+    const QString closed = QStringLiteral("lw_list_closed_") + tag;   // ours, the clerk may not
+    const QString foreign = QStringLiteral("lw_list_foreign_") + tag; // not ours
+    const QString clerk = QStringLiteral("lw_list_clerk_") + tag;
+    const QString clerkPassword = QStringLiteral("list-clerk-pw");
+    const auto sql = [&](const QString& database, const QString& text) {
+        QString said;
+        EXPECT_EQ(Lwdb({"-S", pg->ServerName(), "-U", pg->User, "-d", database, "sql", text}, &said, pg->Password), 0)
+            << text.toStdString() << ": " << said.toStdString();
+    };
+    struct Cleanup {
+        std::function<void()> Run;
+        ~Cleanup() { Run(); }
+    } cleanup{[&] {
+        for (const QString& database : {books, closed, foreign})
+            sql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        sql(QStringLiteral("postgres"), QStringLiteral("DROP ROLE IF EXISTS %1").arg(clerk));
+    }};
+    sql(QStringLiteral("postgres"), QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(clerk, clerkPassword));
+    for (const QString& database : {books, closed, foreign})
+        sql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(database));
+    for (const QString& database : {books, closed}) {
+        sql(database, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        sql(database, QStringLiteral("CREATE TABLE SYS_APPLICATION_INFO (TAG_NAME VARCHAR(50), TAG_VALUE VARCHAR(255))"));
+        sql(database, QStringLiteral("INSERT INTO SYS_APPLICATION_INFO (TAG_NAME, TAG_VALUE) VALUES ('PRODUCT_NAME', 'Ledgerwick')"));
+        sql(database, QStringLiteral("GRANT SELECT ON SYS_APPLICATION_INFO TO %1").arg(clerk));
+    }
+    sql(QStringLiteral("postgres"), QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(closed));
+    Manage().SetDriverFactory([] { return lw::schema::MakeRoutingDriver(); });
+    SetSharedServerDatabases(FProgramsOwn);
+
+    TfrmEmployeeLogin login;
+    login.show();
+    QTest::keyClicks(login.cbServer->lineEdit(), pg->ServerName());
+    Type(login.edtUserName, clerk.toUpper());
+    Type(login.edtPassword, clerkPassword);
+    DropDown(*login.cbDb);
+    const QStringList offered = Items(*login.cbDb);
+    EXPECT_TRUE(offered.contains(books)) << offered.join(QLatin1Char('|')).toStdString();
+    for (const QString& refused : {closed, foreign, QStringLiteral("postgres")})
+        EXPECT_FALSE(offered.contains(refused)) << refused.toStdString();
+    EXPECT_TRUE(Boxes().Shown().empty());
+    CloseList(*login.cbDb);
+
+    Type(login.edtPassword, QStringLiteral("not-it"));
+    DropDown(*login.cbDb);
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Last().Text, CannotList);
     CloseList(*login.cbDb);
 }
 

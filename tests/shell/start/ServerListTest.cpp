@@ -7,6 +7,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/registry/Registry.h"
 #include "schema/backends/Backends.h"
 #include "support/db/PgTestServer.h"
 #include "support/db/SeenAsPostgreSql.h"
@@ -161,6 +162,27 @@ TEST_F(ServerListTest, ASharedServerOffersTheLoginsDatabasesOfThisProductAndWarn
     EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Ledgerwick Login"));
     EXPECT_EQ(asked, QStringList(2, QStringLiteral("pg:Office:5433|") + Login));
     CloseList(*login.cbDb);
+}
+
+TEST_F(ServerListTest, AStoredSharedServerIsOfferedAsStoredAndKeptInItsCaseAfterTheLogIn)
+{
+    const QString office = QStringLiteral("pg:/tmp/Office");
+    GrantAccounting();
+    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
+    machine.OpenKey(TManage::InstallKey, false);
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), office);
+    Manage().SetDriverFactory([catalog = Db().Catalog()] {
+        return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog), QStringLiteral("shelltest"));
+    });
+    lw::test::Dialogs().Queue([&](QDialog& dialog) {
+        auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
+        EXPECT_EQ(login.cbServer->currentText(), office);
+        Type(login.edtPassword, Password);
+        QTest::mouseClick(login.bOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Manage().LogIn());
+    EXPECT_EQ(Manage().Connection()->Backend(), lw::db::BackendKind::PostgreSql);
+    EXPECT_EQ(machine.ReadString(QStringLiteral("SQL Server Machine Name"), QString()), office);
 }
 
 // On a real server: the list is the server's own, asked with the typed login (folded to

@@ -87,6 +87,29 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    // Types the server, login and password and opens the database list: its items.
+    static QStringList DatabasesOffered(TfrmEmployeeLogin& login, const QString& server, const QString& user, const QString& password)
+    {
+        QTest::keyClicks(login.cbServer->lineEdit(), server);
+        Type(login.edtUserName, user);
+        Type(login.edtPassword, password);
+        DropDown(*login.cbDb);
+        const QStringList items = Items(*login.cbDb);
+        CloseList(*login.cbDb);
+        return items;
+    }
+    // Then a wrong password: the one warning.
+    static void ExpectAWrongPasswordWarned(TfrmEmployeeLogin& login)
+    {
+        EXPECT_TRUE(Boxes().Shown().empty());
+        Type(login.edtPassword, QStringLiteral("not-it"));
+        DropDown(*login.cbDb);
+        ASSERT_EQ(Boxes().Shown().size(), 1u);
+        EXPECT_EQ(Boxes().Last().Text, CannotList);
+        EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Ledgerwick Login"));
+        CloseList(*login.cbDb);
+    }
+
     const SharedServerDatabases FProgramsOwn = SetSharedServerDatabases({});
 };
 
@@ -147,21 +170,9 @@ TEST_F(ServerListTest, ASharedServerOffersTheLoginsDatabasesOfThisProductAndWarn
 
     TfrmEmployeeLogin login;
     login.show();
-    QTest::keyClicks(login.cbServer->lineEdit(), QStringLiteral(" pg:Office:5433"));
-    Type(login.edtUserName, Login);
-    Type(login.edtPassword, Password);
-    DropDown(*login.cbDb);
-    EXPECT_EQ(Items(*login.cbDb), QStringList{Db().DatabaseName()});
-    EXPECT_TRUE(Boxes().Shown().empty());
-    CloseList(*login.cbDb);
-
-    Type(login.edtPassword, QStringLiteral("not-it"));
-    DropDown(*login.cbDb);
-    ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(Boxes().Last().Text, CannotList);
-    EXPECT_EQ(Boxes().Last().Title, QStringLiteral("Ledgerwick Login"));
+    EXPECT_EQ(DatabasesOffered(login, QStringLiteral(" pg:Office:5433"), Login, Password), QStringList{Db().DatabaseName()});
+    ExpectAWrongPasswordWarned(login);
     EXPECT_EQ(asked, QStringList(2, QStringLiteral("pg:Office:5433|") + Login));
-    CloseList(*login.cbDb);
 }
 
 TEST_F(ServerListTest, AStoredSharedServerIsOfferedAsStoredAndKeptInItsCaseAfterTheLogIn)
@@ -226,22 +237,11 @@ TEST_F(ServerListTest, APostgreSqlServerOffersTheDatabasesOfThisProductThatTheLo
 
     TfrmEmployeeLogin login;
     login.show();
-    QTest::keyClicks(login.cbServer->lineEdit(), pg->ServerName());
-    Type(login.edtUserName, clerk.toUpper());
-    Type(login.edtPassword, clerkPassword);
-    DropDown(*login.cbDb);
-    const QStringList offered = Items(*login.cbDb);
+    const QStringList offered = DatabasesOffered(login, pg->ServerName(), clerk.toUpper(), clerkPassword);
     EXPECT_TRUE(offered.contains(books)) << offered.join(QLatin1Char('|')).toStdString();
     for (const QString& refused : {closed, foreign, QStringLiteral("postgres")})
         EXPECT_FALSE(offered.contains(refused)) << refused.toStdString();
-    EXPECT_TRUE(Boxes().Shown().empty());
-    CloseList(*login.cbDb);
-
-    Type(login.edtPassword, QStringLiteral("not-it"));
-    DropDown(*login.cbDb);
-    ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(Boxes().Last().Text, CannotList);
-    CloseList(*login.cbDb);
+    ExpectAWrongPasswordWarned(login);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/pg/PgAddress.h"
 #include "platform/registry/Registry.h"
 #include "platform/db/pg/PgAddress.h"
 #include "schema/backends/Backends.h"

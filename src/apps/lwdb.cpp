@@ -4,6 +4,7 @@
 //   lwdb [-S server] [-d database] [-U login] sql "TEXT"
 //   lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]
 //   lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]
+//   lwdb server add|remove pg:HOST[:PORT]
 // The server is a name under the configuration folder or a folder path. Passwords come
 // from LEDGERWICK_DEMO_PASSWORD (create --demo) or LEDGERWICK_DB_PASSWORD (sql, call),
 // or are asked on the terminal; they are never printed. On PostgreSQL, create runs as the
@@ -39,6 +40,7 @@ int Usage()
                  "       lwdb [-S server] [-d database] [-U login] sql \"SQL TEXT\"\n"
                  "       lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]\n"
                  "       lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]   (the programs log in there next)\n"
+                 "       lwdb server add|remove pg:HOST[:PORT]   (the shared servers the log-in dialog offers)\n"
                  "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n"
                  "A server pg:HOST[:PORT] or pg:/SOCKET/FOLDER is PostgreSQL: create runs as -U (else PGUSER), a role\n"
                  "with CREATEDB and CREATEROLE; its password may also come from PGPASSWORD.\n"
@@ -331,6 +333,28 @@ int Register(const Options& o)
     return 0;
 }
 
+// Names a shared server in the machine's list of them, or takes it out.
+int Server(const Options& o)
+{
+    if (o.Rest.size() != 2 || (o.Rest[0] != QLatin1String("add") && o.Rest[0] != QLatin1String("remove")))
+        return Usage();
+    const std::optional<db::pg::PgAddress> address = db::pg::PgAddress::Parse(o.Rest[1]);
+    if (!address)
+        throw Exception(QStringLiteral("%1 is not a shared server: give pg:HOST[:PORT] or pg:/SOCKET/FOLDER[:PORT].").arg(o.Rest[1]));
+    const QString name = address->ToString();
+    registry::Registry reg(registry::HKEY_LOCAL_MACHINE);
+    if (o.Rest[0] == QLatin1String("add")) {
+        reg.OpenKey(db::pg::SharedServersKey, true);
+        reg.WriteString(name, name);
+        std::cout << "Added " << name.toStdString() << " to the servers of this machine\n";
+        return 0;
+    }
+    if (!reg.OpenKey(db::pg::SharedServersKey, false) || !reg.DeleteValue(name))
+        throw Exception(QStringLiteral("%1 is not among the servers of this machine.").arg(name));
+    std::cout << "Removed " << name.toStdString() << " from the servers of this machine\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -360,6 +384,8 @@ int main(int argc, char** argv)
             return Call(o);
         if (command == QLatin1String("register"))
             return Register(o);
+        if (command == QLatin1String("server"))
+            return Server(o);
         return Usage();
     } catch (const Exception& e) {
         std::cerr << "lwdb: " << e.Message().toStdString() << "\n";

@@ -57,6 +57,21 @@ bool IsEmbeddedServer(lw::db::Connection& connection)
     }
 }
 
+bool TellServerToolsBackUp(lw::db::Connection& connection, QWidget* owner)
+{
+    try {
+        if (connection.Backend() != lw::db::BackendKind::PostgreSql)
+            return false;
+    } catch (const lw::db::DatabaseError&) {
+        connection.ClearErrors();
+        return false;
+    }
+    lw::ui::MessageBox::Show(QString(),
+                             QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore)."),
+                             mtInformation, lw::mbOK, std::nullopt, owner);
+    return true;
+}
+
 TBackup::TBackup(QWidget* owner) : FOwner(owner) {}
 
 TAEDataProvider& TBackup::Gateway() const
@@ -111,7 +126,7 @@ bool TBackup::ChooseFile(bool forBackup)
 
 void TBackup::DoBackup()
 {
-    if (!ChooseFile(true))
+    if (TellServerToolsBackUp(Gateway().Connection(), FOwner) || !ChooseFile(true))
         return;
     if (!Ask(QStringLiteral("The DB Backup will be started now. Do you want to proceed?"), FOwner))
         return;
@@ -127,7 +142,7 @@ void TBackup::DoBackup()
 
 bool TBackup::DoRestore()
 {
-    if (!ChooseFile(false))
+    if (TellServerToolsBackUp(Gateway().Connection(), FOwner) || !ChooseFile(false))
         return false;
     if (!Ask(QStringLiteral("The DB Restore will be started now. The DB must be free from connections. Do you want to proceed?"), FOwner))
         return false;

@@ -11,10 +11,14 @@ class Connection;
 // Whether the connection's server is the embedded one (a folder on this machine): it
 // offers "bk_restore" and restores at once; a database server restores through its agent.
 bool IsEmbeddedServer(lw::db::Connection& connection);
+// A PostgreSQL database is backed up and restored with the server's own tools: says so
+// and answers true on such a connection, answers false on any other.
+bool TellServerToolsBackUp(lw::db::Connection& connection, QWidget* owner);
 
 // Runs a backup now and restores the database from a backup file. On the embedded
 // server the restore runs at once ("bk_restore"); on a database server it is
-// scheduled as the server agent's three jobs. The owner window owns the boxes.
+// scheduled as the server agent's three jobs; on PostgreSQL neither is done (see
+// TellServerToolsBackUp). The owner window owns the boxes.
 class TBackup {
 public:
     explicit TBackup(QWidget* owner);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,12 +42,18 @@ private:
 };
 
 // The names of the embedded servers of this machine (the folders below the
-// configuration's "servers").
+// configuration's "servers"), then the shared servers registered on it ("pg:…").
 void EnumerateSqlServers(QStringList& list);
-// 0 done, 3 no collection, 4 the enumeration failed.
+// 0 done, 3 no collection, 4 the enumeration failed. A "pg:…" name stays whole and
+// keeps its case (a socket folder is case-sensitive).
 int FillServerList(TServers* servers);
 // Replaces the items by the servers found: the host alone for the default instance,
 // else host "\" instance.
 void FillServers(QComboBox& combo);
+// The databases a login may open on a shared server ("pg:…"), asked on its "postgres"
+// database with that login; raises when the server refuses it or cannot be reached.
+using SharedServerDatabases = std::function<QStringList(const QString& server, const QString& userName, const QString& password)>;
+// Installs what FillDatabases asks for a shared server's databases; answers the one replaced.
+SharedServerDatabases SetSharedServerDatabases(SharedServerDatabases databases);
 // Replaces the items by the server's databases of this product, or warns.
 void FillDatabases(const QString& server, const QString& userName, const QString& password, QComboBox& combo);

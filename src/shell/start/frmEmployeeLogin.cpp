@@ -25,6 +25,9 @@ TfrmEmployeeLogin::TfrmEmployeeLogin(QWidget* owner) : QDialog(owner)
     cbServer = new TDropDownCombo(this);
     cbServer->setObjectName(QStringLiteral("cbServer"));
     cbServer->setEditable(true);
+    // Wide enough for a shared server's "pg:host:port".
+    cbServer->setMinimumContentsLength(30);
+    cbServer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     edtUserName = new QLineEdit(this);
     edtUserName->setObjectName(QStringLiteral("edtUserName"));
     edtPassword = new QLineEdit(this);

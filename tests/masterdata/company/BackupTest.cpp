@@ -21,6 +21,7 @@
 #include "schema/embedded/EmbeddedSchema.h"
 #include "support/core/Assertions.h"
 #include "support/core/TestDoubles.h"
+#include "support/db/SeenAsPostgreSql.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -290,6 +291,40 @@ TEST_F(BackupWindowTest, ARefusedBackupLeavesNoFile)
               }),
               QStringLiteral("Only the server administrator (sa) may run bk_do_backup."));
     EXPECT_TRUE(QDir(FFiles.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BackupWindowTest, OnAPostgreSqlDatabaseTheButtonsPointToTheServersToolsAndDoNothing)
+{
+    // Logged on again through sessions that say they are PostgreSQL's.
+    lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
+    FMain.reset();
+    FManage = std::make_unique<TManage>();
+    FManage->SetDriverFactory([] { return lw::test::SeenAsPostgreSql(lw::schema::MakeDriver()); });
+    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoServerAdminLogin), gDemo.Password});
+    ASSERT_TRUE(FManage->LogIn());
+    FMain = std::make_unique<TfrmMain>(FManage.get());
+    lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
+    const QString before = Digest();
+    lw::db::Connection& connection = *FManage->Connection();
+    connection.SetTraceEnabled(true);
+
+    // The main window opens nothing on such a database: the window's own buttons are asked.
+    lw::test::Dialogs().Queue([&](QDialog& window) {
+        connection.ClearTrace();
+        Click(window, "btnBackup");
+        Click(window, "btnRestore");
+        window.reject();
+    });
+    lw::controls::WindowFactoryRegistry::Modal(QStringLiteral("TfrmBackup"))(FMain.get(), nullptr, 0);
+    const QString serverTools =
+        QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore).");
+    ASSERT_EQ(lw::test::Boxes().Shown().size(), 2u);
+    for (const auto& box : lw::test::Boxes().Shown())
+        EXPECT_EQ(box.Text, serverTools);
+    EXPECT_EQ(lw::test::Dialogs().Shown().size(), 1u);   // no file chosen
+    EXPECT_TRUE(connection.Trace().isEmpty()) << connection.Trace().first().ProcName.toStdString();
+    EXPECT_EQ(Digest(), before);
+    EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(BackupWindowTest, ARestoreBringsTheRowsBackAndKeepsTheDatabaseAside)

@@ -19,6 +19,7 @@
 #include "objmodel/settings/EzRegistry.h"
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
+#include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/actions/ActionManager.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "platform/ui/app/ShellOpen.h"
 #include "platform/ui/app/WindowMessageEvent.h"
+#include "support/db/SeenAsPostgreSql.h"
 #include "support/ui/ScopedWindowFactory.h"
 
 #include <QCloseEvent>
@@ -600,6 +602,26 @@ TEST_F(MainWindowRightsTest, BackupAndRestoreOpensItsDialogForTheServerAdministr
     ASSERT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Boxes().Shown().front().Text,
               QStringLiteral("You have no access to backup and restore functions! Contact your system administrator"));
+}
+
+TEST_F(MainWindowRightsTest, BackupAndRestoreOfAPostgreSqlDatabaseSendsToTheServersToolsAndOpensNothing)
+{
+    bool opened = false;
+    lw::test::ScopedModalFactory backup(QStringLiteral("TfrmBackup"), [&opened](QWidget*, TEzAggregableObject*, int) {
+        opened = true;
+        return Variant::Null();
+    });
+    AddAdministratorLogin(QStringLiteral("sa"));
+    // The server administrator on sessions that say they are PostgreSQL's.
+    Manage().SetDriverFactory([catalog = Db().Catalog()] {
+        return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
+    });
+    LogOffAndOnAs(QStringLiteral("sa"), AdminPassword);
+    FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+    EXPECT_EQ(Boxes().Last().Text,
+              QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore)."));
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)

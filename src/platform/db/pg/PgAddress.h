@@ -22,6 +22,10 @@ struct PgAddress {
     QString ToString() const;                                   // "pg:…" again
 };
 
+// The machine registry key naming the shared servers the log-in dialog offers: one value
+// per server, named by its "pg:…" text (`lwdb server add` writes them).
+inline const QString SharedServersKey = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Servers");
+
 // Whether a connection is meant for PostgreSQL: "Provider=PostgreSQL" or a "pg:" server.
 bool SelectsPostgreSql(const ConnectionParams& params);
 // The server of such a connection; a Provider=PostgreSQL connection may name a plain host.

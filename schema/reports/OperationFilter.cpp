@@ -67,8 +67,10 @@ void OperationFilter(ProcContext& ctx)
         stepValues[step] += v;
     };
     auto given = [&](const char* name) { return !ctx.IsNull(name); };
+    // One comparison, not "IS NULL OR =": the OR has SQLite walk the date index, out of id
+    // order, and every lookup per entry then jumps about its own index.
     if (given("branch_id") && !(given("show_group") && ctx.Param("show_group").ToInt() != 0))
-        add(Stored, QStringLiteral("(E.BRANCH_ID IS NULL OR E.BRANCH_ID = ?)"), {ctx.Param("branch_id").ToInt()});
+        add(Stored, QStringLiteral("COALESCE(E.BRANCH_ID, ?) = ?"), {ctx.Param("branch_id").ToInt(), ctx.Param("branch_id").ToInt()});
     // The date range; unpaid invoices pass it when asked to.
     QStringList dates;
     QVector<Variant> dateValues;

@@ -86,6 +86,30 @@ TEST_F(OperationRegisterTest, EntriesShowWhatIsAppliedAndTheSelectorsFilterThem)
     EXPECT_EQ(Rows(reg), QStringList({all[0], all[1]}));
 }
 
+// The gateway's branch keeps the entries of no branch and leaves out another branch's.
+TEST_F(OperationRegisterTest, TheBranchKeepsEntriesOfNoBranch)
+{
+    const int receivable = Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '1200'")).ToInt();
+    const int income = Scalar(QStringLiteral("SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE ACCOUNT = '4000'")).ToInt();
+    const auto invoice = [&](int branch) {
+        return QString::number(Entry(FToday - 5, QStringLiteral("IN"), {{receivable, Money(7), {}, FCustomer}, {income, {}, Money(7)}},
+                                     FCustomer, QStringLiteral("IN"), QString(), branch));
+    };
+    const QString noBranch = invoice(1), elsewhere = invoice(2);
+    Exec(QStringLiteral("UPDATE AE_GJ_HEADERS SET BRANCH_ID = NULL WHERE ID = %1").arg(noBranch));
+    TAEOperationRegistry reg(FGateway.get());
+    reg.Filter()->SetEnabled(true);
+    reg.Filter()->person_id = FCustomer;
+    reg.Filter()->show_only_invoices = true;
+    for (const QString& branch : {QStringLiteral("1"), QStringLiteral("2")}) {
+        FGateway->SetBranchID(branch);
+        const QStringList rows = Rows(reg);
+        EXPECT_TRUE(rows.contains(noBranch + QStringLiteral(":D:0/0"))) << branch.toStdString();
+        EXPECT_EQ(rows.contains(elsewhere + QStringLiteral(":D:0/0")), branch == QLatin1String("2")) << branch.toStdString();
+        EXPECT_EQ(rows.contains(QString::number(FInvoice) + QStringLiteral(":D:60/0")), branch == QLatin1String("1")) << branch.toStdString();
+    }
+}
+
 TEST_F(OperationRegisterTest, TheAdjustmentRegisterListsLiveAdjustments)
 {
     TAEAdjustmentRegistry reg(FGateway.get());

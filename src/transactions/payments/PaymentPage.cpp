@@ -575,6 +575,8 @@ std::vector<TPayCredit> TPaymentPage::CreditRows(std::vector<int>* operations) c
 
 bool TPaymentPage::ReadyToApply()
 {
+    if (grdBills->SayRefusal() || grdCredits->SayRefusal())
+        return false;
     grdBills->PostEdits();
     grdCredits->PostEdits();
     return AcceptEntryDate(dtpEntryDate->Value(), this);

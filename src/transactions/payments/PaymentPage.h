@@ -121,7 +121,8 @@ private:
     // alsoRead at each row. The current row is kept.
     std::vector<TPayCharge> ChargeRows(std::vector<int>* operations = nullptr, const std::function<void()>& alsoRead = {}) const;
     std::vector<TPayCredit> CreditRows(std::vector<int>* operations = nullptr) const;
-    // Posts the grids' edits; false, after saying why, when the date cannot take entries.
+    // Posts the grids' edits; false, after saying why, when an amount typed in a cell was
+    // just refused or the date cannot take entries.
     bool ReadyToApply();
 
     const TPaymentPageSetup FSetup;

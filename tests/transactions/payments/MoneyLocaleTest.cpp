@@ -161,6 +161,29 @@ TEST_P(MoneyLocaleTest, AnUnreadableDiscountStopsReconcileWithItsMessage)
     EXPECT_EQ(AllTablesDigest(), digest);
 }
 
+TEST_P(MoneyLocaleTest, ReturnInACellTakesTheAmountAndTheTotalsCountIt)
+{
+    const lw::test::ScopedLocale locale(GetParam());
+    Start();
+    for (const TMoneyWindow* kind : {&InvoiceReconciliation, &PayBills}) {
+        SCOPED_TRACE(kind->ClassName);
+        auto window = Open(*kind);
+        ShowActive(*window);
+        QTableView* grid = Grid(*window);
+        const int row = RowShowing(grid, kind->Invoice);
+        ASSERT_GE(row, 0);
+        ClickCell(grid, row, 0);
+        const int discount = ColumnTitled(grid, "Discount");
+        Type(grid, row, discount, Typed("5.63"), Qt::Key_Return);
+
+        // Counted without leaving the cell's row or the grid; the next key goes to the grid.
+        EXPECT_EQ(Label(*window, "lbCDisc"), QStringLiteral("$5.63"));
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(row, discount));
+        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_TRUE(lw::test::Boxes().Shown().empty()) << lw::test::Boxes().Last().Text.toStdString();
+    }
+}
+
 // Pay Bills' amounts are money cells: a text that reads as no amount is refused with
 // why, whether the edit ends with Return or with a click on the pay button.
 TEST_P(MoneyLocaleTest, AnUnreadableAmountInAPayBillsCellIsRefusedWithWhy)

@@ -64,6 +64,15 @@ protected:
         grid->scrollTo(cell);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
+    // The window active, its invoice's row marked by a click on its box; the row (-1: not shown).
+    int MarkInvoice(QWidget& window, const TMoneyWindow& kind)
+    {
+        ShowActive(window);
+        const int row = RowShowing(Grid(window), kind.Invoice);
+        if (row >= 0)
+            ClickCell(Grid(window), row, 0);
+        return row;
+    }
     // Opens the cell's editor and replaces its text as typed; the editor, still open.
     static QLineEdit* Edit(QTableView* grid, int row, int column, const QString& text)
     {
@@ -165,14 +174,12 @@ TEST_P(MoneyLocaleTest, ReturnInACellTakesTheAmountAndTheTotalsCountIt)
 {
     const lw::test::ScopedLocale locale(GetParam());
     Start();
-    for (const TMoneyWindow* kind : {&InvoiceReconciliation, &PayBills}) {
-        SCOPED_TRACE(kind->ClassName);
-        auto window = Open(*kind);
-        ShowActive(*window);
-        QTableView* grid = Grid(*window);
-        const int row = RowShowing(grid, kind->Invoice);
+    for (const TMoneyWindow& kind : {InvoiceReconciliation, PayBills}) {
+        SCOPED_TRACE(kind.ClassName);
+        auto window = Open(kind);
+        const int row = MarkInvoice(*window, kind);
         ASSERT_GE(row, 0);
-        ClickCell(grid, row, 0);
+        QTableView* grid = Grid(*window);
         const int discount = ColumnTitled(grid, "Discount");
         Type(grid, row, discount, Typed("5.63"), Qt::Key_Return);
 
@@ -193,11 +200,9 @@ TEST_P(MoneyLocaleTest, AnUnreadableAmountInAPayBillsCellIsRefusedWithWhy)
     for (const bool byPay : {false, true}) {
         SCOPED_TRACE(byPay ? "ended by the pay button" : "ended by Return");
         auto window = Open(PayBills);
-        ShowActive(*window);
-        QTableView* grid = Grid(*window);
-        const int row = RowShowing(grid, PayBills.Invoice);
+        const int row = MarkInvoice(*window, PayBills);
         ASSERT_GE(row, 0);
-        ClickCell(grid, row, 0);
+        QTableView* grid = Grid(*window);
         auto* pay = window->findChild<QPushButton*>(QStringLiteral("btnAdjust"));
         ASSERT_TRUE(pay->isEnabled());
         const QModelIndex adjust = grid->model()->index(row, ColumnTitled(grid, "Adjust"));

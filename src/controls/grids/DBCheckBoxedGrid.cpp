@@ -230,3 +230,11 @@ void TDBCheckBoxedGrid::DrawColumnCell(QPainter& painter, const QStyleOptionView
     }
     painter.restore();
 }
+
+void TDBCheckBoxedGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    lw::ui::DataGrid::closeEditor(editor, hint);
+    // The item delegate ends an edit with Return (or Enter) so, and only so.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        PostEdits();
+}

@@ -52,6 +52,9 @@ protected:
     virtual void DrawColumnCell(QPainter& painter, const QStyleOptionViewItem& option, int row, int column);
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Return in a cell's editor ends the row's edit, as leaving the grid does: the row is
+    // stored (its checks run) and counted at once.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class TCheckBoxedGridDelegate;

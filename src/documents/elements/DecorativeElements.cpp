@@ -129,8 +129,7 @@ void TTextDecorativeElement::RefuseText()
     const QString text = FRefused;
     FRefused.clear();
     ShowValue();   // the value kept
-    lw::ui::MessageBox::Show(QStringLiteral("Warning"), QStringLiteral("'%1' is not a valid number.").arg(text), mtWarning,
-                             mbOK);
+    lw::ui::MessageBox::NotANumber(text);
 }
 
 QString TTextDecorativeElement::Text() const

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 
-QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int checkWidth, std::initializer_list<TPaymentColumn> specs,
+QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int checkWidth, const std::vector<TPaymentColumn>& specs,
                                                const QPalette& palette)
 {
     QVector<lw::ui::DataGridColumn> columns;

@@ -10,7 +10,7 @@
 
 #include <QPalette>
 #include <QStringList>
-#include <initializer_list>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -27,7 +27,7 @@ struct TPaymentColumn {
     bool Editable;
 };
 // The check column, then the columns; read-only ones in the button face colour.
-QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int checkWidth, std::initializer_list<TPaymentColumn> columns,
+QVector<lw::ui::DataGridColumn> PaymentColumns(const QString& checkTitle, int checkWidth, const std::vector<TPaymentColumn>& columns,
                                                const QPalette& palette);
 // A new table with the rows' fields and values (the editable ones writable; the text
 // ones kept as the currency text of their amounts), bound to the grid with every mark

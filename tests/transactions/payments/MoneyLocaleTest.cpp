@@ -64,16 +64,34 @@ protected:
         grid->scrollTo(cell);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
     }
-    // Opens the cell's editor, replaces its text as typed and takes it with Tab.
-    static void Type(QTableView* grid, int row, int column, const QString& text)
+    // The window active, its invoice's row marked by a click on its box; the row (-1: not shown).
+    int MarkInvoice(QWidget& window, const TMoneyWindow& kind)
+    {
+        ShowActive(window);
+        const int row = RowShowing(Grid(window), kind.Invoice);
+        if (row >= 0)
+            ClickCell(Grid(window), row, 0);
+        return row;
+    }
+    // Opens the cell's editor and replaces its text as typed; the editor, still open.
+    static QLineEdit* Edit(QTableView* grid, int row, int column, const QString& text)
     {
         ClickCell(grid, row, column);
         QTest::keyClick(grid, Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column)));
-        ASSERT_NE(editor, nullptr);
+        if (!editor)
+            return nullptr;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
+        return editor;
+    }
+    // The same, the text taken with the key (Tab, or Return); the editor's work done.
+    static void Type(QTableView* grid, int row, int column, const QString& text, Qt::Key end = Qt::Key_Tab)
+    {
+        QLineEdit* editor = Edit(grid, row, column, text);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, end);
+        QTest::qWait(20);   // the editor hands its text over once the key is handled
     }
     static QString Label(QWidget& window, const char* name) { return window.findChild<QLabel*>(QLatin1String(name))->text(); }
     static QString Typed(const char* amount) { return QLocale().toString(QString::fromLatin1(amount).toDouble(), 'f', 2); }
@@ -150,6 +168,63 @@ TEST_P(MoneyLocaleTest, AnUnreadableDiscountStopsReconcileWithItsMessage)
     ASSERT_FALSE(lw::test::Boxes().Shown().empty());
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("Invalid Discount Value"));
     EXPECT_EQ(AllTablesDigest(), digest);
+}
+
+TEST_P(MoneyLocaleTest, ReturnInACellTakesTheAmountAndTheTotalsCountIt)
+{
+    const lw::test::ScopedLocale locale(GetParam());
+    Start();
+    for (const TMoneyWindow& kind : {InvoiceReconciliation, PayBills}) {
+        SCOPED_TRACE(kind.ClassName);
+        auto window = Open(kind);
+        const int row = MarkInvoice(*window, kind);
+        ASSERT_GE(row, 0);
+        QTableView* grid = Grid(*window);
+        const int discount = ColumnTitled(grid, "Discount");
+        Type(grid, row, discount, Typed("5.63"), Qt::Key_Return);
+
+        // Counted without leaving the cell's row or the grid; the next key goes to the grid.
+        EXPECT_EQ(Label(*window, "lbCDisc"), QStringLiteral("$5.63"));
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(row, discount));
+        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_TRUE(lw::test::Boxes().Shown().empty()) << lw::test::Boxes().Last().Text.toStdString();
+    }
+}
+
+// Pay Bills' amounts are money cells: a text that reads as no amount is refused with
+// why, whether the edit ends with Return or with a click on the pay button.
+TEST_P(MoneyLocaleTest, AnUnreadableAmountInAPayBillsCellIsRefusedWithWhy)
+{
+    const lw::test::ScopedLocale locale(GetParam());
+    Start();
+    for (const bool byPay : {false, true}) {
+        SCOPED_TRACE(byPay ? "ended by the pay button" : "ended by Return");
+        auto window = Open(PayBills);
+        const int row = MarkInvoice(*window, PayBills);
+        ASSERT_GE(row, 0);
+        QTableView* grid = Grid(*window);
+        auto* pay = window->findChild<QPushButton*>(QStringLiteral("btnAdjust"));
+        ASSERT_TRUE(pay->isEnabled());
+        const QModelIndex adjust = grid->model()->index(row, ColumnTitled(grid, "Adjust"));
+        const QString shown = adjust.data().toString(), label = Label(*window, "lbCTot");
+        const QString digest = AllTablesDigest();
+        const size_t boxes = lw::test::Boxes().Shown().size();
+
+        QLineEdit* editor = Edit(grid, row, adjust.column(), QStringLiteral("abc"));
+        ASSERT_NE(editor, nullptr);
+        if (byPay)
+            QTest::mouseClick(pay, Qt::LeftButton);
+        else
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(20);
+
+        ASSERT_EQ(lw::test::Boxes().Shown().size(), boxes + 1);
+        EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Warning"));
+        EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("'abc' is not a valid number."));
+        EXPECT_EQ(adjust.data().toString(), shown);
+        EXPECT_EQ(Label(*window, "lbCTot"), label);
+        EXPECT_EQ(AllTablesDigest(), digest);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, MoneyLocaleTest, ::testing::ValuesIn(lw::test::MoneyLocales),

@@ -75,6 +75,11 @@ MessageBox::HelpHandler MessageBox::SetHelpHandler(HelpHandler handler)
     return ReplaceSeam<MessageBox>(std::move(handler));
 }
 
+void MessageBox::NotANumber(const QString& text, QWidget* parent)
+{
+    Show(QStringLiteral("Warning"), QStringLiteral("'%1' is not a valid number.").arg(text), mtWarning, mbOK, std::nullopt, parent);
+}
+
 int MessageBox::ShowDialog(const MessageBoxRequest& request, QWidget* parent)
 {
     QMessageBox box(IconOf(request.Icon), request.Title, request.Text, QMessageBox::NoButton, parent);

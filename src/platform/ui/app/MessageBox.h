@@ -21,6 +21,10 @@ public:
                     MsgDlgButtons buttons = mbOK, std::optional<MsgDlgBtn> defaultButton = std::nullopt,
                     QWidget* parent = nullptr);
 
+    // "'<text>' is not a valid number." in a warning box: a typed number that reads as none
+    // was refused and the value it was to replace stays.
+    static void NotANumber(const QString& text, QWidget* parent = nullptr);
+
     // Replaces the presenter (empty: the real box, ShowDialog); answers the previous one.
     static Presenter SetPresenter(Presenter presenter);
     // What the Help button does with the box's help context; answers the previous handler.

@@ -3,6 +3,7 @@
 #include "platform/ui/grids/ModelReadGuard.h"
 
 #include "platform/db/MemTable.h"
+#include "platform/ui/app/MessageBox.h"
 #include "platform/ui/grids/DataGridModel.h"
 #include "platform/ui/grids/FooterBar.h"
 #include "platform/ui/widgets/TitleHeader.h"
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <utility>
 
 namespace lw::ui {
 
@@ -100,6 +102,12 @@ DataGrid::DataGrid(QWidget* parent)
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::TitleClicked);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this]() { PlaceFooter(); });
+    // Said after the editor has closed: a box taking the focus from an open editor would
+    // have it commit (and be refused) once more.
+    connect(FModel, &DataGridModel::AmountRefused, this, [this](const QString& text) {
+        FRefused = text;
+        QMetaObject::invokeMethod(this, [this]() { SayRefusal(); }, Qt::QueuedConnection);
+    });
     FFooter->hide();
 }
 
@@ -187,6 +195,14 @@ void DataGrid::CancelEdits()
 {
     if (Table())
         Table()->Cancel();
+}
+
+bool DataGrid::SayRefusal()
+{
+    if (FRefused.isEmpty())
+        return false;
+    MessageBox::NotANumber(std::exchange(FRefused, QString()), this);
+    return true;
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -49,6 +49,10 @@ public:
     void PostEdits();
     // Drops them.
     void CancelEdits();
+    // Says why an amount typed in a cell was refused, when that is still unsaid (it is
+    // said once the edit has ended); true when it said it. An action reading the grid
+    // asks first, so that it stops on what the user could not see taken.
+    bool SayRefusal();
     // A data set that failed to read shows no rows until it is reset; the error is reported once.
     ModelReadGuard* ReadGuard() const { return FReadGuard; }
 
@@ -73,6 +77,7 @@ private:
     ModelReadGuard* FReadGuard;
     FooterBar* FFooter;
     bool FFooterVisible = false;
+    QString FRefused;   // an amount refused and not said yet
 };
 
 }  // namespace lw::ui

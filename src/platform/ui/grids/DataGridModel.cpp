@@ -231,8 +231,10 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
                 case FieldType::Currency: {
                     // The money text a cell shows elsewhere ("$5.06") or a plain number reads alike.
                     const std::optional<Currency> amount = ParseMoney(text);
-                    if (!amount)
+                    if (!amount) {
+                        emit AmountRefused(text);
                         return false;
+                    }
                     newValue = Variant(*amount);
                     break;
                 }

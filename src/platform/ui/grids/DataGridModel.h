@@ -48,6 +48,10 @@ public:
     // Moves the data set to the row (posting a pending edit of another row).
     void MoveTo(int row);
 
+signals:
+    // A money cell was given a text that reads as no amount; the cell keeps its value.
+    void AmountRefused(const QString& text);
+
 private:
     void Attach(lw::db::RecordSet* dataSet, lw::db::MemTable* table);
     void TableChanged();

@@ -6,7 +6,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "platform/ui/app/WidgetScreenServices.h"
-#include "schema/embedded/EmbeddedSchema.h"
+#include "schema/backends/Backends.h"
 #include "shell/manage/Manage.h"
 #include "shell/start/StartUp.h"
 
@@ -26,5 +26,5 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         lw::Screen().HandleException(e);  // the data files are then looked for beside the program
     }
-    return RunAccounting(argc, argv, [] { return lw::schema::MakeDriver(); });
+    return RunAccounting(argc, argv, [] { return lw::schema::MakeRoutingDriver(); });
 }

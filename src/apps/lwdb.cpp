@@ -1,17 +1,23 @@
-// lwdb: the command-line tool of the embedded database server.
+// lwdb: the command-line tool of the database servers (the embedded one, or PostgreSQL
+// named "pg:HOST[:PORT]" or "pg:/socket/folder").
 //   lwdb [-S server] [-d database] [-U login] create [--demo [--replace-outdated]]
 //   lwdb [-S server] [-d database] [-U login] sql "TEXT"
 //   lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]
 //   lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]
 // The server is a name under the configuration folder or a folder path. Passwords come
 // from LEDGERWICK_DEMO_PASSWORD (create --demo) or LEDGERWICK_DB_PASSWORD (sql, call),
-// or are asked on the terminal; they are never printed.
+// or are asked on the terminal; they are never printed. On PostgreSQL, create runs as the
+// role of -U (else PGUSER), which needs CREATEDB and CREATEROLE; a role's password not in
+// LEDGERWICK_DB_PASSWORD may come from PGPASSWORD or the password file, as for psql.
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
+#include "platform/db/pg/PgAddress.h"
+#include "schema/backends/Backends.h"
 #include "schema/embedded/EmbeddedSchema.h"
+#include "schema/pg/PgServerAdmin.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,6 +40,8 @@ int Usage()
                  "       lwdb [-S server] [-d database] [-U login] call PROCEDURE [name=value ...]\n"
                  "       lwdb [-S server] [-d database] [-U login] register [--program-dir DIR]   (the programs log in there next)\n"
                  "A value NULL (in capitals) sends Null. Defaults: server local, database Ledgerwick, login admin.\n"
+                 "A server pg:HOST[:PORT] or pg:/SOCKET/FOLDER is PostgreSQL: create runs as -U (else PGUSER), a role\n"
+                 "with CREATEDB and CREATEROLE; its password may also come from PGPASSWORD.\n"
                  "--replace-outdated: an existing demo database of another version is kept as a backup and made anew;\n"
                  "one of this version is kept and brought up to this build's views.\n";
     return 2;
@@ -91,19 +99,45 @@ struct Options {
     QString Server = QStringLiteral("local");
     QString Database = QStringLiteral("Ledgerwick");
     QString Login = QString::fromLatin1(schema::DemoLogin);
+    bool LoginGiven = false;   // -U
     QStringList Rest;
+
+    bool OnPostgreSql() const { return db::pg::PgAddress::Names(Server); }
 };
+
+// The password of the connecting login. On PostgreSQL one libpq finds itself (PGPASSWORD,
+// the password file) is left to it: an empty one is not asked for then.
+QString LoginPassword(const Options& o)
+{
+    if (o.OnPostgreSql() && qEnvironmentVariableIsEmpty("LEDGERWICK_DB_PASSWORD")
+        && (!qEnvironmentVariableIsEmpty("PGPASSWORD") || !isatty(STDIN_FILENO)))
+        return QString();
+    return Password("LEDGERWICK_DB_PASSWORD", "Password: ");
+}
 
 std::unique_ptr<db::Connection> Connect(const Options& o)
 {
-    auto connection = std::make_unique<db::Connection>(schema::MakeDriver());
+    auto connection = std::make_unique<db::Connection>(schema::MakeRoutingDriver());
     db::ConnectionParams params;
     params.Server = o.Server;
     params.Database = o.Database;
     params.UserName = o.Login;
-    params.Password = Password("LEDGERWICK_DB_PASSWORD", "Password: ");
+    params.Password = LoginPassword(o);
     connection->Open(params);
     return connection;
+}
+
+// On PostgreSQL: the database made by the role of -U, or PGUSER's (an empty login is libpq's).
+int CreateOnPostgreSql(const Options& o, const schema::CreateOptions& create)
+{
+    const std::optional<db::pg::PgAddress> address = db::pg::PgAddress::Parse(o.Server);
+    if (!address)
+        throw db::DatabaseError(QStringLiteral("'%1' is not a PostgreSQL server (pg:HOST[:PORT] or pg:/SOCKET/FOLDER).").arg(o.Server));
+    schema::PgServerAdmin server(*address, o.LoginGiven ? o.Login : QString(), LoginPassword(o));
+    schema::CreateDatabase(server, o.Database, create);
+    std::cout << "Created database " << o.Database.toStdString() << " on " << address->ToString().toStdString()
+              << (create.Demo ? " with the demo company" : "") << "\n";
+    return 0;
 }
 
 // The version a database recorded under HKEY_SERVER "Settings\Version" (a missing part reads 0).
@@ -191,8 +225,12 @@ int Create(const Options& o)
     }
     if (replaceOutdated && !create.Demo)
         return Usage();
+    if (replaceOutdated && o.OnPostgreSql())
+        throw db::DatabaseError(QStringLiteral("--replace-outdated works on the embedded server only."));
     if (create.Demo)
         create.AdminPassword = Password("LEDGERWICK_DEMO_PASSWORD", "Password for the demo's admin login: ");
+    if (o.OnPostgreSql())
+        return CreateOnPostgreSql(o, create);
     const QString folder = db::embedded::EmbeddedServer::FolderOf(o.Server);
     if (replaceOutdated && db::embedded::EmbeddedServer::DatabaseExists(folder, o.Database)
         && !MoveOutdatedAside(o, folder, create.AdminPassword))
@@ -306,6 +344,7 @@ int main(int argc, char** argv)
         if ((arg == QLatin1String("-S") || arg == QLatin1String("-d") || arg == QLatin1String("-U")) && !args.isEmpty()) {
             const QString value = args.takeFirst();
             (arg == QLatin1String("-S") ? o.Server : arg == QLatin1String("-d") ? o.Database : o.Login) = value;
+            o.LoginGiven = o.LoginGiven || arg == QLatin1String("-U");
         } else if (command.isEmpty()) {
             command = arg;
         } else {

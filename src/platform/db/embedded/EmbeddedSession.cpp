@@ -1,13 +1,14 @@
 #include "platform/db/embedded/EmbeddedSession.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/db/ProcCall.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/SqlRewriter.h"
 #include "platform/db/TypeConvert.h"
-#include "platform/db/embedded/ColumnTypes.h"
+#include "platform/db/ColumnTypes.h"
 #include "platform/db/embedded/ConnectionRegistry.h"
 #include "platform/db/embedded/EmbeddedProcContext.h"
-#include "platform/db/embedded/SqlShape.h"
+#include "platform/db/SqlShape.h"
 
 #include <sqlite3.h>
 #include <climits>
@@ -705,72 +706,21 @@ StatementResult EmbeddedSession::ExecuteText(const QString& text, const QVector<
 
 const ProcDef& EmbeddedSession::FindProc(const QString& name) const
 {
-    const ProcDef* def = FCatalog ? FCatalog->Find(name) : nullptr;
-    if (!def)
-        throw DatabaseError(QStringLiteral("Could not find stored procedure '%1'.").arg(name), NativeErrors::ProcedureNotFound,
-                            QStringLiteral("42000"), ServerSource);
-    if (!def->RunsOn(Kind()))
-        throw DatabaseError(QStringLiteral("Procedure %1 does not run on %2.").arg(def->Name, BackendName(Kind())),
-                            NativeErrors::RaisedByProcedure, QStringLiteral("0A000"), def->Name);
-    return *def;
+    return FindCatalogProc(FCatalog.get(), name, Kind(), ServerSource);
 }
 
 QVector<ParamDef> EmbeddedSession::DescribeProc(const QString& name)
 {
-    const ProcDef* def = &FindProc(name);
-    QVector<ParamDef> params;
-    params.reserve(def->Params.size() + 1);
-    ParamDef ret;
-    ret.Name = QStringLiteral("@RETURN_VALUE");
-    ret.Type = FieldType::Integer;
-    ret.Direction = ParamDirection::ReturnValue;
-    params.append(ret);
-    params += def->Params;
-    return params;
+    return DescribeCatalogProc(FindProc(name));
 }
 
 StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds)
 {
     const ProcDef* def = &FindProc(name);
 
-    auto sameName = [](const QString& declared, const QString& given) {
-        return given.startsWith(QLatin1Char('@')) ? declared.compare(given, Qt::CaseInsensitive) == 0
-                                                  : QStringView(declared).mid(1).compare(given, Qt::CaseInsensitive) == 0;
-    };
-    // Which declared parameter each of the caller's parameters is.
-    QVector<int> callerOf(def->Params.size(), -1);
-    for (int k = 0; k < params.size(); ++k) {
-        const Parameter& p = params[k];
-        if (p.Direction == ParamDirection::ReturnValue)
-            continue;
-        int found = -1;
-        for (int i = 0; i < def->Params.size() && found < 0; ++i)
-            if (sameName(def->Params[i].Name, p.Name))
-                found = i;
-        if (found < 0)
-            throw DatabaseError(QStringLiteral("%1 is not a parameter for procedure %2.").arg(p.Name, def->Name),
-                                NativeErrors::NotAParameter, QStringLiteral("42000"), ServerSource);
-        callerOf[found] = k;
-    }
-    QVector<Variant> args(def->Params.size());
-    for (int i = 0; i < def->Params.size(); ++i) {
-        const ParamDef& d = def->Params[i];
-        const Parameter* p = callerOf[i] >= 0 ? &params[callerOf[i]] : nullptr;
-        if (d.Direction == ParamDirection::Output || (p && p->Direction == ParamDirection::Output)) {
-            args[i] = Variant::Null();   // an output-only parameter sends no value
-            continue;
-        }
-        const Variant value = p ? p->Value : Variant();
-        if (value.IsUnassigned()) {
-            if (!d.HasDefault)
-                throw DatabaseError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")
-                                        .arg(def->Name, d.Name),
-                                    NativeErrors::ParameterNotSupplied, QStringLiteral("42000"), ServerSource);
-            args[i] = d.Default.IsUnassigned() ? Variant::Null() : d.Default;
-        } else {
-            args[i] = ConvertToFieldType(value, d.Type);
-        }
-    }
+    BoundCall call = BindCall(*def, params, ServerSource);
+    QVector<Variant>& args = call.Args;
+    const QVector<int>& callerOf = call.CallerOf;
 
     if (FDepth == 0)
         StartOuterCall(timeoutSeconds);
@@ -802,40 +752,14 @@ StatementResult EmbeddedSession::ExecuteProc(const QString& name, QVector<Parame
             }
             throw;
         }
-    } catch (const DatabaseError&) {
+    } catch (...) {
         --FDepth;
         --FProcDepth;
-        throw;
-    } catch (const Exception& e) {
-        --FDepth;
-        --FProcDepth;
-        throw DatabaseError(e.Message(), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def->Name);
-    } catch (const std::exception& e) {
-        --FDepth;
-        --FProcDepth;
-        throw DatabaseError(QString::fromLocal8Bit(e.what()), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def->Name);
+        RethrowAsProcError(def->Name);
     }
     --FDepth;
     --FProcDepth;
-    return TakeResults(*def, context, callerOf, params);
-}
-
-StatementResult EmbeddedSession::TakeResults(const ProcDef& def, EmbeddedProcContext& context, const QVector<int>& callerOf,
-                                             QVector<Parameter>& params)
-{
-    for (int i = 0; i < def.Params.size(); ++i) {
-        if (callerOf[i] < 0)
-            continue;
-        Parameter& p = params[callerOf[i]];
-        if (p.Direction != ParamDirection::Input)
-            p.Value = context.Args()[i];
-    }
-    for (Parameter& p : params)
-        if (p.Direction == ParamDirection::ReturnValue)
-            p.Value = context.ReturnValue();
-    StatementResult result;
-    result.Sets = std::move(context.ResultSets());
-    return result;
+    return TakeCallResults(*def, context, callerOf, params);
 }
 
 StatementResult EmbeddedSession::RunOutsideTransaction(const ProcDef& def, QVector<Variant> args, const QVector<int>& callerOf,
@@ -852,19 +776,11 @@ StatementResult EmbeddedSession::RunOutsideTransaction(const ProcDef& def, QVect
         // What the procedure left open is not the caller's.
         if (!sqlite3_get_autocommit(FDb))
             sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
-        try {
-            throw;
-        } catch (const DatabaseError&) {
-            throw;
-        } catch (const Exception& e) {
-            throw DatabaseError(e.Message(), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def.Name);
-        } catch (const std::exception& e) {
-            throw DatabaseError(QString::fromLocal8Bit(e.what()), NativeErrors::RaisedByProcedure, QStringLiteral("42000"), def.Name);
-        }
+        RethrowAsProcError(def.Name);
     }
     --FDepth;
     --FProcDepth;
-    return TakeResults(def, context, callerOf, params);
+    return TakeCallResults(def, context, callerOf, params);
 }
 
 }  // namespace lw::db::embedded

@@ -62,8 +62,6 @@ private:
     const ProcDef& FindProc(const QString& name) const;
     StatementResult RunOutsideTransaction(const ProcDef& def, QVector<Variant> args, const QVector<int>& callerOf,
                                           QVector<Parameter>& params);
-    static StatementResult TakeResults(const ProcDef& def, EmbeddedProcContext& context, const QVector<int>& callerOf,
-                                       QVector<Parameter>& params);
     struct Prepared;
 
     Prepared* Prepare(const QString& key, const QString& sql, const QString& tail, bool cacheIt, QString* rest);

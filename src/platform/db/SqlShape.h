@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 // What a single SQLite statement says about the types of its values, so the
 // session can bind and read them by the declared column types: the column each
@@ -23,4 +23,4 @@ struct SqlShape {
     static SqlShape Analyze(const QString& sql);
 };
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db

@@ -1,8 +1,8 @@
-#include "platform/db/embedded/SqlShape.h"
+#include "platform/db/SqlShape.h"
 
 #include "platform/db/SqlTokenizer.h"
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 namespace {
 
@@ -196,4 +196,4 @@ SqlShape SqlShape::Analyze(const QString& sql)
     return shape;
 }
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db

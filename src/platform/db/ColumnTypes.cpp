@@ -1,8 +1,8 @@
-#include "platform/db/embedded/ColumnTypes.h"
+#include "platform/db/ColumnTypes.h"
 
 #include <QHash>
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 FieldType FieldTypeFromDeclared(const QString& declared)
 {
@@ -64,4 +64,4 @@ int SizeFromDeclared(const QString& declared)
     return ok ? size : 0;
 }
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace lw::db::embedded {
+namespace lw::db {
 
 // The field type a declared column type stands for ("MONEY" -> Currency,
 // "BIT" -> Boolean, "DATETIME" -> DateTime, "INT" -> Integer, "VARCHAR(40)" -> String, …);
@@ -12,4 +12,4 @@ namespace lw::db::embedded {
 FieldType FieldTypeFromDeclared(const QString& declared);
 int SizeFromDeclared(const QString& declared);   // "VARCHAR(40)" -> 40; 0 otherwise
 
-}  // namespace lw::db::embedded
+}  // namespace lw::db

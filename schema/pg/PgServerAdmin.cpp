@@ -1,0 +1,121 @@
+#include "schema/pg/PgServerAdmin.h"
+
+#include "platform/db/Command.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/pg/PgLogins.h"
+#include "schema/tables/Schema.h"
+
+namespace lw::schema {
+
+using db::pg::PgServer;
+
+std::shared_ptr<const db::ProcCatalog> PgCatalog()
+{
+    static const std::shared_ptr<const db::ProcCatalog> catalog = [] {
+        db::ProcCatalog all;
+        RegisterProcedures(all);
+        auto built = std::make_shared<db::ProcCatalog>();
+        for (const QString& name : all.Names())
+            if (const db::ProcDef* def = all.Find(name); def && def->RunsOn(db::BackendKind::PostgreSql))
+                built->Register(*def);
+        return built;
+    }();
+    return catalog;
+}
+
+namespace {
+
+// Until the PostgreSQL session lands: every connection is refused.
+class NoPgDriver final : public db::Driver {
+public:
+    std::unique_ptr<db::Session> Connect(const db::ConnectionParams&) override
+    {
+        throw db::DatabaseError(QStringLiteral("This build has no PostgreSQL driver."));
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<db::Driver> MakePgDriver()
+{
+    return std::make_shared<NoPgDriver>();
+}
+
+PgServerAdmin::PgServerAdmin(db::pg::PgAddress address, QString login, QString password)
+    : FAddress(std::move(address)), FLogin(std::move(login)), FPassword(std::move(password))
+{
+}
+
+PgServerAdmin::~PgServerAdmin() = default;
+
+pg_conn* PgServerAdmin::Server()
+{
+    if (!FServer)
+        FServer = db::pg::Connect(FAddress, QStringLiteral("postgres"), FLogin, FPassword);
+    return FServer.get();
+}
+
+void PgServerAdmin::RefuseExisting(const QString& database)
+{
+    PgServer(Server()).RefuseExisting(database);
+}
+
+void PgServerAdmin::CreateWorking(const QString& working)
+{
+    PgServer server(Server());
+    server.Drop(working);
+    server.Create(working);
+    FWorking = working;
+}
+
+void PgServerAdmin::DropWorking(const QString& working)
+{
+    try {
+        PgServer(Server()).Drop(working);
+    } catch (const db::DatabaseError&) {
+        // Left for the next creation, which drops it first.
+    }
+}
+
+std::unique_ptr<db::Connection> PgServerAdmin::ConnectOwner(const QString& database, const QString& login)
+{
+    (void)login;
+    auto connection = std::make_unique<db::Connection>(MakePgDriver());
+    db::ConnectionParams params;
+    params.Provider = QStringLiteral("PostgreSQL");
+    params.Server = FAddress.ToString();
+    params.Database = database;
+    params.UserName = FLogin;
+    params.Password = FPassword;
+    connection->Open(params);
+    return connection;
+}
+
+void PgServerAdmin::Publish(const QString& working, const QString& database)
+{
+    PgServer(Server()).Rename(working, database);
+}
+
+void PgServerAdmin::PrepareDatabase(db::Connection& connection)
+{
+    (void)connection;   // the database side's objects come with the schema's PostgreSQL part
+}
+
+void PgServerAdmin::CompleteTables(db::Connection& connection)
+{
+    // Who may open the database is decided by CONNECT (PgLoginStore); every login that may
+    // then works on the tables, as on the embedded server.
+    for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO PUBLIC",
+                              "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO PUBLIC"}) {
+        db::Command command(connection);
+        command.SetCommandText(QString::fromLatin1(grant));
+        command.Execute();
+    }
+}
+
+void PgServerAdmin::SetLogin(const QString& login, const QString& password)
+{
+    db::pg::PgLoginStore(Server(), FAddress, FWorking).SetPassword(login, password);
+}
+
+}  // namespace lw::schema

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/ProcContext.h"
+
+#include <memory>
+
+namespace lw::db::pg {
+
+class PgSession;
+
+// A procedure's context on a PostgreSQL server: the program's SQL on the session's database,
+// inside the call's transaction; the catalogue from pg_catalog.
+class PgProcContext final : public ProcContext {
+public:
+    PgProcContext(PgSession& session, const ProcDef& def, QVector<Variant> args);
+    ~PgProcContext() override;
+
+    ResultTable Query(const QString& sql, const QVector<Variant>& values = {}) override;
+    int64_t Execute(const QString& sql, const QVector<Variant>& values = {}) override;
+    // The statement answers the new row's key: RETURNING the table's key column.
+    int64_t InsertId(const QString& sql, const QVector<Variant>& values = {}) override;
+    void SelectRows(const QString& sql, const QVector<Variant>& values = {}) override;
+    const QString& LoginName() const override;
+    void Info(const QString& message) override;
+
+    int64_t DataVersion() override;
+    QStringList Tables() override;
+    QStringList Triggers() override;
+    QVector<ColumnInfo> Columns(const QString& table) override;
+    QVector<ForeignKeyInfo> ForeignKeys(const QString& table) override;
+    int64_t ReserveKey(const QString& table) override;
+    ServerConnections& Connections() override;
+
+private:
+    std::shared_ptr<void>& StateSlot(const QString& key) override;
+
+    PgSession& FSession;
+    std::unique_ptr<ServerConnections> FConnections;
+};
+
+}  // namespace lw::db::pg

@@ -1,0 +1,777 @@
+#include "platform/db/pg/PgSession.h"
+
+#include "platform/db/ColumnTypes.h"
+#include "platform/db/ProcCall.h"
+#include "platform/db/SqlRewriter.h"
+#include "platform/db/SqlShape.h"
+#include "platform/db/SqlTokenizer.h"
+#include "platform/db/pg/PgErrors.h"
+#include "platform/db/pg/PgProcContext.h"
+
+#include <QRegularExpression>
+#include <climits>
+#include <libpq-fe.h>
+#include <utility>
+
+namespace lw::db::pg {
+
+namespace {
+
+constexpr int MaxCachedStatements = 256;
+
+// Type OIDs of the server's built-in types (pg_type.h).
+constexpr Oid BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25, Float4Oid = 700,
+              Float8Oid = 701, NumericOid = 1700;
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+ResultPtr Owned(PGresult* r) { return ResultPtr(r, &PQclear); }
+
+bool Succeeded(const PGresult* r)
+{
+    const ExecStatusType status = PQresultStatus(r);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
+}
+
+bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+Variant IntVariant(int64_t v) { return FitsInt32(v) ? Variant(int(v)) : Variant(v); }
+
+bool IsIntegerOid(Oid oid) { return oid == Int2Oid || oid == Int4Oid || oid == Int8Oid; }
+
+// What a value of a type of the server reads as when no declaration says more (the embedded
+// server types such a column by its stored values: integers, floats and texts).
+FieldType TypeOfOid(Oid oid)
+{
+    switch (oid) {
+    case BoolOid:
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid: return FieldType::Integer;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid: return FieldType::Double;
+    case ByteaOid: return FieldType::Binary;
+    default: return FieldType::String;
+    }
+}
+
+// The schema stores money as bigint ten-thousandths, dates as double precision day serials and
+// flags as smallint 0/1 (see SqlDialect): read back, they are what the embedded server reads.
+FieldType TypeOfDeclared(const QString& pgType, int textLength)
+{
+    if (pgType == QLatin1String("bigint"))
+        return FieldType::Currency;
+    if (pgType == QLatin1String("double precision"))
+        return FieldType::DateTime;
+    if (pgType == QLatin1String("smallint") || pgType == QLatin1String("boolean"))
+        return FieldType::Boolean;
+    if (pgType == QLatin1String("integer"))
+        return FieldType::Integer;
+    if (pgType == QLatin1String("real"))
+        return FieldType::Double;
+    if (pgType.startsWith(QLatin1String("numeric")))
+        return FieldType::Decimal;
+    if (pgType == QLatin1String("citext") || pgType == QLatin1String("text"))
+        return textLength > 0 ? FieldType::String : FieldType::Memo;
+    if (pgType.startsWith(QLatin1String("character")))
+        return FieldType::String;
+    if (pgType == QLatin1String("bytea"))
+        return FieldType::Binary;
+    if (pgType == QLatin1String("uuid"))
+        return FieldType::Guid;
+    return FieldType::Unknown;
+}
+
+QString Text(const PGresult* r, int row, int c)
+{
+    return QString::fromUtf8(PQgetvalue(r, row, c), PQgetlength(r, row, c));
+}
+
+Currency FixedPoint(const QString& text, Oid oid)
+{
+    if (IsIntegerOid(oid))
+        return Currency::FromRaw(text.toLongLong());
+    if (oid == NumericOid && !text.contains(QLatin1Char('.')))
+        return Currency::FromRaw(text.toLongLong());
+    if (oid == Float4Oid || oid == Float8Oid)
+        return Currency::FromDouble(text.toDouble());
+    return Currency::FromString(text);
+}
+
+Variant ReadByOid(const QString& text, Oid oid)
+{
+    switch (oid) {
+    case BoolOid: return Variant(text == QLatin1String("t") ? 1 : 0);
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid: return IntVariant(text.toLongLong());
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid: return Variant(text.toDouble());
+    case ByteaOid: return Variant(QString::fromLatin1(QByteArray::fromHex(text.mid(2).toLatin1())));
+    default: return Variant(text);
+    }
+}
+
+double NumberOf(const QString& text, Oid oid)
+{
+    return oid == BoolOid ? (text == QLatin1String("t") ? 1.0 : 0.0) : text.toDouble();
+}
+
+Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
+{
+    if (PQgetisnull(r, row, c))
+        return Variant::Null();
+    const QString text = Text(r, row, c);
+    const bool numeric = IsIntegerOid(oid) || oid == Float4Oid || oid == Float8Oid || oid == NumericOid || oid == BoolOid;
+    try {
+        switch (type) {
+        case FieldType::Boolean: return numeric ? Variant(NumberOf(text, oid) != 0) : Variant(Variant(text).ToBool());
+        case FieldType::Byte: return Variant::FromByte(uint8_t(text.toInt()));
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+            if (numeric)
+                return IntVariant(int64_t(NumberOf(text, oid)));
+            break;
+        case FieldType::BigInt:
+            if (numeric)
+                return Variant(int64_t(IsIntegerOid(oid) ? text.toLongLong() : int64_t(NumberOf(text, oid))));
+            break;
+        case FieldType::Double: return Variant(NumberOf(text, oid));
+        case FieldType::Currency: return Variant(FixedPoint(text, oid));
+        case FieldType::Decimal: return Variant(FixedPoint(text, oid).ToDouble());
+        case FieldType::DateTime:
+            if (numeric)
+                return Variant::FromDate(NumberOf(text, oid));
+            break;
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid: return Variant(text);
+        case FieldType::Binary:
+        case FieldType::Unknown: break;
+        }
+    } catch (const Exception&) {
+        // A value of another kind than the column declares reads as the server sent it.
+    }
+    return ReadByOid(text, oid);
+}
+
+// A value as sent: its type and its text form. Texts go untyped so that the server takes the
+// type of what they are compared with (a citext column compares without case).
+struct SentValue {
+    Oid Type = 0;
+    QByteArray Text;
+    bool IsNull = true;
+};
+
+SentValue Send(const Variant& v)
+{
+    SentValue s;
+    if (v.IsEmptyOrNull())
+        return s;
+    s.IsNull = false;
+    switch (v.Type()) {
+    case VarType::Boolean: s.Type = Int2Oid; s.Text = v.ToBool() ? "1" : "0"; break;
+    case VarType::Byte: s.Type = Int2Oid; s.Text = QByteArray::number(qlonglong(v.ToInt64())); break;
+    case VarType::Int32: s.Type = Int4Oid; s.Text = QByteArray::number(qlonglong(v.ToInt64())); break;
+    case VarType::Int64: s.Type = Int8Oid; s.Text = QByteArray::number(qlonglong(v.ToInt64())); break;
+    case VarType::Currency: s.Type = Int8Oid; s.Text = QByteArray::number(qlonglong(v.ToCurrency().Raw())); break;
+    case VarType::Double: s.Type = Float8Oid; s.Text = QByteArray::number(v.ToDouble(), 'g', 17); break;
+    case VarType::Date: s.Type = Float8Oid; s.Text = QByteArray::number(v.ToDate(), 'g', 17); break;
+    case VarType::String: s.Text = v.ToString().toUtf8(); break;
+    case VarType::Unassigned:
+    case VarType::Null:
+    case VarType::Array:
+    case VarType::Object:
+        throw DatabaseError(QStringLiteral("An array or object cannot be sent as a parameter value."));
+    }
+    return s;
+}
+
+// The statements of a translated text, split at the semicolons between them.
+QStringList SplitStatements(const QString& sql)
+{
+    QStringList parts;
+    int start = 0;
+    int depth = 0;
+    bool begun = false;
+    const QVector<SqlToken> tokens = TokenizeSql(sql);
+    for (const SqlToken& t : tokens) {
+        if (t.IsPunct("("))
+            ++depth;
+        else if (t.IsPunct(")"))
+            --depth;
+        if (t.IsPunct(";") && depth == 0) {
+            if (begun)
+                parts << sql.mid(start, t.Start - start);
+            start = t.End();
+            begun = false;
+        } else {
+            begun = true;
+        }
+    }
+    if (begun)
+        parts << sql.mid(start);
+    return parts;
+}
+
+// The numbers of the $n values a statement uses.
+QVector<int> UsedParams(const QString& sql)
+{
+    QVector<int> used;
+    const QVector<SqlToken> tokens = TokenizeSql(sql);
+    for (int k = 0; k < tokens.size(); ++k) {
+        const SqlToken& t = tokens[k];
+        if (t.Type == SqlToken::String || t.Type == SqlToken::QuotedName)
+            continue;
+        if (t.Text.startsWith(QLatin1Char('$'))) {
+            bool ok = false;
+            const int n = t.Text.mid(1).toInt(&ok);
+            if (ok)
+                used << n;
+            else if (t.Text.size() == 1 && k + 1 < tokens.size() && tokens[k + 1].Type == SqlToken::Number
+                     && tokens[k + 1].Start == t.End())
+                used << tokens[k + 1].Text.toInt();
+        }
+    }
+    return used;
+}
+
+// The spelling of each name in a text, by its lower-case form: PostgreSQL answers the select
+// list's names folded, the program reads them as written.
+QHash<QString, QString> Spellings(const QString& text)
+{
+    QHash<QString, QString> names;
+    for (const SqlToken& t : TokenizeSql(text))
+        if (t.Type == SqlToken::Word && !names.contains(t.Text.toLower()))
+            names.insert(t.Text.toLower(), t.Text);
+    return names;
+}
+
+QString ResultName(const QString& pgName, const QHash<QString, QString>& spellings)
+{
+    static const QRegularExpression folded(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    const auto it = spellings.constFind(pgName);
+    if (it != spellings.constEnd())
+        return *it;
+    // A name from a table (SELECT *): the schema writes its names in upper case.
+    return folded.match(pgName).hasMatch() ? pgName.toUpper() : pgName;
+}
+
+}  // namespace
+
+struct PgSession::Prepared {
+    QByteArray Name;
+    int ParamCount = 0;
+    QVector<FieldDef> Columns;
+    QVector<Oid> ColumnTypes;
+};
+
+struct PgSession::TableTypes {
+    struct Column {
+        FieldType Type = FieldType::Unknown;
+        int Size = 0;
+    };
+    QHash<int, Column> ByNumber;
+    QHash<QString, Column> ByName;   // lower case
+};
+
+PgSession::PgSession(PGconn* conn, std::shared_ptr<const ProcCatalog> catalog, QString loginName)
+    : FConn(conn), FCatalog(std::move(catalog)), FLoginName(std::move(loginName))
+{
+    PQsetNoticeReceiver(FConn, &PgSession::OnNotice, this);
+}
+
+PgSession::~PgSession()
+{
+    PQfinish(FConn);
+}
+
+void PgSession::OnNotice(void* self, const PGresult* result)
+{
+    const char* message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    static_cast<PgSession*>(self)->AddInfo(QString::fromUtf8(message ? message : ""), PgServerSource());
+}
+
+void PgSession::AddInfo(const QString& message, const QString& source)
+{
+    FInfos.append(ErrorInfo{0, QStringLiteral("01000"), source, message, 0});
+}
+
+QVector<ErrorInfo> PgSession::TakeInfoMessages()
+{
+    QVector<ErrorInfo> infos;
+    infos.swap(FInfos);
+    return infos;
+}
+
+int PgSession::BackendPid() const
+{
+    return PQbackendPID(FConn);
+}
+
+bool PgSession::InTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(FConn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+void PgSession::Throw(const PGresult* result)
+{
+    throw PgError(FConn, result);
+}
+
+void PgSession::Exec(const QByteArray& sql)
+{
+    ResultPtr r = Owned(PQexec(FConn, sql.constData()));
+    if (!r || !Succeeded(r.get()))
+        Throw(r.get());
+    // COMMIT of a transaction a failed statement ended answers ROLLBACK: that is no success.
+    if (sql == "COMMIT" && qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+        throw DatabaseError(QStringLiteral("The transaction was rolled back: a statement in it failed."), 0,
+                            QStringLiteral("25P02"), PgServerSource());
+}
+
+void PgSession::ExecQuiet(const QByteArray& sql)
+{
+    if (PQstatus(FConn) == CONNECTION_OK)
+        PQclear(PQexec(FConn, sql.constData()));
+}
+
+void PgSession::SetTimeout(int timeoutSeconds)
+{
+    const int seconds = std::max(0, timeoutSeconds);
+    if (FTimeoutSet && seconds == FTimeout)
+        return;
+    Exec("SET statement_timeout = " + QByteArray::number(qlonglong(seconds) * 1000));
+    FTimeout = seconds;
+    FTimeoutSet = true;
+}
+
+void PgSession::ClearCaches()
+{
+    FCache.clear();
+    FTableTypes.clear();
+    FTableOids.clear();
+    ExecQuiet("DEALLOCATE ALL");
+}
+
+void PgSession::Transaction(TransAction action, int level)
+{
+    const QByteArray name = "lw_trans_" + QByteArray::number(level);
+    switch (action) {
+    case TransAction::Begin:
+        // Serializable as a call's own transaction: the procedures' read-then-write checks rely on it.
+        Exec(level == 1 ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : "SAVEPOINT " + name);
+        break;
+    case TransAction::Commit: Exec(level == 1 ? "COMMIT" : "RELEASE " + name); break;
+    case TransAction::Rollback:
+        if (level == 1) {
+            if (InTransaction())
+                Exec("ROLLBACK");
+        } else {
+            Exec("ROLLBACK TO " + name + "; RELEASE " + name);
+        }
+        break;
+    }
+}
+
+unsigned PgSession::TableOid(const QString& name)
+{
+    const QString key = name.toLower();
+    const auto it = FTableOids.constFind(key);
+    if (it != FTableOids.constEnd())
+        return *it;
+    const ResultTable r = RunNative(QStringLiteral("SELECT c.oid::int8 FROM pg_class c WHERE c.relname = $1"
+                                                   " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[])"),
+                                    {key});
+    const unsigned oid = r.Rows.isEmpty() ? 0 : unsigned(r.Rows.first().value(0).ToInt64());
+    FTableOids.insert(key, oid);
+    return oid;
+}
+
+const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
+{
+    auto it = FTableTypes.constFind(tableOid);
+    if (it != FTableTypes.constEnd())
+        return **it;
+    auto types = std::make_shared<TableTypes>();
+    // The length check the dialect gives a limited text column carries its length.
+    const ResultTable r = RunNative(
+        QStringLiteral("SELECT a.attnum, a.attname::text, format_type(a.atttypid, a.atttypmod),"
+                       " (SELECT substring(pg_get_constraintdef(k.oid) from '<= *([0-9]+)') FROM pg_constraint k"
+                       "   WHERE k.conrelid = a.attrelid AND k.conname = '%1_' || a.attname LIMIT 1)"
+                       " FROM pg_attribute a WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped")
+            .arg(QLatin1String(LengthCheckName)),
+        {Variant(int64_t(tableOid))});
+    for (const auto& row : r.Rows) {
+        TableTypes::Column c;
+        const QString declared = row.value(2).ToString();
+        c.Size = row.value(3).IsEmptyOrNull() ? SizeFromDeclared(declared) : row.value(3).ToString().toInt();
+        c.Type = TypeOfDeclared(declared, c.Size);
+        types->ByNumber.insert(row.value(0).ToInt(), c);
+        types->ByName.insert(row.value(1).ToString().toLower(), c);
+    }
+    return **FTableTypes.insert(tableOid, types);
+}
+
+PgSession::Prepared& PgSession::Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types,
+                                        const QByteArray& key)
+{
+    if (FCache.size() >= MaxCachedStatements)
+        ClearCaches();
+    auto p = std::make_shared<Prepared>();
+    p->Name = "lw_" + QByteArray::number(++FNextStatement);
+    p->ParamCount = int(types.size());
+    const QByteArray utf8 = sql.toUtf8();
+    ResultPtr r = Owned(PQprepare(FConn, p->Name.constData(), utf8.constData(), int(types.size()),
+                                  reinterpret_cast<const Oid*>(types.constData())));
+    if (!r || !Succeeded(r.get()))
+        Throw(r.get());
+    ResultPtr d = Owned(PQdescribePrepared(FConn, p->Name.constData()));
+    if (!d || !Succeeded(d.get()))
+        Throw(d.get());
+    const int columnCount = PQnfields(d.get());
+    if (columnCount > 0) {
+        const SqlShape shape = SqlShape::Analyze(text);
+        const bool itemsMatch = shape.SelectItems.size() == columnCount;
+        const QHash<QString, QString> spellings = Spellings(text);
+        for (int c = 0; c < columnCount; ++c) {
+            FieldDef f;
+            f.Name = ResultName(QString::fromUtf8(PQfname(d.get(), c)), spellings);
+            const Oid table = PQftable(d.get(), c);
+            const int column = PQftablecol(d.get(), c);
+            if (table != InvalidOid && column > 0) {
+                const TableTypes::Column declared = TypesOf(table).ByNumber.value(column);
+                f.Type = declared.Type;
+                f.Size = declared.Type == FieldType::String ? declared.Size : 0;
+            } else if (itemsMatch) {
+                const SqlShape::Item& item = shape.SelectItems[c];
+                if (!item.CastType.isEmpty()) {
+                    f.Type = FieldTypeFromDeclared(item.CastType);
+                } else if (!item.Column.isEmpty()) {
+                    for (const QString& name : shape.Tables) {
+                        const unsigned oid = TableOid(name);
+                        if (!oid)
+                            continue;
+                        const TableTypes& types = TypesOf(oid);
+                        const auto found = types.ByName.constFind(item.Column.toLower());
+                        if (found == types.ByName.constEnd())
+                            continue;
+                        const FieldType t = found->Type;
+                        f.Type = (!item.MoneyOnly || t == FieldType::Currency || t == FieldType::Decimal) ? t : FieldType::Unknown;
+                        f.Size = item.MoneyOnly || t != FieldType::String ? 0 : found->Size;
+                        break;
+                    }
+                }
+            }
+            if (f.Type == FieldType::Unknown)
+                f.Type = TypeOfOid(PQftype(d.get(), c));
+            p->Columns.append(f);
+            p->ColumnTypes.append(PQftype(d.get(), c));
+        }
+    }
+    FCache.insert(key, p);
+    return *p;
+}
+
+StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& values)
+{
+    SqlDialect::Record(text);
+    const SqlTranslation& translation = FDialect.Translate(text);
+    // Target value i + 1 takes source value Params[i]; those past the source's own numbers
+    // stand in a "? IS NULL" test, where a Null must be a typed one: they go as text.
+    int sourceCount = 0;
+    for (int s : translation.Params)
+        sourceCount = std::max(sourceCount, s);
+    const int targetCount = translation.Params.isEmpty() ? int(values.size()) : int(translation.Params.size());
+    std::vector<SentValue> sent(static_cast<size_t>(targetCount));
+    for (int t = 0; t < targetCount; ++t) {
+        const int source = translation.Params.isEmpty() ? t + 1 : translation.Params[t];
+        const Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
+        sent[size_t(t)] = Send(v);
+        if (!translation.Params.isEmpty() && t >= sourceCount) {
+            sent[size_t(t)].Type = TextOid;
+            if (!sent[size_t(t)].IsNull)
+                sent[size_t(t)].Text = v.ToString().toUtf8();
+        }
+    }
+    const bool changesSchema = translation.ChangesSchema;
+    const QStringList statements = SplitStatements(translation.Sql);
+    StatementResult result;
+    for (const QString& sql : statements) {
+        const QVector<int> used = UsedParams(sql);
+        int count = 0;
+        for (int n : used)
+            count = std::max(count, n);
+        // A value the statement leaves out would have no type the server can find: text.
+        QVector<unsigned> types(count, TextOid);
+        for (int n : used)
+            if (n - 1 < targetCount)
+                types[n - 1] = sent[size_t(n - 1)].Type;
+        QByteArray key = sql.toUtf8();
+        key.append('\0');
+        key.append(reinterpret_cast<const char*>(types.constData()), int(types.size() * sizeof(unsigned)));
+        auto it = FCache.constFind(key);
+        Prepared& p = it != FCache.constEnd() ? **it : Prepare(statements.size() == 1 ? text : sql, sql, types, key);
+        std::vector<const char*> pointers(size_t(count), nullptr);
+        for (int i = 0; i < count && i < targetCount; ++i)
+            if (!sent[size_t(i)].IsNull)
+                pointers[size_t(i)] = sent[size_t(i)].Text.constData();
+        ResultPtr r = Owned(PQexecPrepared(FConn, p.Name.constData(), count, pointers.data(), nullptr, nullptr, 0));
+        if (!r || !Succeeded(r.get()))
+            Throw(r.get());
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && !p.Columns.isEmpty()) {
+            ResultTable table;
+            table.Fields = p.Columns;
+            const int rows = PQntuples(r.get());
+            const int columns = int(p.Columns.size());
+            table.Rows.reserve(rows);
+            for (int row = 0; row < rows; ++row) {
+                QVector<Variant> values;
+                values.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    values.append(ReadValue(r.get(), row, c, p.Columns[c].Type, p.ColumnTypes[c]));
+                table.Rows.append(std::move(values));
+            }
+            result.Sets.push_back(std::move(table));
+        }
+        const char* affected = PQcmdTuples(r.get());
+        if (affected && *affected)
+            result.RowsAffected = QByteArray(affected).toLongLong();
+    }
+    if (changesSchema)
+        ClearCaches();
+    return result;
+}
+
+ResultTable PgSession::RunNative(const QString& sql, const QVector<Variant>& values)
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char*> pointers;
+    texts.reserve(size_t(values.size()));
+    for (const Variant& v : values) {
+        texts.push_back(v.IsEmptyOrNull() ? QByteArray() : v.ToString().toUtf8());
+        pointers.push_back(v.IsEmptyOrNull() ? nullptr : texts.back().constData());
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    ResultPtr r = Owned(PQexecParams(FConn, utf8.constData(), int(values.size()), nullptr, pointers.data(), nullptr, nullptr, 0));
+    if (!r || !Succeeded(r.get()))
+        Throw(r.get());
+    ResultTable table;
+    const int columns = PQnfields(r.get());
+    for (int c = 0; c < columns; ++c)
+        table.Fields.append(FieldDef{QString::fromUtf8(PQfname(r.get(), c)), TypeOfOid(PQftype(r.get(), c))});
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+        QVector<Variant> rowValues;
+        for (int c = 0; c < columns; ++c)
+            rowValues.append(PQgetisnull(r.get(), row, c) ? Variant::Null() : ReadByOid(Text(r.get(), row, c), PQftype(r.get(), c)));
+        table.Rows.append(std::move(rowValues));
+    }
+    return table;
+}
+
+StatementResult PgSession::ExecuteText(const QString& text, const QVector<Variant>& values, int timeoutSeconds)
+{
+    if (FDepth == 0)
+        SetTimeout(timeoutSeconds);
+    ++FDepth;
+    try {
+        StatementResult result = RunSql(text, values);
+        --FDepth;
+        return result;
+    } catch (...) {
+        --FDepth;
+        throw;
+    }
+}
+
+const ProcDef& PgSession::FindProc(const QString& name) const
+{
+    return FindCatalogProc(FCatalog.get(), name, Kind(), PgServerSource());
+}
+
+QVector<ParamDef> PgSession::DescribeProc(const QString& name)
+{
+    return DescribeCatalogProc(FindProc(name));
+}
+
+StatementResult PgSession::ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds)
+{
+    const ProcDef& def = FindProc(name);
+    BoundCall call = BindCall(def, params, PgServerSource());
+    if (FDepth == 0)
+        SetTimeout(timeoutSeconds);
+    return CallProc(def, std::move(call.Args), call.CallerOf, params);
+}
+
+StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, const QVector<int>& callerOf,
+                                    QVector<Parameter>& params)
+{
+    const bool callerInTransaction = InTransaction();
+    struct Depth {
+        PgSession& S;
+        explicit Depth(PgSession& s) : S(s) { ++S.FDepth; ++S.FProcDepth; }
+        ~Depth() { --S.FDepth; --S.FProcDepth; }
+    };
+    if (def.OutsideTransaction) {
+        if (callerInTransaction || FProcDepth > 0)
+            throw DatabaseError(QStringLiteral("%1 cannot run inside a transaction.").arg(def.Name),
+                                NativeErrors::RaisedByProcedure, QStringLiteral("25000"), def.Name);
+        Depth depth(*this);
+        PgProcContext context(*this, def, std::move(args));
+        try {
+            def.Run(context);
+        } catch (...) {
+            // What the procedure left open is not the caller's.
+            if (InTransaction())
+                ExecQuiet("ROLLBACK");
+            RethrowAsProcError(def.Name);
+        }
+        return TakeCallResults(def, context, callerOf, params);
+    }
+    if (callerInTransaction) {
+        // Inside the caller's transaction a savepoint of its own: a failing call leaves none
+        // of its writes and the caller's transaction usable.
+        const QByteArray savepoint = "lw_proc_" + QByteArray::number(FProcDepth + 1);
+        Depth depth(*this);
+        PgProcContext context(*this, def, std::move(args));
+        try {
+            Exec("SAVEPOINT " + savepoint);
+            def.Run(context);
+            Exec("RELEASE " + savepoint);
+        } catch (...) {
+            ExecQuiet("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint);
+            RethrowAsProcError(def.Name);
+        }
+        return TakeCallResults(def, context, callerOf, params);
+    }
+    // An outermost call: one serializable transaction, run again from the start when the
+    // server ends it for a conflict with another's.
+    const qsizetype infoCount = FInfos.size();
+    for (int attempt = 0;; ++attempt) {
+        Depth depth(*this);
+        PgProcContext context(*this, def, args);
+        try {
+            Exec(def.ReadOnly ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN ISOLATION LEVEL SERIALIZABLE");
+            def.Run(context);
+            Exec("COMMIT");
+            return TakeCallResults(def, context, callerOf, params);
+        } catch (const DatabaseError& e) {
+            if (InTransaction())
+                ExecQuiet("ROLLBACK");
+            if (!IsBusyConflict(e))
+                throw;
+            if (attempt >= MaxBusyReruns)
+                throw DatabaseError(QStringLiteral("The database is busy: try again."), 0, e.SqlState(), PgServerSource());
+            ++FBusyReruns;
+            FInfos.resize(infoCount);
+        } catch (...) {
+            if (InTransaction())
+                ExecQuiet("ROLLBACK");
+            RethrowAsProcError(def.Name);
+        }
+    }
+}
+
+int64_t PgSession::DataVersion()
+{
+    if (TableOid(QStringLiteral("LW_DATA_VERSION")) == 0)
+        return 0;
+    const ResultTable r = RunNative(QStringLiteral("SELECT version FROM lw_data_version"));
+    return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).ToInt64();
+}
+
+QStringList PgSession::Tables()
+{
+    QStringList names;
+    const ResultTable r = RunNative(QStringLiteral(
+        "SELECT upper(c.relname) FROM pg_class c WHERE c.relkind IN ('r', 'p')"
+        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
+    for (const auto& row : r.Rows)
+        names << row.value(0).ToString();
+    return names;
+}
+
+QVector<std::pair<QString, QString>> PgSession::Views()
+{
+    QVector<std::pair<QString, QString>> views;
+    const ResultTable r = RunNative(QStringLiteral(
+        "SELECT upper(c.relname), pg_get_viewdef(c.oid) FROM pg_class c WHERE c.relkind = 'v'"
+        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
+    for (const auto& row : r.Rows)
+        views.append({row.value(0).ToString(), row.value(1).ToString()});
+    return views;
+}
+
+QStringList PgSession::Triggers()
+{
+    QStringList names;
+    const ResultTable r = RunNative(QStringLiteral(
+        "SELECT upper(t.tgname) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal"
+        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
+    for (const auto& row : r.Rows)
+        names << row.value(0).ToString();
+    return names;
+}
+
+QVector<ColumnInfo> PgSession::Columns(const QString& table)
+{
+    QVector<ColumnInfo> columns;
+    const unsigned oid = TableOid(table);
+    if (!oid)
+        return columns;
+    const ResultTable r = RunNative(
+        QStringLiteral("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod),"
+                       " coalesce(array_position(k.conkey, a.attnum), 0)"
+                       " FROM pg_attribute a LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
+                       " WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+        {Variant(int64_t(oid))});
+    for (const auto& row : r.Rows)
+        columns.append(ColumnInfo{row.value(0).ToString(), row.value(1).ToString(), row.value(2).ToInt()});
+    return columns;
+}
+
+QVector<ForeignKeyInfo> PgSession::ForeignKeys(const QString& table)
+{
+    QVector<ForeignKeyInfo> keys;
+    const unsigned oid = TableOid(table);
+    if (!oid)
+        return keys;
+    const ResultTable r = RunNative(
+        QStringLiteral("SELECT upper(a.attname), upper(t.relname), upper(b.attname)"
+                       " FROM pg_constraint k CROSS JOIN LATERAL unnest(k.conkey, k.confkey) WITH ORDINALITY AS u(col, ref, n)"
+                       " JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.col"
+                       " JOIN pg_attribute b ON b.attrelid = k.confrelid AND b.attnum = u.ref"
+                       " JOIN pg_class t ON t.oid = k.confrelid"
+                       " WHERE k.conrelid = $1::int8::oid AND k.contype = 'f' ORDER BY k.conname, u.n"),
+        {Variant(int64_t(oid))});
+    for (const auto& row : r.Rows)
+        keys.append(ForeignKeyInfo{row.value(0).ToString(), row.value(1).ToString(), row.value(2).ToString()});
+    return keys;
+}
+
+QString PgSession::KeyColumn(const QString& table)
+{
+    QString key;
+    for (const ColumnInfo& c : Columns(table)) {
+        if (c.KeyPosition == 1)
+            key = c.Name;
+        else if (c.KeyPosition > 1)
+            return QString();
+    }
+    return key;
+}
+
+int64_t PgSession::ReserveKey(const QString& table)
+{
+    const QString key = KeyColumn(table);
+    if (key.isEmpty())
+        throw DatabaseError(QStringLiteral("Table %1 has no key column to reserve a key of.").arg(table), 0,
+                            QStringLiteral("42P01"), PgServerSource());
+    const ResultTable r = RunNative(QStringLiteral("SELECT nextval(pg_get_serial_sequence($1, $2))"),
+                                    {QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toLower(), key.toLower()});
+    return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).ToInt64();
+}
+
+}  // namespace lw::db::pg

@@ -1,8 +1,10 @@
 // The throwaway PostgreSQL cluster of a test run (scripts/pg-test-cluster) and the template
 // databases every PostgreSQL test database is cloned from.
 #include "platform/core/Exception.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/pg/PgAddress.h"
 #include "support/db/PgTestDatabases.h"
+#include "support/db/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -90,4 +92,35 @@ TEST_F(PgTestClusterTest, ATemplateIsBuiltOnceAndEachCloneIsItsOwnUntilDropped)
     EXPECT_FALSE(PgDatabaseExists(FServer, first));
     EXPECT_FALSE(PgDatabaseExists(FServer, second));
     EXPECT_TRUE(PgDatabaseExists(FServer, FTemplate));
+}
+
+TEST_F(PgTestClusterTest, ATestDatabaseIsACloneOfItsTemplateDroppedWithIt)
+{
+    if (!TestBackendIsPostgreSql())
+        GTEST_SKIP() << "a TestDatabase is embedded unless LW_TEST_BACKEND=pg";
+    QString name;
+    {
+        TestDatabase db;
+        name = db.DatabaseName();
+        EXPECT_TRUE(PgDatabaseExists(FServer, name));
+        EXPECT_TRUE(PgDatabaseExists(FServer, QString::fromLatin1(PgSchemaTemplate)));
+        EXPECT_EQ(db.Connection().Backend(), lw::db::BackendKind::PostgreSql);
+        const int accounts = db.Count(QStringLiteral("CHART_OF_ACCOUNTS"));
+        db.Exec(QStringLiteral("DELETE FROM CHART_OF_ACCOUNTS"));
+        // Another test's clone starts from the template, not from this one's rows.
+        TestDatabase other;
+        EXPECT_NE(other.DatabaseName(), name);
+        EXPECT_EQ(other.Count(QStringLiteral("CHART_OF_ACCOUNTS")), accounts);
+    }
+    EXPECT_FALSE(PgDatabaseExists(FServer, name));
+}
+
+TEST_F(PgTestClusterTest, AFolderDatabasesLoginIsARoleWhosePasswordTheServerChecks)
+{
+    if (!TestBackendIsPostgreSql())
+        GTEST_SKIP() << "a TestDatabase is embedded unless LW_TEST_BACKEND=pg";
+    TestDatabase db({.InMemory = false, .Login = QStringLiteral("Clerk"), .LoginPassword = QStringLiteral("cl;erk\"pw")});
+    EXPECT_TRUE(db.Folder().isEmpty());
+    EXPECT_EQ(db.Connect(QStringLiteral("clerk"), QStringLiteral("cl;erk\"pw"))->Backend(), lw::db::BackendKind::PostgreSql);
+    EXPECT_THROW(db.Connect(QStringLiteral("Clerk"), QStringLiteral("cl;erk")), lw::db::DatabaseError);
 }

@@ -96,7 +96,9 @@ struct TestDatabaseOptions {
     std::function<void(db::ProcCatalog&)> ExtraProcedures{};
 };
 
-// A fresh database with the accounting schema, connected as its owner.
+// A fresh database with the accounting schema, connected as its owner. On a PostgreSQL run
+// (LW_TEST_BACKEND=pg) it is a clone of the test cluster's schema or demo template, in memory
+// or not, dropped with the TestDatabase; its name is DatabaseName().
 class TestDatabase {
 public:
     static constexpr const char* Password = TestPassword;
@@ -129,7 +131,10 @@ public:
     QString Digest();
 
 private:
+    void OpenOnPostgreSql();
+
     Options FOptions;
+    QString FPgServer;   // the clone's server ("pg:/folder") on a PostgreSQL run
     std::unique_ptr<QTemporaryDir> FDir;
     QString FFolder;
     std::shared_ptr<db::ProcCatalog> FCatalog;

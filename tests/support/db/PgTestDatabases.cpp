@@ -1,14 +1,12 @@
 #include "support/db/PgTestDatabases.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/pg/PgAddress.h"
+#include "platform/db/pg/PgServer.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-#include <memory>
 
 namespace lw::test {
 
@@ -17,49 +15,9 @@ namespace {
 // Any number the program never takes: the lock that lets one process build the templates.
 constexpr const char* TemplateLock = "SELECT pg_advisory_lock(7244178301)";
 
-struct Closer {
-    void operator()(PGconn* connection) const { PQfinish(connection); }
-};
-using PgConnection = std::unique_ptr<PGconn, Closer>;
-
-PgConnection ConnectToServer(const PgTestServer& server, const QString& database = QStringLiteral("postgres"))
+db::pg::PgConnectionPtr ConnectToServer(const PgTestServer& server, const QString& database = QStringLiteral("postgres"))
 {
-    const db::pg::PgAddress address{server.Host, server.Port};
-    PgConnection connection(db::pg::OpenConnection(address, database, server.User, server.Password));
-    if (PQstatus(connection.get()) != CONNECTION_OK)
-        throw Exception(QStringLiteral("The test cluster %1 does not answer: %2")
-                            .arg(server.ServerName(), QString::fromUtf8(PQerrorMessage(connection.get()))));
-    return connection;
-}
-
-// One statement; the values go as parameters. Answers the first value of the first row.
-QString Run(PGconn* connection, const QString& sql, const QString& value = {})
-{
-    const QByteArray text = sql.toUtf8();
-    const QByteArray bytes = value.toUtf8();
-    const char* values[] = {bytes.constData()};
-    std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-        PQexecParams(connection, text.constData(), value.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0), PQclear);
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw Exception(QStringLiteral("%1: %2").arg(sql, QString::fromUtf8(PQresultErrorMessage(result.get()))));
-    return PQntuples(result.get()) > 0 ? QString::fromUtf8(PQgetvalue(result.get(), 0, 0)) : QString();
-}
-
-QString Quoted(PGconn* connection, const QString& name)
-{
-    const QByteArray bytes = name.toUtf8();
-    char* quoted = PQescapeIdentifier(connection, bytes.constData(), size_t(bytes.size()));
-    if (!quoted)
-        throw Exception(QString::fromUtf8(PQerrorMessage(connection)));
-    const QString text = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return text;
-}
-
-bool Exists(PGconn* connection, const QString& name)
-{
-    return !Run(connection, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), name).isEmpty();
+    return db::pg::Connect({server.Host, server.Port}, database, server.User, server.Password);
 }
 
 // "lwt_<process>_<n>_<suite_test>", within the server's 63 bytes: unique while the process
@@ -79,47 +37,52 @@ QString CloneName()
 
 void EnsurePgTemplate(const PgTestServer& server, const QString& name, const std::function<void(const QString&)>& build)
 {
-    PgConnection connection = ConnectToServer(server);
-    if (Exists(connection.get(), name))
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server);
+    db::pg::PgServer cluster(connection.get());
+    if (cluster.Exists(name))
         return;
     // Held until the connection closes, also when this process dies.
-    Run(connection.get(), QString::fromLatin1(TemplateLock));
-    if (Exists(connection.get(), name))
+    db::pg::Run(connection.get(), QString::fromLatin1(TemplateLock));
+    if (cluster.Exists(name))
         return;
     build(name);
-    if (!Exists(connection.get(), name))
+    if (!cluster.Exists(name))
         throw Exception(QStringLiteral("The template database %1 was not made").arg(name));
     // A template: database lists leave it out.
-    Run(connection.get(), QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true").arg(Quoted(connection.get(), name)));
+    db::pg::Run(connection.get(), QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true")
+                                      .arg(db::pg::QuoteIdentifier(connection.get(), name)));
 }
 
 QString ClonePgDatabase(const PgTestServer& server, const QString& templateName)
 {
-    PgConnection connection = ConnectToServer(server);
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server);
     const QString name = CloneName();
-    Run(connection.get(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
-                              .arg(Quoted(connection.get(), name), Quoted(connection.get(), templateName)));
+    db::pg::Run(connection.get(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                      .arg(db::pg::QuoteIdentifier(connection.get(), name),
+                                           db::pg::QuoteIdentifier(connection.get(), templateName)));
     return name;
 }
 
 void DropPgDatabase(const PgTestServer& server, const QString& name)
 {
-    PgConnection connection = ConnectToServer(server);
-    if (!Exists(connection.get(), name))
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server);
+    if (!db::pg::PgServer(connection.get()).Exists(name))
         return;
-    const QString quoted = Quoted(connection.get(), name);
-    Run(connection.get(), QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE false").arg(quoted));
-    Run(connection.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
+    const QString quoted = db::pg::QuoteIdentifier(connection.get(), name);
+    db::pg::Run(connection.get(), QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE false").arg(quoted));
+    db::pg::Run(connection.get(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted));
 }
 
 bool PgDatabaseExists(const PgTestServer& server, const QString& name)
 {
-    return Exists(ConnectToServer(server).get(), name);
+    return db::pg::PgServer(ConnectToServer(server).get()).Exists(name);
 }
 
 QString RunOnPg(const PgTestServer& server, const QString& database, const QString& sql)
 {
-    return Run(ConnectToServer(server, database).get(), sql);
+    const db::pg::PgResultPtr result = db::pg::Run(ConnectToServer(server, database).get(), sql);
+    const QStringList column = db::pg::Column(result.get());
+    return column.isEmpty() ? QString() : column.first();
 }
 
 }  // namespace lw::test

@@ -5,19 +5,20 @@
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
-#include "platform/db/ProcContext.h"
-#include "platform/registry/Registry.h"
 #include "platform/db/pg/PgAddress.h"
 #include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgLogins.h"
 #include "platform/db/pg/PgServer.h"
 #include "platform/db/pg/PgSession.h"
+#include "platform/db/ProcContext.h"
+#include "platform/registry/Registry.h"
 #include "schema/embedded/EmbeddedSchema.h"
 #include "schema/pg/PgServerAdmin.h"
 #include "support/db/PgTestDatabases.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -143,12 +144,28 @@ void TestDatabase::OpenOnPostgreSql()
         throw Exception(QStringLiteral("LW_TEST_BACKEND=pg without a test cluster: scripts/test starts one"));
     const db::pg::PgAddress address{server->Host, server->Port};
     const QString templateName = QString::fromLatin1(FOptions.Demo ? PgDemoTemplate : PgSchemaTemplate);
-    EnsurePgTemplate(*server, templateName, [&](const QString& name) {
-        schema::PgServerAdmin admin(address, server->User, server->Password);
-        schema::CreateDatabase(admin, name, {FOptions.Demo, QString::fromLatin1(TestPassword)});
-    });
+    static QSet<QString> built;   // this process's: the templates stay until the cluster stops
+    if (!built.contains(templateName)) {
+        EnsurePgTemplate(*server, templateName, [&](const QString& name) {
+            schema::PgServerAdmin admin(address, server->User, server->Password);
+            schema::CreateDatabase(admin, name, {FOptions.Demo, QString::fromLatin1(TestPassword)});
+        });
+        built.insert(templateName);
+    }
     FOptions.Database = ClonePgDatabase(*server, templateName);
     FPgServer = server->ServerName();
+    try {
+        ConnectToClone(*server);
+    } catch (...) {
+        FConnection.reset();
+        DropPgDatabase(*server, FOptions.Database);
+        throw;
+    }
+}
+
+void TestDatabase::ConnectToClone(const PgTestServer& server)
+{
+    const db::pg::PgAddress address{server.Host, server.Port};
     FCatalog = std::make_shared<db::ProcCatalog>(*schema::PgCatalog());
     if (FOptions.ExtraProcedures)
         FOptions.ExtraProcedures(*FCatalog);
@@ -162,12 +179,12 @@ void TestDatabase::OpenOnPostgreSql()
         if (FOptions.Demo && FOptions.LoginPassword != QLatin1String(TestPassword))
             logins << QString::fromLatin1(schema::DemoLogin) << QString::fromLatin1(schema::DemoBookkeeperLogin)
                    << QString::fromLatin1(schema::DemoServerAdminLogin);
-        db::pg::PgConnectionPtr owner = db::pg::Connect(address, FOptions.Database, server->User, server->Password);
+        db::pg::PgConnectionPtr owner = db::pg::Connect(address, FOptions.Database, server.User, server.Password);
         db::pg::PgLoginStore store(owner.get(), address, FOptions.Database);
         for (const QString& login : logins)
             store.SetPassword(login, FOptions.LoginPassword);
     }
-    FConnection = std::make_unique<db::Connection>(std::make_shared<PgOwnerDriver>(*server, FCatalog));
+    FConnection = std::make_unique<db::Connection>(std::make_shared<PgOwnerDriver>(server, FCatalog));
     db::ConnectionParams params;
     params.Server = FPgServer;
     params.Database = FOptions.Database;

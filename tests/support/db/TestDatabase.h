@@ -19,6 +19,8 @@
 
 namespace lw::test {
 
+struct PgTestServer;
+
 // SQL on any connection; ":Name" placeholders bind the values by position.
 int64_t Exec(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
 db::RecordSetPtr Open(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
@@ -132,6 +134,7 @@ public:
 
 private:
     void OpenOnPostgreSql();
+    void ConnectToClone(const PgTestServer& server);
 
     Options FOptions;
     QString FPgServer;   // the clone's server ("pg:/folder") on a PostgreSQL run

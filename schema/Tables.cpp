@@ -56,6 +56,7 @@ const char* const Tables[] = {
 
 void CreateTables(db::Connection& connection)
 {
+    LaterObjects later(connection);
     RunAll(connection, Tables);
     db::Command command(connection);
     command.SetCommandText(QStringLiteral("INSERT INTO SYS_APPLICATION_INFO (TAG_NAME, TAG_VALUE) VALUES (:Name, :Value)"));
@@ -84,6 +85,7 @@ void CreateTables(db::Connection& connection)
     CreateBusinessRuleTables(connection);
     CreateShellTables(connection);
     CreateBackupTables(connection);
+    later.Complete();
     // Last: it links the REFERENCES columns of every table above.
     AddReferenceLinks(connection);
 }

@@ -476,9 +476,9 @@ void AddCheckPrintDemoData(db::Connection& connection)
     const Variant printed = ledger.Call("ae_printed_check_add", {{"check_id", supplies}, {"printed_number", "1003"},
                                                                  {"printed_date", Variant::FromDate(today - 20)}, {"login_id", 1}});
     db::Command lines(connection);
-    lines.SetCommandText(QStringLiteral("SELECT D.SOURCE_NUMBER, CAST(D.ENTRY_DATE AS DATETIME),"
-                                        " CAST((SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = D.ID) AS MONEY),"
-                                        " CAST(SUM(A.AMOUNT) AS MONEY) FROM AE_CHECK_REGISTER C"
+    lines.SetCommandText(QStringLiteral("SELECT D.SOURCE_NUMBER, CAST(D.ENTRY_DATE AS DATETIME) AS ENTRY_DATE,"
+                                        " CAST((SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = D.ID) AS MONEY) AS INVOICE_AMOUNT,"
+                                        " CAST(SUM(A.AMOUNT) AS MONEY) AS AMOUNT_PAID FROM AE_CHECK_REGISTER C"
                                         " JOIN AE_ADJUSTMENTS A ON A.DEST_ENTRY_ID = C.OPERATION_ID AND A.STATUS = 1"
                                         " JOIN AE_GJ_HEADERS D ON D.ID = A.SOURCE_ENTRY_ID WHERE C.ID = :C"
                                         " GROUP BY D.ID ORDER BY D.ENTRY_DATE, D.ID"));

@@ -2,6 +2,7 @@
 // ("CAEBusinessRule" objects with the class methods "OperationOpen" and
 // "OperationPost"), and the consistency check of the ledger ("ae_balance_check") with the
 // totals the database keeps for it.
+#include "schema/ledger/Ledger.h"
 #include "schema/ledger/LedgerSupport.h"
 #include "schema/tables/ClassMetadata.h"
 #include "schema/tables/Schema.h"
@@ -183,8 +184,10 @@ const char* const KeptTriggers[] = {"AE_GJ_LINES_KEPT_INSERT", "AE_GJ_LINES_KEPT
                                     "CHART_OF_ACCOUNTS_KEPT_INSERT", "CHART_OF_ACCOUNTS_KEPT_DELETE",
                                     "CHART_OF_ACCOUNTS_KEPT_UPDATE"};
 
+}  // namespace
+
 // A line (the trigger's NEW or OLD) added to what is kept (sign "+") or taken out ("-").
-QString LineChange(const char* row, const char* sign)
+QString KeptLineChange(const char* row, const char* sign)
 {
     return QStringLiteral(
                "INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE)"
@@ -198,18 +201,24 @@ QString LineChange(const char* row, const char* sign)
 }
 
 // The lines on inactive accounts of an entry, and the live lines of an account.
-QString EntryLinesOnInactive(const QString& entry)
+QString KeptEntryLinesOnInactive(const QString& entry)
 {
     return QStringLiteral("(SELECT COUNT(*) FROM AE_GJ_LINES L JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
                           " WHERE L.OPERATION_ID = %1 AND A.STATUS <> 1)")
         .arg(entry);
 }
-QString AccountLiveLines(const QString& account)
+QString KeptAccountLiveLines(const QString& account)
 {
     return QStringLiteral("(SELECT COUNT(*) FROM AE_GJ_LINES L JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID"
                           " WHERE L.ACCOUNT_ID = %1 AND H.STATUS = 1)")
         .arg(account);
 }
+
+namespace {
+
+const auto LineChange = KeptLineChange;
+const auto EntryLinesOnInactive = KeptEntryLinesOnInactive;
+const auto AccountLiveLines = KeptAccountLiveLines;
 
 // Drops what is kept and makes it anew from the rows there are: a database made before
 // the check kept its tables gets them at its first check, and one whose triggers are gone

@@ -4,6 +4,7 @@
 // person, company, total, status) and owns its line rows; money is MONEY,
 // quantities DECIMAL (both exact), ratios INT.
 #include "schema/ledger/Documents.h"
+#include "schema/tables/SchemaHelpers.h"
 
 #include "platform/db/Command.h"
 
@@ -521,8 +522,7 @@ void CreateDocumentTables(db::Connection& connection)
         QStringList columns;
         for (const Column& c : t.Columns)
             columns << ColumnName(c) + QLatin1Char(' ') + c.Sql;
-        command.SetCommandText(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.Table), columns.join(QStringLiteral(", "))));
-        command.Execute();
+        Run(connection, QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.Table), columns.join(QStringLiteral(", "))));
         // Lines and detail rows are read by their master's key.
         for (const Column& c : t.Columns) {
             if (!c.System || QLatin1String(c.Field) == QLatin1String("ObjectID"))
@@ -542,10 +542,9 @@ void CreateDocumentTables(db::Connection& connection)
     command.Execute();
     command.SetCommandText(QStringLiteral("INSERT INTO DE_UOM_TYPES (ID, DESCRIPTION) VALUES (1, 'Count'), (2, 'Weight'), (3, 'Length')"));
     command.Execute();
-    command.SetCommandText(QStringLiteral("CREATE TRIGGER DE_INVENTORY_CONTROL_JOURNAL_MOVES AFTER INSERT ON DE_INVENTORY_CONTROL_JOURNAL"
-                                          " BEGIN UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = QTY_ON_HAND + NEW.IN_QTY - NEW.OUT_QTY"
-                                          " WHERE ID = NEW.BRANCH_INVENTORY_ITEM_ID; END"));
-    command.Execute();
+    Run(connection, QStringLiteral("CREATE TRIGGER DE_INVENTORY_CONTROL_JOURNAL_MOVES AFTER INSERT ON DE_INVENTORY_CONTROL_JOURNAL"
+                                   " BEGIN UPDATE DE_BRANCH_INVENTORY_ITEMS SET QTY_ON_HAND = QTY_ON_HAND + NEW.IN_QTY - NEW.OUT_QTY"
+                                   " WHERE ID = NEW.BRANCH_INVENTORY_ITEM_ID; END"));
 }
 
 }  // namespace lw::schema

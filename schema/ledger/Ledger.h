@@ -2,6 +2,9 @@
 
 #include "schema/tables/ClassMetadata.h"
 
+#include <QStringList>
+#include <span>
+
 namespace lw::db {
 class Connection;
 }
@@ -16,6 +19,35 @@ void CreateLedgerTables(lw::db::Connection& connection);
 // Makes anew the person views of a database made before they carried CLASS_NAME, with
 // their triggers; leaves current ones as they are. Raises DatabaseError, changing nothing.
 void UpdatePersonViews(lw::db::Connection& connection);
+// A kind of person: its own table and columns beside AE_PERSONS, stored through a view
+// over both whose triggers write both; the embedded server's triggers are made with the
+// view, another back end makes its own from these.
+struct PersonViewKind {
+    const char* view;
+    const char* table;
+    const char* type;
+    QStringList columns;
+    bool statusIsActive;   // the kind's STATUS is the person's active flag
+};
+std::span<const PersonViewKind> PersonViewKinds();
+// The person's columns every person view writes; the address columns a view shows and
+// the address row's columns they are written to, in the same order.
+struct PersonViewColumns {
+    QStringList Person;
+    QStringList Address;
+    QStringList AddressRow;
+};
+const PersonViewColumns& PersonViewColumnNames();
+// What the views' insert writes of each column ("NEW.<column>" or its flag's default),
+// and the update's "column = value" list.
+QString PersonViewNewValues(const QStringList& columns);
+QString PersonViewAssignments(const QStringList& columns);
+// The consistency check's kept totals (BusinessRules.cpp), as its triggers write them:
+// a line (the trigger's row "NEW" or "OLD") added ("+") or taken out ("-"), and the
+// counts of an entry's lines on inactive accounts and of an account's live lines.
+QString KeptLineChange(const char* row, const char* sign);
+QString KeptEntryLinesOnInactive(const QString& entry);
+QString KeptAccountLiveLines(const QString& account);
 // The object model's classes of accounts and persons (LedgerClasses.cpp).
 QVector<ClassSpec> LedgerClasses();
 // The classes of the report panels' lookups and their views (ReportLookupClasses.cpp).

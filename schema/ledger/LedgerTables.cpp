@@ -155,19 +155,13 @@ const char* const LedgerTables[] = {
     "CREATE INDEX AE_CHANGE_LOG_OPERATION ON AE_CHANGE_LOG (OPERATION_ID)",
 };
 
-// A kind of person: its own table and columns beside AE_PERSONS, stored through a
-// view over both whose INSTEAD OF triggers write both (the generated INSERT of the
+// A kind of person (Ledger.h: PersonViewKind) is stored through a view over AE_PERSONS
+// and its own table whose INSTEAD OF triggers write both (the generated INSERT of the
 // object model still answers the new key). A kind saved through its "Person" part
 // finds that row already written: the insert then completes it under the same key.
 // The view keeps the address's columns of the first tables (ADDRESS, CITY,
 // POSTAL_CODE, LOCATION_ID) over the person's address row, written there.
-struct PersonKind {
-    const char* view;
-    const char* table;
-    const char* type;
-    QStringList columns;
-    bool statusIsActive;   // the kind's STATUS is the person's active flag
-};
+using PersonKind = PersonViewKind;
 
 const QStringList PersonColumns = {"NAME", "CODE", "FIRST_NAME", "LAST_NAME", "PHONE", "FAX", "EMAIL", "URL", "DESCRIPTION",
                                    "ADDRESS_ID", "COMPANY_ID", "ACCOUNT_ID", "TERMS_ID", "PARENT_PERSON_ID"};
@@ -322,6 +316,27 @@ const char* const AccountInfoView =
     "CREATE VIEW V_ACCOUNT_INFO AS SELECT ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, STATUS FROM CHART_OF_ACCOUNTS";
 
 }  // namespace
+
+std::span<const PersonViewKind> PersonViewKinds()
+{
+    return PersonKinds;
+}
+
+const PersonViewColumns& PersonViewColumnNames()
+{
+    static const PersonViewColumns names{PersonColumns, AddressColumns, AddressRowColumns};
+    return names;
+}
+
+QString PersonViewNewValues(const QStringList& columns)
+{
+    return NewValues(columns);
+}
+
+QString PersonViewAssignments(const QStringList& columns)
+{
+    return Assignments(columns);
+}
 
 void UpdatePersonViews(db::Connection& connection)
 {

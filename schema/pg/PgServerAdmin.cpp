@@ -2,7 +2,9 @@
 
 #include "platform/db/Command.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgLogins.h"
+#include "schema/pg/PgSchema.h"
 #include "schema/tables/Schema.h"
 
 namespace lw::schema {
@@ -23,22 +25,9 @@ std::shared_ptr<const db::ProcCatalog> PgCatalog()
     return catalog;
 }
 
-namespace {
-
-// Until the PostgreSQL session lands: every connection is refused.
-class NoPgDriver final : public db::Driver {
-public:
-    std::unique_ptr<db::Session> Connect(const db::ConnectionParams&) override
-    {
-        throw db::DatabaseError(QStringLiteral("This build has no PostgreSQL driver."));
-    }
-};
-
-}  // namespace
-
 std::shared_ptr<db::Driver> MakePgDriver()
 {
-    return std::make_shared<NoPgDriver>();
+    return std::make_shared<db::pg::PgDriver>(PgCatalog());
 }
 
 PgServerAdmin::PgServerAdmin(db::pg::PgAddress address, QString login, QString password)
@@ -81,13 +70,7 @@ std::unique_ptr<db::Connection> PgServerAdmin::ConnectOwner(const QString& datab
 {
     (void)login;
     auto connection = std::make_unique<db::Connection>(MakePgDriver());
-    db::ConnectionParams params;
-    params.Provider = QStringLiteral("PostgreSQL");
-    params.Server = FAddress.ToString();
-    params.Database = database;
-    params.UserName = FLogin;
-    params.Password = FPassword;
-    connection->Open(params);
+    connection->Open(db::ConnectionParams{QStringLiteral("PostgreSQL"), FAddress.ToString(), database, FLogin, FPassword});
     return connection;
 }
 
@@ -98,11 +81,12 @@ void PgServerAdmin::Publish(const QString& working, const QString& database)
 
 void PgServerAdmin::PrepareDatabase(db::Connection& connection)
 {
-    (void)connection;   // the database side's objects come with the schema's PostgreSQL part
+    pg::PrepareDatabase(connection);
 }
 
 void PgServerAdmin::CompleteTables(db::Connection& connection)
 {
+    pg::CompleteTables(connection);
     // Who may open the database is decided by CONNECT (PgLoginStore); every login that may
     // then works on the tables, as on the embedded server.
     for (const char* grant : {"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO PUBLIC",

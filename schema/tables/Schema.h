@@ -52,6 +52,8 @@ void UpdateDatabase(db::Connection& connection);
 // is refused with the first of these texts that applies.
 inline constexpr const char* FiscalYearNotLast = "Only the last fiscal year of a company can be deleted.";
 inline constexpr const char* FiscalYearHoldsEntries = "A fiscal year that holds entries cannot be deleted.";
+// What a login row that breaks the rule "admin is employee 1, and only admin" is refused with.
+inline constexpr const char* AdminLoginOnlyForEmployee1 = "Only the administrator login maps to employee 1.";
 void CreateShellTables(db::Connection& connection);
 void InsertShellMethods(db::Connection& connection);
 void RegisterShellProcedures(db::ProcCatalog& catalog);

@@ -20,13 +20,46 @@ class Connection;
 
 namespace lw::schema {
 
-// Plain SQL on a connection for the schema's own writers; the values bind in order.
+// Plain SQL on a connection for the schema's own writers; the values bind in order. A
+// trigger text (CREATE/DROP TRIGGER, in SQLite's language) runs on the embedded server
+// only: another back end makes the same triggers its own way once the tables exist. A
+// CREATE TABLE text leaves its later references (below) out on other back ends.
 void Run(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
 // The first column of the first row; Null when there is none.
 Variant Scalar(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
 // Runs each text in order (tables, indexes, views, triggers, fixed rows).
 void RunAll(db::Connection& connection, std::span<const char* const> statements);
 void RunAll(db::Connection& connection, std::initializer_list<const char*> statements);
+
+// A reference to a table made later. The embedded server resolves references when they
+// are used, so its CREATE TABLE texts keep them; other servers need the table first and
+// add these once every table exists.
+struct LaterReference {
+    const char* Table;
+    const char* Column;
+    const char* Target;    // its key is ID
+    const char* OnDelete;  // the clause's action, or nullptr
+};
+std::span<const LaterReference> LaterReferences();
+// `createTable` without the later references of its table; raises when one of them is
+// not in it as written (the list and the texts must agree).
+QString WithoutLaterReferences(const QString& createTable);
+
+// Building the tables on a server that needs a reference's target and a view's tables
+// first (any but the embedded one): while one lives, CREATE VIEW texts given to Run and
+// RunAll wait; Complete() adds the later references, then makes the views in order.
+class LaterObjects {
+public:
+    explicit LaterObjects(db::Connection& connection);
+    ~LaterObjects();
+    LaterObjects(const LaterObjects&) = delete;
+    LaterObjects& operator=(const LaterObjects&) = delete;
+    void Complete();
+
+private:
+    db::Connection& FConnection;
+    bool FWaiting = false;
+};
 
 // A text column's value: Null for no text.
 inline Variant TextOrNull(const char* text)

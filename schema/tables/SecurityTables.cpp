@@ -104,11 +104,10 @@ void CreateSecurityTables(db::Connection& connection)
     // The administrator's login name is a constant of the schema, never outside input.
     const QString admin = QString::fromLatin1(DemoLogin);
     for (const char* when : {"INSERT", "UPDATE"}) {
-        command.SetCommandText(QStringLiteral("CREATE TRIGGER AE_SE_LOGINS_ADMIN_%1 BEFORE %1 ON AE_SE_LOGINS"
-                                              " WHEN (NEW.EMPLOYEE_ID = 1) <> (NEW.LOGIN_NAME = '%2' COLLATE NOCASE)"
-                                              " BEGIN SELECT RAISE(ABORT, 'Only the administrator login maps to employee 1.'); END")
-                                   .arg(QLatin1String(when), admin));
-        command.Execute();
+        Run(connection, QStringLiteral("CREATE TRIGGER AE_SE_LOGINS_ADMIN_%1 BEFORE %1 ON AE_SE_LOGINS"
+                                       " WHEN (NEW.EMPLOYEE_ID = 1) <> (NEW.LOGIN_NAME = '%2' COLLATE NOCASE)"
+                                       " BEGIN SELECT RAISE(ABORT, '%3'); END")
+                            .arg(QLatin1String(when), admin, QLatin1String(AdminLoginOnlyForEmployee1)));
     }
     command.SetCommandText(QStringLiteral("INSERT INTO AE_SE_RIGHTS (PARENT_ID, NAME) VALUES ("
                                           "(SELECT ID FROM AE_SE_RIGHTS WHERE NAME = :Parent AND PARENT_ID IS NULL"

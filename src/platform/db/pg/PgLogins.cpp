@@ -12,6 +12,10 @@ PgLoginStore::PgLoginStore(pg_conn* connection, PgAddress address, QString datab
 {
     if (FDatabase.isEmpty())
         FDatabase = QString::fromUtf8(PQdb(FConnection));
+    if (FAddress.Host.isEmpty()) {
+        FAddress.Host = QString::fromUtf8(PQhost(FConnection));
+        FAddress.Port = QString::fromLatin1(PQport(FConnection)).toInt();
+    }
 }
 
 QString PgLoginStore::Role(const QString& login)
@@ -47,6 +51,10 @@ void PgLoginStore::Create(const QString& role)
 
 void PgLoginStore::GrantConnect(const QString& role)
 {
+    // A login changing its own password may not grant: it keeps what it has.
+    const PgResultPtr may = Run(FConnection, QStringLiteral("SELECT has_database_privilege($1, 'CONNECT WITH GRANT OPTION')"), {FDatabase});
+    if (*PQgetvalue(may.get(), 0, 0) != 't')
+        return;
     Run(FConnection, QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(QuoteIdentifier(FConnection, FDatabase), role));
 }
 

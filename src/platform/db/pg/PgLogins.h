@@ -12,9 +12,9 @@ namespace lw::db::pg {
 // the database; a password reaches the server only as its SCRAM verifier.
 class PgLoginStore final : public LoginStore {
 public:
-    // database: the one the logins are given CONNECT on and verified against; empty for the
-    // connection's own.
-    PgLoginStore(pg_conn* connection, PgAddress address, QString database = {});
+    // address: the server a password is verified on, empty for the connection's; database: the
+    // one the logins are given CONNECT on and verified against, empty for the connection's.
+    explicit PgLoginStore(pg_conn* connection, PgAddress address = {}, QString database = {});
 
     State StateOf(const QString& login) override;
     void Add(const QString& login) override;

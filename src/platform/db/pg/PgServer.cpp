@@ -1,6 +1,7 @@
 #include "platform/db/pg/PgServer.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/pg/PgErrors.h"
 
 #include <libpq-fe.h>
 
@@ -10,11 +11,17 @@ namespace lw::db::pg {
 
 namespace {
 
-const QString ServerSource = QStringLiteral("PostgreSQL server");
-
 [[noreturn]] void Fail(const QString& message, const QString& sqlState = QStringLiteral("HY000"))
 {
-    throw DatabaseError(message, NativeErrors::LayerError, sqlState, ServerSource);
+    throw DatabaseError(message, NativeErrors::LayerError, sqlState, PgServerSource());
+}
+
+// The server cuts longer names to 63 bytes without an error: such a name would be created
+// under another than the one asked for.
+void RefuseLongName(const QString& database)
+{
+    if (database.toUtf8().size() > 63)
+        Fail(QStringLiteral("The database name '%1' is longer than the server's 63 bytes.").arg(database));
 }
 
 QString Escaped(pg_conn* connection, char* escaped)
@@ -46,15 +53,7 @@ PgConnectionPtr Connect(const PgAddress& address, const QString& database, const
         PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
         return connection;
     }
-    // A failed start-up carries no SQLSTATE: the reason is read from libpq's text.
-    const QString reason = connection ? QString::fromUtf8(PQerrorMessage(connection.get())) : QString();
-    if (reason.contains(QLatin1String("authentication failed")) || (connection && PQconnectionNeedsPassword(connection.get())))
-        throw DatabaseError(QStringLiteral("Login failed for user '%1'.").arg(login), NativeErrors::LoginFailed,
-                            QStringLiteral("28000"), ServerSource);
-    if (reason.contains(QLatin1String("database \"")) && reason.contains(QLatin1String("does not exist")))
-        throw DatabaseError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(database),
-                            NativeErrors::CannotOpenDatabase, QStringLiteral("42000"), ServerSource);
-    throw DatabaseError(QStringLiteral("SQL Server does not exist or access denied."), 17, QStringLiteral("08001"), ServerSource);
+    throw PgConnectError(connection.get(), login, database);
 }
 
 PgResultPtr Run(pg_conn* connection, const QString& text, const QStringList& values)
@@ -71,10 +70,7 @@ PgResultPtr Run(pg_conn* connection, const QString& text, const QStringList& val
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
-    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    Fail(primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(connection)).trimmed(),
-         state ? QString::fromLatin1(state) : QStringLiteral("08006"));
+    throw PgError(connection, result.get());
 }
 
 QString QuoteIdentifier(pg_conn* connection, const QString& name)
@@ -119,6 +115,7 @@ void PgServer::Create(const QString& database)
 {
     if (database.trimmed().isEmpty())
         Fail(QStringLiteral("A database needs a name."));
+    RefuseLongName(database);
     RefuseExisting(database);
     const QString name = QuoteIdentifier(FConnection, database);
     // The C locale orders and folds texts by their bytes, as the embedded server does.
@@ -132,6 +129,7 @@ void PgServer::Drop(const QString& database)
 
 void PgServer::Rename(const QString& from, const QString& to)
 {
+    RefuseLongName(to);
     RefuseExisting(to);
     try {
         Run(FConnection, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(QuoteIdentifier(FConnection, from), QuoteIdentifier(FConnection, to)));

@@ -86,6 +86,10 @@ TEST_F(PgServerTest, CreateRefusesTakenNamesAndRenameKeepsBoth)
     server.Drop(moved);   // nothing left: no error
     EXPECT_FALSE(server.Exists(moved));
     EXPECT_FALSE(server.Databases().contains(QStringLiteral("template1")));
+    // The server would cut a longer name and create another database than the one asked for.
+    const QString longName = Name(QString(60, QLatin1Char('x')));
+    EXPECT_THROW(server.Create(longName), db::DatabaseError);
+    EXPECT_FALSE(server.Exists(longName.left(63)));
 }
 
 // The list a login sees holds the databases it may open.
@@ -152,6 +156,23 @@ TEST_F(PgServerTest, RolesKeepQuotesAndSemicolonsAndCheckPasswords)
     EXPECT_TRUE(logins.Verify(late, QStringLiteral("pw")));
 }
 
+// On a session's connection the store's changes belong to its transaction: a procedure that
+// fails after adding a login leaves no role behind.
+TEST_F(PgServerTest, RolledBackAddLeavesNoLogin)
+{
+    const QString database = Database(QStringLiteral("lw_undo"));
+    PgServer(FSuper.get()).Create(database);
+    PgLoginStore logins(FSuper.get(), FAddress, database);
+    const QString clerk = Role(QStringLiteral("undone"));
+    db::pg::Run(FSuper.get(), QStringLiteral("BEGIN"));
+    logins.Add(clerk);
+    logins.SetPassword(clerk, QStringLiteral("pw"));
+    EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::WithPassword);
+    db::pg::Run(FSuper.get(), QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::Missing);
+    EXPECT_FALSE(logins.Verify(clerk, QStringLiteral("pw")));
+}
+
 // A role that is no superuser cannot see whether another has a password: it reads as set, so
 // that an old password given is always checked.
 TEST_F(PgServerTest, NonSuperuserReadsAnExistingLoginAsHavingAPassword)
@@ -169,6 +190,15 @@ TEST_F(PgServerTest, NonSuperuserReadsAnExistingLoginAsHavingAPassword)
     EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::WithPassword);
     logins.SetPassword(clerk, QStringLiteral("one"));
     EXPECT_TRUE(logins.Verify(clerk, QStringLiteral("one")));
+
+    // The login changes its own password on its own connection.
+    {
+        PgConnectionPtr asClerk = db::pg::Connect(FAddress, database, clerk, QStringLiteral("one"));
+        PgLoginStore own(asClerk.get());   // verifies on the connection's own server
+        own.SetPassword(clerk, QStringLiteral("two;\"2\""));
+        EXPECT_TRUE(own.Verify(clerk, QStringLiteral("two;\"2\"")));
+        EXPECT_FALSE(own.Verify(clerk, QStringLiteral("one")));
+    }
     logins.Drop(clerk);
     EXPECT_EQ(logins.StateOf(clerk), LoginStore::State::Missing);
 }

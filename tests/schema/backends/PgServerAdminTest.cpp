@@ -1,0 +1,191 @@
+// Making a database on a PostgreSQL server is all or nothing: a creation stopped after any
+// step leaves nothing under the database's name (and the next one succeeds) or a database
+// the demo logins open; a taken name is refused and left alone. Connections go to the
+// server of their kind.
+#include "schema/backends/Backends.h"
+#include "schema/pg/PgServerAdmin.h"
+
+#include "platform/db/Command.h"
+#include "platform/db/DatabaseError.h"
+#include "schema/tables/Schema.h"
+#include "support/db/PgTestServer.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace lw::schema {
+namespace {
+
+constexpr const char* Password = "pg-creation \"secret\";";
+
+class PgServerAdminTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FCluster = test::PgTestServer::FromEnvironment();
+        if (!FCluster)
+            GTEST_SKIP() << "no PostgreSQL test cluster";
+        FAddress = *db::pg::PgAddress::Parse(FCluster->ServerName());
+        FDatabase = QStringLiteral("LwDemo_%1").arg(QCoreApplication::applicationPid());
+        FSuper = db::pg::Connect(FAddress, QStringLiteral("postgres"), FCluster->User, FCluster->Password);
+    }
+
+    void TearDown() override
+    {
+        if (!FSuper)
+            return;
+        db::pg::PgServer server(FSuper.get());
+        server.Drop(FDatabase);
+        server.Drop(Working());
+    }
+
+    QString Working() const { return FDatabase + QStringLiteral(".creating"); }
+    PgServerAdmin Admin() const { return PgServerAdmin(FAddress, FCluster->User, FCluster->Password); }
+    bool Exists(const QString& database) { return db::pg::PgServer(FSuper.get()).Exists(database); }
+
+    // The login opens the database and reads its company.
+    bool Opens(const char* login = DemoLogin, const char* password = Password)
+    {
+        try {
+            db::Connection connection(MakeRoutingDriver());
+            db::ConnectionParams params;
+            params.Server = FCluster->ServerName();
+            params.Database = FDatabase;
+            params.UserName = QString::fromLatin1(login);
+            params.Password = QString::fromLatin1(password);
+            connection.Open(params);
+            db::Command command(connection);
+            command.SetCommandText(QStringLiteral("SELECT COUNT(*) FROM COMPANY"));
+            db::RecordSetPtr set = command.Open();
+            set->First();
+            return set->Fields(0).Value().ToInt() > 0;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << login << ": " << e.Message().toStdString();
+            return false;
+        }
+    }
+
+    std::optional<test::PgTestServer> FCluster;
+    db::pg::PgAddress FAddress;
+    QString FDatabase;
+    db::pg::PgConnectionPtr FSuper;
+};
+
+TEST_F(PgServerAdminTest, TakenNameIsRefusedAndLeftAlone)
+{
+    db::pg::PgServer(FSuper.get()).Create(FDatabase);
+    PgServerAdmin admin = Admin();
+    try {
+        CreateDatabase(admin, FDatabase, {});
+        FAIL() << "created over an existing database";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Database '%1' already exists. Choose a different database name.").arg(FDatabase));
+    }
+    EXPECT_TRUE(Exists(FDatabase));
+    EXPECT_FALSE(Exists(Working()));
+    // Named meanwhile: the working database is refused its name and both stay.
+    admin.CreateWorking(Working());
+    EXPECT_THROW(admin.Publish(Working(), FDatabase), db::DatabaseError);
+    EXPECT_TRUE(Exists(FDatabase));
+    EXPECT_TRUE(Exists(Working()));
+    admin.CreateWorking(Working());   // what a stopped creation left goes first
+    admin.DropWorking(Working());
+    admin.DropWorking(Working());     // never raises
+    EXPECT_FALSE(Exists(Working()));
+}
+
+TEST_F(PgServerAdminTest, StoppedAfterAnyStepLeavesNothingOrAUsableDatabase)
+{
+    for (const char* step : {"file", "tables", "demo", "committed", "login", "published"}) {
+        SCOPED_TRACE(step);
+        db::pg::PgServer(FSuper.get()).Drop(FDatabase);
+        PgServerAdmin admin = Admin();
+        CreateOptions options{true, QString::fromLatin1(Password), [step](const char* done) {
+                                  if (std::strcmp(done, step) == 0)
+                                      throw db::DatabaseError(QStringLiteral("stopped"));
+                              }};
+        EXPECT_THROW(CreateDatabase(admin, FDatabase, options), db::DatabaseError);
+        const bool published = std::strcmp(step, "published") == 0;
+        EXPECT_EQ(Exists(FDatabase), published);
+        if (!published)
+            CreateDatabase(admin, FDatabase, {true, QString::fromLatin1(Password), {}});
+        EXPECT_TRUE(Opens());
+    }
+    for (const char* login : {DemoBookkeeperLogin, DemoServerAdminLogin})
+        EXPECT_TRUE(Opens(login));
+}
+
+// lwdb makes the demo on the server as a role that may (the superuser here), and its logins
+// then call and read through the same tool.
+TEST_F(PgServerAdminTest, LwdbCreatesCallsAndRefusesASecondCreate)
+{
+    QTemporaryDir config;
+    const auto lwdb = [&](const QStringList& args, const QString& password) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LEDGERWICK_CONFIG_DIR"), config.path());
+        env.insert(QStringLiteral("LEDGERWICK_DEMO_PASSWORD"), QString::fromLatin1(Password));
+        env.insert(QStringLiteral("LEDGERWICK_DB_PASSWORD"), password);
+        process.setProcessEnvironment(env);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(LWDB_PATH), QStringList{"-S", FCluster->ServerName(), "-d", FDatabase} + args);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
+        EXPECT_FALSE(out.contains(QLatin1String(Password)));
+        return std::make_pair(process.exitCode(), out);
+    };
+    const QString super = FCluster->Password;
+    const auto created = lwdb({"-U", FCluster->User, "create", "--demo"}, super);
+    ASSERT_EQ(created.first, 0) << created.second.toStdString();
+    EXPECT_TRUE(Opens());
+
+    const auto sql = lwdb({"sql", "SELECT TAG_VALUE FROM SYS_APPLICATION_INFO WHERE TAG_NAME = 'PRODUCT_NAME'"},
+                          QString::fromLatin1(Password));
+    EXPECT_TRUE(sql.second.contains(QStringLiteral("TAG_VALUE\nLedgerwick\n"))) << sql.second.toStdString();
+    // A login that does not own the tables writes to them.
+    const auto made = lwdb({"-U", "BookKeeper", "call", "ae_rg_RegOpenKey", "strRootKey=HKEY_SERVER", "strKey=Bookkeeping", "CanCreate=1"},
+                           QString::fromLatin1(Password));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Return value: [1-9]")).match(made.second).hasMatch()) << made.second.toStdString();
+    const auto keys = lwdb({"-U", "BookKeeper", "call", "ae_rg_RegEnumKeys"}, QString::fromLatin1(Password));
+    EXPECT_TRUE(keys.second.contains(QStringLiteral("\tHKEY_SERVER\t2\n"))) << keys.second.toStdString();   // Settings and the new key
+
+    const auto wrong = lwdb({"sql", "SELECT 1"}, QStringLiteral("not-the-password"));
+    EXPECT_EQ(wrong.first, 1);
+    EXPECT_TRUE(wrong.second.contains(QLatin1String("Login failed for user 'admin'."))) << wrong.second.toStdString();
+    const auto again = lwdb({"-U", FCluster->User, "create", "--demo"}, super);
+    EXPECT_EQ(again.first, 1);
+    EXPECT_TRUE(again.second.contains(QLatin1String("already exists"))) << again.second.toStdString();
+    EXPECT_TRUE(Opens());
+}
+
+// A driver that only records what it was asked.
+class RecordingDriver final : public db::Driver {
+public:
+    std::unique_ptr<db::Session> Connect(const db::ConnectionParams& params) override
+    {
+        Servers << params.Server;
+        return nullptr;
+    }
+    QStringList Servers;
+};
+
+TEST(RoutingDriver, SendsPgServersAndThePostgreSqlProviderToPostgreSql)
+{
+    auto embedded = std::make_shared<RecordingDriver>();
+    auto pg = std::make_shared<RecordingDriver>();
+    RoutingDriver driver(embedded, pg);
+    for (const char* text : {"Data Source=local;Initial Catalog=Books", "Data Source=/home/ann/servers/x;Initial Catalog=Books",
+                             "Data Source=PG:db.example:5433;Initial Catalog=Books", "Data Source=pg:/run/postgresql;Initial Catalog=Books",
+                             "Provider=PostgreSQL;Data Source=db.example;Initial Catalog=Books"})
+        driver.Connect(db::ConnectionParams::Parse(QString::fromLatin1(text)));
+    EXPECT_EQ(embedded->Servers, (QStringList{"local", "/home/ann/servers/x"}));
+    EXPECT_EQ(pg->Servers, (QStringList{"PG:db.example:5433", "pg:/run/postgresql", "db.example"}));
+}
+
+}  // namespace
+}  // namespace lw::schema

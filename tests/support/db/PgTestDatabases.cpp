@@ -1,6 +1,7 @@
 #include "support/db/PgTestDatabases.h"
 
 #include "platform/core/Exception.h"
+#include "platform/db/pg/PgLogins.h"
 #include "platform/db/pg/PgServer.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,10 @@ namespace lw::test {
 
 namespace {
 
-// Any number the program never takes: the lock that lets one process build the templates.
+// Numbers the program never takes: the locks that let one process build the templates, and
+// one change the roles.
 constexpr const char* TemplateLock = "SELECT pg_advisory_lock(7244178301)";
+constexpr const char* RolesLock = "SELECT pg_advisory_lock(7244178302)";
 
 db::pg::PgConnectionPtr ConnectToServer(const PgTestServer& server, const QString& database = QStringLiteral("postgres"))
 {
@@ -71,6 +74,16 @@ void DropPgDatabase(const PgTestServer& server, const QString& name)
     const QString quoted = db::pg::QuoteIdentifier(connection.get(), name);
     db::pg::Run(connection.get(), QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE false").arg(quoted));
     db::pg::Run(connection.get(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted));
+}
+
+void SetPgLoginPasswords(const PgTestServer& server, const QString& database, const QStringList& logins,
+                         const QString& password)
+{
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server, database);
+    db::pg::Run(connection.get(), QString::fromLatin1(RolesLock));
+    db::pg::PgLoginStore store(connection.get(), {server.Host, server.Port}, database);
+    for (const QString& login : logins)
+        store.SetPassword(login, password);
 }
 
 bool PgDatabaseExists(const PgTestServer& server, const QString& name)

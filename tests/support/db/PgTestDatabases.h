@@ -3,6 +3,7 @@
 #include "support/db/PgTestServer.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace lw::test {
@@ -24,6 +25,12 @@ QString ClonePgDatabase(const PgTestServer& server, const QString& templateName)
 // Drops the database (a template too), closing whatever connections are left on it; nothing
 // when there is none.
 void DropPgDatabase(const PgTestServer& server, const QString& name);
+
+// Gives the logins (server roles, made when missing) the password and CONNECT on the database.
+// Roles are the cluster's: one process at a time changes them (the server refuses two
+// concurrent changes of one role), and the last password set is every test's.
+void SetPgLoginPasswords(const PgTestServer& server, const QString& database, const QStringList& logins,
+                         const QString& password);
 
 // Whether the cluster has the database.
 bool PgDatabaseExists(const PgTestServer& server, const QString& name);

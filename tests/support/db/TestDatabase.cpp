@@ -7,7 +7,6 @@
 #include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/pg/PgAddress.h"
 #include "platform/db/pg/PgDriver.h"
-#include "platform/db/pg/PgLogins.h"
 #include "platform/db/pg/PgServer.h"
 #include "platform/db/pg/PgSession.h"
 #include "platform/db/ProcContext.h"
@@ -165,24 +164,20 @@ void TestDatabase::OpenOnPostgreSql()
 
 void TestDatabase::ConnectToClone(const PgTestServer& server)
 {
-    const db::pg::PgAddress address{server.Host, server.Port};
     FCatalog = std::make_shared<db::ProcCatalog>(*schema::PgCatalog());
     if (FOptions.ExtraProcedures)
         FOptions.ExtraProcedures(*FCatalog);
     FDriver = std::make_shared<db::pg::PgDriver>(FCatalog);
     if (!FOptions.InMemory) {
-        // Roles are the cluster's: the login's password is set for this database as the
-        // embedded server sets it in its folder (and the demo logins' with it).
+        // The login's password is set for this database as the embedded server sets it in its
+        // folder (and the demo logins' with it).
         if (FOptions.Login.isEmpty())
             FOptions.Login = FOptions.Demo ? QString::fromLatin1(schema::DemoLogin) : QStringLiteral("tester");
         QStringList logins{FOptions.Login};
         if (FOptions.Demo && FOptions.LoginPassword != QLatin1String(TestPassword))
             logins << QString::fromLatin1(schema::DemoLogin) << QString::fromLatin1(schema::DemoBookkeeperLogin)
                    << QString::fromLatin1(schema::DemoServerAdminLogin);
-        db::pg::PgConnectionPtr owner = db::pg::Connect(address, FOptions.Database, server.User, server.Password);
-        db::pg::PgLoginStore store(owner.get(), address, FOptions.Database);
-        for (const QString& login : logins)
-            store.SetPassword(login, FOptions.LoginPassword);
+        SetPgLoginPasswords(server, FOptions.Database, logins, FOptions.LoginPassword);
     }
     FConnection = std::make_unique<db::Connection>(std::make_shared<PgOwnerDriver>(server, FCatalog));
     db::ConnectionParams params;

@@ -24,9 +24,4 @@ QString PgTestServer::ServerName() const
     return QStringLiteral("pg:") + Host + (Port ? QStringLiteral(":") + QString::number(Port) : QString());
 }
 
-bool TestBackendIsPostgreSql()
-{
-    return qEnvironmentVariable("LW_TEST_BACKEND").compare(QLatin1String("pg"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace lw::test

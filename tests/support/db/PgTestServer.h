@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/core/TestBackend.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,8 +21,5 @@ struct PgTestServer {
     // The program's name of the server: "pg:/folder[:port]".
     QString ServerName() const;
 };
-
-// Whether the run asks for the PostgreSQL back end (LW_TEST_BACKEND=pg).
-bool TestBackendIsPostgreSql();
 
 }  // namespace lw::test

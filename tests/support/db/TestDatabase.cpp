@@ -5,12 +5,19 @@
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
 #include "platform/db/embedded/EmbeddedServer.h"
+#include "platform/db/pg/PgAddress.h"
+#include "platform/db/pg/PgDriver.h"
+#include "platform/db/pg/PgServer.h"
+#include "platform/db/pg/PgSession.h"
 #include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "schema/embedded/EmbeddedSchema.h"
+#include "schema/pg/PgServerAdmin.h"
+#include "support/db/PgTestDatabases.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -103,8 +110,89 @@ void FailAtCall(db::ProcCatalog& catalog, const QString& procedure, int n)
     catalog.Register(std::move(failing));
 }
 
+namespace {
+
+// The test's own connection on the test cluster: the cluster's superuser under the test's
+// login, so that the procedures see that login and no role password is asked, as on an
+// in-memory embedded database.
+class PgOwnerDriver final : public db::Driver {
+public:
+    PgOwnerDriver(PgTestServer server, std::shared_ptr<const db::ProcCatalog> catalog)
+        : FServer(std::move(server)), FCatalog(std::move(catalog))
+    {
+    }
+
+    std::unique_ptr<db::Session> Connect(const db::ConnectionParams& params) override
+    {
+        db::pg::PgConnectionPtr connection =
+            db::pg::Connect(db::pg::AddressOf(params), params.Database, FServer.User, FServer.Password);
+        return std::make_unique<db::pg::PgSession>(connection.release(), FCatalog, db::pg::RoleName(params.UserName));
+    }
+
+private:
+    PgTestServer FServer;
+    std::shared_ptr<const db::ProcCatalog> FCatalog;
+};
+
+}  // namespace
+
+void TestDatabase::OpenOnPostgreSql()
+{
+    const std::optional<PgTestServer> server = PgTestServer::FromEnvironment();
+    if (!server)
+        throw Exception(QStringLiteral("LW_TEST_BACKEND=pg without a test cluster: scripts/test starts one"));
+    const db::pg::PgAddress address{server->Host, server->Port};
+    const QString templateName = QString::fromLatin1(FOptions.Demo ? PgDemoTemplate : PgSchemaTemplate);
+    static QSet<QString> built;   // this process's: the templates stay until the cluster stops
+    if (!built.contains(templateName)) {
+        EnsurePgTemplate(*server, templateName, [&](const QString& name) {
+            schema::PgServerAdmin admin(address, server->User, server->Password);
+            schema::CreateDatabase(admin, name, {FOptions.Demo, QString::fromLatin1(TestPassword)});
+        });
+        built.insert(templateName);
+    }
+    FOptions.Database = ClonePgDatabase(*server, templateName);
+    FPgServer = server->ServerName();
+    try {
+        ConnectToClone(*server);
+    } catch (...) {
+        FConnection.reset();
+        DropPgDatabase(*server, FOptions.Database);
+        throw;
+    }
+}
+
+void TestDatabase::ConnectToClone(const PgTestServer& server)
+{
+    FCatalog = std::make_shared<db::ProcCatalog>(*schema::PgCatalog());
+    if (FOptions.ExtraProcedures)
+        FOptions.ExtraProcedures(*FCatalog);
+    FDriver = std::make_shared<db::pg::PgDriver>(FCatalog);
+    if (!FOptions.InMemory) {
+        // The login's password is set for this database as the embedded server sets it in its
+        // folder (and the demo logins' with it).
+        if (FOptions.Login.isEmpty())
+            FOptions.Login = FOptions.Demo ? QString::fromLatin1(schema::DemoLogin) : QStringLiteral("tester");
+        QStringList logins{FOptions.Login};
+        if (FOptions.Demo && FOptions.LoginPassword != QLatin1String(TestPassword))
+            logins << QString::fromLatin1(schema::DemoLogin) << QString::fromLatin1(schema::DemoBookkeeperLogin)
+                   << QString::fromLatin1(schema::DemoServerAdminLogin);
+        SetPgLoginPasswords(server, FOptions.Database, logins, FOptions.LoginPassword);
+    }
+    FConnection = std::make_unique<db::Connection>(std::make_shared<PgOwnerDriver>(server, FCatalog));
+    db::ConnectionParams params;
+    params.Server = FPgServer;
+    params.Database = FOptions.Database;
+    params.UserName = FOptions.Login;
+    FConnection->Open(params);
+}
+
 TestDatabase::TestDatabase(Options options) : FOptions(std::move(options))
 {
+    if (TestBackendIsPostgreSql()) {
+        OpenOnPostgreSql();
+        return;
+    }
     FCatalog = std::make_shared<db::ProcCatalog>();
     schema::RegisterEmbeddedProcedures(*FCatalog);
     if (FOptions.ExtraProcedures)
@@ -140,13 +228,24 @@ TestDatabase::TestDatabase(Options options) : FOptions(std::move(options))
     FConnection = Connect(FOptions.Login, FOptions.LoginPassword);
 }
 
-TestDatabase::~TestDatabase() = default;
+TestDatabase::~TestDatabase()
+{
+    if (FPgServer.isEmpty())
+        return;
+    FConnection.reset();
+    try {
+        if (const std::optional<PgTestServer> server = PgTestServer::FromEnvironment())
+            DropPgDatabase(*server, FOptions.Database);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the test database " << FOptions.Database.toStdString() << " was not dropped: " << e.what();
+    }
+}
 
 std::unique_ptr<db::Connection> TestDatabase::Connect(const QString& login, const QString& password) const
 {
     auto connection = std::make_unique<db::Connection>(FDriver);
     db::ConnectionParams params;
-    params.Server = FFolder;
+    params.Server = FPgServer.isEmpty() ? FFolder : FPgServer;
     params.Database = FOptions.Database;
     params.UserName = login;
     params.Password = password;

@@ -19,6 +19,8 @@
 
 namespace lw::test {
 
+struct PgTestServer;
+
 // SQL on any connection; ":Name" placeholders bind the values by position.
 int64_t Exec(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
 db::RecordSetPtr Open(db::Connection& connection, const QString& sql, const QVector<Variant>& values = {});
@@ -96,7 +98,9 @@ struct TestDatabaseOptions {
     std::function<void(db::ProcCatalog&)> ExtraProcedures{};
 };
 
-// A fresh database with the accounting schema, connected as its owner.
+// A fresh database with the accounting schema, connected as its owner. On a PostgreSQL run
+// (LW_TEST_BACKEND=pg) it is a clone of the test cluster's schema or demo template, in memory
+// or not, dropped with the TestDatabase; its name is DatabaseName().
 class TestDatabase {
 public:
     static constexpr const char* Password = TestPassword;
@@ -129,7 +133,11 @@ public:
     QString Digest();
 
 private:
+    void OpenOnPostgreSql();
+    void ConnectToClone(const PgTestServer& server);
+
     Options FOptions;
+    QString FPgServer;   // the clone's server ("pg:/folder") on a PostgreSQL run
     std::unique_ptr<QTemporaryDir> FDir;
     QString FFolder;
     std::shared_ptr<db::ProcCatalog> FCatalog;

@@ -1,4 +1,5 @@
 // The main of every headless test program.
+#include "support/core/TestBackend.h"
 #include "support/core/TestDoubles.h"
 #include "support/core/TestEnvironment.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    lw::test::LeaveOutEmbeddedOnlyTests();
     lw::test::EnsureTestFolders();
     QCoreApplication app(argc, argv);
     ::testing::AddGlobalTestEnvironment(new lw::test::TestEnvironment);

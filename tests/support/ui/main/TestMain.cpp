@@ -1,5 +1,6 @@
 // The main of every widget test program: our application class, offscreen.
 #include "platform/ui/app/Application.h"
+#include "support/core/TestBackend.h"
 #include "support/core/TestEnvironment.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -24,6 +25,7 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    lw::test::LeaveOutEmbeddedOnlyTests();
     lw::test::EnsureTestFolders();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

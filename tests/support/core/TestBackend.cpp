@@ -1,0 +1,69 @@
+#include "support/core/TestBackend.h"
+
+#include <QByteArray>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace lw::test {
+
+bool TestBackendIsPostgreSql()
+{
+    return qEnvironmentVariable("LW_TEST_BACKEND").compare(QLatin1String("pg"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList EmbeddedOnlyTests()
+{
+    return {
+        // tests/platform/db: the login store, database files, two processes on one file, a held
+        // file, the connection list.
+        QStringLiteral("ServerTest.*"),
+        // tests/schema: creation stopped or killed half-way, folder modes, ATTACH refused.
+        QStringLiteral("DatabaseCreationTest.*"),
+        QStringLiteral("BackupProceduresTest.*"),
+        QStringLiteral("SchemaTest.CreationRefusesWhatItCannotDoSafely"),    // no file left
+        QStringLiteral("SchemaTest.CurrentUserKeysBelongToTheirLogin"),      // its login made in the store
+        QStringLiteral("UserProceduresTest.*"),                               // checks read the login store
+        QStringLiteral("LwdbTest.ReplaceOutdatedRemakesOnlyADemoDatabaseOfAnotherVersion"),   // the .bak file
+        // tests/masterdata: backup and restore files; the login store.
+        QStringLiteral("BackupWindowTest.*"),
+        QStringLiteral("EmployeeEditorTest.ANewEmployeeWithAnAddedLoginIsStoredUnderTheLoginsKey"),
+        QStringLiteral("EmployeeEditorTest.CancelAfterAddLoginDropsTheLogin"),
+        QStringLiteral("EmployeeEditorTest.TheOwnLoginIsKeptForLogOffWhichKeepsAnEmptyPasswordAndAppliesTheFlag"),
+        QStringLiteral("EmployeeEditorTest.AnotherUsersEditWithoutAPasswordKeepsItAndChangesTheFlag"),
+        // tests/shell/start: logins made in or read from the login store.
+        QStringLiteral("ShellTest.EmployeeOneNeedsNoRight"),
+        QStringLiteral("ShellTest.EmployeeOneStillNeedsItsIsAllowedAnswer"),
+        QStringLiteral("ShellTest.APendingOwnLoginChangeIsStoredAtShutDown"),
+        QStringLiteral("ShellTest.AFailedPendingLoginChangeIsShownAtShutDown"),
+        // tests/notificator: scheduled backups write backup files.
+        QStringLiteral("ScheduledBackupTest.*"),
+    };
+}
+
+namespace {
+
+class NoTestLeft : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest& unit) override
+    {
+        if (unit.test_to_run_count() == 0 && unit.total_test_count() > 0) {
+            std::printf("[  SKIPPED ] a test of the embedded server only, left out on PostgreSQL\n");
+            std::fflush(stdout);
+        }
+    }
+};
+
+}  // namespace
+
+void LeaveOutEmbeddedOnlyTests()
+{
+    if (!TestBackendIsPostgreSql() || GTEST_FLAG_GET(list_tests))
+        return;
+    std::string filter = GTEST_FLAG_GET(filter);
+    filter += filter.find('-') == std::string::npos ? '-' : ':';
+    filter += EmbeddedOnlyTests().join(QLatin1Char(':')).toStdString();
+    GTEST_FLAG_SET(filter, filter);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NoTestLeft);
+}
+
+}  // namespace lw::test

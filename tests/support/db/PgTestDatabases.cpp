@@ -1,0 +1,101 @@
+#include "support/db/PgTestDatabases.h"
+
+#include "platform/core/Exception.h"
+#include "platform/db/pg/PgLogins.h"
+#include "platform/db/pg/PgServer.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace lw::test {
+
+namespace {
+
+// Numbers the program never takes: the locks that let one process build the templates, and
+// one change the roles.
+constexpr const char* TemplateLock = "SELECT pg_advisory_lock(7244178301)";
+constexpr const char* RolesLock = "SELECT pg_advisory_lock(7244178302)";
+
+db::pg::PgConnectionPtr ConnectToServer(const PgTestServer& server, const QString& database = QStringLiteral("postgres"))
+{
+    return db::pg::Connect({server.Host, server.Port}, database, server.User, server.Password);
+}
+
+// "lwt_<process>_<n>_<suite_test>", within the server's 63 bytes: unique while the process
+// lives, and a leftover names the test that left it.
+QString CloneName()
+{
+    static std::atomic<int> made{0};
+    QString name = QStringLiteral("lwt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        QString label = QStringLiteral("%1_%2").arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+        name += QLatin1Char('_') + label.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("_"));
+    }
+    return name.left(63);
+}
+
+}  // namespace
+
+void EnsurePgTemplate(const PgTestServer& server, const QString& name, const std::function<void(const QString&)>& build)
+{
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server);
+    db::pg::PgServer cluster(connection.get());
+    if (cluster.Exists(name))
+        return;
+    // Held until the connection closes, also when this process dies.
+    db::pg::Run(connection.get(), QString::fromLatin1(TemplateLock));
+    if (cluster.Exists(name))
+        return;
+    build(name);
+    if (!cluster.Exists(name))
+        throw Exception(QStringLiteral("The template database %1 was not made").arg(name));
+    // A template: database lists leave it out.
+    db::pg::Run(connection.get(), QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE true")
+                                      .arg(db::pg::QuoteIdentifier(connection.get(), name)));
+}
+
+QString ClonePgDatabase(const PgTestServer& server, const QString& templateName)
+{
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server);
+    const QString name = CloneName();
+    db::pg::Run(connection.get(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                      .arg(db::pg::QuoteIdentifier(connection.get(), name),
+                                           db::pg::QuoteIdentifier(connection.get(), templateName)));
+    return name;
+}
+
+void DropPgDatabase(const PgTestServer& server, const QString& name)
+{
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server);
+    if (!db::pg::PgServer(connection.get()).Exists(name))
+        return;
+    const QString quoted = db::pg::QuoteIdentifier(connection.get(), name);
+    db::pg::Run(connection.get(), QStringLiteral("ALTER DATABASE %1 WITH IS_TEMPLATE false").arg(quoted));
+    db::pg::Run(connection.get(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted));
+}
+
+void SetPgLoginPasswords(const PgTestServer& server, const QString& database, const QStringList& logins,
+                         const QString& password)
+{
+    const db::pg::PgConnectionPtr connection = ConnectToServer(server, database);
+    db::pg::Run(connection.get(), QString::fromLatin1(RolesLock));
+    db::pg::PgLoginStore store(connection.get(), {server.Host, server.Port}, database);
+    for (const QString& login : logins)
+        store.SetPassword(login, password);
+}
+
+bool PgDatabaseExists(const PgTestServer& server, const QString& name)
+{
+    return db::pg::PgServer(ConnectToServer(server).get()).Exists(name);
+}
+
+QString RunOnPg(const PgTestServer& server, const QString& database, const QString& sql)
+{
+    const db::pg::PgResultPtr result = db::pg::Run(ConnectToServer(server, database).get(), sql);
+    const QStringList column = db::pg::Column(result.get());
+    return column.isEmpty() ? QString() : column.first();
+}
+
+}  // namespace lw::test

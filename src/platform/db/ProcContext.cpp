@@ -66,4 +66,10 @@ int64_t ProcContext::ReserveKey(const QString&) { Lacks(QStringLiteral("a reserv
 LoginStore* ProcContext::Logins() { Lacks(QStringLiteral("the server's logins")); }
 ServerConnections& ProcContext::Connections() { Lacks(QStringLiteral("the server's connections")); }
 
+QStringList SessionProcContext::Tables() { return FCatalogueSession.Tables(); }
+QStringList SessionProcContext::Triggers() { return FCatalogueSession.Triggers(); }
+QVector<ColumnInfo> SessionProcContext::Columns(const QString& table) { return FCatalogueSession.Columns(table); }
+QVector<ForeignKeyInfo> SessionProcContext::ForeignKeys(const QString& table) { return FCatalogueSession.ForeignKeys(table); }
+int64_t SessionProcContext::ReserveKey(const QString& table) { return FCatalogueSession.ReserveKey(table); }
+
 }  // namespace lw::db

@@ -92,4 +92,23 @@ private:
     std::vector<ResultTable> FSets;
 };
 
+// A context whose catalogue is its session's (Session::Tables and the rest).
+class SessionProcContext : public ProcContext {
+public:
+    QStringList Tables() override;
+    QStringList Triggers() override;
+    QVector<ColumnInfo> Columns(const QString& table) override;
+    QVector<ForeignKeyInfo> ForeignKeys(const QString& table) override;
+    int64_t ReserveKey(const QString& table) override;
+
+protected:
+    SessionProcContext(Session& session, const ProcDef& def, QVector<Variant> args)
+        : ProcContext(def, std::move(args)), FCatalogueSession(session)
+    {
+    }
+
+private:
+    Session& FCatalogueSession;
+};
+
 }  // namespace lw::db

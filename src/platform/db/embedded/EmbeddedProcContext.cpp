@@ -69,7 +69,7 @@ private:
 }  // namespace
 
 EmbeddedProcContext::EmbeddedProcContext(EmbeddedSession& session, const ProcDef& def, QVector<Variant> args)
-    : ProcContext(def, std::move(args)), FSession(session)
+    : SessionProcContext(session, def, std::move(args)), FSession(session)
 {
 }
 
@@ -122,31 +122,6 @@ void EmbeddedProcContext::Info(const QString& message)
 int64_t EmbeddedProcContext::DataVersion()
 {
     return FSession.DataVersion();
-}
-
-QStringList EmbeddedProcContext::Tables()
-{
-    return FSession.Tables();
-}
-
-QStringList EmbeddedProcContext::Triggers()
-{
-    return FSession.Triggers();
-}
-
-QVector<ColumnInfo> EmbeddedProcContext::Columns(const QString& table)
-{
-    return FSession.Columns(table);
-}
-
-QVector<ForeignKeyInfo> EmbeddedProcContext::ForeignKeys(const QString& table)
-{
-    return FSession.ForeignKeys(table);
-}
-
-int64_t EmbeddedProcContext::ReserveKey(const QString& table)
-{
-    return FSession.ReserveKey(table);
 }
 
 LoginStore* EmbeddedProcContext::Logins()

@@ -11,7 +11,7 @@ namespace lw::db::embedded {
 class EmbeddedSession;
 
 // A procedure's context on the embedded server: SQLite SQL on the session's database.
-class EmbeddedProcContext final : public ProcContext {
+class EmbeddedProcContext final : public SessionProcContext {
 public:
     EmbeddedProcContext(EmbeddedSession& session, const ProcDef& def, QVector<Variant> args);
     ~EmbeddedProcContext() override;
@@ -26,11 +26,6 @@ public:
     void Info(const QString& message) override;
 
     int64_t DataVersion() override;
-    QStringList Tables() override;
-    QStringList Triggers() override;
-    QVector<ColumnInfo> Columns(const QString& table) override;
-    QVector<ForeignKeyInfo> ForeignKeys(const QString& table) override;
-    int64_t ReserveKey(const QString& table) override;
     LoginStore* Logins() override;
     ServerConnections& Connections() override;
 

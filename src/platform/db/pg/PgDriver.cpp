@@ -18,7 +18,8 @@ std::unique_ptr<Session> PgDriver::Connect(const ConnectionParams& params)
         PQfinish(conn);
         throw error;
     }
-    return std::make_unique<PgSession>(conn, FCatalog, RoleName(params.UserName));
+    // The procedures see the login as it was typed, as on the embedded server; the role is its lower case.
+    return std::make_unique<PgSession>(conn, FCatalog, params.UserName);
 }
 
 }  // namespace lw::db::pg

@@ -63,6 +63,9 @@ DatabaseError PgError(pg_conn* conn, const pg_result* result)
     if (state == QLatin1String("57014"))
         return DatabaseError(QStringLiteral("Query timeout expired"), NativeErrors::QueryTimeout, QStringLiteral("HYT00"),
                              PgServerSource());
+    // What reaches a caller after the reruns, or inside the caller's own transaction.
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        return DatabaseError(QStringLiteral("The database is busy: try again."), 0, state, PgServerSource());
     if (state.startsWith(QLatin1String("23"))) {
         QString text = message;
         if (!constraint.isEmpty() && !text.contains(constraint))

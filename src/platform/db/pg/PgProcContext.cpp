@@ -51,7 +51,7 @@ QString InsertTable(const QString& sql)
 }  // namespace
 
 PgProcContext::PgProcContext(PgSession& session, const ProcDef& def, QVector<Variant> args)
-    : ProcContext(def, std::move(args)), FSession(session)
+    : SessionProcContext(session, def, std::move(args)), FSession(session)
 {
 }
 
@@ -67,7 +67,8 @@ ResultTable PgProcContext::Query(const QString& sql, const QVector<Variant>& val
 
 void PgProcContext::SelectRows(const QString& sql, const QVector<Variant>& values)
 {
-    AddResultSet(Query(sql, values));
+    StatementResult result = FSession.RunSql(sql, values, true);
+    AddResultSet(result.Sets.empty() ? ResultTable() : std::move(result.Sets.front()));
 }
 
 int64_t PgProcContext::Execute(const QString& sql, const QVector<Variant>& values)
@@ -102,31 +103,6 @@ void PgProcContext::Info(const QString& message)
 int64_t PgProcContext::DataVersion()
 {
     return FSession.DataVersion();
-}
-
-QStringList PgProcContext::Tables()
-{
-    return FSession.Tables();
-}
-
-QStringList PgProcContext::Triggers()
-{
-    return FSession.Triggers();
-}
-
-QVector<ColumnInfo> PgProcContext::Columns(const QString& table)
-{
-    return FSession.Columns(table);
-}
-
-QVector<ForeignKeyInfo> PgProcContext::ForeignKeys(const QString& table)
-{
-    return FSession.ForeignKeys(table);
-}
-
-int64_t PgProcContext::ReserveKey(const QString& table)
-{
-    return FSession.ReserveKey(table);
 }
 
 ServerConnections& PgProcContext::Connections()

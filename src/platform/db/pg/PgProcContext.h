@@ -10,7 +10,7 @@ class PgSession;
 
 // A procedure's context on a PostgreSQL server: the program's SQL on the session's database,
 // inside the call's transaction; the catalogue from pg_catalog.
-class PgProcContext final : public ProcContext {
+class PgProcContext final : public SessionProcContext {
 public:
     PgProcContext(PgSession& session, const ProcDef& def, QVector<Variant> args);
     ~PgProcContext() override;
@@ -24,11 +24,6 @@ public:
     void Info(const QString& message) override;
 
     int64_t DataVersion() override;
-    QStringList Tables() override;
-    QStringList Triggers() override;
-    QVector<ColumnInfo> Columns(const QString& table) override;
-    QVector<ForeignKeyInfo> ForeignKeys(const QString& table) override;
-    int64_t ReserveKey(const QString& table) override;
     ServerConnections& Connections() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/db/ColumnTypes.h"
 #include "platform/db/ProcCall.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/SqlRewriter.h"
 #include "platform/db/SqlShape.h"
 #include "platform/db/SqlTokenizer.h"
@@ -10,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <climits>
+#include <exception>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -48,8 +50,8 @@ FieldType TypeOfOid(Oid oid)
     case Int4Oid:
     case Int8Oid: return FieldType::Integer;
     case Float4Oid:
-    case Float8Oid:
-    case NumericOid: return FieldType::Double;
+    case Float8Oid: return FieldType::Double;
+    case NumericOid: return FieldType::Unknown;   // a sum of integers is one: its values tell
     case ByteaOid: return FieldType::Binary;
     default: return FieldType::String;
     }
@@ -105,9 +107,13 @@ Variant ReadByOid(const QString& text, Oid oid)
     case Int2Oid:
     case Int4Oid:
     case Int8Oid: return IntVariant(text.toLongLong());
+    case NumericOid: {
+        bool whole = false;
+        const qlonglong v = text.toLongLong(&whole);
+        return whole ? IntVariant(v) : Variant(text.toDouble());
+    }
     case Float4Oid:
-    case Float8Oid:
-    case NumericOid: return Variant(text.toDouble());
+    case Float8Oid: return Variant(text.toDouble());
     case ByteaOid: return Variant(QString::fromLatin1(QByteArray::fromHex(text.mid(2).toLatin1())));
     default: return Variant(text);
     }
@@ -188,6 +194,35 @@ SentValue Send(const Variant& v)
     return s;
 }
 
+// A value as the column it is written to or compared with stores it (money in ten-thousandths,
+// dates as day serials), as the embedded server binds it; a value that does not convert goes as it is.
+Variant AsColumnStores(const Variant& v, FieldType column)
+{
+    if (v.IsEmptyOrNull())
+        return v;
+    try {
+        switch (column) {
+        case FieldType::Currency:
+        case FieldType::Decimal: return Variant(v.ToCurrency());
+        case FieldType::Boolean: return Variant(v.ToBool());
+        case FieldType::Byte:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::BigInt: return Variant(int64_t(v.ToInt64()));
+        case FieldType::Double: return Variant(v.ToDouble());
+        case FieldType::DateTime: return Variant::FromDate(v.ToDate());
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Guid: return Variant(v.ToString());
+        case FieldType::Binary:
+        case FieldType::Unknown: break;
+        }
+    } catch (const Exception&) {
+        // The column was guessed from the text; the statement decides.
+    }
+    return v;
+}
+
 // The statements of a translated text, split at the semicolons between them.
 QStringList SplitStatements(const QString& sql)
 {
@@ -242,7 +277,12 @@ QVector<int> UsedParams(const QString& sql)
 QHash<QString, QString> Spellings(const QString& text)
 {
     QHash<QString, QString> names;
-    for (const SqlToken& t : TokenizeSql(text))
+    const QVector<SqlToken> tokens = TokenizeSql(text);
+    // An alias names its column as written, whatever the text spells the same name elsewhere.
+    for (int k = 1; k < tokens.size(); ++k)
+        if (tokens[k].Type == SqlToken::Word && tokens[k - 1].IsWord("AS") && !names.contains(tokens[k].Text.toLower()))
+            names.insert(tokens[k].Text.toLower(), tokens[k].Text);
+    for (const SqlToken& t : tokens)
         if (t.Type == SqlToken::Word && !names.contains(t.Text.toLower()))
             names.insert(t.Text.toLower(), t.Text);
     return names;
@@ -260,11 +300,35 @@ QString ResultName(const QString& pgName, const QHash<QString, QString>& spellin
 
 }  // namespace
 
+// Counts a nesting level for as long as it lives.
+struct PgSession::Nesting {
+    int& Level;
+    explicit Nesting(int& level) : Level(level) { ++Level; }
+    ~Nesting() { --Level; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+};
+
 struct PgSession::Prepared {
     QByteArray Name;
     int ParamCount = 0;
     QVector<FieldDef> Columns;
     QVector<Oid> ColumnTypes;
+};
+
+// A text as this session runs it: its statements, each prepared once per set of value types.
+struct PgSession::TextPlan {
+    struct Statement {
+        QString Sql;
+        QVector<int> Used;   // the $n it uses
+        int Count = 0;       // the largest of them
+        QHash<QByteArray, std::shared_ptr<Prepared>> ByTypes;
+    };
+    QVector<Statement> Statements;
+    QVector<int> Params;   // SqlTranslation::Params
+    int SourceCount = 0;
+    bool ChangesSchema = false;
+    QVector<FieldType> Columns;   // per source value: the type of the column it meets
 };
 
 struct PgSession::TableTypes {
@@ -323,6 +387,7 @@ void PgSession::Throw(const PGresult* result)
 
 void PgSession::Exec(const QByteArray& sql)
 {
+    ForgetUndoneSettings(sql);
     ResultPtr r = Owned(PQexec(FConn, sql.constData()));
     if (!r || !Succeeded(r.get()))
         Throw(r.get());
@@ -334,8 +399,16 @@ void PgSession::Exec(const QByteArray& sql)
 
 void PgSession::ExecQuiet(const QByteArray& sql)
 {
+    ForgetUndoneSettings(sql);
     if (PQstatus(FConn) == CONNECTION_OK)
         PQclear(PQexec(FConn, sql.constData()));
+}
+
+// A rollback also undoes a SET made inside what it rolls back: the time-out is set again.
+void PgSession::ForgetUndoneSettings(const QByteArray& sql)
+{
+    if (sql.startsWith("ROLLBACK"))
+        FTimeoutSet = false;
 }
 
 void PgSession::SetTimeout(int timeoutSeconds)
@@ -350,7 +423,8 @@ void PgSession::SetTimeout(int timeoutSeconds)
 
 void PgSession::ClearCaches()
 {
-    FCache.clear();
+    FTexts.clear();
+    FPreparedCount = 0;
     FTableTypes.clear();
     FTableOids.clear();
     ExecQuiet("DEALLOCATE ALL");
@@ -415,11 +489,33 @@ const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
     return **FTableTypes.insert(tableOid, types);
 }
 
-PgSession::Prepared& PgSession::Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types,
-                                        const QByteArray& key)
+QVector<FieldType> PgSession::ParamColumnTypes(const QString& text)
 {
-    if (FCache.size() >= MaxCachedStatements)
+    const SqlShape shape = SqlShape::Analyze(text);
+    QVector<FieldType> types;
+    for (const QString& column : shape.ParamColumns) {
+        FieldType type = FieldType::Unknown;
+        for (const QString& table : shape.Tables) {
+            const unsigned oid = column.isEmpty() ? 0 : TableOid(table);
+            if (!oid)
+                continue;
+            const TableTypes& columns = TypesOf(oid);
+            const auto found = columns.ByName.constFind(column.toLower());
+            if (found != columns.ByName.constEnd()) {
+                type = found->Type;
+                break;
+            }
+        }
+        types.append(type);
+    }
+    return types;
+}
+
+std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types)
+{
+    if (FPreparedCount >= MaxCachedStatements)
         ClearCaches();
+    ++FPreparedCount;
     auto p = std::make_shared<Prepared>();
     p->Name = "lw_" + QByteArray::number(++FNextStatement);
     p->ParamCount = int(types.size());
@@ -471,78 +567,170 @@ PgSession::Prepared& PgSession::Prepare(const QString& text, const QString& sql,
             p->ColumnTypes.append(PQftype(d.get(), c));
         }
     }
-    FCache.insert(key, p);
-    return *p;
+    return p;
 }
 
-StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& values)
+std::shared_ptr<PgSession::TextPlan> PgSession::PlanOf(const QString& text)
 {
+    if (std::shared_ptr<TextPlan> plan = FTexts.value(text))
+        return plan;
     SqlDialect::Record(text);
     const SqlTranslation& translation = FDialect.Translate(text);
+    auto plan = std::make_shared<TextPlan>();
+    plan->Params = translation.Params;
+    for (int source : translation.Params)
+        plan->SourceCount = std::max(plan->SourceCount, source);
+    plan->ChangesSchema = translation.ChangesSchema;
+    for (const QString& sql : SplitStatements(translation.Sql)) {
+        TextPlan::Statement statement;
+        statement.Sql = sql;
+        statement.Used = UsedParams(sql);
+        for (int n : statement.Used)
+            statement.Count = std::max(statement.Count, n);
+        plan->Statements.append(statement);
+    }
+    if (plan->Statements.size() == 1)
+        plan->Columns = ParamColumnTypes(text);
+    if (!plan->ChangesSchema) {
+        if (FTexts.size() >= MaxCachedStatements)
+            ClearCaches();
+        FTexts.insert(text, plan);
+    }
+    return plan;
+}
+
+StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& values, bool direct)
+{
+    const std::shared_ptr<TextPlan> plan = PlanOf(text);
     // Target value i + 1 takes source value Params[i]; those past the source's own numbers
     // stand in a "? IS NULL" test, where a Null must be a typed one: they go as text.
-    int sourceCount = 0;
-    for (int s : translation.Params)
-        sourceCount = std::max(sourceCount, s);
-    const int targetCount = translation.Params.isEmpty() ? int(values.size()) : int(translation.Params.size());
+    const int targetCount = plan->Params.isEmpty() ? int(values.size()) : int(plan->Params.size());
     std::vector<SentValue> sent(static_cast<size_t>(targetCount));
     for (int t = 0; t < targetCount; ++t) {
-        const int source = translation.Params.isEmpty() ? t + 1 : translation.Params[t];
-        const Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
+        const int source = plan->Params.isEmpty() ? t + 1 : plan->Params[t];
+        Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
+        if (source - 1 < plan->Columns.size())
+            v = AsColumnStores(v, plan->Columns[source - 1]);
         sent[size_t(t)] = Send(v);
-        if (!translation.Params.isEmpty() && t >= sourceCount) {
+        if (!plan->Params.isEmpty() && t >= plan->SourceCount) {
             sent[size_t(t)].Type = TextOid;
             if (!sent[size_t(t)].IsNull)
                 sent[size_t(t)].Text = v.ToString().toUtf8();
         }
     }
-    const bool changesSchema = translation.ChangesSchema;
-    const QStringList statements = SplitStatements(translation.Sql);
     StatementResult result;
-    for (const QString& sql : statements) {
-        const QVector<int> used = UsedParams(sql);
-        int count = 0;
-        for (int n : used)
-            count = std::max(count, n);
+    for (TextPlan::Statement& statement : plan->Statements) {
+        const int count = statement.Count;
         // A value the statement leaves out would have no type the server can find: text.
         QVector<unsigned> types(count, TextOid);
-        for (int n : used)
+        for (int n : statement.Used)
             if (n - 1 < targetCount)
                 types[n - 1] = sent[size_t(n - 1)].Type;
-        QByteArray key = sql.toUtf8();
-        key.append('\0');
-        key.append(reinterpret_cast<const char*>(types.constData()), int(types.size() * sizeof(unsigned)));
-        auto it = FCache.constFind(key);
-        Prepared& p = it != FCache.constEnd() ? **it : Prepare(statements.size() == 1 ? text : sql, sql, types, key);
+        const QByteArray key(reinterpret_cast<const char*>(types.constData()), int(types.size() * sizeof(unsigned)));
+        std::shared_ptr<Prepared> p = statement.ByTypes.value(key);
+        if (!p) {
+            p = Prepare(plan->Statements.size() == 1 ? text : statement.Sql, statement.Sql, types);
+            statement.ByTypes.insert(key, p);
+        }
         std::vector<const char*> pointers(size_t(count), nullptr);
         for (int i = 0; i < count && i < targetCount; ++i)
             if (!sent[size_t(i)].IsNull)
                 pointers[size_t(i)] = sent[size_t(i)].Text.constData();
-        ResultPtr r = Owned(PQexecPrepared(FConn, p.Name.constData(), count, pointers.data(), nullptr, nullptr, 0));
+        if (direct && FRowSink && !p->Columns.isEmpty()) {
+            RowSink* sink = std::exchange(FRowSink, nullptr);
+            if (sink->Begin(p->Columns)) {
+                StreamRows(*p, pointers, *sink);
+                ResultTable table;
+                table.Fields = p->Columns;
+                table.Ready = std::make_shared<RecordSet>(p->Columns);
+                result.Sets.push_back(std::move(table));
+                continue;
+            }
+        }
+        ResultPtr r = Owned(PQexecPrepared(FConn, p->Name.constData(), count, pointers.data(), nullptr, nullptr, 0));
         if (!r || !Succeeded(r.get()))
             Throw(r.get());
-        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && !p.Columns.isEmpty()) {
-            ResultTable table;
-            table.Fields = p.Columns;
-            const int rows = PQntuples(r.get());
-            const int columns = int(p.Columns.size());
-            table.Rows.reserve(rows);
-            for (int row = 0; row < rows; ++row) {
-                QVector<Variant> values;
-                values.reserve(columns);
-                for (int c = 0; c < columns; ++c)
-                    values.append(ReadValue(r.get(), row, c, p.Columns[c].Type, p.ColumnTypes[c]));
-                table.Rows.append(std::move(values));
-            }
-            result.Sets.push_back(std::move(table));
-        }
+        if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && !p->Columns.isEmpty())
+            result.Sets.push_back(ReadRows(*p, r.get(), direct));
         const char* affected = PQcmdTuples(r.get());
         if (affected && *affected)
             result.RowsAffected = QByteArray(affected).toLongLong();
     }
-    if (changesSchema)
+    if (plan->ChangesSchema)
         ClearCaches();
     return result;
+}
+
+ResultTable PgSession::ReadRows(const Prepared& p, const PGresult* r, bool direct)
+{
+    ResultTable table;
+    table.Fields = p.Columns;
+    const int rows = PQntuples(r);
+    const int columns = int(p.Columns.size());
+    // A column nothing declares takes the type of its first value, as on the embedded server.
+    for (int c = 0; c < columns; ++c) {
+        for (int row = 0; row < rows && table.Fields[c].Type == FieldType::Unknown; ++row) {
+            if (PQgetisnull(r, row, c))
+                continue;
+            const VarType type = ReadByOid(Text(r, row, c), p.ColumnTypes[c]).Type();
+            table.Fields[c].Type = type == VarType::Double ? FieldType::Double : FieldType::Integer;
+        }
+    }
+    if (direct) {
+        // Straight into a record set's blocks of values, one row buffer reused.
+        RowStore store(columns);
+        std::vector<Variant> buffer(static_cast<size_t>(columns));
+        for (int row = 0; row < rows; ++row) {
+            for (int c = 0; c < columns; ++c)
+                buffer[size_t(c)] = ReadValue(r, row, c, p.Columns[c].Type, p.ColumnTypes[c]);
+            store.AppendRow(buffer.data());
+        }
+        table.Ready = std::make_shared<RecordSet>(table.Fields);
+        table.Ready->AdoptRows(std::move(store));
+        return table;
+    }
+    table.Rows.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        QVector<Variant> values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            values.append(ReadValue(r, row, c, p.Columns[c].Type, p.ColumnTypes[c]));
+        table.Rows.append(std::move(values));
+    }
+    return table;
+}
+
+// The server's rows one at a time (single-row mode), each handed to the sink as it comes.
+void PgSession::StreamRows(const Prepared& p, const std::vector<const char*>& values, RowSink& sink)
+{
+    if (!PQsendQueryPrepared(FConn, p.Name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0))
+        Throw(nullptr);
+    PQsetSingleRowMode(FConn);
+    const int columns = int(p.Columns.size());
+    std::vector<Variant> buffer(static_cast<size_t>(columns));
+    ResultPtr failed = Owned(nullptr);
+    bool sinkFailed = false;
+    std::exception_ptr sinkError;
+    while (PGresult* next = PQgetResult(FConn)) {
+        ResultPtr r = Owned(next);
+        if (PQresultStatus(next) == PGRES_SINGLE_TUPLE && !sinkFailed) {
+            try {
+                for (int c = 0; c < columns; ++c)
+                    buffer[size_t(c)] = ReadValue(next, 0, c, p.Columns[c].Type, p.ColumnTypes[c]);
+                sink.Row(buffer.data());
+            } catch (...) {
+                // The rest of the rows must still be read before the connection takes another command.
+                sinkFailed = true;
+                sinkError = std::current_exception();
+            }
+        } else if (!Succeeded(next) && PQresultStatus(next) != PGRES_SINGLE_TUPLE && !failed) {
+            failed = std::move(r);
+        }
+    }
+    if (failed)
+        Throw(failed.get());
+    if (sinkError)
+        std::rethrow_exception(sinkError);
 }
 
 ResultTable PgSession::RunNative(const QString& sql, const QVector<Variant>& values)
@@ -575,15 +763,8 @@ StatementResult PgSession::ExecuteText(const QString& text, const QVector<Varian
 {
     if (FDepth == 0)
         SetTimeout(timeoutSeconds);
-    ++FDepth;
-    try {
-        StatementResult result = RunSql(text, values);
-        --FDepth;
-        return result;
-    } catch (...) {
-        --FDepth;
-        throw;
-    }
+    const Nesting nesting(FDepth);
+    return RunSql(text, values);
 }
 
 const ProcDef& PgSession::FindProc(const QString& name) const
@@ -609,16 +790,11 @@ StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, c
                                     QVector<Parameter>& params)
 {
     const bool callerInTransaction = InTransaction();
-    struct Depth {
-        PgSession& S;
-        explicit Depth(PgSession& s) : S(s) { ++S.FDepth; ++S.FProcDepth; }
-        ~Depth() { --S.FDepth; --S.FProcDepth; }
-    };
     if (def.OutsideTransaction) {
         if (callerInTransaction || FProcDepth > 0)
             throw DatabaseError(QStringLiteral("%1 cannot run inside a transaction.").arg(def.Name),
                                 NativeErrors::RaisedByProcedure, QStringLiteral("25000"), def.Name);
-        Depth depth(*this);
+        const Nesting depth(FDepth), procDepth(FProcDepth);
         PgProcContext context(*this, def, std::move(args));
         try {
             def.Run(context);
@@ -634,7 +810,7 @@ StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, c
         // Inside the caller's transaction a savepoint of its own: a failing call leaves none
         // of its writes and the caller's transaction usable.
         const QByteArray savepoint = "lw_proc_" + QByteArray::number(FProcDepth + 1);
-        Depth depth(*this);
+        const Nesting depth(FDepth), procDepth(FProcDepth);
         PgProcContext context(*this, def, std::move(args));
         try {
             Exec("SAVEPOINT " + savepoint);
@@ -650,7 +826,7 @@ StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, c
     // server ends it for a conflict with another's.
     const qsizetype infoCount = FInfos.size();
     for (int attempt = 0;; ++attempt) {
-        Depth depth(*this);
+        const Nesting depth(FDepth), procDepth(FProcDepth);
         PgProcContext context(*this, def, args);
         try {
             Exec(def.ReadOnly ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN ISOLATION LEVEL SERIALIZABLE");
@@ -682,15 +858,18 @@ int64_t PgSession::DataVersion()
     return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).ToInt64();
 }
 
-QStringList PgSession::Tables()
+QStringList PgSession::NameList(const QString& sql)
 {
     QStringList names;
-    const ResultTable r = RunNative(QStringLiteral(
-        "SELECT upper(c.relname) FROM pg_class c WHERE c.relkind IN ('r', 'p')"
-        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
-    for (const auto& row : r.Rows)
+    for (const auto& row : RunNative(sql).Rows)
         names << row.value(0).ToString();
     return names;
+}
+
+QStringList PgSession::Tables()
+{
+    return NameList(QStringLiteral("SELECT upper(c.relname) FROM pg_class c WHERE c.relkind IN ('r', 'p')"
+                                   " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
 }
 
 QVector<std::pair<QString, QString>> PgSession::Views()
@@ -706,27 +885,24 @@ QVector<std::pair<QString, QString>> PgSession::Views()
 
 QStringList PgSession::Triggers()
 {
-    QStringList names;
-    const ResultTable r = RunNative(QStringLiteral(
-        "SELECT upper(t.tgname) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal"
-        " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
-    for (const auto& row : r.Rows)
-        names << row.value(0).ToString();
-    return names;
+    return NameList(QStringLiteral("SELECT upper(t.tgname) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE NOT t.tgisinternal"
+                                   " AND c.relnamespace = ANY (current_schemas(false)::regnamespace[]) ORDER BY 1"));
+}
+
+ResultTable PgSession::CatalogueOf(const QString& table, const QString& sql)
+{
+    const unsigned oid = TableOid(table);
+    return oid ? RunNative(sql, {Variant(int64_t(oid))}) : ResultTable();
 }
 
 QVector<ColumnInfo> PgSession::Columns(const QString& table)
 {
     QVector<ColumnInfo> columns;
-    const unsigned oid = TableOid(table);
-    if (!oid)
-        return columns;
-    const ResultTable r = RunNative(
-        QStringLiteral("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod),"
+    const ResultTable r = CatalogueOf(
+        table, QStringLiteral("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod),"
                        " coalesce(array_position(k.conkey, a.attnum), 0)"
                        " FROM pg_attribute a LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
-                       " WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
-        {Variant(int64_t(oid))});
+                       " WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
     for (const auto& row : r.Rows)
         columns.append(ColumnInfo{row.value(0).ToString(), row.value(1).ToString(), row.value(2).ToInt()});
     return columns;
@@ -735,17 +911,13 @@ QVector<ColumnInfo> PgSession::Columns(const QString& table)
 QVector<ForeignKeyInfo> PgSession::ForeignKeys(const QString& table)
 {
     QVector<ForeignKeyInfo> keys;
-    const unsigned oid = TableOid(table);
-    if (!oid)
-        return keys;
-    const ResultTable r = RunNative(
-        QStringLiteral("SELECT upper(a.attname), upper(t.relname), upper(b.attname)"
+    const ResultTable r = CatalogueOf(
+        table, QStringLiteral("SELECT upper(a.attname), upper(t.relname), upper(b.attname)"
                        " FROM pg_constraint k CROSS JOIN LATERAL unnest(k.conkey, k.confkey) WITH ORDINALITY AS u(col, ref, n)"
                        " JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.col"
                        " JOIN pg_attribute b ON b.attrelid = k.confrelid AND b.attnum = u.ref"
                        " JOIN pg_class t ON t.oid = k.confrelid"
-                       " WHERE k.conrelid = $1::int8::oid AND k.contype = 'f' ORDER BY k.conname, u.n"),
-        {Variant(int64_t(oid))});
+                       " WHERE k.conrelid = $1::int8::oid AND k.contype = 'f' ORDER BY k.conname, u.n"));
     for (const auto& row : r.Rows)
         keys.append(ForeignKeyInfo{row.value(0).ToString(), row.value(1).ToString(), row.value(2).ToString()});
     return keys;
@@ -766,11 +938,20 @@ QString PgSession::KeyColumn(const QString& table)
 int64_t PgSession::ReserveKey(const QString& table)
 {
     const QString key = KeyColumn(table);
-    if (key.isEmpty())
-        throw DatabaseError(QStringLiteral("Table %1 has no key column to reserve a key of.").arg(table), 0,
+    const ResultTable sequence = key.isEmpty() ? ResultTable()
+                                               : RunNative(QStringLiteral("SELECT pg_get_serial_sequence(quote_ident($1), $2)"),
+                                                           {table.toLower(), key.toLower()});
+    if (sequence.Rows.isEmpty() || sequence.Rows.first().value(0).IsEmptyOrNull())
+        throw DatabaseError(QStringLiteral("Table %1 has no key generator to reserve a key of.").arg(table), 0,
                             QStringLiteral("42P01"), PgServerSource());
-    const ResultTable r = RunNative(QStringLiteral("SELECT nextval(pg_get_serial_sequence($1, $2))"),
-                                    {QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toLower(), key.toLower()});
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('"') + name.toLower().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    // Moved past the keys the table holds, as rows written with their own keys leave the generator behind.
+    const ResultTable r = RunNative(
+        QStringLiteral("SELECT setval($1::regclass, GREATEST(nextval($1::regclass), (SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)))")
+            .arg(quoted(key), quoted(table)),
+        {sequence.Rows.first().value(0)});
     return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).ToInt64();
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -30,6 +31,7 @@ public:
     QVector<ParamDef> DescribeProc(const QString& name) override;
     StatementResult ExecuteProc(const QString& name, QVector<Parameter>& params, int timeoutSeconds) override;
     QVector<ErrorInfo> TakeInfoMessages() override;
+    void SetRowSink(RowSink* sink) override { FRowSink = sink; }
     BackendKind Kind() const override { return BackendKind::PostgreSql; }
     QStringList Tables() override;
     QVector<std::pair<QString, QString>> Views() override;
@@ -39,8 +41,9 @@ public:
     // nextval of the key column's identity or serial sequence.
     int64_t ReserveKey(const QString& table) override;
 
-    // For procedures: texts in the program's dialect with "?" values.
-    StatementResult RunSql(const QString& text, const QVector<Variant>& values);
+    // For procedures: texts in the program's dialect with "?" values. direct: each result goes
+    // straight into a record set (ResultTable::Ready), or to the row sink waiting for it.
+    StatementResult RunSql(const QString& text, const QVector<Variant>& values, bool direct = false);
     // Texts in PostgreSQL's own dialect ($n values), for the session's catalogue reads.
     ResultTable RunNative(const QString& sql, const QVector<Variant>& values = {});
     // The counter the schema's triggers advance; 0 without one.
@@ -60,13 +63,23 @@ public:
 private:
     struct Prepared;
     struct TableTypes;
+    struct Nesting;
 
-    Prepared& Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types, const QByteArray& key);
+    struct TextPlan;
+    std::shared_ptr<TextPlan> PlanOf(const QString& text);
+    std::shared_ptr<Prepared> Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types);
+    static ResultTable ReadRows(const Prepared& p, const pg_result* r, bool direct);
+    void StreamRows(const Prepared& p, const std::vector<const char*>& values, RowSink& sink);
     const TableTypes& TypesOf(unsigned tableOid);
+    // Per "?" of a text: the type of the column it is written to or compared with.
+    QVector<FieldType> ParamColumnTypes(const QString& text);
     unsigned TableOid(const QString& name);
+    QStringList NameList(const QString& sql);
+    ResultTable CatalogueOf(const QString& table, const QString& sql);   // sql takes the table's oid as $1
     void Exec(const QByteArray& sql);
     void ExecQuiet(const QByteArray& sql);
     void SetTimeout(int timeoutSeconds);
+    void ForgetUndoneSettings(const QByteArray& sql);
     void ClearCaches();
     [[noreturn]] void Throw(const pg_result* result);
     bool InTransaction() const;
@@ -78,7 +91,8 @@ private:
     std::shared_ptr<const ProcCatalog> FCatalog;
     QString FLoginName;
     SqlDialect FDialect{SqlTarget::PostgreSql};
-    QHash<QByteArray, std::shared_ptr<Prepared>> FCache;
+    QHash<QString, std::shared_ptr<TextPlan>> FTexts;
+    int FPreparedCount = 0;
     QHash<unsigned, std::shared_ptr<TableTypes>> FTableTypes;
     QHash<QString, unsigned> FTableOids;
     std::map<QString, std::shared_ptr<void>> FState;
@@ -89,6 +103,7 @@ private:
     int FTimeout = 0;   // seconds of the server's statement_timeout; 0 none
     bool FTimeoutSet = false;
     int FBusyReruns = 0;
+    RowSink* FRowSink = nullptr;   // taken by the next direct read
 };
 
 }  // namespace lw::db::pg

@@ -5,9 +5,11 @@
 #include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgSession.h"
 #include "support/db/PgTestServer.h"
+#include "support/core/Assertions.h"
 
 #include <QCoreApplication>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lw::db::pg::testing {
@@ -28,7 +30,11 @@ protected:
         FDriver = std::make_unique<PgDriver>(FCatalog);
         FSession = Connect(FDatabase);
         FSession->RunNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        Prepare();
     }
+
+    // The test's tables and procedures, once its database is open.
+    virtual void Prepare() {}
 
     void TearDown() override
     {
@@ -78,9 +84,24 @@ protected:
     }
     Variant Scalar(const QString& text) { return Scalar(*FSession, text); }
 
-    StatementResult Call(PgSession& s, const QString& name, QVector<Parameter> params = {}, int timeout = 0)
+    StatementResult Call(PgSession& s, const QString& name, QVector<Parameter>& params, int timeout = 0)
     {
         return s.ExecuteProc(name, params, timeout);
+    }
+    StatementResult Call(PgSession& s, const QString& name, QVector<Parameter>&& params = {}, int timeout = 0)
+    {
+        return s.ExecuteProc(name, params, timeout);
+    }
+
+    // The error an action raises; an empty one when it raises none.
+    static DatabaseError ErrorOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const DatabaseError& e) {
+            return e;
+        }
+        return DatabaseError(QString(), 0, QString());
     }
 
     std::optional<lw::test::PgTestServer> FServer;

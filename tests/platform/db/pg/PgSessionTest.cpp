@@ -7,11 +7,8 @@ namespace {
 
 class PgSessionTest : public PgFixture {
 protected:
-    void SetUp() override
+    void Prepare() override
     {
-        PgFixture::SetUp();
-        if (!FServer)
-            return;
         Run(QStringLiteral("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY AUTOINCREMENT, AMOUNT MONEY, DAY DATETIME, FLAG BIT,"
                            " NAME VARCHAR(40), NOTE TEXT, QTY INT)"));
     }
@@ -40,7 +37,7 @@ TEST_F(PgSessionTest, ValuesComeBackTypedAsWritten)
         Run(QStringLiteral("INSERT INTO ITEMS (AMOUNT, DAY, FLAG, NAME, NOTE, QTY) VALUES (?, ?, ?, ?, ?, ?)"),
             {c.amount, c.day, c.flag, c.name, c.note, c.qty});
 
-    const QString select = QStringLiteral("SELECT ID, AMOUNT, DAY, FLAG, NAME, NOTE, QTY AS Quantity FROM ITEMS"
+    const QString select = QStringLiteral("SELECT quantity.ID, AMOUNT, DAY, FLAG, NAME, NOTE, QTY AS Quantity FROM ITEMS quantity"
                                           " WHERE (? IS NULL OR ID = ?) ORDER BY ID");
     const ResultTable all = Select(select, {Variant::Null(), Variant::Null()});
     ASSERT_EQ(all.Rows.size(), 3);
@@ -73,6 +70,26 @@ TEST_F(PgSessionTest, ValuesComeBackTypedAsWritten)
     EXPECT_EQ(sums.Fields[1].Type, FieldType::DateTime);
     EXPECT_EQ(sums.Fields[2].Name, QStringLiteral("N"));
     EXPECT_EQ(sums.Rows[0][2].ToInt(), 3);
+    // A sum of integers is an integer, an average a number with a fraction.
+    const ResultTable counts = Select(QStringLiteral("SELECT SUM(QTY) AS S, AVG(QTY) AS A FROM ITEMS WHERE QTY > 0"));
+    EXPECT_EQ(counts.Fields[0].Type, FieldType::Integer);
+    EXPECT_TRUE(counts.Rows[0][0] == Variant(7));
+    EXPECT_EQ(counts.Fields[1].Type, FieldType::Double);
+}
+
+// A value of another type is stored as its column stores it: a plain number written to a money
+// column is an amount, not ten-thousandths.
+TEST_F(PgSessionTest, ValuesAreSentAsTheirColumnStoresThem)
+{
+    Run(QStringLiteral("INSERT INTO ITEMS (AMOUNT, DAY, FLAG, QTY) VALUES (?, ?, ?, ?)"),
+        {Variant(12.5), Variant(45000), Variant(1), Variant(QStringLiteral("42"))});
+    const ResultTable t = Select(QStringLiteral("SELECT AMOUNT, DAY, FLAG, QTY FROM ITEMS WHERE AMOUNT = ? AND FLAG = ?"),
+                                 {Variant(12.5), Variant(true)});
+    ASSERT_EQ(t.Rows.size(), 1);
+    EXPECT_TRUE(t.Rows[0][0] == Variant(Currency::FromRaw(125000))) << t.Rows[0][0].ToString().toStdString();
+    EXPECT_TRUE(t.Rows[0][1] == Variant::FromDate(45000));
+    EXPECT_TRUE(t.Rows[0][2] == Variant(true));
+    EXPECT_EQ(t.Rows[0][3].ToInt(), 42);
 }
 
 // Steps: "B" begin, "C" commit, "R" rollback, anything else inserts that name.
@@ -100,6 +117,18 @@ TEST_F(PgSessionTest, NestedTransactionsKeepOrUndoOnlyTheirOwnWork)
         }
         EXPECT_EQ(Names(), c.kept) << c.steps.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A statement that failed ends the server's transaction: committing it then is no success.
+TEST_F(PgSessionTest, CommitAfterAFailedStatementReportsTheRollback)
+{
+    FSession->Transaction(TransAction::Begin, 1);
+    Run(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES ('kept?')"));
+    EXPECT_EQ(ErrorOf([&] { Run(QStringLiteral("INSERT INTO ITEMS (NAME) VALUES (?)"), {QString(41, QLatin1Char('x'))}); }).NativeError(),
+              NativeErrors::Truncation);
+    const DatabaseError e = ErrorOf([&] { FSession->Transaction(TransAction::Commit, 1); });
+    EXPECT_EQ(e.SqlState(), QStringLiteral("25P02"));
+    EXPECT_EQ(Names(), QString());
 }
 
 TEST(PgAddressTest, ParsesServerNames)

@@ -117,15 +117,6 @@ QString CheckDatabase(const Handle& db, const char* check)
     return QString();
 }
 
-void SyncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // A database file and the log files SQLite keeps beside it.
 const char* const WithCompanions[] = {"", "-journal", "-wal", "-shm"};
 
@@ -179,14 +170,11 @@ QString BackUpTo(const QString& databaseFile, const QString& serverFolder, const
 {
     const QFileInfo info(target);
     if (target.isEmpty() || !info.isAbsolute())
-        return QStringLiteral("the file name is not a full path");
+        return BackupTargetRefusal(target);
     if (IsServerFile(serverFolder, target) || info.canonicalFilePath() == QFileInfo(databaseFile).canonicalFilePath())
         return QStringLiteral("the file is one of the server's own");
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir() || !folder.isWritable())
-        return QStringLiteral("the folder %1 is missing or cannot be written").arg(info.absolutePath());
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 is not a file").arg(target);
+    if (const QString why = BackupTargetRefusal(target); !why.isEmpty())
+        return why;
 
     RemoveLeftovers(info.absolutePath());
     // The temporary file stays open, locked, until the copy is named: see RemoveLeftovers.
@@ -212,11 +200,11 @@ QString BackUpTo(const QString& databaseFile, const QString& serverFolder, const
             why = CheckDatabase(copy, "PRAGMA quick_check");
     }
     if (why.isEmpty()) {
-        SyncFile(part);
+        SyncPath(part);
         if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
             why = QStringLiteral("the copy cannot be named %1").arg(target);
         else
-            SyncFile(info.absolutePath());
+            SyncPath(info.absolutePath());
     }
     if (!why.isEmpty())
         RemoveWithCompanions(part);
@@ -257,35 +245,6 @@ void RefuseOthers(EmbeddedProcContext& ctx, const QVector<ConnectionRegistry::En
     ctx.Raise(QString::fromLatin1(OtherConnectionsText).arg(names.join(QStringLiteral(", "))));
 }
 
-
-// The database version a file recorded under HKEY_SERVER "...\Settings\Version".
-std::optional<Version> RecordedVersion(const Handle& db)
-{
-    QString key;
-    const auto roots = db.Column("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = 'HKEY_SERVER'");
-    if (!roots || roots->size() != 1)
-        return std::nullopt;
-    key = roots->first();
-    for (const char* name : {"SOFTWARE", "Brindlecote, Inc.", "Ledgerwick", "Settings", "Version"}) {
-        const QString sql = QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID = %1 AND KEY_NAME = ? AND OWNER_LOGIN = ''")
-                                .arg(key.toLongLong());
-        const auto next = db.Column(sql.toUtf8().constData(), QString::fromLatin1(name));
-        if (!next || next->size() != 1)
-            return std::nullopt;
-        key = next->first();
-    }
-    Version version;
-    int* parts[] = {&version.Major, &version.Minor, &version.Release, &version.Build};
-    const char* names[] = {"Major", "Minor", "Release", "Build"};
-    for (int i = 0; i < 4; ++i) {
-        const QString sql = QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = %1 AND NAME = ?").arg(key.toLongLong());
-        const auto value = db.Column(sql.toUtf8().constData(), QString::fromLatin1(names[i]));
-        if (!value)
-            return std::nullopt;
-        *parts[i] = value->isEmpty() ? 0 : value->first().trimmed().toInt();
-    }
-    return version;
-}
 
 // "<file>.before-restore-<yyyymmdd_hhnnss>", numbered "-2", "-3", ... when an earlier
 // restore of the same second (or a file of its own) has the name: never an existing file.
@@ -331,7 +290,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
     if (why.isEmpty())
         why = CheckDatabase(file, "PRAGMA integrity_check");
     if (why.isEmpty()) {
-        const auto version = RecordedVersion(file);
+        const auto version = RecordedVersion([&file](const QString& sql, const QString& value) { return file.Column(sql.toUtf8().constData(), value); });
         if (!version)
             why = QStringLiteral("it records no database version");
         else if (*version > ProgramVersion())
@@ -364,7 +323,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
         ctx.Raise(QStringLiteral("The database cannot be copied aside before the restore: %1. Nothing was restored.").arg(why));
     }
     QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
-    SyncFile(aside);
+    SyncPath(aside);
 
     // (3) One write transaction: SQLite rolls all of it back on any error.
     // Checked again at the swap: a connection listed by a program that does not
@@ -458,37 +417,16 @@ void BkRestore(ProcContext& context)
     ctx.SetReturnValue(0);
 }
 
+// The agent of the embedded server: runs every task due by now once, each into a file
 // of its own, and moves its next run on. Answers the number of tasks run.
 void BkRunDueTasks(ProcContext& context)
 {
     EmbeddedProcContext& ctx = EmbeddedProcContext::Of(context);
     RequireServerAdministrator(ctx);
-    const QDateTime now = QDateTime::currentDateTime();
-    const ResultTable due = ctx.Query(
-        QStringLiteral("SELECT ID, NAME, COMMAND, FREQ_TYPE, FREQ_INTERVAL, ACTIVE_START_DATE, ACTIVE_START_TIME,"
-                       " FREQ_RECURRENCE_FACTOR FROM AE_BK_TASKS WHERE NEXT_RUN IS NOT NULL AND NEXT_RUN <= ? ORDER BY NEXT_RUN, ID"),
-        {Variant::FromDate(DateTimeToSerial(now))});
-    int run = 0;
-    for (const auto& row : due.Rows) {
-        const TBackupSchedule schedule = ScheduleOf(row, 3);
-        // The next run moves on first: a task that fails is not retried every minute.
-        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET NEXT_RUN = ?, LAST_RUN = ? WHERE ID = ?"),
-                    {NextRunValue(schedule, now), Variant::FromDate(DateTimeToSerial(now)), row[0]});
-        QString why;
-        const auto parsed = TBackupCommands::ParseScheduledBackup(row[2].ToString());
-        if (!parsed || !IsOwnDatabase(ctx, parsed->Database)) {
-            why = QStringLiteral("its command is not a backup of this database");
-        } else {
-            QString directory, fileName;
-            TBackupCommands::SplitTarget(TBackupCommands::RunFileName(parsed->Target, now), directory, fileName);
-            why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), QDir(directory).filePath(fileName));
-        }
-        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET LAST_OUTCOME = ? WHERE ID = ?"), {why.isEmpty() ? codes::BackupRunSucceeded : codes::BackupRunFailed, row[0]});
-        ctx.Info(why.isEmpty() ? QStringLiteral("Backup task '%1' ran.").arg(row[1].ToString())
-                               : QStringLiteral("Backup task '%1' failed: %2.").arg(row[1].ToString(), why));
-        ++run;
-    }
-    ctx.SetReturnValue(run);
+    ctx.SetReturnValue(RunDueBackupTasks(ctx, [&ctx](const QString& database, const QString& file) {
+        return IsOwnDatabase(ctx, database) ? BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), file)
+                                            : QStringLiteral("its command is not a backup of this database");
+    }));
 }
 
 }  // namespace

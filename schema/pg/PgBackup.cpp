@@ -248,10 +248,13 @@ QString CheckRestored(const Values& v, const QString& database)
         return QStringLiteral("it records no database version");
     if (*version > ProgramVersion())
         return QStringLiteral("it was made by a newer version (%1) than this program's").arg(version->Text());
-    // Every entry balanced, and the balance check's kept totals with nothing outstanding.
-    const auto unbalanced = column(QStringLiteral("SELECT COUNT(*) FROM (SELECT OPERATION_ID FROM AE_GJ_LINES GROUP BY OPERATION_ID"
-                                                  " HAVING SUM(COALESCE(DEBIT, 0)) <> SUM(COALESCE(CREDIT, 0))) u"
-                                                  " UNION ALL SELECT COUNT(*) FROM AE_GJ_UNBALANCED"),
+    // Every posted entry balanced, by its lines and by the balance check's kept totals. An
+    // entry still being written may be out of balance in a copy; a posted one never.
+    const auto unbalanced = column(QStringLiteral("SELECT COUNT(*) FROM (SELECT L.OPERATION_ID FROM AE_GJ_LINES L"
+                                                  " JOIN AE_GJ_HEADERS H ON H.ID = L.OPERATION_ID WHERE H.STATUS = 1 GROUP BY L.OPERATION_ID"
+                                                  " HAVING SUM(COALESCE(L.DEBIT, 0)) <> SUM(COALESCE(L.CREDIT, 0))) u"
+                                                  " UNION ALL SELECT COUNT(*) FROM AE_GJ_UNBALANCED U"
+                                                  " JOIN AE_GJ_HEADERS H ON H.ID = U.OPERATION_ID WHERE H.STATUS = 1"),
                                    QString());
     if (!unbalanced || unbalanced->size() != 2 || unbalanced->at(0) != QLatin1String("0") || unbalanced->at(1) != QLatin1String("0"))
         return QStringLiteral("its books do not agree");
@@ -312,17 +315,16 @@ void Restore(PgProcContext& ctx, const QString& fileName)
 
     const db::pg::PgConnectionPtr server = db::pg::Connect(v.Address, QStringLiteral("postgres"), v.Role, v.Password);
     db::pg::PgServer databases(server.get());
-    // What an interrupted restore left.
-    for (const QString& left : db::pg::Column(db::pg::Run(server.get(),
-                                                          QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, length($1)) = $1"),
-                                                          {NameBeside(v.Database, QStringLiteral("_restoring_"))})
-                                                  .get()))
-        databases.Drop(left);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString working = NameBeside(v.Database, QStringLiteral("_restoring_") + stamp);
     const QString aside = NameBeside(v.Database, QStringLiteral("_before_restore_") + stamp);
     bool swapped = false;
     try {
+        // What an interrupted restore left.
+        const db::pg::PgResultPtr left = db::pg::Run(server.get(), QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, length($1)) = $1"),
+                                                     {NameBeside(v.Database, QStringLiteral("_restoring_"))});
+        for (const QString& name : db::pg::Column(left.get()))
+            databases.Drop(name);
         RunHook(1);
         databases.Create(working);
         CopyDatabaseGrants(server.get(), v.Database, working);

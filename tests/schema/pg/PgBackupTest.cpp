@@ -7,6 +7,7 @@
 
 #include "codes/LedgerCodes.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/ProgramInfo.h"
 #include "platform/db/BackupCommands.h"
 #include "platform/db/Connection.h"
 #include "platform/db/pg/PgServer.h"
@@ -230,6 +231,21 @@ TEST_F(PgBackupTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysWhy)
         ASSERT_TRUE(dump.waitForFinished(60000) && dump.exitCode() == 0) << dump.readAllStandardError().toStdString();
         db::pg::Run(super.get(), QStringLiteral("DROP DATABASE %1").arg(db::pg::QuoteIdentifier(super.get(), other)));
     }
+    // Copies of the database with a posted entry out of balance, and as a newer program left it.
+    const auto copyChanged = [&](const char* name, const QString& change, const QString& undo) {
+        const QString file = FilePath(QString::fromLatin1(name));
+        test::Exec(*Open(), change);
+        EXPECT_EQ(Backup(file), 0);
+        test::Exec(*Open(), undo);
+        return file;
+    };
+    const QString unbalanced = copyChanged(
+        "unbalanced.bak",
+        QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) VALUES ((SELECT MAX(ID) FROM AE_GJ_HEADERS WHERE STATUS = 1),"
+                       " (SELECT MIN(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS WHERE TYPE NOT IN ('P', 'R')), 1250000)"),
+        QStringLiteral("DELETE FROM AE_GJ_LINES WHERE DEBIT = 1250000"));
+    const QString newer = copyChanged("newer.bak", QStringLiteral("UPDATE AE_RG_VALUES SET DATA_VALUE = '999' WHERE NAME = 'Major'"),
+                                      QStringLiteral("UPDATE AE_RG_VALUES SET DATA_VALUE = '%1' WHERE NAME = 'Major'").arg(ProgramVersion().Major));
     const auto failAt = [](int at) {
         return [at] { SetPgRestoreStepHook([at](int step) {
                           if (step == at)
@@ -247,6 +263,8 @@ TEST_F(PgBackupTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysWhy)
         {"an SQLite file", sqlite, nullptr, QStringLiteral("The file %1 cannot be restored: it is not a database backup.").arg(sqlite)},
         {"a missing file", FilePath(QStringLiteral("none.bak")), nullptr, QStringLiteral("it does not exist")},
         {"another program's archive", foreign, nullptr, QStringLiteral("The file %1 cannot be restored: it is not a Ledgerwick database.").arg(foreign)},
+        {"books out of balance", unbalanced, nullptr, QStringLiteral("The file %1 cannot be restored: its books do not agree.").arg(unbalanced)},
+        {"a newer program's archive", newer, nullptr, QStringLiteral("it was made by a newer version (999.")},
         {"a second connection", good, [&] { second = Open(DemoLogin); }, QStringLiteral("Other programs use the database: ")},
         {"failed after the file's check", good, failAt(1), QStringLiteral("The database could not be restored: disk full. It is as it was.")},
         {"failed after the restored copy's check", good, failAt(2), QStringLiteral("The database could not be restored: disk full. It is as it was.")},

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -220,6 +221,16 @@ void SyncPath(const QString& path)
     }
 }
 
+QString NameCopy(const QString& part, const QString& target)
+{
+    SyncPath(part);
+    const QFileInfo info(target);
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+        return QStringLiteral("the copy cannot be named %1").arg(target);
+    SyncPath(info.absolutePath());
+    return QString();
+}
+
 std::optional<Version> RecordedVersion(const ColumnReader& column)
 {
     const auto roots = column(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = 'HKEY_SERVER'"), QString());
@@ -245,6 +256,52 @@ std::optional<Version> RecordedVersion(const ColumnReader& column)
         *parts[i] = value->isEmpty() ? 0 : value->first().trimmed().toInt();
     }
     return version;
+}
+
+void RegisterBackupCopyProcedures(db::ProcCatalog& catalog, db::BackendKind backend, const BackupCopyProcedures& procedures)
+{
+    const db::BackendSet only = db::BackendBit(backend);
+    catalog.Register(QStringLiteral("bk_do_backup"),
+                     {InParam("@targetName", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
+                     procedures.DoBackup, true).Backends = only;
+    catalog.Register(QStringLiteral("bk_restore"),
+                     {InParam("@file_name", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
+                     procedures.Restore, true).Backends = only;
+    catalog.Register(QStringLiteral("bk_run_due_tasks"), {}, procedures.RunDueTasks, true).Backends = only;
+}
+
+namespace {
+
+std::function<void(int)>& RestoreHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetRestoreStepHook(std::function<void(int)> hook)
+{
+    RestoreHook() = std::move(hook);
+}
+
+void RunRestoreStepHook(int step)
+{
+    if (RestoreHook())
+        RestoreHook()(step);
+}
+
+void AnswerBackupCall(ProcContext& ctx, bool ownDatabase, const std::function<QString(const QString& target)>& backUp)
+{
+    if (!ownDatabase) {
+        ctx.Info(QStringLiteral("Only the connected database can be backed up."));
+        ctx.SetReturnValue(1);
+        return;
+    }
+    const QString why = backUp(ctx.Param("targetName").IsEmptyOrNull() ? QString() : ctx.Param("targetName").ToString());
+    if (!why.isEmpty())
+        ctx.Info(QStringLiteral("The backup failed: %1.").arg(why));
+    ctx.SetReturnValue(why.isEmpty() ? 0 : 1);
 }
 
 int RunDueBackupTasks(ProcContext& ctx, const BackupRoutine& backUp)

@@ -37,12 +37,6 @@ namespace {
 // The product tag every database of this program carries (see CreateTables).
 const QString ProductTag = QStringLiteral("Ledgerwick");
 
-std::function<void(int)>& RestoreHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
 // An SQLite handle closed with its scope.
 class Handle {
 public:
@@ -199,13 +193,8 @@ QString BackUpTo(const QString& databaseFile, const QString& serverFolder, const
         if (why.isEmpty())
             why = CheckDatabase(copy, "PRAGMA quick_check");
     }
-    if (why.isEmpty()) {
-        SyncPath(part);
-        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-            why = QStringLiteral("the copy cannot be named %1").arg(target);
-        else
-            SyncPath(info.absolutePath());
-    }
+    if (why.isEmpty())
+        why = NameCopy(part, target);
     if (!why.isEmpty())
         RemoveWithCompanions(part);
     return why;
@@ -264,12 +253,6 @@ QString AsideName(const QString& databaseFile)
     return name;
 }
 
-void RunHook(int step)
-{
-    if (RestoreHook())
-        RestoreHook()(step);
-}
-
 // Replaces the live database with the backup file, in the four steps of a restore.
 void Restore(EmbeddedProcContext& ctx, const QString& fileName)
 {
@@ -306,7 +289,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
     }
     if (!why.isEmpty())
         ctx.Raise(QStringLiteral("The file %1 cannot be restored: %2.").arg(fileName, why));
-    RunHook(1);
+    RunRestoreStepHook(1);
 
     // (2) The current database is kept aside first: no copy, no restore.
     const QString aside = AsideName(ctx.DatabaseFile());
@@ -330,7 +313,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
     // honour the hold would lose what it wrote.
     QVector<ConnectionRegistry::Entry> others;
     try {
-        RunHook(2);
+        RunRestoreStepHook(2);
         others = ConnectionRegistry::Others(ctx.ServerFolder(), ctx.DatabaseFile(), ctx.ConnectionId());
         if (others.isEmpty())
             why = CopyWhole(file.Db(), live);
@@ -348,7 +331,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
 
     // (4) The live database is checked again; a failure puts the copy kept aside back.
     try {
-        RunHook(3);
+        RunRestoreStepHook(3);
         why = liveCheck.Open(ctx.DatabaseFile(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
         if (why.isEmpty())
             why = CheckDatabase(liveCheck, "PRAGMA integrity_check");
@@ -368,16 +351,10 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
                       : QStringLiteral("The restored database failed its check (%1) and could not be put back (%2): restore %3 by hand.")
                             .arg(why, back, aside));
     }
-    RunHook(4);
+    RunRestoreStepHook(4);
 }
 
 }  // namespace
-
-void SetRestoreStepHook(std::function<void(int)> hook)
-{
-    RestoreHook() = std::move(hook);
-}
-
 
 namespace {
 
@@ -387,16 +364,8 @@ void BkDoBackup(ProcContext& context)
 {
     EmbeddedProcContext& ctx = EmbeddedProcContext::Of(context);
     RequireServerAdministrator(ctx);
-    const QString target = ctx.Param("targetName").IsEmptyOrNull() ? QString() : ctx.Param("targetName").ToString();
-    if (!IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString())) {
-        ctx.Info(QStringLiteral("Only the connected database can be backed up."));
-        ctx.SetReturnValue(1);
-        return;
-    }
-    const QString why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), target);
-    if (!why.isEmpty())
-        ctx.Info(QStringLiteral("The backup failed: %1.").arg(why));
-    ctx.SetReturnValue(why.isEmpty() ? 0 : 1);
+    AnswerBackupCall(ctx, IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString()),
+                     [&ctx](const QString& target) { return BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), target); });
 }
 
 // Replaces the connected database with a backup file; raises why it cannot.
@@ -433,16 +402,7 @@ void BkRunDueTasks(ProcContext& context)
 
 void RegisterEmbeddedBackupProcedures(db::ProcCatalog& catalog)
 {
-    const db::BackendSet embedded = db::BackendBit(db::BackendKind::Embedded);
-    catalog.Register(QStringLiteral("bk_do_backup"),
-                     {InParam("@targetName", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     BkDoBackup, true).Backends = embedded;
-
-    catalog.Register(QStringLiteral("bk_restore"),
-                     {InParam("@file_name", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     BkRestore, true).Backends = embedded;
-
-    catalog.Register(QStringLiteral("bk_run_due_tasks"), {}, BkRunDueTasks, true).Backends = embedded;
+    RegisterBackupCopyProcedures(catalog, db::BackendKind::Embedded, {BkDoBackup, BkRestore, BkRunDueTasks});
 }
 
 }  // namespace lw::schema

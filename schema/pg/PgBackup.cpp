@@ -37,18 +37,6 @@ namespace {
 
 const QString ProductTag = QStringLiteral("Ledgerwick");
 
-std::function<void(int)>& RestoreHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
-void RunHook(int step)
-{
-    if (RestoreHook())
-        RestoreHook()(step);
-}
-
 // The connection values of a session, for the tools and the server's administration.
 struct Values {
     db::pg::PgAddress Address;
@@ -181,13 +169,8 @@ QString BackUpTo(const Values& v, const QString& target)
         why = QStringLiteral("pg_dump failed: %1").arg(made.Errors);
     else if (const Outcome listed = RunTool(*restore, {QStringLiteral("--list"), part}, v); !listed.Ok)
         why = QStringLiteral("the copy cannot be read back: %1").arg(listed.Errors);
-    if (why.isEmpty()) {
-        SyncPath(part);
-        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-            why = QStringLiteral("the copy cannot be named %1").arg(target);
-        else
-            SyncPath(info.absolutePath());
-    }
+    if (why.isEmpty())
+        why = NameCopy(part, target);
     if (!why.isEmpty())
         QFile::remove(part);
     return why;
@@ -325,7 +308,7 @@ void Restore(PgProcContext& ctx, const QString& fileName)
                                                      {NameBeside(v.Database, QStringLiteral("_restoring_"))});
         for (const QString& name : db::pg::Column(left.get()))
             databases.Drop(name);
-        RunHook(1);
+        RunRestoreStepHook(1);
         databases.Create(working);
         CopyDatabaseGrants(server.get(), v.Database, working);
         if (const Outcome restored = RunTool(*restore,
@@ -338,7 +321,7 @@ void Restore(PgProcContext& ctx, const QString& fileName)
             why = CheckRestored(v, working);
         if (!why.isEmpty())
             throw Refusal{QStringLiteral("The file %1 cannot be restored: %2.").arg(fileName, why)};
-        RunHook(2);
+        RunRestoreStepHook(2);
 
         // The program's own sessions of the database go, this one's included: the program
         // closes after a restore. Anyone else's keep the rename from happening.
@@ -346,7 +329,7 @@ void Restore(PgProcContext& ctx, const QString& fileName)
                     QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1"
                                    " AND backend_type = 'client backend' AND (pid = $2 OR application_name = $3)"),
                     {v.Database, QString::number(session.BackendPid()), db::pg::ThisApplicationName()});
-        RunHook(3);
+        RunRestoreStepHook(3);
         try {
             db::pg::Run(server.get(), QStringLiteral("BEGIN"));
             databases.Rename(v.Database, aside);
@@ -367,7 +350,7 @@ void Restore(PgProcContext& ctx, const QString& fileName)
             throw Refusal{OthersText(others)};
         }
         swapped = true;
-        RunHook(4);
+        RunRestoreStepHook(4);
     } catch (...) {
         QString text;
         try {
@@ -394,16 +377,8 @@ void BkDoBackup(ProcContext& context)
 {
     PgProcContext& ctx = PgProcContext::Of(context);
     RequireServerAdministrator(ctx);
-    const QString target = ctx.Param("targetName").IsEmptyOrNull() ? QString() : ctx.Param("targetName").ToString();
-    if (!IsOwnDatabase(ctx, ctx.Param("db_name"))) {
-        ctx.Info(QStringLiteral("Only the connected database can be backed up."));
-        ctx.SetReturnValue(1);
-        return;
-    }
-    const QString why = BackUpTo(ValuesOf(ctx.Session()), target);
-    if (!why.isEmpty())
-        ctx.Info(QStringLiteral("The backup failed: %1.").arg(why));
-    ctx.SetReturnValue(why.isEmpty() ? 0 : 1);
+    AnswerBackupCall(ctx, IsOwnDatabase(ctx, ctx.Param("db_name")),
+                     [&ctx](const QString& target) { return BackUpTo(ValuesOf(ctx.Session()), target); });
 }
 
 // Replaces the connected database with a backup file; raises why it cannot.
@@ -438,21 +413,9 @@ void BkRunDueTasks(ProcContext& context)
 
 }  // namespace
 
-void SetPgRestoreStepHook(std::function<void(int)> hook)
-{
-    RestoreHook() = std::move(hook);
-}
-
 void RegisterPgBackupProcedures(db::ProcCatalog& catalog)
 {
-    const db::BackendSet pg = db::BackendBit(db::BackendKind::PostgreSql);
-    catalog.Register(QStringLiteral("bk_do_backup"),
-                     {InParam("@targetName", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     BkDoBackup, true).Backends = pg;
-    catalog.Register(QStringLiteral("bk_restore"),
-                     {InParam("@file_name", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     BkRestore, true).Backends = pg;
-    catalog.Register(QStringLiteral("bk_run_due_tasks"), {}, BkRunDueTasks, true).Backends = pg;
+    RegisterBackupCopyProcedures(catalog, db::BackendKind::PostgreSql, {BkDoBackup, BkRestore, BkRunDueTasks});
 }
 
 }  // namespace lw::schema

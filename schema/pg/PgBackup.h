@@ -5,15 +5,12 @@
 
 #include "platform/db/ProcCatalog.h"
 
-#include <functional>
-
 namespace lw::schema {
 
 void RegisterPgBackupProcedures(db::ProcCatalog& catalog);
 
-// For tests: called after each step of a restore (1 the file checked, 2 restored and
-// checked under its working name, 3 the program's own sessions closed, 4 swapped); what
-// it raises fails that step.
-void SetPgRestoreStepHook(std::function<void(int step)> hook);
+// The restore's steps for SetRestoreStepHook (schema/admin/Backup.h): 1 the file checked,
+// 2 restored and checked under its working name, 3 the program's own sessions closed,
+// 4 swapped.
 
 }  // namespace lw::schema

@@ -2,7 +2,7 @@
 // a copy taken while another session posts restores to agreeing books; a restore brings
 // the rows back and keeps the replaced database aside; every refused or failed restore
 // leaves the live database as it was and says why.
-#include "schema/pg/PgBackup.h"
+#include "schema/admin/Backup.h"
 #include "schema/pg/PgServerAdmin.h"
 
 #include "codes/LedgerCodes.h"
@@ -91,7 +91,7 @@ protected:
 
     void TearDown() override
     {
-        SetPgRestoreStepHook({});
+        SetRestoreStepHook({});
         if (gCluster)
             DropLike(FDatabase);
     }
@@ -247,7 +247,7 @@ TEST_F(PgBackupTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysWhy)
     const QString newer = copyChanged("newer.bak", QStringLiteral("UPDATE AE_RG_VALUES SET DATA_VALUE = '999' WHERE NAME = 'Major'"),
                                       QStringLiteral("UPDATE AE_RG_VALUES SET DATA_VALUE = '%1' WHERE NAME = 'Major'").arg(ProgramVersion().Major));
     const auto failAt = [](int at) {
-        return [at] { SetPgRestoreStepHook([at](int step) {
+        return [at] { SetRestoreStepHook([at](int step) {
                           if (step == at)
                               throw Exception(QStringLiteral("disk full"));
                       }); };
@@ -276,7 +276,7 @@ TEST_F(PgBackupTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysWhy)
             c.before();
         const QString raised = Restore(c.file);
         second.reset();
-        SetPgRestoreStepHook({});
+        SetRestoreStepHook({});
         EXPECT_TRUE(raised.contains(c.why)) << c.name << ": " << raised.toStdString();
         EXPECT_EQ(Digest(), digest) << c.name;
         EXPECT_TRUE(Left("_restoring_").isEmpty()) << c.name;

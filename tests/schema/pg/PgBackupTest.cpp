@@ -266,6 +266,13 @@ TEST_F(PgBackupTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysWhy)
         {"books out of balance", unbalanced, nullptr, QStringLiteral("The file %1 cannot be restored: its books do not agree.").arg(unbalanced)},
         {"a newer program's archive", newer, nullptr, QStringLiteral("it was made by a newer version (999.")},
         {"a second connection", good, [&] { second = Open(DemoLogin); }, QStringLiteral("Other programs use the database: ")},
+        // Opened after the program's own sessions were closed: the rename waits for it and gives up.
+        {"a connection at the swap", good,
+         [&] { SetRestoreStepHook([&](int step) {
+                   if (step == 3)
+                       second = Open(DemoBookkeeperLogin);
+               }); },
+         QStringLiteral("Other programs use the database: ")},
         {"failed after the file's check", good, failAt(1), QStringLiteral("The database could not be restored: disk full. It is as it was.")},
         {"failed after the restored copy's check", good, failAt(2), QStringLiteral("The database could not be restored: disk full. It is as it was.")},
         {"failed after the sessions closed", good, failAt(3), QStringLiteral("The database could not be restored: disk full. It is as it was.")},

@@ -303,9 +303,12 @@ void Restore(PgProcContext& ctx, const QString& fileName)
     const QString aside = NameBeside(v.Database, QStringLiteral("_before_restore_") + stamp);
     bool swapped = false;
     try {
-        // What an interrupted restore left.
-        const db::pg::PgResultPtr left = db::pg::Run(server.get(), QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, length($1)) = $1"),
-                                                     {NameBeside(v.Database, QStringLiteral("_restoring_"))});
+        // What an interrupted restore left: only names of the working database's pattern.
+        const db::pg::PgResultPtr left = db::pg::Run(
+            server.get(),
+            QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, length($1)) = $1"
+                           " AND substr(datname, length($1) + 1) ~ '^[0-9]{8}_[0-9]{6}$'"),
+            {NameBeside(v.Database, QStringLiteral("_restoring_00000000_000000")).chopped(15)});
         for (const QString& name : db::pg::Column(left.get()))
             databases.Drop(name);
         RunRestoreStepHook(1);

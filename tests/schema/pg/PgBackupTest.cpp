@@ -292,8 +292,11 @@ TEST_F(PgBackupTest, ARefusedOrFailedRestoreLeavesTheDatabaseAsItWasAndSaysWhy)
     // What a killed restore left under its working name goes with the next restore.
     const auto super = Super();
     db::pg::Run(super.get(), QStringLiteral("CREATE DATABASE %1 OWNER sa").arg(db::pg::QuoteIdentifier(super.get(), FDatabase + QStringLiteral("_restoring_19990101_000000"))));
+    // A database that only starts with the name stays.
+    const QString notes = FDatabase + QStringLiteral("_restoring_notes");
+    db::pg::Run(super.get(), QStringLiteral("CREATE DATABASE %1 OWNER sa").arg(db::pg::QuoteIdentifier(super.get(), notes)));
     EXPECT_EQ(Restore(good), QStringLiteral("(nothing raised)"));
-    EXPECT_TRUE(Left("_restoring_").isEmpty());
+    EXPECT_EQ(Left("_restoring_"), QStringList{notes});
 }
 
 TEST_F(PgBackupTest, OnlyTheAdministratorOwningTheDatabaseMayAndNothingIsWritten)
@@ -314,7 +317,7 @@ TEST_F(PgBackupTest, OnlyTheAdministratorOwningTheDatabaseMayAndNothingIsWritten
     EXPECT_TRUE(Left("_").isEmpty());
 }
 
-TEST_F(PgBackupTest, ABackupRefusesABadTargetWithTodaysTextsAndLeavesNothing)
+TEST_F(PgBackupTest, ABackupRefusesABadTargetAndLeavesNothing)
 {
     QDir(FFiles.path()).mkdir(QStringLiteral("folder"));
     for (const QString& target : {QString(), QStringLiteral("relative.bak"), FilePath(QStringLiteral("missing/b.bak")), FilePath(QStringLiteral("folder"))}) {

@@ -12,7 +12,11 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lw::schema {
 
@@ -193,9 +197,141 @@ void BkDeleteTask(ProcContext& ctx)
     ctx.Execute(QStringLiteral("DELETE FROM AE_BK_TASKS WHERE NAME = ? COLLATE NOCASE"), {ctx.Param("task_name")});
     ctx.SetReturnValue(0);
 }
-
-// The agent of the embedded server: runs every task due by now once, each into a file
 }  // namespace
+
+QString BackupTargetRefusal(const QString& target)
+{
+    const QFileInfo info(target);
+    if (target.isEmpty() || !info.isAbsolute())
+        return QStringLiteral("the file name is not a full path");
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return QStringLiteral("the folder %1 is missing or cannot be written").arg(info.absolutePath());
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("%1 is not a file").arg(target);
+    return QString();
+}
+
+void SyncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+QString NameCopy(const QString& part, const QString& target)
+{
+    SyncPath(part);
+    const QFileInfo info(target);
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
+        return QStringLiteral("the copy cannot be named %1").arg(target);
+    SyncPath(info.absolutePath());
+    return QString();
+}
+
+std::optional<Version> RecordedVersion(const ColumnReader& column)
+{
+    const auto roots = column(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = 'HKEY_SERVER'"), QString());
+    if (!roots || roots->size() != 1)
+        return std::nullopt;
+    QString key = roots->first();
+    for (const char* name : {"SOFTWARE", "Brindlecote, Inc.", "Ledgerwick", "Settings", "Version"}) {
+        const auto next = column(QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID = %1 AND KEY_NAME = ? AND OWNER_LOGIN = ''")
+                                     .arg(key.toLongLong()),
+                                 QString::fromLatin1(name));
+        if (!next || next->size() != 1)
+            return std::nullopt;
+        key = next->first();
+    }
+    Version version;
+    int* parts[] = {&version.Major, &version.Minor, &version.Release, &version.Build};
+    const char* names[] = {"Major", "Minor", "Release", "Build"};
+    for (int i = 0; i < 4; ++i) {
+        const auto value = column(QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = %1 AND NAME = ?").arg(key.toLongLong()),
+                                  QString::fromLatin1(names[i]));
+        if (!value)
+            return std::nullopt;
+        *parts[i] = value->isEmpty() ? 0 : value->first().trimmed().toInt();
+    }
+    return version;
+}
+
+void RegisterBackupCopyProcedures(db::ProcCatalog& catalog, db::BackendKind backend, const BackupCopyProcedures& procedures)
+{
+    const db::BackendSet only = db::BackendBit(backend);
+    catalog.Register(QStringLiteral("bk_do_backup"),
+                     {InParam("@targetName", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
+                     procedures.DoBackup, true).Backends = only;
+    catalog.Register(QStringLiteral("bk_restore"),
+                     {InParam("@file_name", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
+                     procedures.Restore, true).Backends = only;
+    catalog.Register(QStringLiteral("bk_run_due_tasks"), {}, procedures.RunDueTasks, true).Backends = only;
+}
+
+namespace {
+
+std::function<void(int)>& RestoreHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetRestoreStepHook(std::function<void(int)> hook)
+{
+    RestoreHook() = std::move(hook);
+}
+
+void RunRestoreStepHook(int step)
+{
+    if (RestoreHook())
+        RestoreHook()(step);
+}
+
+void AnswerBackupCall(ProcContext& ctx, bool ownDatabase, const std::function<QString(const QString& target)>& backUp)
+{
+    if (!ownDatabase) {
+        ctx.Info(QStringLiteral("Only the connected database can be backed up."));
+        ctx.SetReturnValue(1);
+        return;
+    }
+    const QString why = backUp(ctx.Param("targetName").IsEmptyOrNull() ? QString() : ctx.Param("targetName").ToString());
+    if (!why.isEmpty())
+        ctx.Info(QStringLiteral("The backup failed: %1.").arg(why));
+    ctx.SetReturnValue(why.isEmpty() ? 0 : 1);
+}
+
+int RunDueBackupTasks(ProcContext& ctx, const BackupRoutine& backUp)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const ResultTable due = ctx.Query(
+        QStringLiteral("SELECT ID, NAME, COMMAND, FREQ_TYPE, FREQ_INTERVAL, ACTIVE_START_DATE, ACTIVE_START_TIME,"
+                       " FREQ_RECURRENCE_FACTOR FROM AE_BK_TASKS WHERE NEXT_RUN IS NOT NULL AND NEXT_RUN <= ? ORDER BY NEXT_RUN, ID"),
+        {Variant::FromDate(DateTimeToSerial(now))});
+    int run = 0;
+    for (const auto& row : due.Rows) {
+        const TBackupSchedule schedule = ScheduleOf(row, 3);
+        // The next run moves on first: a task that fails is not retried every minute.
+        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET NEXT_RUN = ?, LAST_RUN = ? WHERE ID = ?"),
+                    {NextRunValue(schedule, now), Variant::FromDate(DateTimeToSerial(now)), row[0]});
+        QString why;
+        if (const auto parsed = TBackupCommands::ParseScheduledBackup(row[2].ToString()); !parsed) {
+            why = QStringLiteral("its command is not a backup of this database");
+        } else {
+            QString directory, fileName;
+            TBackupCommands::SplitTarget(TBackupCommands::RunFileName(parsed->Target, now), directory, fileName);
+            why = backUp(parsed->Database, QDir(directory).filePath(fileName));
+        }
+        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET LAST_OUTCOME = ? WHERE ID = ?"), {why.isEmpty() ? codes::BackupRunSucceeded : codes::BackupRunFailed, row[0]});
+        ctx.Info(why.isEmpty() ? QStringLiteral("Backup task '%1' ran.").arg(row[1].ToString())
+                               : QStringLiteral("Backup task '%1' failed: %2.").arg(row[1].ToString(), why));
+        ++run;
+    }
+    return run;
+}
 
 void RegisterBackupProcedures(db::ProcCatalog& catalog)
 {

@@ -37,12 +37,6 @@ namespace {
 // The product tag every database of this program carries (see CreateTables).
 const QString ProductTag = QStringLiteral("Ledgerwick");
 
-std::function<void(int)>& RestoreHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
 // An SQLite handle closed with its scope.
 class Handle {
 public:
@@ -117,15 +111,6 @@ QString CheckDatabase(const Handle& db, const char* check)
     return QString();
 }
 
-void SyncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // A database file and the log files SQLite keeps beside it.
 const char* const WithCompanions[] = {"", "-journal", "-wal", "-shm"};
 
@@ -179,14 +164,11 @@ QString BackUpTo(const QString& databaseFile, const QString& serverFolder, const
 {
     const QFileInfo info(target);
     if (target.isEmpty() || !info.isAbsolute())
-        return QStringLiteral("the file name is not a full path");
+        return BackupTargetRefusal(target);
     if (IsServerFile(serverFolder, target) || info.canonicalFilePath() == QFileInfo(databaseFile).canonicalFilePath())
         return QStringLiteral("the file is one of the server's own");
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir() || !folder.isWritable())
-        return QStringLiteral("the folder %1 is missing or cannot be written").arg(info.absolutePath());
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 is not a file").arg(target);
+    if (const QString why = BackupTargetRefusal(target); !why.isEmpty())
+        return why;
 
     RemoveLeftovers(info.absolutePath());
     // The temporary file stays open, locked, until the copy is named: see RemoveLeftovers.
@@ -211,13 +193,8 @@ QString BackUpTo(const QString& databaseFile, const QString& serverFolder, const
         if (why.isEmpty())
             why = CheckDatabase(copy, "PRAGMA quick_check");
     }
-    if (why.isEmpty()) {
-        SyncFile(part);
-        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-            why = QStringLiteral("the copy cannot be named %1").arg(target);
-        else
-            SyncFile(info.absolutePath());
-    }
+    if (why.isEmpty())
+        why = NameCopy(part, target);
     if (!why.isEmpty())
         RemoveWithCompanions(part);
     return why;
@@ -258,35 +235,6 @@ void RefuseOthers(EmbeddedProcContext& ctx, const QVector<ConnectionRegistry::En
 }
 
 
-// The database version a file recorded under HKEY_SERVER "...\Settings\Version".
-std::optional<Version> RecordedVersion(const Handle& db)
-{
-    QString key;
-    const auto roots = db.Column("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID IS NULL AND KEY_NAME = 'HKEY_SERVER'");
-    if (!roots || roots->size() != 1)
-        return std::nullopt;
-    key = roots->first();
-    for (const char* name : {"SOFTWARE", "Brindlecote, Inc.", "Ledgerwick", "Settings", "Version"}) {
-        const QString sql = QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE PARENT_ID = %1 AND KEY_NAME = ? AND OWNER_LOGIN = ''")
-                                .arg(key.toLongLong());
-        const auto next = db.Column(sql.toUtf8().constData(), QString::fromLatin1(name));
-        if (!next || next->size() != 1)
-            return std::nullopt;
-        key = next->first();
-    }
-    Version version;
-    int* parts[] = {&version.Major, &version.Minor, &version.Release, &version.Build};
-    const char* names[] = {"Major", "Minor", "Release", "Build"};
-    for (int i = 0; i < 4; ++i) {
-        const QString sql = QStringLiteral("SELECT DATA_VALUE FROM AE_RG_VALUES WHERE KEY_ID = %1 AND NAME = ?").arg(key.toLongLong());
-        const auto value = db.Column(sql.toUtf8().constData(), QString::fromLatin1(names[i]));
-        if (!value)
-            return std::nullopt;
-        *parts[i] = value->isEmpty() ? 0 : value->first().trimmed().toInt();
-    }
-    return version;
-}
-
 // "<file>.before-restore-<yyyymmdd_hhnnss>", numbered "-2", "-3", ... when an earlier
 // restore of the same second (or a file of its own) has the name: never an existing file.
 QString AsideName(const QString& databaseFile)
@@ -303,12 +251,6 @@ QString AsideName(const QString& databaseFile)
     for (int n = 2; taken(name); ++n)
         name = stamped + QLatin1Char('-') + QString::number(n);
     return name;
-}
-
-void RunHook(int step)
-{
-    if (RestoreHook())
-        RestoreHook()(step);
 }
 
 // Replaces the live database with the backup file, in the four steps of a restore.
@@ -331,7 +273,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
     if (why.isEmpty())
         why = CheckDatabase(file, "PRAGMA integrity_check");
     if (why.isEmpty()) {
-        const auto version = RecordedVersion(file);
+        const auto version = RecordedVersion([&file](const QString& sql, const QString& value) { return file.Column(sql.toUtf8().constData(), value); });
         if (!version)
             why = QStringLiteral("it records no database version");
         else if (*version > ProgramVersion())
@@ -347,7 +289,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
     }
     if (!why.isEmpty())
         ctx.Raise(QStringLiteral("The file %1 cannot be restored: %2.").arg(fileName, why));
-    RunHook(1);
+    RunRestoreStepHook(1);
 
     // (2) The current database is kept aside first: no copy, no restore.
     const QString aside = AsideName(ctx.DatabaseFile());
@@ -364,14 +306,14 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
         ctx.Raise(QStringLiteral("The database cannot be copied aside before the restore: %1. Nothing was restored.").arg(why));
     }
     QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
-    SyncFile(aside);
+    SyncPath(aside);
 
     // (3) One write transaction: SQLite rolls all of it back on any error.
     // Checked again at the swap: a connection listed by a program that does not
     // honour the hold would lose what it wrote.
     QVector<ConnectionRegistry::Entry> others;
     try {
-        RunHook(2);
+        RunRestoreStepHook(2);
         others = ConnectionRegistry::Others(ctx.ServerFolder(), ctx.DatabaseFile(), ctx.ConnectionId());
         if (others.isEmpty())
             why = CopyWhole(file.Db(), live);
@@ -389,7 +331,7 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
 
     // (4) The live database is checked again; a failure puts the copy kept aside back.
     try {
-        RunHook(3);
+        RunRestoreStepHook(3);
         why = liveCheck.Open(ctx.DatabaseFile(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
         if (why.isEmpty())
             why = CheckDatabase(liveCheck, "PRAGMA integrity_check");
@@ -409,16 +351,10 @@ void Restore(EmbeddedProcContext& ctx, const QString& fileName)
                       : QStringLiteral("The restored database failed its check (%1) and could not be put back (%2): restore %3 by hand.")
                             .arg(why, back, aside));
     }
-    RunHook(4);
+    RunRestoreStepHook(4);
 }
 
 }  // namespace
-
-void SetRestoreStepHook(std::function<void(int)> hook)
-{
-    RestoreHook() = std::move(hook);
-}
-
 
 namespace {
 
@@ -428,16 +364,8 @@ void BkDoBackup(ProcContext& context)
 {
     EmbeddedProcContext& ctx = EmbeddedProcContext::Of(context);
     RequireServerAdministrator(ctx);
-    const QString target = ctx.Param("targetName").IsEmptyOrNull() ? QString() : ctx.Param("targetName").ToString();
-    if (!IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString())) {
-        ctx.Info(QStringLiteral("Only the connected database can be backed up."));
-        ctx.SetReturnValue(1);
-        return;
-    }
-    const QString why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), target);
-    if (!why.isEmpty())
-        ctx.Info(QStringLiteral("The backup failed: %1.").arg(why));
-    ctx.SetReturnValue(why.isEmpty() ? 0 : 1);
+    AnswerBackupCall(ctx, IsOwnDatabase(ctx, ctx.Param("db_name").IsEmptyOrNull() ? QString() : ctx.Param("db_name").ToString()),
+                     [&ctx](const QString& target) { return BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), target); });
 }
 
 // Replaces the connected database with a backup file; raises why it cannot.
@@ -458,53 +386,23 @@ void BkRestore(ProcContext& context)
     ctx.SetReturnValue(0);
 }
 
+// The agent of the embedded server: runs every task due by now once, each into a file
 // of its own, and moves its next run on. Answers the number of tasks run.
 void BkRunDueTasks(ProcContext& context)
 {
     EmbeddedProcContext& ctx = EmbeddedProcContext::Of(context);
     RequireServerAdministrator(ctx);
-    const QDateTime now = QDateTime::currentDateTime();
-    const ResultTable due = ctx.Query(
-        QStringLiteral("SELECT ID, NAME, COMMAND, FREQ_TYPE, FREQ_INTERVAL, ACTIVE_START_DATE, ACTIVE_START_TIME,"
-                       " FREQ_RECURRENCE_FACTOR FROM AE_BK_TASKS WHERE NEXT_RUN IS NOT NULL AND NEXT_RUN <= ? ORDER BY NEXT_RUN, ID"),
-        {Variant::FromDate(DateTimeToSerial(now))});
-    int run = 0;
-    for (const auto& row : due.Rows) {
-        const TBackupSchedule schedule = ScheduleOf(row, 3);
-        // The next run moves on first: a task that fails is not retried every minute.
-        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET NEXT_RUN = ?, LAST_RUN = ? WHERE ID = ?"),
-                    {NextRunValue(schedule, now), Variant::FromDate(DateTimeToSerial(now)), row[0]});
-        QString why;
-        const auto parsed = TBackupCommands::ParseScheduledBackup(row[2].ToString());
-        if (!parsed || !IsOwnDatabase(ctx, parsed->Database)) {
-            why = QStringLiteral("its command is not a backup of this database");
-        } else {
-            QString directory, fileName;
-            TBackupCommands::SplitTarget(TBackupCommands::RunFileName(parsed->Target, now), directory, fileName);
-            why = BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), QDir(directory).filePath(fileName));
-        }
-        ctx.Execute(QStringLiteral("UPDATE AE_BK_TASKS SET LAST_OUTCOME = ? WHERE ID = ?"), {why.isEmpty() ? codes::BackupRunSucceeded : codes::BackupRunFailed, row[0]});
-        ctx.Info(why.isEmpty() ? QStringLiteral("Backup task '%1' ran.").arg(row[1].ToString())
-                               : QStringLiteral("Backup task '%1' failed: %2.").arg(row[1].ToString(), why));
-        ++run;
-    }
-    ctx.SetReturnValue(run);
+    ctx.SetReturnValue(RunDueBackupTasks(ctx, [&ctx](const QString& database, const QString& file) {
+        return IsOwnDatabase(ctx, database) ? BackUpTo(ctx.DatabaseFile(), ctx.ServerFolder(), file)
+                                            : QStringLiteral("its command is not a backup of this database");
+    }));
 }
 
 }  // namespace
 
 void RegisterEmbeddedBackupProcedures(db::ProcCatalog& catalog)
 {
-    const db::BackendSet embedded = db::BackendBit(db::BackendKind::Embedded);
-    catalog.Register(QStringLiteral("bk_do_backup"),
-                     {InParam("@targetName", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     BkDoBackup, true).Backends = embedded;
-
-    catalog.Register(QStringLiteral("bk_restore"),
-                     {InParam("@file_name", FieldType::String, Variant::Null()), InParam("@db_name", FieldType::String, Variant::Null())},
-                     BkRestore, true).Backends = embedded;
-
-    catalog.Register(QStringLiteral("bk_run_due_tasks"), {}, BkRunDueTasks, true).Backends = embedded;
+    RegisterBackupCopyProcedures(catalog, db::BackendKind::Embedded, {BkDoBackup, BkRestore, BkRunDueTasks});
 }
 
 }  // namespace lw::schema

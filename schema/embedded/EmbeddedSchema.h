@@ -4,6 +4,7 @@
 // work on the database file itself, its driver and the making of its databases.
 
 #include "platform/db/embedded/EmbeddedDriver.h"
+#include "schema/admin/Backup.h"
 #include "schema/tables/Schema.h"
 #include "schema/tables/ServerAdmin.h"
 
@@ -38,9 +39,5 @@ private:
 
 // CreateDatabase on a server folder of the embedded server.
 void CreateDatabase(const QString& serverFolder, const QString& database, const CreateOptions& options);
-
-// For tests: called after each step of a restore (1 to 4) with the live database's
-// file; what it raises fails that step.
-void SetRestoreStepHook(std::function<void(int step)> hook);
 
 }  // namespace lw::schema

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgLogins.h"
+#include "schema/pg/PgBackup.h"
 #include "schema/pg/PgSchema.h"
 #include "schema/tables/Schema.h"
 
@@ -16,6 +17,7 @@ std::shared_ptr<const db::ProcCatalog> PgCatalog()
     static const std::shared_ptr<const db::ProcCatalog> catalog = [] {
         db::ProcCatalog all;
         RegisterProcedures(all);
+        RegisterPgBackupProcedures(all);
         auto built = std::make_shared<db::ProcCatalog>();
         for (const QString& name : all.Names())
             if (const db::ProcDef* def = all.Find(name); def && def->RunsOn(db::BackendKind::PostgreSql))

@@ -57,6 +57,15 @@ PgProcContext::PgProcContext(PgSession& session, const ProcDef& def, QVector<Var
 
 PgProcContext::~PgProcContext() = default;
 
+PgProcContext& PgProcContext::Of(ProcContext& ctx)
+{
+    auto* own = dynamic_cast<PgProcContext*>(&ctx);
+    if (!own)
+        throw DatabaseError(QStringLiteral("Procedure %1 runs only on a PostgreSQL server.").arg(ctx.ProcName()),
+                            NativeErrors::RaisedByProcedure, QStringLiteral("0A000"), ctx.ProcName());
+    return *own;
+}
+
 ResultTable PgProcContext::Query(const QString& sql, const QVector<Variant>& values)
 {
     StatementResult result = FSession.RunSql(sql, values);

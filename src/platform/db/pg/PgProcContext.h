@@ -14,6 +14,10 @@ class PgProcContext final : public SessionProcContext {
 public:
     PgProcContext(PgSession& session, const ProcDef& def, QVector<Variant> args);
     ~PgProcContext() override;
+    // Raises unless the procedure runs on a PostgreSQL server.
+    static PgProcContext& Of(ProcContext& ctx);
+    // For procedures that work on the server beside the SQL (copies of the database).
+    PgSession& Session() const { return FSession; }
 
     ResultTable Query(const QString& sql, const QVector<Variant>& values = {}) override;
     int64_t Execute(const QString& sql, const QVector<Variant>& values = {}) override;

@@ -12,7 +12,10 @@
 #include "platform/core/DateTime.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace lw::schema {
 
@@ -102,7 +105,6 @@ const char* const CheckRegisterRows =
     " LEFT JOIN AE_OPERATION_TYPES T ON T.CODE = R.OPR_CODE"
     " LEFT JOIN AE_CLEARINGS K ON K.OPERATION_ID = R.OPERATION_ID";
 
-const char* const CheckRegisterOrder = " ORDER BY R.ENTRY_DATE, R.OPERATION_ID, R.ID, R.DEPOSITS IS NULL";
 
 // The account with its sub-accounts; -1 (no rows) for an unknown account.
 QVector<Variant> AccountWithSubAccounts(ProcContext& ctx, const Variant& account)
@@ -160,6 +162,49 @@ void AddNonChecks(ProcContext& ctx, Conditions& where, bool kindSent)
         where.Add(QStringLiteral("R.OTHER = 0"));
 }
 
+// The register's order: by date, entry and check, an entry's deposit line before its
+// other lines, a missing value first; rows that tie keep the order they were read in.
+// Sorted here, not by ORDER BY: sorting the whole wide rows costs SQLite as much as
+// reading them, and here every back end orders a missing value the same way.
+void SortCheckRegisterRows(db::ResultTable& rows)
+{
+    struct Key {
+        double Date;
+        int64_t Operation, Id;
+        bool NoDate, NoOperation, NoId, NoDeposit;
+        qsizetype Row;
+    };
+    const int date = rows.FieldIndex(QStringLiteral("ENTRY_DATE"));
+    const int operation = rows.FieldIndex(QStringLiteral("OPERATION_ID"));
+    const int id = rows.FieldIndex(QStringLiteral("ID"));
+    const int deposits = rows.FieldIndex(QStringLiteral("DEPOSITS"));
+    std::vector<Key> keys;
+    keys.reserve(size_t(rows.Rows.size()));
+    for (qsizetype i = 0; i < rows.Rows.size(); ++i) {
+        const QVector<Variant>& row = rows.Rows[i];
+        const bool noDate = row[date].IsEmptyOrNull(), noOperation = row[operation].IsEmptyOrNull(), noId = row[id].IsEmptyOrNull();
+        keys.push_back({noDate ? 0.0 : row[date].ToDouble(), noOperation ? 0 : row[operation].ToInt64(), noId ? 0 : row[id].ToInt64(),
+                        noDate, noOperation, noId, row[deposits].IsEmptyOrNull(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(b.NoDate, a.Date, b.NoOperation, a.Operation, b.NoId, a.Id, a.NoDeposit)
+             < std::tie(a.NoDate, b.Date, a.NoOperation, b.Operation, a.NoId, b.Id, b.NoDeposit);
+    });
+    QVector<QVector<Variant>> sorted;
+    sorted.reserve(rows.Rows.size());
+    for (const Key& key : keys)
+        sorted.append(std::move(rows.Rows[key.Row]));
+    rows.Rows = std::move(sorted);
+}
+
+// The register's rows that meet `where`, typed, in the register's order.
+db::ResultTable CheckRegisterRowsWhere(ProcContext& ctx, const Conditions& where)
+{
+    db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where(), where.Values());
+    SortCheckRegisterRows(rows);
+    return rows;
+}
+
 void CheckRegistryFilter(ProcContext& ctx)
 {
     Conditions where;
@@ -215,7 +260,7 @@ void CheckRegistryFilter(ProcContext& ctx)
         group(cleared);
     group(printable);
     group(printed);
-    db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() + QLatin1String(CheckRegisterOrder), where.Values());
+    db::ResultTable rows = CheckRegisterRowsWhere(ctx, where);
     TypeCheckRegisterColumns(rows);
     ctx.AddResultSet(std::move(rows));
 }
@@ -275,8 +320,7 @@ void CheckRegistryWithBalance(ProcContext& ctx)
 
     // The rows in the register's order, their running balance summed in one pass here:
     // a window over the whole filtered set costs SQLite several times the read itself.
-    db::ResultTable rows =
-        ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() + QLatin1String(CheckRegisterOrder), where.Values());
+    db::ResultTable rows = CheckRegisterRowsWhere(ctx, where);
     AddRunningBalance(ctx, rows, start);
     TypeCheckRegisterColumns(rows);
     ctx.AddResultSet(std::move(rows));

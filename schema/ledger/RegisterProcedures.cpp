@@ -11,6 +11,7 @@
 
 #include "platform/core/DateTime.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,7 @@ const char* const CheckRegisterRows =
     "  CAST(R.NAME AS VARCHAR(100)) AS NAME, CAST(R.SUBACCOUNT_TYPE AS VARCHAR(2)) AS SUBACCOUNT_TYPE,"
     "  CAST(R.DEPOSITS AS MONEY) AS DEPOSITS, CAST(R.AMOUNT AS MONEY) AS AMOUNT, CAST(R.CHECK_AMOUNT AS MONEY) AS CHECK_AMOUNT,"
     "  CAST(E.ACCOUNT AS VARCHAR(20)) AS EFF_ACCOUNT, CAST(R.SOURCE AS VARCHAR(4)) AS SOURCE,"
-    "  CAST(R.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(COALESCE(T.DESCRIPTION, R.OPR_CODE) AS VARCHAR(255)) AS OPR_DESC,"
+    "  CAST(R.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(R.OPR_CODE AS VARCHAR(255)) AS OPR_DESC,"
     "  CAST(R.TO_PRINT AS INT) AS TO_PRINT, CAST(R.OPERATION_ID AS INT) AS OPERATION_ID,"
     // CLR and POSTED answer 0 for yes: the window ticks the zeros.
     "  CAST(CASE WHEN K.OPERATION_ID IS NOT NULL THEN 0 ELSE 1 END AS INT) AS CLR,"
@@ -102,7 +103,6 @@ const char* const CheckRegisterRows =
     "  CAST(R.PERSON_ID AS INT) AS PERSON_ID"
     " FROM ROWS_ R LEFT JOIN CHART_OF_ACCOUNTS E ON E.ACCOUNT_ID = R.EFF_ACCOUNT_ID"
     " LEFT JOIN CHART_OF_ACCOUNTS M ON M.ACCOUNT_ID = R.BANK_ACCOUNT"
-    " LEFT JOIN AE_OPERATION_TYPES T ON T.CODE = R.OPR_CODE"
     " LEFT JOIN AE_CLEARINGS K ON K.OPERATION_ID = R.OPERATION_ID";
 
 
@@ -197,10 +197,34 @@ void SortCheckRegisterRows(db::ResultTable& rows)
     rows.Rows = std::move(sorted);
 }
 
-// The register's rows that meet `where`, typed, in the register's order.
+// OPR_DESC answers the operation type's description, the code itself when the type is
+// unknown: the few types are read once here rather than looked up row by row.
+void DescribeOperationTypes(ProcContext& ctx, db::ResultTable& rows)
+{
+    QHash<QString, Variant> descriptions;
+    for (const QVector<Variant>& type : ctx.Query(QStringLiteral("SELECT CODE, DESCRIPTION FROM AE_OPERATION_TYPES")).Rows)
+        descriptions.insert(type[0].ToString().toUpper(), type[1]);
+    const int column = rows.FieldIndex(QStringLiteral("OPR_DESC"));
+    QString lastCode;
+    Variant lastDescription;
+    for (QVector<Variant>& row : rows.Rows) {
+        Variant& code = row[column];
+        if (code.IsEmptyOrNull())
+            continue;
+        const QString text = code.ToString();
+        if (text != lastCode || lastDescription.IsUnassigned()) {
+            lastCode = text;
+            lastDescription = descriptions.value(text.toUpper(), code);
+        }
+        code = lastDescription;
+    }
+}
+
+// The register's rows that meet `where`, in the register's order.
 db::ResultTable CheckRegisterRowsWhere(ProcContext& ctx, const Conditions& where)
 {
     db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where(), where.Values());
+    DescribeOperationTypes(ctx, rows);
     SortCheckRegisterRows(rows);
     return rows;
 }

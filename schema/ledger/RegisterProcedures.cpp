@@ -11,8 +11,12 @@
 
 #include "platform/core/DateTime.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace lw::schema {
 
@@ -90,7 +94,7 @@ const char* const CheckRegisterRows =
     "  CAST(R.NAME AS VARCHAR(100)) AS NAME, CAST(R.SUBACCOUNT_TYPE AS VARCHAR(2)) AS SUBACCOUNT_TYPE,"
     "  CAST(R.DEPOSITS AS MONEY) AS DEPOSITS, CAST(R.AMOUNT AS MONEY) AS AMOUNT, CAST(R.CHECK_AMOUNT AS MONEY) AS CHECK_AMOUNT,"
     "  CAST(E.ACCOUNT AS VARCHAR(20)) AS EFF_ACCOUNT, CAST(R.SOURCE AS VARCHAR(4)) AS SOURCE,"
-    "  CAST(R.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(COALESCE(T.DESCRIPTION, R.OPR_CODE) AS VARCHAR(255)) AS OPR_DESC,"
+    "  CAST(R.DESCRIPTION AS VARCHAR(255)) AS DESCRIPTION, CAST(R.OPR_CODE AS VARCHAR(255)) AS OPR_DESC,"
     "  CAST(R.TO_PRINT AS INT) AS TO_PRINT, CAST(R.OPERATION_ID AS INT) AS OPERATION_ID,"
     // CLR and POSTED answer 0 for yes: the window ticks the zeros.
     "  CAST(CASE WHEN K.OPERATION_ID IS NOT NULL THEN 0 ELSE 1 END AS INT) AS CLR,"
@@ -99,10 +103,8 @@ const char* const CheckRegisterRows =
     "  CAST(R.PERSON_ID AS INT) AS PERSON_ID"
     " FROM ROWS_ R LEFT JOIN CHART_OF_ACCOUNTS E ON E.ACCOUNT_ID = R.EFF_ACCOUNT_ID"
     " LEFT JOIN CHART_OF_ACCOUNTS M ON M.ACCOUNT_ID = R.BANK_ACCOUNT"
-    " LEFT JOIN AE_OPERATION_TYPES T ON T.CODE = R.OPR_CODE"
     " LEFT JOIN AE_CLEARINGS K ON K.OPERATION_ID = R.OPERATION_ID";
 
-const char* const CheckRegisterOrder = " ORDER BY R.ENTRY_DATE, R.OPERATION_ID, R.ID, R.DEPOSITS IS NULL";
 
 // The account with its sub-accounts; -1 (no rows) for an unknown account.
 QVector<Variant> AccountWithSubAccounts(ProcContext& ctx, const Variant& account)
@@ -160,6 +162,73 @@ void AddNonChecks(ProcContext& ctx, Conditions& where, bool kindSent)
         where.Add(QStringLiteral("R.OTHER = 0"));
 }
 
+// The register's order: by date, entry and check, an entry's deposit line before its
+// other lines, a missing value first; rows that tie keep the order they were read in.
+// Sorted here, not by ORDER BY: sorting the whole wide rows costs SQLite as much as
+// reading them, and here every back end orders a missing value the same way.
+void SortCheckRegisterRows(db::ResultTable& rows)
+{
+    struct Key {
+        double Date;
+        int64_t Operation, Id;
+        bool NoDate, NoOperation, NoId, NoDeposit;
+        qsizetype Row;
+    };
+    const int date = rows.FieldIndex(QStringLiteral("ENTRY_DATE"));
+    const int operation = rows.FieldIndex(QStringLiteral("OPERATION_ID"));
+    const int id = rows.FieldIndex(QStringLiteral("ID"));
+    const int deposits = rows.FieldIndex(QStringLiteral("DEPOSITS"));
+    std::vector<Key> keys;
+    keys.reserve(size_t(rows.Rows.size()));
+    for (qsizetype i = 0; i < rows.Rows.size(); ++i) {
+        const QVector<Variant>& row = rows.Rows[i];
+        const bool noDate = row[date].IsEmptyOrNull(), noOperation = row[operation].IsEmptyOrNull(), noId = row[id].IsEmptyOrNull();
+        keys.push_back({noDate ? 0.0 : row[date].ToDouble(), noOperation ? 0 : row[operation].ToInt64(), noId ? 0 : row[id].ToInt64(),
+                        noDate, noOperation, noId, row[deposits].IsEmptyOrNull(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(b.NoDate, a.Date, b.NoOperation, a.Operation, b.NoId, a.Id, a.NoDeposit)
+             < std::tie(a.NoDate, b.Date, a.NoOperation, b.Operation, a.NoId, b.Id, b.NoDeposit);
+    });
+    QVector<QVector<Variant>> sorted;
+    sorted.reserve(rows.Rows.size());
+    for (const Key& key : keys)
+        sorted.append(std::move(rows.Rows[key.Row]));
+    rows.Rows = std::move(sorted);
+}
+
+// OPR_DESC answers the operation type's description, the code itself when the type is
+// unknown: the few types are read once here rather than looked up row by row.
+void DescribeOperationTypes(ProcContext& ctx, db::ResultTable& rows)
+{
+    QHash<QString, Variant> descriptions;
+    for (const QVector<Variant>& type : ctx.Query(QStringLiteral("SELECT CODE, DESCRIPTION FROM AE_OPERATION_TYPES")).Rows)
+        descriptions.insert(type[0].ToString().toUpper(), type[1]);
+    const int column = rows.FieldIndex(QStringLiteral("OPR_DESC"));
+    QString lastCode;
+    Variant lastDescription;
+    for (QVector<Variant>& row : rows.Rows) {
+        Variant& code = row[column];
+        if (code.IsEmptyOrNull())
+            continue;
+        const QString text = code.ToString();
+        if (text != lastCode || lastDescription.IsUnassigned()) {
+            lastCode = text;
+            lastDescription = descriptions.value(text.toUpper(), code);
+        }
+        code = lastDescription;
+    }
+}
+
+// The register's rows that meet `where`, in the register's order.
+db::ResultTable CheckRegisterRowsWhere(ProcContext& ctx, const Conditions& where)
+{
+    db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where(), where.Values());
+    DescribeOperationTypes(ctx, rows);
+    SortCheckRegisterRows(rows);
+    return rows;
+}
+
 void CheckRegistryFilter(ProcContext& ctx)
 {
     Conditions where;
@@ -215,7 +284,7 @@ void CheckRegistryFilter(ProcContext& ctx)
         group(cleared);
     group(printable);
     group(printed);
-    db::ResultTable rows = ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() + QLatin1String(CheckRegisterOrder), where.Values());
+    db::ResultTable rows = CheckRegisterRowsWhere(ctx, where);
     TypeCheckRegisterColumns(rows);
     ctx.AddResultSet(std::move(rows));
 }
@@ -275,8 +344,7 @@ void CheckRegistryWithBalance(ProcContext& ctx)
 
     // The rows in the register's order, their running balance summed in one pass here:
     // a window over the whole filtered set costs SQLite several times the read itself.
-    db::ResultTable rows =
-        ctx.Query(QLatin1String(CheckRegisterRows) + where.Where() + QLatin1String(CheckRegisterOrder), where.Values());
+    db::ResultTable rows = CheckRegisterRowsWhere(ctx, where);
     AddRunningBalance(ctx, rows, start);
     TypeCheckRegisterColumns(rows);
     ctx.AddResultSet(std::move(rows));

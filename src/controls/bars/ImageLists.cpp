@@ -1,9 +1,11 @@
 #include "controls/bars/ImageLists.h"
 
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <utility>
 
 namespace {
 constexpr int NavigatorCount = 95;
@@ -30,6 +32,39 @@ QIcon SortArrow(bool ascending)
     painter.end();
     return QIcon(QPixmap::fromImage(image));
 }
+
+// An image read from its file when it is first drawn or measured: the main window holds
+// every navigator image at start, and a session shows only a few of them.
+class DeferredFileIconEngine final : public QIconEngine {
+public:
+    explicit DeferredFileIconEngine(QString file) : FFile(std::move(file)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return Loaded().actualSize(size, mode, state); }
+    // `size` is in device pixels here: the icon asking scales the answer itself.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return Loaded().pixmap(size, 1.0, mode, state); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return Loaded().availableSizes(mode, state); }
+    bool isNull() override { return Loaded().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredFileIconEngine"); }
+    QIconEngine* clone() const override { return new DeferredFileIconEngine(*this); }
+
+private:
+    const QIcon& Loaded()
+    {
+        if (!FRead) {
+            FIcon = QIcon(FFile);
+            FRead = true;
+        }
+        return FIcon;
+    }
+
+    QString FFile;
+    QIcon FIcon;
+    bool FRead = false;
+};
 }  // namespace
 
 QList<QIcon> imNavigator()
@@ -37,7 +72,7 @@ QList<QIcon> imNavigator()
     QList<QIcon> images;
     images.reserve(NavigatorCount);
     for (int index = 0; index < NavigatorCount; ++index)
-        images.append(QIcon(QStringLiteral(":/ledgerwick/navigator/%1.png").arg(index, 2, 10, QLatin1Char('0'))));
+        images.append(QIcon(new DeferredFileIconEngine(QStringLiteral(":/ledgerwick/navigator/%1.png").arg(index, 2, 10, QLatin1Char('0')))));
     return images;
 }
 

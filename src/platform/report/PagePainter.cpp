@@ -52,7 +52,9 @@ bool FiguresAdd(const QFontMetricsF& metrics, const std::array<qreal, 128>& adva
 
 PagePainter::FontFacts PagePainter::MakeFacts(const QFont& font, const QPaintDevice* device)
 {
-    FontFacts facts{QFontMetricsF(font, device), {}, {}, 0, false};
+    FontFacts facts{QFontMetricsF(font, device), {}, {}, 0, 0, 0, false};
+    facts.Ascent = facts.Metrics.ascent();
+    facts.Height = facts.Metrics.ascent() + facts.Metrics.descent();
     for (char16_t c = u' '; c < 0x7f; ++c) {
         facts.Ascii[c] = c != u'&' && facts.Metrics.inFont(QChar(c));
         facts.Advance[c] = facts.Metrics.horizontalAdvance(QString(QChar(c)));
@@ -118,13 +120,13 @@ bool PagePainter::DrawOneLine(const Element& e, const FontFacts& font)
     const qreal width = figures                                                ? advances
                         : horizontal == Qt::AlignLeft && ascii && widest <= r.width() ? widest
                                                                                : font.Metrics.horizontalAdvance(e.Text);
-    const qreal height = font.Metrics.ascent() + font.Metrics.descent();
+    const qreal height = font.Height;
     const qreal xoff = horizontal == Qt::AlignRight ? r.width() - width : horizontal == Qt::AlignHCenter ? (r.width() - width) / 2 : 0;
     const qreal yoff = (r.height() - height) / 2;
     if (!r.contains(QRectF(r.x() + xoff, r.y() + yoff, width, height)))
         return false;
     const qreal top = int((r.y() + yoff) * 64) / 64.0;
-    FPainter.drawText(QPointF(r.x() + xoff, top + font.Metrics.ascent()), e.Text);
+    FPainter.drawText(QPointF(r.x() + xoff, top + font.Ascent), e.Text);
     return true;
 }
 

@@ -33,6 +33,7 @@ private:
         std::bitset<128> Ascii;
         std::array<qreal, 128> Advance;
         qreal Slack;
+        qreal Ascent, Height;   // asked of the metrics once: each asking looks the font up again
         bool FiguresAdd;
     };
 

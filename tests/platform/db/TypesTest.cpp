@@ -96,5 +96,24 @@ TEST_F(TypesTest, TextComparesWithoutRegardToCase)
     EXPECT_EQ(set->Fields(0).AsString(), QStringLiteral("birch"));
 }
 
+TEST_F(TypesTest, TextsRepeatedRowAfterRowReadAsEachRowStoresThem)
+{
+    // Runs of one text, an empty text beside NULL, and texts of one length that differ.
+    const Variant names[] = {"Acme", "Acme", "", "", Variant::Null(), "", "acme", "Acmf", "Ünïcode", "Ünïcode", "Acme"};
+    for (const Variant& name : names)
+        lw::test::Exec(*FConnection, QStringLiteral("INSERT ENTRIES (NAME) VALUES (:N)"), {name});
+    // A declared column, and an expression the reader types from what is stored.
+    for (const char* column : {"NAME", "NAME || ''"}) {
+        RecordSetPtr set = lw::test::Open(*FConnection, QStringLiteral("SELECT %1 AS SHOWN FROM ENTRIES ORDER BY ID").arg(QLatin1String(column)));
+        int row = 0;
+        for (set->First(); !set->Eof(); set->Next(), ++row) {
+            const Variant shown = set->FieldByName("SHOWN").Value();
+            EXPECT_EQ(shown.IsNull(), names[row].IsNull()) << column << " row " << row;
+            EXPECT_EQ(shown.ToString(), names[row].ToString()) << column << " row " << row;
+        }
+        EXPECT_EQ(row, int(std::size(names))) << column;
+    }
+}
+
 }  // namespace
 }  // namespace lw::db::testing

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace lw::db::embedded {
@@ -29,7 +30,29 @@ QString ColumnText(sqlite3_stmt* s, int c)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
 }
 
-Variant ReadByStorage(sqlite3_stmt* s, int c, int storage)
+// The last text read in one column of a result. A value equal to it shares its string:
+// the codes, types and names a result repeats row after row are made and freed once.
+struct LastText {
+    std::string Bytes;
+    QString Text;
+    bool Read = false;
+};
+
+QString ReusedText(sqlite3_stmt* s, int c, LastText* last)
+{
+    if (!last)
+        return ColumnText(s, c);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    const size_t size = size_t(sqlite3_column_bytes(s, c));
+    if (last->Read && size == last->Bytes.size() && (size == 0 || std::memcmp(text, last->Bytes.data(), size) == 0))
+        return last->Text;
+    last->Bytes.assign(text, size);
+    last->Text = QString::fromUtf8(text, qsizetype(size));
+    last->Read = true;
+    return last->Text;
+}
+
+Variant ReadByStorage(sqlite3_stmt* s, int c, int storage, LastText* last = nullptr)
 {
     switch (storage) {
     case SQLITE_INTEGER: {
@@ -39,7 +62,7 @@ Variant ReadByStorage(sqlite3_stmt* s, int c, int storage)
     case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, c));
     case SQLITE_BLOB:
         return Variant(QString::fromLatin1(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c)));
-    default: return Variant(ColumnText(s, c));
+    default: return Variant(ReusedText(s, c, last));
     }
 }
 
@@ -53,7 +76,7 @@ Currency FixedPoint(sqlite3_stmt* s, int c, int storage)
     return Currency::FromString(ColumnText(s, c));
 }
 
-Variant ReadValue(sqlite3_stmt* s, int c, FieldType type)
+Variant ReadValue(sqlite3_stmt* s, int c, FieldType type, LastText* last = nullptr)
 {
     const int storage = sqlite3_column_type(s, c);
     if (storage == SQLITE_NULL)
@@ -97,7 +120,7 @@ Variant ReadValue(sqlite3_stmt* s, int c, FieldType type)
         case FieldType::Memo:
         case FieldType::Guid:
             if (storage == SQLITE_TEXT || storage == SQLITE_BLOB)
-                return Variant(ColumnText(s, c));
+                return Variant(ReusedText(s, c, last));
             return Variant(ReadByStorage(s, c, storage).ToString());
         case FieldType::Binary:
         case FieldType::Unknown: break;
@@ -105,7 +128,7 @@ Variant ReadValue(sqlite3_stmt* s, int c, FieldType type)
     } catch (const Exception&) {
         // A stored value of another kind than the column declares reads as it is stored.
     }
-    return ReadByStorage(s, c, storage);
+    return ReadByStorage(s, c, storage, last);
 }
 
 FieldType TypeOfStorage(int storage)
@@ -574,6 +597,7 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
     }
     RowStore store(direct && !sink ? columnCount : 0);
     std::vector<Variant> buffer(direct ? size_t(columnCount) : 0);
+    std::vector<LastText> lastTexts(static_cast<size_t>(columnCount));
     QVector<Variant> row;
     for (;;) {
         const int rc = sqlite3_step(s);
@@ -585,12 +609,12 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
         }
         if (direct) {
             for (int c = 0; c < columnCount; ++c)
-                buffer[size_t(c)] = ReadValue(s, c, p.Columns[c].Type);
+                buffer[size_t(c)] = ReadValue(s, c, p.Columns[c].Type, &lastTexts[size_t(c)]);
         } else {
             row.clear();
             row.reserve(columnCount);
             for (int c = 0; c < columnCount; ++c)
-                row.append(ReadValue(s, c, p.Columns[c].Type));
+                row.append(ReadValue(s, c, p.Columns[c].Type, &lastTexts[size_t(c)]));
         }
         for (int c = 0; c < columnCount; ++c) {
             if (typeOpen[c]) {

@@ -7,7 +7,7 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/registry/Registry.h"
-#include "schema/embedded/EmbeddedSchema.h"
+#include "schema/backends/Backends.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     });
     // Runs happen inside timer events, so a stop request is handled between runs.
     lw::notificator::QtServiceClock clock;
-    TfrmLWNotificator service(lw::schema::MakeDriver(), clock);
+    TfrmLWNotificator service(lw::schema::MakeRoutingDriver(), clock);
     service.Start();
     const int code = app.exec();
     ::close(gSignalPipe[0]);

@@ -6,6 +6,7 @@
 #include "platform/db/BackupCommands.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/pg/PgAddress.h"
 #include "platform/ui/app/MessageBox.h"
 #include "platform/ui/app/ModalRunner.h"
 
@@ -47,29 +48,45 @@ QStringList Column(TAEDataProvider& gateway, const QString& proc, const QString&
 
 }  // namespace
 
-bool IsEmbeddedServer(lw::db::Connection& connection)
+namespace {
+
+lw::db::BackendKind KindOf(lw::db::Connection& connection)
 {
     try {
-        return connection.Backend() == lw::db::BackendKind::Embedded;
+        return connection.Backend();
     } catch (const lw::db::DatabaseError&) {
         connection.ClearErrors();
-        return false;
+        return lw::db::BackendKind{};
     }
 }
 
-bool TellServerToolsBackUp(lw::db::Connection& connection, QWidget* owner)
+}  // namespace
+
+bool RestoresAtOnce(lw::db::Connection& connection)
 {
-    try {
-        if (connection.Backend() != lw::db::BackendKind::PostgreSql)
-            return false;
-    } catch (const lw::db::DatabaseError&) {
-        connection.ClearErrors();
+    const lw::db::BackendKind kind = KindOf(connection);
+    return kind == lw::db::BackendKind::Embedded || kind == lw::db::BackendKind::PostgreSql;
+}
+
+bool IsSharedServer(lw::db::Connection& connection)
+{
+    return KindOf(connection) == lw::db::BackendKind::PostgreSql;
+}
+
+bool ServerIsThisMachine(lw::db::Connection& connection, const QString& serverName)
+{
+    switch (KindOf(connection)) {
+    case lw::db::BackendKind::Embedded:
+        return true;
+    case lw::db::BackendKind::PostgreSql:
+        if (const auto address = lw::db::pg::PgAddress::Parse(serverName)) {
+            const QString host = address->Host;
+            return host.startsWith(QLatin1Char('/')) || host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") ||
+                   host == QLatin1String("::1") || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+        }
         return false;
     }
-    lw::ui::MessageBox::Show(QString(),
-                             QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore)."),
-                             mtInformation, lw::mbOK, std::nullopt, owner);
-    return true;
+    return serverName.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
 
 TBackup::TBackup(QWidget* owner) : FOwner(owner) {}
@@ -89,8 +106,9 @@ QString TBackup::DatabaseName() const
 
 bool TBackup::ServerIsLocal() const
 {
-    // The embedded server is a folder of this machine.
-    if (IsEmbeddedServer(Gateway().Connection()))
+    // The embedded server is a folder of this machine; a PostgreSQL backup is written by
+    // this machine's pg_dump, wherever the server is.
+    if (RestoresAtOnce(Gateway().Connection()))
         return true;
     return Manage()->ServerName().compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
@@ -126,7 +144,7 @@ bool TBackup::ChooseFile(bool forBackup)
 
 void TBackup::DoBackup()
 {
-    if (TellServerToolsBackUp(Gateway().Connection(), FOwner) || !ChooseFile(true))
+    if (!ChooseFile(true))
         return;
     if (!Ask(QStringLiteral("The DB Backup will be started now. Do you want to proceed?"), FOwner))
         return;
@@ -142,7 +160,7 @@ void TBackup::DoBackup()
 
 bool TBackup::DoRestore()
 {
-    if (TellServerToolsBackUp(Gateway().Connection(), FOwner) || !ChooseFile(false))
+    if (!ChooseFile(false))
         return false;
     if (!Ask(QStringLiteral("The DB Restore will be started now. The DB must be free from connections. Do you want to proceed?"), FOwner))
         return false;
@@ -154,14 +172,14 @@ bool TBackup::DoRestore()
             Tell(BackupTitle, QStringLiteral("The restore is already scheduled."), mtError, FOwner);
             return false;
         }
-    if (IsEmbeddedServer(gateway.Connection()))
-        return RunEmbeddedRestore(Column(gateway, QStringLiteral("bk_get_connections"), QStringLiteral("db_name;type"),
+    if (RestoresAtOnce(gateway.Connection()))
+        return RestoreNow(Column(gateway, QStringLiteral("bk_get_connections"), QStringLiteral("db_name;type"),
                                          {DatabaseName(), 1}, QStringLiteral("connection")));
     return ScheduleServerRestore(
         Column(gateway, QStringLiteral("bk_get_connections"), QStringLiteral("db_name;type"), {DatabaseName(), 1}, QStringLiteral("hostname")));
 }
 
-bool TBackup::RunEmbeddedRestore(const QStringList& connections)
+bool TBackup::RestoreNow(const QStringList& connections)
 {
     // No message can reach the other programs: they must be closed first.
     if (!connections.isEmpty()) {

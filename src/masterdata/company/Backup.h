@@ -8,17 +8,20 @@ namespace lw::db {
 class Connection;
 }
 
-// Whether the connection's server is the embedded one (a folder on this machine): it
-// offers "bk_restore" and restores at once; a database server restores through its agent.
-bool IsEmbeddedServer(lw::db::Connection& connection);
-// A PostgreSQL database is backed up and restored with the server's own tools: says so
-// and answers true on such a connection, answers false on any other.
-bool TellServerToolsBackUp(lw::db::Connection& connection, QWidget* owner);
+// Whether the connection's server restores at once through "bk_restore": the embedded
+// one (a folder on this machine) and PostgreSQL (pg_dump and pg_restore run on this
+// machine); a database server with an agent restores through its jobs.
+bool RestoresAtOnce(lw::db::Connection& connection);
+// Whether a backup folder named for the server is a folder of this machine: the embedded
+// server's always; a PostgreSQL server's when it is reached through a socket folder or
+// by this machine's name.
+// Whether the connection's server is a shared PostgreSQL server.
+bool IsSharedServer(lw::db::Connection& connection);
+bool ServerIsThisMachine(lw::db::Connection& connection, const QString& serverName);
 
 // Runs a backup now and restores the database from a backup file. On the embedded
-// server the restore runs at once ("bk_restore"); on a database server it is
-// scheduled as the server agent's three jobs; on PostgreSQL neither is done (see
-// TellServerToolsBackUp). The owner window owns the boxes.
+// server and PostgreSQL the restore runs at once ("bk_restore"); on a database server
+// with an agent it is scheduled as the agent's three jobs. The owner window owns the boxes.
 class TBackup {
 public:
     explicit TBackup(QWidget* owner);
@@ -34,7 +37,7 @@ public:
 private:
     bool ChooseFile(bool forBackup);
     bool ServerIsLocal() const;
-    bool RunEmbeddedRestore(const QStringList& connections);
+    bool RestoreNow(const QStringList& connections);
     bool ScheduleServerRestore(const QStringList& hosts);
     TAEDataProvider& Gateway() const;
     QString DatabaseName() const;

@@ -47,9 +47,7 @@ TAEDataProvider& Gateway()
 
 bool ServerIsLocal()
 {
-    if (IsEmbeddedServer(Gateway().Connection()))
-        return true;
-    return Manage()->ServerName().compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+    return ServerIsThisMachine(Gateway().Connection(), Manage()->ServerName());
 }
 
 }  // namespace
@@ -141,6 +139,15 @@ TfrmBackupTaskEdit::TfrmBackupTaskEdit(QWidget* owner) : QDialog(owner)
     files->addRow(dirLabel, dirRow);
     files->addRow(descLabel, edDescription);
     files->addRow(fileLabel, edFileName);
+    if (Manage() && Manage()->Gateway() && IsSharedServer(Manage()->Gateway()->Connection())) {
+        // The service holding the "sa" login runs on the server's machine and writes there.
+        auto* where = Named(new QLabel(QStringLiteral("The update service on the server's machine makes these backups: the "
+                                                      "directory is a folder of that machine."),
+                                       this),
+                            "lblServerMachine");
+        where->setWordWrap(true);
+        files->addRow(where);
+    }
 
     btnOK = Named(new QPushButton(QStringLiteral("OK"), this), "btnOK");
     btnOK->setDefault(true);

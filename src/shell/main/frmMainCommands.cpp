@@ -8,7 +8,6 @@
 
 #include "controls/bars/ActionBarEx.h"
 #include "controls/manager/WindowFactoryRegistry.h"
-#include "masterdata/company/Backup.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "platform/core/Url.h"
 #include "platform/registry/Registry.h"
@@ -628,8 +627,6 @@ void TfrmMain::BackupRestoreExecute()
             mtWarning, mbOK);
         return;
     }
-    if (manage->Connection() && TellServerToolsBackUp(*manage->Connection(), this))
-        return;
     if (const auto factory = WindowFactoryRegistry::Modal(QStringLiteral("TfrmBackup")))
         factory(this, nullptr, 0);
 }

@@ -293,9 +293,10 @@ TEST_F(BackupWindowTest, ARefusedBackupLeavesNoFile)
     EXPECT_TRUE(QDir(FFiles.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(BackupWindowTest, OnAPostgreSqlDatabaseTheButtonsPointToTheServersToolsAndDoNothing)
+TEST_F(BackupWindowTest, OnAPostgreSqlDatabaseTheButtonsBackUpAndRestoreAtOnceNeverThroughAnAgent)
 {
-    // Logged on again through sessions that say they are PostgreSQL's.
+    // Logged on again through sessions that say they are PostgreSQL's; the procedures
+    // they run are the embedded server's, standing in for the PostgreSQL ones.
     lw::ui::MainWindowRegistry::SetMainWindow(nullptr);
     FMain.reset();
     FManage = std::make_unique<TManage>();
@@ -304,26 +305,21 @@ TEST_F(BackupWindowTest, OnAPostgreSqlDatabaseTheButtonsPointToTheServersToolsAn
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
-    const QString before = Digest();
     lw::db::Connection& connection = *FManage->Connection();
     connection.SetTraceEnabled(true);
 
-    // The main window opens nothing on such a database: the window's own buttons are asked.
-    lw::test::Dialogs().Queue([&](QDialog& window) {
-        connection.ClearTrace();
-        Click(window, "btnBackup");
-        Click(window, "btnRestore");
-        window.reject();
-    });
-    lw::controls::WindowFactoryRegistry::Modal(QStringLiteral("TfrmBackup"))(FMain.get(), nullptr, 0);
-    const QString serverTools =
-        QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore).");
-    ASSERT_EQ(lw::test::Boxes().Shown().size(), 2u);
-    for (const auto& box : lw::test::Boxes().Shown())
-        EXPECT_EQ(box.Text, serverTools);
-    EXPECT_EQ(lw::test::Dialogs().Shown().size(), 1u);   // no file chosen
-    EXPECT_TRUE(connection.Trace().isEmpty()) << connection.Trace().first().ProcName.toStdString();
-    EXPECT_EQ(Digest(), before);
+    const QString file = FFiles.filePath(QStringLiteral("shared.bak"));
+    BackUp(file, {mrYes});
+    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The backup operation has been completed successfully."));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    Restore(file);
+    EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The database has been restored. The program will close now."));
+    QStringList called;
+    for (const auto& call : connection.Trace())
+        called << call.ProcName;
+    EXPECT_TRUE(called.contains(QStringLiteral("bk_do_backup"), Qt::CaseInsensitive)) << called.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(called.contains(QStringLiteral("bk_restore"), Qt::CaseInsensitive)) << called.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(called.contains(QStringLiteral("bk_add_job"), Qt::CaseInsensitive));
     EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QLatin1Char('\n')).toStdString();
 }
 

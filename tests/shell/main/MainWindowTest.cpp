@@ -604,7 +604,7 @@ TEST_F(MainWindowRightsTest, BackupAndRestoreOpensItsDialogForTheServerAdministr
               QStringLiteral("You have no access to backup and restore functions! Contact your system administrator"));
 }
 
-TEST_F(MainWindowRightsTest, BackupAndRestoreOfAPostgreSqlDatabaseSendsToTheServersToolsAndOpensNothing)
+TEST_F(MainWindowRightsTest, BackupAndRestoreOfAPostgreSqlDatabaseOpensTheBackupWindow)
 {
     bool opened = false;
     lw::test::ScopedModalFactory backup(QStringLiteral("TfrmBackup"), [&opened](QWidget*, TEzAggregableObject*, int) {
@@ -618,10 +618,8 @@ TEST_F(MainWindowRightsTest, BackupAndRestoreOfAPostgreSqlDatabaseSendsToTheServ
     });
     LogOffAndOnAs(QStringLiteral("sa"), AdminPassword);
     FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
-    ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_EQ(Boxes().Last().Text,
-              QStringLiteral("Backup and restore of a PostgreSQL database are done with the server's tools (pg_dump, pg_restore)."));
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)

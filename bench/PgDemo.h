@@ -3,6 +3,7 @@
 // The demo database on the PostgreSQL test cluster (tests/support/db/PgTestServer.h), made
 // once per run and dropped at its end; without a cluster the PostgreSQL benches skip quietly.
 #include "platform/db/Connection.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/pg/PgServer.h"
 #include "schema/backends/Backends.h"
 #include "schema/pg/PgServerAdmin.h"
@@ -10,6 +11,7 @@
 #include "support/db/PgTestServer.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -75,6 +77,35 @@ public:
         params.Password = Password();
         connection->Open(params);
         return connection;
+    }
+
+    // The texts `call` has a fresh connection send, translated as the server receives them, in
+    // order: what the raw side of a comparison must send.
+    template <typename Call>
+    QStringList SentTexts(Call call) const
+    {
+        std::unique_ptr<lw::db::Connection> connection = Open();
+        static QStringList recorded;
+        recorded.clear();
+        lw::db::SqlDialect::SetRecorder([](const QString& text) { recorded << text; });
+        call(*connection);
+        lw::db::SqlDialect::SetRecorder(nullptr);
+        QStringList sent;
+        lw::db::SqlDialect dialect(lw::db::SqlTarget::PostgreSql);
+        for (const QString& text : std::as_const(recorded))
+            sent << dialect.Translate(text).Sql;
+        return sent;
+    }
+
+    // Whether the raw side sends what the program does; skips the bench with the program's texts when not.
+    template <typename Call>
+    bool SendsAsProgram(benchmark::State& state, const QStringList& raw, Call call) const
+    {
+        const QStringList sent = SentTexts(call);
+        if (sent == raw)
+            return true;
+        state.SkipWithError(("the procedure sends other statements now: " + sent.join(QStringLiteral(" | ")).toStdString()).c_str());
+        return false;
     }
 
     // The demo login's bare libpq connection.

@@ -3,22 +3,33 @@
 // the call path's time is also set against the embedded one (BM_ProcCall_Layer).
 #include "../PgDemo.h"
 #include "../SameRun.h"
-#include "platform/db/SqlDialect.h"
 #include "platform/db/StoredProc.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace lw::db;
 
-// The accounts of the demo company the calls cycle through.
-constexpr int FirstAccount = 1;
-constexpr int AccountCount = 20;
+// The demo's accounts, which the calls cycle through.
+const std::vector<std::string>& Accounts(const bench::PgDemo& demo)
+{
+    static const std::vector<std::string> accounts = [&demo] {
+        pg::PgConnectionPtr conn = demo.Raw();
+        std::vector<std::string> ids;
+        PGresult* r = PQexec(conn.get(), "SELECT account_id FROM chart_of_accounts ORDER BY 1");
+        for (int row = 0; row < PQntuples(r); ++row)
+            ids.emplace_back(PQgetvalue(r, row, 0));
+        PQclear(r);
+        return ids;
+    }();
+    return accounts;
+}
 
 // What one call sends, as the server receives it: the call's transaction and its statements.
 const char* const Begin = "BEGIN ISOLATION LEVEL SERIALIZABLE";
@@ -31,25 +42,14 @@ const char* const RawTexts[] = {
     "SELECT PLUS_SIDE FROM CHART_OF_ACCOUNTS WHERE ACCOUNT_ID = $1",
 };
 
-QStringList Recorded;
-
-// The texts one call of the procedure on a fresh connection translates, in order.
-QStringList CapturedTexts(const bench::PgDemo& demo)
+// One call of the procedure, as the program makes it.
+RecordSetPtr CallOnce(Connection& connection, int account)
 {
-    std::unique_ptr<Connection> connection = demo.Open();
-    Recorded.clear();
-    SqlDialect::SetRecorder([](const QString& text) { Recorded << text; });
-    StoredProc proc(*connection);
+    StoredProc proc(connection);
     proc.SetProcedureName(QStringLiteral("ae_chart_of_accounts_getbalance"));
     proc.Refresh();
-    proc.ParamByName(QStringLiteral("@account_id")).Value = FirstAccount;
-    proc.Open();
-    SqlDialect::SetRecorder(nullptr);
-    QStringList sent;
-    SqlDialect dialect(SqlTarget::PostgreSql);
-    for (const QString& text : std::as_const(Recorded))
-        sent << dialect.Translate(text).Sql;
-    return sent;
+    proc.ParamByName(QStringLiteral("@account_id")).Value = account;
+    return proc.Open();
 }
 
 void BM_PgProcCallRaw(benchmark::State& state)
@@ -57,24 +57,23 @@ void BM_PgProcCallRaw(benchmark::State& state)
     bench::PgDemo* demo = bench::PgDemo::GetOrSkip(state);
     if (!demo)
         return;
-    QStringList expected;
+    QStringList texts;
     for (const char* text : RawTexts)
-        expected << QString::fromLatin1(text);
-    const QStringList captured = CapturedTexts(*demo);
-    if (captured != expected) {
-        state.SkipWithError(("the procedure sends other statements now: " + captured.join(QStringLiteral(" | ")).toStdString()).c_str());
+        texts << QString::fromLatin1(text);
+    const int first = std::stoi(Accounts(*demo).front());
+    if (!demo->SendsAsProgram(state, texts, [first](Connection& connection) { CallOnce(connection, first); }))
         return;
-    }
     pg::PgConnectionPtr conn = demo->Raw();
     bench::RawStatements raw(conn.get());
     const int exists = raw.Prepare(RawTexts[0], {23});
     const int sum = raw.Prepare(RawTexts[1], {23, 701});
     const int side = raw.Prepare(RawTexts[2], {23});
     const std::string end = "10000000";
-    int k = 0;
+    const std::vector<std::string>& accounts = Accounts(*demo);
+    size_t k = 0;
     const bench::SteadyTime start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const std::string account = std::to_string(FirstAccount + k++ % AccountCount);
+        const std::string& account = accounts[k++ % accounts.size()];
         raw.Exec(Begin);
         PQclear(raw.Run(exists, {account.c_str()}));
         PGresult* r = raw.Run(sum, {account.c_str(), end.c_str()});
@@ -93,14 +92,13 @@ void BM_PgProcCall(benchmark::State& state)
     if (!demo)
         return;
     std::unique_ptr<Connection> connection = demo->Open();
-    StoredProc proc(*connection);
-    int k = 0;
+    std::vector<int> accounts;
+    for (const std::string& id : Accounts(*demo))
+        accounts.push_back(std::stoi(id));
+    size_t k = 0;
     const bench::SteadyTime start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        proc.SetProcedureName(QStringLiteral("ae_chart_of_accounts_getbalance"));
-        proc.Refresh();
-        proc.ParamByName(QStringLiteral("@account_id")).Value = FirstAccount + k++ % AccountCount;
-        RecordSetPtr set = proc.Open();
+        RecordSetPtr set = CallOnce(*connection, accounts[k++ % accounts.size()]);
         benchmark::DoNotOptimize(set->Fields(0).Value().ToCurrency().Raw());
     }
     bench::RecordRun(state, "BM_PgProcCall", start, 1,

@@ -98,11 +98,14 @@ public:
     }
 
     // Whether the raw side sends what the program does; skips the bench with the program's texts when not.
-    template <typename Call>
-    bool SendsAsProgram(benchmark::State& state, const QStringList& raw, Call call) const
+    template <typename Texts, typename Call>
+    bool SendsAsProgram(benchmark::State& state, const Texts& raw, Call call) const
     {
+        QStringList expected;
+        for (const char* text : raw)
+            expected << QString::fromLatin1(text);
         const QStringList sent = SentTexts(call);
-        if (sent == raw)
+        if (sent == expected)
             return true;
         state.SkipWithError(("the procedure sends other statements now: " + sent.join(QStringLiteral(" | ")).toStdString()).c_str());
         return false;

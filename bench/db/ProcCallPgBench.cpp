@@ -5,7 +5,6 @@
 #include "../SameRun.h"
 #include "platform/db/StoredProc.h"
 
-#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -57,11 +56,8 @@ void BM_PgProcCallRaw(benchmark::State& state)
     bench::PgDemo* demo = bench::PgDemo::GetOrSkip(state);
     if (!demo)
         return;
-    QStringList texts;
-    for (const char* text : RawTexts)
-        texts << QString::fromLatin1(text);
     const int first = std::stoi(Accounts(*demo).front());
-    if (!demo->SendsAsProgram(state, texts, [first](Connection& connection) { CallOnce(connection, first); }))
+    if (!demo->SendsAsProgram(state, RawTexts, [first](Connection& connection) { CallOnce(connection, first); }))
         return;
     pg::PgConnectionPtr conn = demo->Raw();
     bench::RawStatements raw(conn.get());

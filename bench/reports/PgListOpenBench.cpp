@@ -5,7 +5,6 @@
 #include "../SameRun.h"
 #include "platform/db/StoredProc.h"
 
-#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -50,10 +49,7 @@ void BM_PgListOpenRaw(benchmark::State& state)
     bench::PgDemo* demo = bench::PgDemo::GetOrSkip(state);
     if (!demo)
         return;
-    QStringList texts;
-    for (const char* text : RawTexts)
-        texts << QString::fromLatin1(text);
-    if (!demo->SendsAsProgram(state, texts, [](Connection& connection) { OpenList(connection); }))
+    if (!demo->SendsAsProgram(state, RawTexts, [](Connection& connection) { OpenList(connection); }))
         return;
     pg::PgConnectionPtr conn = demo->Raw();
     bench::RawStatements raw(conn.get());

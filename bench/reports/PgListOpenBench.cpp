@@ -1,6 +1,7 @@
-// The customer list's source on the demo database of a PostgreSQL server through the
-// program's call path, against the same rows read by bare libpq with the statements that
-// call sends; per row also set against the embedded source (BM_CustomerListSource).
+// The customer list's source on the demo database of a PostgreSQL server (with 10,000 more
+// customers) through the program's call path, against the same rows read by bare libpq with
+// the statements that call sends; per row also set against the embedded source
+// (BM_CustomerListSource).
 #include "../PgDemo.h"
 #include "../SameRun.h"
 #include "platform/db/StoredProc.h"
@@ -38,9 +39,22 @@ RecordSetPtr OpenList(Connection& connection)
     return proc.Open();
 }
 
+// The demo's few customers and as many more as the embedded list reads (BM_CustomerListSource),
+// added once, so that the rows' reading weighs as it does there; the list's row count.
 int ListRows(const bench::PgDemo& demo)
 {
-    static const int rows = [&demo] { return OpenList(*demo.Open())->RecordCount(); }();
+    static const int rows = [&demo] {
+        pg::PgConnectionPtr conn = demo.Raw();
+        PGresult* r = PQexec(conn.get(), "INSERT INTO V_CUSTOMERS (COMPANY_ID, CODE, NAME, CITY, ACCOUNT_ID)"
+                                         " SELECT 1, 'B' || i, 'Bench customer ' || i, 'Springfield',"
+                                         " (SELECT MIN(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS WHERE TYPE = 'R')"
+                                         " FROM generate_series(1, 10000) i");
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(PQerrorMessage(conn.get()));
+        return OpenList(*demo.Open())->RecordCount();
+    }();
     return rows;
 }
 
@@ -51,12 +65,12 @@ void BM_PgListOpenRaw(benchmark::State& state)
         return;
     if (!demo->SendsAsProgram(state, RawTexts, [](Connection& connection) { OpenList(connection); }))
         return;
+    const int expected = ListRows(*demo);
     pg::PgConnectionPtr conn = demo->Raw();
     bench::RawStatements raw(conn.get());
     // Types as the program sends them: a text or a Null untyped, the "IS NULL" tests' values as text.
     const int companies = raw.Prepare(RawTexts[0], {23, 23});
     const int list = raw.Prepare(RawTexts[1], {0, 0, 0, 0, 23, 25, 25, 25});
-    const int expected = ListRows(*demo);
     int64_t read = 0;
     const bench::SteadyTime start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -77,7 +91,7 @@ void BM_PgListOpenRaw(benchmark::State& state)
         state.SkipWithError("the raw read did not hold every customer");
     state.SetItemsProcessed(state.iterations() * expected);
 }
-BENCHMARK(BM_PgListOpenRaw);
+BENCHMARK(BM_PgListOpenRaw)->Unit(benchmark::kMillisecond);
 
 void BM_PgListOpen(benchmark::State& state)
 {
@@ -99,6 +113,6 @@ void BM_PgListOpen(benchmark::State& state)
                      {{"ratio_to_raw", "BM_PgListOpenRaw"}, {"ratio_to_embedded", "BM_CustomerListSource"}});
     state.SetItemsProcessed(state.iterations() * expected);
 }
-BENCHMARK(BM_PgListOpen);
+BENCHMARK(BM_PgListOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

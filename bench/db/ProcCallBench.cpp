@@ -5,6 +5,7 @@
 #include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/ProcContext.h"
 #include "../RawSqlite.h"
+#include "../SameRun.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -56,6 +57,7 @@ void BM_ProcCall_Layer(benchmark::State& state)
     Fill(connection);
     StoredProc proc(connection);
     int account = 0;
+    const bench::SteadyTime start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         proc.SetProcedureName(QStringLiteral("bench_account_balance"));
         proc.Refresh();
@@ -64,6 +66,7 @@ void BM_ProcCall_Layer(benchmark::State& state)
         benchmark::DoNotOptimize(proc.ParamByName(QStringLiteral("@Balance")).Value.ToCurrency().Raw());
         ++account;
     }
+    bench::RecordRun(state, "BM_ProcCall_Layer", start);
 }
 BENCHMARK(BM_ProcCall_Layer);
 

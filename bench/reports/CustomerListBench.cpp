@@ -3,6 +3,7 @@
 // balances read with the SQLite C API from the same file.
 #include "../BenchDatabase.h"
 #include "ReceivableBench.h"
+#include "../SameRun.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -48,6 +49,7 @@ ListDatabase& Database()
 void BM_CustomerListSource(benchmark::State& state)
 {
     ListDatabase& db = Database();
+    const bench::SteadyTime start = std::chrono::steady_clock::now();
     bench::TimeSource(
         state, Customers, "the list did not hold every customer",
         [&] {
@@ -55,6 +57,7 @@ void BM_CustomerListSource(benchmark::State& state)
                                {{QStringLiteral("@company_id"), 1}, {QStringLiteral("@show_group"), 0}});
         },
         [](const lw::db::RecordSet& set) { return set.RecordCount() == Customers; });
+    bench::RecordRun(state, "BM_CustomerListSource", start, Customers);
 }
 BENCHMARK(BM_CustomerListSource)->Unit(benchmark::kMillisecond);
 

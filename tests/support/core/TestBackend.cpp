@@ -1,6 +1,7 @@
 #include "support/core/TestBackend.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -41,13 +42,27 @@ QStringList EmbeddedOnlyTests()
     };
 }
 
+QStringList NotYetOnPostgreSqlTests()
+{
+    QFile file(QStringLiteral(LW_TEST_SUPPORT_DIR "/not-yet-on-postgresql.txt"));
+    QStringList patterns;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return patterns;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString pattern = line.section(QLatin1Char('#'), 0, 0).trimmed();
+        if (!pattern.isEmpty())
+            patterns << pattern;
+    }
+    return patterns;
+}
+
 namespace {
 
 class NoTestLeft : public ::testing::EmptyTestEventListener {
     void OnTestProgramStart(const ::testing::UnitTest& unit) override
     {
         if (unit.test_to_run_count() == 0 && unit.total_test_count() > 0) {
-            std::printf("[  SKIPPED ] a test of the embedded server only, left out on PostgreSQL\n");
+            std::printf("[  SKIPPED ] a test left out on PostgreSQL (embedded server only, or not yet on PostgreSQL)\n");
             std::fflush(stdout);
         }
     }
@@ -61,7 +76,7 @@ void LeaveOutEmbeddedOnlyTests()
         return;
     std::string filter = GTEST_FLAG_GET(filter);
     filter += filter.find('-') == std::string::npos ? '-' : ':';
-    filter += EmbeddedOnlyTests().join(QLatin1Char(':')).toStdString();
+    filter += (EmbeddedOnlyTests() + NotYetOnPostgreSqlTests()).join(QLatin1Char(':')).toStdString();
     GTEST_FLAG_SET(filter, filter);
     ::testing::UnitTest::GetInstance()->listeners().Append(new NoTestLeft);
 }

@@ -455,6 +455,61 @@ TEST_F(PgSchemaTest, LaterReferencesAreTheEmbeddedOnes)
     }
 }
 
+// Every column of every table reads with the type its declaration gives on the embedded
+// server (money and BIGINT, dates and floats, flags and small integers share a base type on
+// PostgreSQL), and stored values read back as the same typed values.
+TEST_F(PgSchemaTest, EveryDeclaredTypeReadsAsOnTheEmbeddedServer)
+{
+    const auto types = [](db::Connection& connection, const QString& table) {
+        QStringList list;
+        db::RecordSetPtr set = lw::test::Open(connection, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+        for (int i = 0; i < set->FieldCount(); ++i)
+            list << QStringLiteral("%1:%2").arg(set->Fields(i).Name().toUpper()).arg(int(set->Fields(i).Type()));
+        return list.join(QLatin1Char(' ')).toStdString();
+    };
+    const QStringList tables = Rows(*Embedded, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                              " AND name NOT LIKE 'sqlite%' ORDER BY name"))
+                                   .split(QStringLiteral("; "));
+    EXPECT_GE(tables.size(), 50);
+    for (const QString& table : tables) {
+        std::string embedded = types(*Embedded, table);
+        // A custom field's value is a blob that keeps any value on the embedded server; the
+        // other server keeps its text, read untyped as the blob's value reads.
+        if (table == QLatin1String("DE_CUSTOM_FIELD_VALUES"))
+            embedded.replace(embedded.find("FIELD_VALUE:11"), 14, "FIELD_VALUE:0");
+        EXPECT_EQ(types(*Pg, table), embedded) << table.toStdString();
+    }
+
+    // Each value with its type: a Currency reads "1/2.5", a double "3/2.5".
+    const auto typed = [](db::Connection& connection, const QString& write, const QString& read) {
+        connection.BeginTrans();
+        if (!write.isEmpty())
+            lw::test::Exec(connection, write);
+        QStringList values;
+        for (db::RecordSetPtr set = lw::test::Open(connection, read); !set->Eof(); set->Next())
+            for (int i = 0; i < set->FieldCount(); ++i)
+                values << QStringLiteral("%1/%2").arg(int(set->Fields(i).Value().Type())).arg(set->Fields(i).Value().ToString());
+        connection.RollbackTrans();
+        return values.join(QLatin1Char(' ')).toStdString();
+    };
+    const struct {
+        const char* Write;
+        const char* Read;
+    } cases[] = {
+        {"INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE) VALUES (99, 25000)", "SELECT BALANCE FROM AE_GJ_UNBALANCED WHERE OPERATION_ID = 99"},
+        {"", "SELECT QTY_ON_HAND FROM DE_BRANCH_INVENTORY_ITEMS"},
+        {"", "SELECT ENTRY_DATE, STATUS FROM AE_GJ_HEADERS"},
+        {"", "SELECT DEBIT, CREDIT, ACCOUNT_ID FROM AE_GJ_LINES ORDER BY ACCOUNT_ID"},
+        {"", "SELECT OPEN_BALANCE_REQUIRED, PLUS_SIDE FROM CHART_OF_ACCOUNTS ORDER BY ACCOUNT"},
+        {"", "SELECT CAST(SUM(DEBIT) AS MONEY) AS TOTAL, CAST(MAX(ENTRY_DATE) AS DATETIME) AS LAST FROM AE_GJ_LINES, AE_GJ_HEADERS"},
+    };
+    for (const auto& c : cases) {
+        const std::string embedded = typed(*Embedded, QString::fromLatin1(c.Write), QString::fromLatin1(c.Read));
+        EXPECT_FALSE(embedded.empty()) << c.Read;
+        EXPECT_EQ(typed(*Pg, QString::fromLatin1(c.Write), QString::fromLatin1(c.Read)), embedded) << c.Read;
+    }
+}
+
 // The lists of PgSchema agree with the embedded database's own texts: every column
 // declared ON CONFLICT REPLACE, and every reference to a table made after its own.
 TEST(PgSchemaListsTest, AgreeWithTheTables)

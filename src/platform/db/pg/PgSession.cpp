@@ -57,20 +57,20 @@ FieldType TypeOfOid(Oid oid)
     }
 }
 
-// The schema stores money as bigint ten-thousandths, dates as double precision day serials and
-// flags as smallint 0/1 (see SqlDialect): read back, they are what the embedded server reads.
+// A column's declaration: the dialect gives the declared types that share a base type a domain
+// each (money and BIGINT are both bigint), so each reads back as on the embedded server.
 FieldType TypeOfDeclared(const QString& pgType, int textLength)
 {
-    if (pgType == QLatin1String("bigint"))
-        return FieldType::Currency;
-    if (pgType == QLatin1String("double precision"))
-        return FieldType::DateTime;
-    if (pgType == QLatin1String("smallint") || pgType == QLatin1String("boolean"))
-        return FieldType::Boolean;
-    if (pgType == QLatin1String("integer"))
-        return FieldType::Integer;
-    if (pgType == QLatin1String("real"))
-        return FieldType::Double;
+    static const QHash<QString, FieldType> exact = {
+        {QStringLiteral("lw_money"), FieldType::Currency},     {QStringLiteral("lw_decimal"), FieldType::Decimal},
+        {QStringLiteral("lw_datetime"), FieldType::DateTime},  {QStringLiteral("lw_bit"), FieldType::Boolean},
+        {QStringLiteral("lw_tinyint"), FieldType::Byte},       {QStringLiteral("boolean"), FieldType::Boolean},
+        {QStringLiteral("smallint"), FieldType::SmallInt},     {QStringLiteral("integer"), FieldType::Integer},
+        {QStringLiteral("bigint"), FieldType::BigInt},         {QStringLiteral("real"), FieldType::Double},
+        {QStringLiteral("double precision"), FieldType::Double}};
+    const auto found = exact.constFind(pgType);
+    if (found != exact.constEnd())
+        return *found;
     if (pgType.startsWith(QLatin1String("numeric")))
         return FieldType::Decimal;
     if (pgType == QLatin1String("citext") || pgType == QLatin1String("text"))
@@ -335,6 +335,7 @@ struct PgSession::TableTypes {
     struct Column {
         FieldType Type = FieldType::Unknown;
         int Size = 0;
+        bool Untyped = false;   // declared without a type: read as each value is stored
     };
     QHash<int, Column> ByNumber;
     QHash<QString, Column> ByName;   // lower case
@@ -483,6 +484,7 @@ const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
         const QString declared = row.value(2).ToString();
         c.Size = row.value(3).IsEmptyOrNull() ? SizeFromDeclared(declared) : row.value(3).ToString().toInt();
         c.Type = TypeOfDeclared(declared, c.Size);
+        c.Untyped = declared == QLatin1String("lw_untyped");
         types->ByNumber.insert(row.value(0).ToInt(), c);
         types->ByName.insert(row.value(1).ToString().toLower(), c);
     }
@@ -534,6 +536,7 @@ std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, con
         const QHash<QString, QString> spellings = Spellings(text);
         for (int c = 0; c < columnCount; ++c) {
             FieldDef f;
+            bool untyped = false;
             f.Name = ResultName(QString::fromUtf8(PQfname(d.get(), c)), spellings);
             const Oid table = PQftable(d.get(), c);
             const int column = PQftablecol(d.get(), c);
@@ -541,6 +544,7 @@ std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, con
                 const TableTypes::Column declared = TypesOf(table).ByNumber.value(column);
                 f.Type = declared.Type;
                 f.Size = declared.Type == FieldType::String ? declared.Size : 0;
+                untyped = declared.Untyped;
             } else if (itemsMatch) {
                 const SqlShape::Item& item = shape.SelectItems[c];
                 if (!item.CastType.isEmpty()) {
@@ -557,11 +561,12 @@ std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, con
                         const FieldType t = found->Type;
                         f.Type = (!item.MoneyOnly || t == FieldType::Currency || t == FieldType::Decimal) ? t : FieldType::Unknown;
                         f.Size = item.MoneyOnly || t != FieldType::String ? 0 : found->Size;
+                        untyped = found->Untyped && !item.MoneyOnly;
                         break;
                     }
                 }
             }
-            if (f.Type == FieldType::Unknown)
+            if (f.Type == FieldType::Unknown && !untyped)
                 f.Type = TypeOfOid(PQftype(d.get(), c));
             p->Columns.append(f);
             p->ColumnTypes.append(PQftype(d.get(), c));

@@ -510,6 +510,44 @@ TEST_F(PgSchemaTest, EveryDeclaredTypeReadsAsOnTheEmbeddedServer)
     }
 }
 
+// Procedures whose texts only the embedded server took (a truth value compared with an
+// integer) answer there and here alike.
+TEST_F(PgSchemaTest, ProceduresTheProgramStartsWithAnswerAsOnTheEmbeddedServer)
+{
+    const auto answers = [](db::Connection& connection) {
+        connection.BeginTrans();
+        for (const char* sql :
+             {"INSERT INTO AE_RG_KEYS (KEY_NAME) VALUES ('Probe')",
+              "INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE) SELECT ID, 'Size', 'large' FROM AE_RG_KEYS WHERE KEY_NAME = 'Probe'",
+              "INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE) SELECT ID, 'Count', 42 FROM AE_RG_KEYS WHERE KEY_NAME = 'Probe'",
+              "INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Probe group')",
+              "INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT G.ID, MIN(R.ID) FROM AE_SE_GROUPS G, AE_SE_RIGHTS R"
+              " WHERE G.NAME = 'Probe group' GROUP BY G.ID",
+              "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 77, ID FROM AE_SE_GROUPS WHERE NAME = 'Probe group'"})
+            lw::test::Exec(connection, QString::fromLatin1(sql));
+        const Variant key = lw::test::Scalar(connection, QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE KEY_NAME = 'Probe'"));
+        const auto rows = [&](const QString& proc, const lw::test::ProcArgs& args, const QStringList& columns) {
+            QStringList out;
+            for (db::RecordSetPtr set = lw::test::OpenProc(connection, proc, args); !set->Eof(); set->Next()) {
+                QStringList values;
+                for (const QString& column : columns)
+                    values << set->FieldByName(column).Value().ToString();
+                out << values.join(QLatin1Char('|'));
+            }
+            return out.join(QStringLiteral("; "));
+        };
+        const QStringList rights = {QStringLiteral("NAME"), QStringLiteral("ALLOWED")};
+        const QString out = rows(QStringLiteral("ae_rg_RegEnumValues"), {{"KeyID", key}}, {QStringLiteral("NAME"), QStringLiteral("DATA_VALUE")})
+                            + QStringLiteral("\n") + rows(QStringLiteral("ae_se_get_user_group_effective_rights"), {{"sec_id", 77}, {"allow_only", 1}}, rights)
+                            + QStringLiteral("\n") + QString::number(rows(QStringLiteral("ae_se_get_user_group_effective_rights"), {{"sec_id", 77}, {"allow_only", 0}}, rights).count(QLatin1Char(';')));
+        connection.RollbackTrans();
+        return out.toStdString();
+    };
+    const std::string embedded = answers(*Embedded);
+    EXPECT_NE(embedded.find("Count|42; Size|large\n"), std::string::npos) << embedded;
+    EXPECT_EQ(answers(*Pg), embedded);
+}
+
 // The lists of PgSchema agree with the embedded database's own texts: every column
 // declared ON CONFLICT REPLACE, and every reference to a table made after its own.
 TEST(PgSchemaListsTest, AgreeWithTheTables)

@@ -424,6 +424,57 @@ TEST_F(PgSchemaTest, BuildsTheDemo)
     Admin->RunNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
+// Every report source answers the demo's books alike on both servers: the figures, dates and
+// flags of each row (the moment a row was written aside).
+TEST_F(PgSchemaTest, ReportsOfTheDemoAgreeWithTheEmbeddedServer)
+{
+    QString error;
+    const QString name = Name + QStringLiteral("_reports");
+    std::unique_ptr<db::Connection> pg = Build(name, AddDemoData, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    std::unique_ptr<db::Connection> embedded = EmbeddedBooks();
+    embedded->BeginTrans();
+    AddDemoData(*embedded);
+    embedded->CommitTrans();
+
+    db::ProcCatalog catalog;
+    RegisterProcedures(catalog);
+    const double today = DateToSerial(QDate::currentDate());
+    const auto answer = [&](db::Connection& connection, const QString& proc) {
+        lw::test::ProcArgs args;
+        QVector<QByteArray> names;   // the args keep pointers to these
+        for (const db::ParamDef& param : catalog.Find(proc)->Params)
+            if (!param.HasDefault)
+                names << param.Name.mid(1).toLatin1();
+        for (const QByteArray& param : names)
+            args.append({param.constData(), param.endsWith("_id") ? Variant(1) : Variant(QStringLiteral("ALL"))});
+        QStringList rows;
+        try {
+            for (db::RecordSetPtr set = lw::test::OpenProc(connection, proc, args); !set->Eof(); set->Next()) {
+                QStringList values;
+                for (int i = 0; i < set->FieldCount(); ++i) {
+                    const Variant v = set->Fields(i).Value();
+                    const bool written = v.Type() == VarType::Date && v.ToDate() > today && v.ToDate() < today + 1;
+                    values << (written ? QStringLiteral("(now)") : v.IsNull() ? QStringLiteral("-") : v.ToString());
+                }
+                rows << values.join(QLatin1Char('|'));
+            }
+        } catch (const Exception& e) {
+            rows << QStringLiteral("refused: ") + e.Message();
+        }
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    int reports = 0;
+    for (const QString& proc : catalog.Names())
+        if (proc.startsWith(QLatin1String("de_report_"))) {
+            ++reports;
+            EXPECT_EQ(answer(*pg, proc), answer(*embedded, proc)) << proc.toStdString();
+        }
+    EXPECT_GE(reports, 60);
+    pg.reset();
+    Admin->RunNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
 // A trigger added to the embedded schema without its PostgreSQL form fails here.
 TEST_F(PgSchemaTest, EveryEmbeddedTriggerHasItsPostgreSqlOne)
 {

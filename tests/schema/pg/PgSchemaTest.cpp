@@ -511,25 +511,51 @@ TEST_F(PgSchemaTest, LaterReferencesAreTheEmbeddedOnes)
 // PostgreSQL), and stored values read back as the same typed values.
 TEST_F(PgSchemaTest, EveryDeclaredTypeReadsAsOnTheEmbeddedServer)
 {
+    // Each column as NAME:type, a limited text with its size (NAME:9/40).
     const auto types = [](db::Connection& connection, const QString& table) {
         QStringList list;
         db::RecordSetPtr set = lw::test::Open(connection, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
-        for (int i = 0; i < set->FieldCount(); ++i)
-            list << QStringLiteral("%1:%2").arg(set->Fields(i).Name().toUpper()).arg(int(set->Fields(i).Type()));
-        return list.join(QLatin1Char(' ')).toStdString();
+        for (int i = 0; i < set->FieldCount(); ++i) {
+            const db::Field& f = set->Fields(i);
+            list << QStringLiteral("%1:%2").arg(f.Name().toUpper()).arg(int(f.Type()))
+                        + (f.Type() == db::FieldType::String ? QStringLiteral("/%1").arg(f.Size()) : QString());
+        }
+        return list;
     };
-    const QStringList tables = Rows(*Embedded, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                                              " AND name NOT LIKE 'sqlite%' ORDER BY name"))
-                                   .split(QStringLiteral("; "));
+    const auto names = [](const char* type) {
+        return Rows(*Embedded, QStringLiteral("SELECT name FROM sqlite_master WHERE type = '%1' AND name NOT LIKE 'sqlite%'"
+                                              " ORDER BY name").arg(QLatin1String(type)))
+            .split(QStringLiteral("; "));
+    };
+    const QStringList tables = names("table");
     EXPECT_GE(tables.size(), 50);
     for (const QString& table : tables) {
-        std::string embedded = types(*Embedded, table);
+        QStringList embedded = types(*Embedded, table);
         // A custom field's value is a blob that keeps any value on the embedded server; the
         // other server keeps its text, read untyped as the blob's value reads.
         if (table == QLatin1String("DE_CUSTOM_FIELD_VALUES"))
-            embedded.replace(embedded.find("FIELD_VALUE:11"), 14, "FIELD_VALUE:0");
-        EXPECT_EQ(types(*Pg, table), embedded) << table.toStdString();
+            embedded.replaceInStrings(QStringLiteral("FIELD_VALUE:11"), QStringLiteral("FIELD_VALUE:0"));
+        EXPECT_EQ(types(*Pg, table).join(QLatin1Char(' ')).toStdString(), embedded.join(QLatin1Char(' ')).toStdString())
+            << table.toStdString();
     }
+    // A view's column reads as the table column of its name it shows. A computed one has no
+    // declaration on the embedded server, and a renamed text reads as a text of no size here.
+    const QStringList views = names("view");
+    EXPECT_GE(views.size(), 15);
+    int renamed = 0;
+    for (const QString& view : views) {
+        QStringList pg = types(*Pg, view);
+        const QStringList embedded = types(*Embedded, view);
+        for (int i = 0; i < std::min(pg.size(), embedded.size()); ++i) {
+            const bool text = embedded[i].contains(QLatin1String(":9/"))
+                              && pg[i] == embedded[i].section(QLatin1Char(':'), 0, 0) + QLatin1String(":10");
+            renamed += text ? 1 : 0;
+            if (text || embedded[i].endsWith(QLatin1String(":0")))
+                pg[i] = embedded[i];
+        }
+        EXPECT_EQ(pg.join(QLatin1Char(' ')).toStdString(), embedded.join(QLatin1Char(' ')).toStdString()) << view.toStdString();
+    }
+    EXPECT_LE(renamed, 14) << "texts of views read without their size";
 
     // Each value with its type: a Currency reads "1/2.5", a double "3/2.5".
     const auto typed = [](db::Connection& connection, const QString& write, const QString& read) {

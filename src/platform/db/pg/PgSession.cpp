@@ -471,11 +471,19 @@ const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
     if (it != FTableTypes.constEnd())
         return **it;
     auto types = std::make_shared<TableTypes>();
-    // The length check the dialect gives a limited text column carries its length.
+    // The length check the dialect gives a limited text column carries its length; a view's
+    // column has the check of the table column of its name the view reads (views over views
+    // are followed down to the tables).
     const ResultTable r = RunNative(
-        QStringLiteral("SELECT a.attnum, a.attname::text, format_type(a.atttypid, a.atttypmod),"
-                       " (SELECT substring(pg_get_constraintdef(k.oid) from '<= *([0-9]+)') FROM pg_constraint k"
-                       "   WHERE k.conrelid = a.attrelid AND k.conname = '%1_' || a.attname LIMIT 1)"
+        QStringLiteral("WITH RECURSIVE used (rel, col) AS ("
+                       "   SELECT a.attrelid, a.attname FROM pg_attribute a WHERE a.attrelid = $1::int8::oid"
+                       " UNION SELECT d.refobjid, s.attname FROM used u JOIN pg_rewrite w ON w.ev_class = u.rel"
+                       "   JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = w.oid"
+                       "     AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> w.ev_class"
+                       "   JOIN pg_attribute s ON s.attrelid = d.refobjid AND s.attnum = d.refobjsubid AND s.attname = u.col)"
+                       " SELECT a.attnum, a.attname::text, format_type(a.atttypid, a.atttypmod),"
+                       " (SELECT max(substring(pg_get_constraintdef(k.oid) from '<= *([0-9]+)')::int) FROM used u"
+                       "   JOIN pg_constraint k ON k.conrelid = u.rel AND k.conname = '%1_' || u.col WHERE u.col = a.attname)"
                        " FROM pg_attribute a WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped")
             .arg(QLatin1String(LengthCheckName)),
         {Variant(int64_t(tableOid))});

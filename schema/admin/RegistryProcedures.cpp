@@ -111,8 +111,8 @@ void RegEnumValues(ProcContext& ctx)
 {
     const bool visible = KeyVisible(ctx, ctx.Param("KeyID"));
     db::ResultTable stored = ctx.Query(QStringLiteral("SELECT ID, NAME, DATA_VALUE, DATA_TYPE FROM AE_RG_VALUES"
-                                                      " WHERE KEY_ID = ? AND ? ORDER BY NAME"),
-                                       {ctx.Param("KeyID"), visible});
+                                                      " WHERE KEY_ID = ? AND ? = 1 ORDER BY NAME"),
+                                       {ctx.Param("KeyID"), visible ? 1 : 0});
     db::ResultTable values;
     values.Fields = {{QStringLiteral("ID"), FieldType::Integer}, {QStringLiteral("NAME"), FieldType::String, 255},
                      {QStringLiteral("DATA_VALUE"), FieldType::Unknown}};

@@ -36,9 +36,9 @@ void RegisterSecurityProcedures(db::ProcCatalog& catalog)
                          const bool allowOnly = !ctx.IsNull("allow_only") && ctx.Param("allow_only").ToBool();
                          QString sql = QStringLiteral(
                              "SELECT r.ID AS ID, r.NAME AS NAME, p.NAME AS PARENT_NAME,"
-                             " EXISTS (SELECT 1 FROM AE_SE_GROUP_RIGHTS gr"
+                             " CASE WHEN EXISTS (SELECT 1 FROM AE_SE_GROUP_RIGHTS gr"
                              " JOIN AE_SE_EMPLOYEE_GROUPS eg ON eg.GROUP_ID = gr.GROUP_ID"
-                             " WHERE gr.RIGHT_ID = r.ID AND gr.ALLOWED = 1 AND eg.EMPLOYEE_ID = ?1) AS ALLOWED"
+                             " WHERE gr.RIGHT_ID = r.ID AND gr.ALLOWED = 1 AND eg.EMPLOYEE_ID = ?1) THEN 1 ELSE 0 END AS ALLOWED"
                              " FROM AE_SE_RIGHTS r LEFT JOIN AE_SE_RIGHTS p ON p.ID = r.PARENT_ID");
                          if (allowOnly)
                              sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") r WHERE ALLOWED = 1");

@@ -1,5 +1,6 @@
 #include "schema/pg/PgSchema.h"
 
+#include "platform/db/SqlDialect.h"
 #include "schema/ledger/Ledger.h"
 #include "schema/tables/Schema.h"
 #include "schema/tables/SchemaHelpers.h"
@@ -306,7 +307,7 @@ QStringList PrepareStatements()
 {
     // MONEY_SUM adds exactly (numeric) and answers bigint: a total outside the money range
     // raises 22003 at the end, never a partial sum on the way; no rows give Null.
-    return {ServerBlock(QStringLiteral(
+    return {ServerBlock(db::PgTypeDomains()), ServerBlock(QStringLiteral(
         "CREATE EXTENSION IF NOT EXISTS citext;"
         " CREATE FUNCTION lw_money_sum_total(numeric) RETURNS bigint LANGUAGE sql IMMUTABLE STRICT AS $body$ SELECT $1::bigint $body$;"
         " CREATE AGGREGATE MONEY_SUM(numeric) (SFUNC = numeric_add, STYPE = numeric, FINALFUNC = lw_money_sum_total);"))};
@@ -315,8 +316,8 @@ QStringList PrepareStatements()
 QStringList CompleteStatements()
 {
     // A custom field's value is kept as it was given (a number, a date's serial or a text),
-    // which a bytea column refuses: it keeps the value's text here.
-    QStringList sql = {ServerBlock(QStringLiteral("ALTER TABLE DE_CUSTOM_FIELD_VALUES ALTER COLUMN FIELD_VALUE TYPE text;"))};
+    // which a bytea column refuses: it keeps the value's text here, read as it is stored.
+    QStringList sql = {ServerBlock(QStringLiteral("ALTER TABLE DE_CUSTOM_FIELD_VALUES ALTER COLUMN FIELD_VALUE TYPE lw_untyped;"))};
     for (const QStringList& triggers : {ShellTriggers(), LoginTriggers(), PersonViewTriggers(), LedgerTriggers(), KeptTotalTriggers()})
         sql << ServerBlock(triggers.join(QLatin1Char(' ')));
     sql << NullTakesDefaultTriggers() << DataVersionStatements() << KeysAheadStatements();

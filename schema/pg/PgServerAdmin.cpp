@@ -102,6 +102,14 @@ void PgServerAdmin::CompleteTables(db::Connection& connection)
 void PgServerAdmin::SetLogin(const QString& login, const QString& password)
 {
     db::pg::PgLoginStore(Server(), FAddress, FWorking).SetPassword(login, password);
+    // The administrators manage the logins from the program, which on this server are roles
+    // that may connect: they make and drop roles and give others CONNECT.
+    if (login == QLatin1String(DemoLogin) || login == QLatin1String(DemoServerAdminLogin)) {
+        const QString role = db::pg::QuoteIdentifier(Server(), db::pg::RoleName(login));
+        db::pg::Run(Server(), QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(role));
+        db::pg::Run(Server(), QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2 WITH GRANT OPTION")
+                                  .arg(db::pg::QuoteIdentifier(Server(), FWorking), role));
+    }
 }
 
 }  // namespace lw::schema

@@ -58,16 +58,23 @@ bool IsSqliteOnlyFunction(const SqlToken& t)
                        "pragma_table_info", "pragma_foreign_key_list", "pragma_index_list", "sqlite_version"});
 }
 
-// The PostgreSQL type of a declared or cast type (upper case, blanks removed); empty when it has none.
+// The declared types that share a PostgreSQL base type with another, as the domain each
+// becomes: the catalogue then tells the session the declaration (see PgTypeDomains).
+// Decimals hold ten-thousandths as integers, as money does and as the embedded server stores them.
+constexpr std::pair<const char*, const char*> TypeDomains[] = {
+    {"MONEY", "lw_money"},       {"SMALLMONEY", "lw_money"},  {"DATETIME", "lw_datetime"}, {"SMALLDATETIME", "lw_datetime"},
+    {"DATE", "lw_datetime"},     {"BIT", "lw_bit"},           {"TINYINT", "lw_tinyint"},   {"DECIMAL", "lw_decimal"},
+    {"NUMERIC", "lw_decimal"}};
+
+// The PostgreSQL type of a declared type (upper case, blanks removed); empty when it has none.
 QString PgType(const QString& type)
 {
-    if (type == QLatin1String("MONEY") || type == QLatin1String("SMALLMONEY"))
-        return QStringLiteral("bigint");
-    if (type == QLatin1String("DATETIME") || type == QLatin1String("REAL") || type == QLatin1String("FLOAT")
-        || type == QLatin1String("DOUBLE") || type == QLatin1String("DOUBLEPRECISION"))
+    for (const auto& [declared, domain] : TypeDomains)
+        if (type == QLatin1String(declared))
+            return QLatin1String(domain);
+    if (type == QLatin1String("REAL") || type == QLatin1String("FLOAT") || type == QLatin1String("DOUBLE")
+        || type == QLatin1String("DOUBLEPRECISION"))
         return QStringLiteral("double precision");
-    if (type == QLatin1String("BIT") || type == QLatin1String("TINYINT"))
-        return QStringLiteral("smallint");
     if (type == QLatin1String("BLOB"))
         return QStringLiteral("bytea");
     return QString();
@@ -76,7 +83,7 @@ QString PgType(const QString& type)
 // Declared types both servers read alike.
 bool IsCommonType(const QString& type)
 {
-    for (const char* same : {"INT", "INTEGER", "SMALLINT", "BIGINT", "NUMERIC", "DECIMAL", "BOOLEAN"})
+    for (const char* same : {"INT", "INTEGER", "SMALLINT", "BIGINT", "BOOLEAN"})
         if (type == QLatin1String(same))
             return true;
     return false;
@@ -189,7 +196,7 @@ void PgTranslator::CreateTable(int from, int to)
             }
         }
         if (c.TypeBegin == c.TypeEnd) {
-            Edits.Insert(name.End(), QStringLiteral(" text"));
+            Edits.Insert(name.End(), QStringLiteral(" lw_untyped"));
             continue;
         }
         const int typeStart = Tokens[c.TypeBegin].Start;
@@ -352,12 +359,17 @@ void PgTranslator::Tokenwise()
                      && !At(k + 2)->IsPunct("("))
                 Refuse(QStringLiteral("ON CONFLICT ") + At(k + 2)->Text.toUpper());
             else if (t.IsWord("AS") && inCast && next && next->Type == SqlToken::Word) {
+                // A cast to a declared type keeps it (a view's column reads as the cast says).
                 static const std::pair<const char*, const char*> casts[] = {
-                    {"MONEY", "bigint"}, {"SMALLMONEY", "bigint"}, {"DATETIME", "double precision"},
-                    {"REAL", "double precision"}, {"FLOAT", "double precision"}, {"BIT", "smallint"},
-                    {"TINYINT", "smallint"}, {"NVARCHAR", "varchar"}, {"NCHAR", "char"}, {"NTEXT", "text"}};
+                    {"REAL", "double precision"}, {"FLOAT", "double precision"}, {"NVARCHAR", "varchar"},
+                    {"NCHAR", "char"}, {"NTEXT", "text"}};
                 for (const auto& [from, to] : casts)
                     if (next->IsWord(from)) {
+                        Edits.Replace(next->Start, next->Length, QLatin1String(to));
+                        Done[k + 1] = true;
+                    }
+                for (const auto& [from, to] : TypeDomains)
+                    if (next->IsWord(from) && !next->IsWord("DATE") && !next->IsWord("NUMERIC") && !next->IsWord("DECIMAL")) {
                         Edits.Replace(next->Start, next->Length, QLatin1String(to));
                         Done[k + 1] = true;
                     }
@@ -455,6 +467,13 @@ void SqlDialect::Record(const QString& text)
 {
     if (const Recorder recorder = TheRecorder.load())
         recorder(text);
+}
+
+QString PgTypeDomains()
+{
+    return QStringLiteral("CREATE DOMAIN lw_money AS bigint; CREATE DOMAIN lw_decimal AS bigint;"
+                          " CREATE DOMAIN lw_datetime AS double precision; CREATE DOMAIN lw_bit AS smallint;"
+                          " CREATE DOMAIN lw_tinyint AS smallint; CREATE DOMAIN lw_untyped AS text;");
 }
 
 }  // namespace lw::db

@@ -46,4 +46,9 @@ private:
 // The PostgreSQL form of `text`; raises DatabaseError when it has no such form.
 SqlTranslation TranslateForPostgreSql(const QString& text);
 
+// The PostgreSQL domains the translated CREATE TABLE texts declare columns with: each stands
+// for one declared type sharing a base type with others (money and BIGINT are both bigint),
+// or for a column declared without a type, so that a column reads back as its declaration says. Run once per database, before tables.
+QString PgTypeDomains();
+
 }  // namespace lw::db

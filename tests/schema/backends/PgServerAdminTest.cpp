@@ -7,8 +7,11 @@
 
 #include "platform/db/Command.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/pg/PgLogins.h"
 #include "schema/tables/Schema.h"
+#include "support/core/Assertions.h"
 #include "support/db/PgTestServer.h"
+#include "support/db/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -48,17 +51,29 @@ protected:
     PgServerAdmin Admin() const { return PgServerAdmin(FAddress, FCluster->User, FCluster->Password); }
     bool Exists(const QString& database) { return db::pg::PgServer(FSuper.get()).Exists(database); }
 
+    std::unique_ptr<db::Connection> Connect(const QString& login, const QString& password)
+    {
+        auto connection = std::make_unique<db::Connection>(MakeRoutingDriver());
+        db::ConnectionParams params;
+        params.Server = FCluster->ServerName();
+        params.Database = FDatabase;
+        params.UserName = login;
+        params.Password = password;
+        connection->Open(params);
+        return connection;
+    }
+
+    bool RoleExists(const QString& login)
+    {
+        return db::pg::PgLoginStore(FSuper.get()).StateOf(login) != db::LoginStore::State::Missing;
+    }
+
     // The login opens the database and reads its company.
     bool Opens(const char* login = DemoLogin, const char* password = Password)
     {
         try {
-            db::Connection connection(MakeRoutingDriver());
-            db::ConnectionParams params;
-            params.Server = FCluster->ServerName();
-            params.Database = FDatabase;
-            params.UserName = QString::fromLatin1(login);
-            params.Password = QString::fromLatin1(password);
-            connection.Open(params);
+            const std::unique_ptr<db::Connection> opened = Connect(QString::fromLatin1(login), QString::fromLatin1(password));
+            db::Connection& connection = *opened;
             db::Command command(connection);
             command.SetCommandText(QStringLiteral("SELECT COUNT(*) FROM COMPANY"));
             db::RecordSetPtr set = command.Open();
@@ -118,6 +133,39 @@ TEST_F(PgServerAdminTest, StoppedAfterAnyStepLeavesNothingOrAUsableDatabase)
     }
     for (const char* login : {DemoBookkeeperLogin, DemoServerAdminLogin})
         EXPECT_TRUE(Opens(login));
+}
+
+// The login procedures change the server's roles: the administrator adds a login and gives it
+// a password, the login changes its own (the old one checked), and the administrator drops it.
+TEST_F(PgServerAdminTest, LoginProceduresChangeTheServersRoles)
+{
+    PgServerAdmin admin = Admin();
+    CreateDatabase(admin, FDatabase, {true, QString::fromLatin1(Password), {}});
+    const QString login = QStringLiteral("Lw_Pat_%1").arg(QCoreApplication::applicationPid());
+    db::pg::PgLoginStore(FSuper.get()).Drop(login);
+    const std::unique_ptr<db::Connection> administrator = Connect(QString::fromLatin1(DemoLogin), QString::fromLatin1(Password));
+
+    const int key = test::CallProc(*administrator, QStringLiteral("ae_se_user_add_login"), {{"LoginName", login}}).ToInt();
+    EXPECT_TRUE(RoleExists(login));
+    test::CallProc(*administrator, QStringLiteral("ae_se_user_update"),
+                   {{"UserID", key}, {"Password", QStringLiteral("pat one")}, {"OldPassword", QString()}, {"IsAdmin", 0}});
+    const QByteArray name = login.toLatin1();
+    EXPECT_TRUE(Opens(name.constData(), "pat one"));
+
+    {
+        const std::unique_ptr<db::Connection> own = Connect(login, QStringLiteral("pat one"));
+        const auto change = [&](const char* old) {
+            test::CallProc(*own, QStringLiteral("de_employee_update"),
+                           {{"login_name", login}, {"password", QStringLiteral("pat two")}, {"old_password", QString::fromLatin1(old)}});
+        };
+        EXPECT_EQ(test::RaisedText([&] { change("wrong"); }), "The old password is not correct.");
+        change("pat one");
+    }
+    EXPECT_TRUE(Opens(name.constData(), "pat two"));
+
+    test::CallProc(*administrator, QStringLiteral("ae_se_user_drop_login"), {{"UserID", key}});
+    EXPECT_FALSE(RoleExists(login));
+    db::pg::PgLoginStore(FSuper.get()).Drop(login);
 }
 
 // lwdb makes the demo on the server as a role that may (the superuser here), and its logins

@@ -424,6 +424,57 @@ TEST_F(PgSchemaTest, BuildsTheDemo)
     Admin->RunNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
+// Every report source answers the demo's books alike on both servers: the figures, dates and
+// flags of each row (the moment a row was written aside).
+TEST_F(PgSchemaTest, ReportsOfTheDemoAgreeWithTheEmbeddedServer)
+{
+    QString error;
+    const QString name = Name + QStringLiteral("_reports");
+    std::unique_ptr<db::Connection> pg = Build(name, AddDemoData, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    std::unique_ptr<db::Connection> embedded = EmbeddedBooks();
+    embedded->BeginTrans();
+    AddDemoData(*embedded);
+    embedded->CommitTrans();
+
+    db::ProcCatalog catalog;
+    RegisterProcedures(catalog);
+    const double today = DateToSerial(QDate::currentDate());
+    const auto answer = [&](db::Connection& connection, const QString& proc) {
+        lw::test::ProcArgs args;
+        QVector<QByteArray> names;   // the args keep pointers to these
+        for (const db::ParamDef& param : catalog.Find(proc)->Params)
+            if (!param.HasDefault)
+                names << param.Name.mid(1).toLatin1();
+        for (const QByteArray& param : names)
+            args.append({param.constData(), param.endsWith("_id") ? Variant(1) : Variant(QStringLiteral("ALL"))});
+        QStringList rows;
+        try {
+            for (db::RecordSetPtr set = lw::test::OpenProc(connection, proc, args); !set->Eof(); set->Next()) {
+                QStringList values;
+                for (int i = 0; i < set->FieldCount(); ++i) {
+                    const Variant v = set->Fields(i).Value();
+                    const bool written = v.Type() == VarType::Date && v.ToDate() > today && v.ToDate() < today + 1;
+                    values << (written ? QStringLiteral("(now)") : v.IsNull() ? QStringLiteral("-") : v.ToString());
+                }
+                rows << values.join(QLatin1Char('|'));
+            }
+        } catch (const Exception& e) {
+            rows << QStringLiteral("refused: ") + e.Message();
+        }
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    int reports = 0;
+    for (const QString& proc : catalog.Names())
+        if (proc.startsWith(QLatin1String("de_report_"))) {
+            ++reports;
+            EXPECT_EQ(answer(*pg, proc), answer(*embedded, proc)) << proc.toStdString();
+        }
+    EXPECT_GE(reports, 60);
+    pg.reset();
+    Admin->RunNative(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
 // A trigger added to the embedded schema without its PostgreSQL form fails here.
 TEST_F(PgSchemaTest, EveryEmbeddedTriggerHasItsPostgreSqlOne)
 {
@@ -453,6 +504,125 @@ TEST_F(PgSchemaTest, LaterReferencesAreTheEmbeddedOnes)
         };
         EXPECT_EQ(references(*Pg), references(*Embedded)) << table.toStdString();
     }
+}
+
+// Every column of every table reads with the type its declaration gives on the embedded
+// server (money and BIGINT, dates and floats, flags and small integers share a base type on
+// PostgreSQL), and stored values read back as the same typed values.
+TEST_F(PgSchemaTest, EveryDeclaredTypeReadsAsOnTheEmbeddedServer)
+{
+    // Each column as NAME:type, a limited text with its size (NAME:9/40).
+    const auto types = [](db::Connection& connection, const QString& table) {
+        QStringList list;
+        db::RecordSetPtr set = lw::test::Open(connection, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+        for (int i = 0; i < set->FieldCount(); ++i) {
+            const db::Field& f = set->Fields(i);
+            list << QStringLiteral("%1:%2").arg(f.Name().toUpper()).arg(int(f.Type()))
+                        + (f.Type() == db::FieldType::String ? QStringLiteral("/%1").arg(f.Size()) : QString());
+        }
+        return list;
+    };
+    const auto names = [](const char* type) {
+        return Rows(*Embedded, QStringLiteral("SELECT name FROM sqlite_master WHERE type = '%1' AND name NOT LIKE 'sqlite%'"
+                                              " ORDER BY name").arg(QLatin1String(type)))
+            .split(QStringLiteral("; "));
+    };
+    const QStringList tables = names("table");
+    EXPECT_GE(tables.size(), 50);
+    for (const QString& table : tables) {
+        QStringList embedded = types(*Embedded, table);
+        // A custom field's value is a blob that keeps any value on the embedded server; the
+        // other server keeps its text, read untyped as the blob's value reads.
+        if (table == QLatin1String("DE_CUSTOM_FIELD_VALUES"))
+            embedded.replaceInStrings(QStringLiteral("FIELD_VALUE:11"), QStringLiteral("FIELD_VALUE:0"));
+        EXPECT_EQ(types(*Pg, table).join(QLatin1Char(' ')).toStdString(), embedded.join(QLatin1Char(' ')).toStdString())
+            << table.toStdString();
+    }
+    // A view's column reads as the table column of its name it shows. A computed one has no
+    // declaration on the embedded server, and a renamed text reads as a text of no size here.
+    const QStringList views = names("view");
+    EXPECT_GE(views.size(), 15);
+    int renamed = 0;
+    for (const QString& view : views) {
+        QStringList pg = types(*Pg, view);
+        const QStringList embedded = types(*Embedded, view);
+        for (int i = 0; i < std::min(pg.size(), embedded.size()); ++i) {
+            const bool text = embedded[i].contains(QLatin1String(":9/"))
+                              && pg[i] == embedded[i].section(QLatin1Char(':'), 0, 0) + QLatin1String(":10");
+            renamed += text ? 1 : 0;
+            if (text || embedded[i].endsWith(QLatin1String(":0")))
+                pg[i] = embedded[i];
+        }
+        EXPECT_EQ(pg.join(QLatin1Char(' ')).toStdString(), embedded.join(QLatin1Char(' ')).toStdString()) << view.toStdString();
+    }
+    EXPECT_LE(renamed, 14) << "texts of views read without their size";
+
+    // Each value with its type: a Currency reads "1/2.5", a double "3/2.5".
+    const auto typed = [](db::Connection& connection, const QString& write, const QString& read) {
+        connection.BeginTrans();
+        if (!write.isEmpty())
+            lw::test::Exec(connection, write);
+        QStringList values;
+        for (db::RecordSetPtr set = lw::test::Open(connection, read); !set->Eof(); set->Next())
+            for (int i = 0; i < set->FieldCount(); ++i)
+                values << QStringLiteral("%1/%2").arg(int(set->Fields(i).Value().Type())).arg(set->Fields(i).Value().ToString());
+        connection.RollbackTrans();
+        return values.join(QLatin1Char(' ')).toStdString();
+    };
+    const struct {
+        const char* Write;
+        const char* Read;
+    } cases[] = {
+        {"INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE) VALUES (99, 25000)", "SELECT BALANCE FROM AE_GJ_UNBALANCED WHERE OPERATION_ID = 99"},
+        {"", "SELECT QTY_ON_HAND FROM DE_BRANCH_INVENTORY_ITEMS"},
+        {"", "SELECT ENTRY_DATE, STATUS FROM AE_GJ_HEADERS"},
+        {"", "SELECT DEBIT, CREDIT, ACCOUNT_ID FROM AE_GJ_LINES ORDER BY ACCOUNT_ID"},
+        {"", "SELECT OPEN_BALANCE_REQUIRED, PLUS_SIDE FROM CHART_OF_ACCOUNTS ORDER BY ACCOUNT"},
+        {"", "SELECT CAST(SUM(DEBIT) AS MONEY) AS TOTAL, CAST(MAX(ENTRY_DATE) AS DATETIME) AS LAST FROM AE_GJ_LINES, AE_GJ_HEADERS"},
+    };
+    for (const auto& c : cases) {
+        const std::string embedded = typed(*Embedded, QString::fromLatin1(c.Write), QString::fromLatin1(c.Read));
+        EXPECT_FALSE(embedded.empty()) << c.Read;
+        EXPECT_EQ(typed(*Pg, QString::fromLatin1(c.Write), QString::fromLatin1(c.Read)), embedded) << c.Read;
+    }
+}
+
+// Procedures whose texts only the embedded server took (a truth value compared with an
+// integer) answer there and here alike.
+TEST_F(PgSchemaTest, ProceduresTheProgramStartsWithAnswerAsOnTheEmbeddedServer)
+{
+    const auto answers = [](db::Connection& connection) {
+        connection.BeginTrans();
+        for (const char* sql :
+             {"INSERT INTO AE_RG_KEYS (KEY_NAME) VALUES ('Probe')",
+              "INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE) SELECT ID, 'Size', 'large' FROM AE_RG_KEYS WHERE KEY_NAME = 'Probe'",
+              "INSERT INTO AE_RG_VALUES (KEY_ID, NAME, DATA_VALUE) SELECT ID, 'Count', 42 FROM AE_RG_KEYS WHERE KEY_NAME = 'Probe'",
+              "INSERT INTO AE_SE_GROUPS (NAME) VALUES ('Probe group')",
+              "INSERT INTO AE_SE_GROUP_RIGHTS (GROUP_ID, RIGHT_ID) SELECT G.ID, MIN(R.ID) FROM AE_SE_GROUPS G, AE_SE_RIGHTS R"
+              " WHERE G.NAME = 'Probe group' GROUP BY G.ID",
+              "INSERT INTO AE_SE_EMPLOYEE_GROUPS (EMPLOYEE_ID, GROUP_ID) SELECT 77, ID FROM AE_SE_GROUPS WHERE NAME = 'Probe group'"})
+            lw::test::Exec(connection, QString::fromLatin1(sql));
+        const Variant key = lw::test::Scalar(connection, QStringLiteral("SELECT ID FROM AE_RG_KEYS WHERE KEY_NAME = 'Probe'"));
+        const auto rows = [&](const QString& proc, const lw::test::ProcArgs& args, const QStringList& columns) {
+            QStringList out;
+            for (db::RecordSetPtr set = lw::test::OpenProc(connection, proc, args); !set->Eof(); set->Next()) {
+                QStringList values;
+                for (const QString& column : columns)
+                    values << set->FieldByName(column).Value().ToString();
+                out << values.join(QLatin1Char('|'));
+            }
+            return out.join(QStringLiteral("; "));
+        };
+        const QStringList rights = {QStringLiteral("NAME"), QStringLiteral("ALLOWED")};
+        const QString out = rows(QStringLiteral("ae_rg_RegEnumValues"), {{"KeyID", key}}, {QStringLiteral("NAME"), QStringLiteral("DATA_VALUE")})
+                            + QStringLiteral("\n") + rows(QStringLiteral("ae_se_get_user_group_effective_rights"), {{"sec_id", 77}, {"allow_only", 1}}, rights)
+                            + QStringLiteral("\n") + QString::number(rows(QStringLiteral("ae_se_get_user_group_effective_rights"), {{"sec_id", 77}, {"allow_only", 0}}, rights).count(QLatin1Char(';')));
+        connection.RollbackTrans();
+        return out.toStdString();
+    };
+    const std::string embedded = answers(*Embedded);
+    EXPECT_NE(embedded.find("Count|42; Size|large\n"), std::string::npos) << embedded;
+    EXPECT_EQ(answers(*Pg), embedded);
 }
 
 // The lists of PgSchema agree with the embedded database's own texts: every column

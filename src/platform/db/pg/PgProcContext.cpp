@@ -3,6 +3,7 @@
 #include "platform/db/SqlTokenizer.h"
 #include "platform/db/pg/PgAddress.h"
 #include "platform/db/pg/PgErrors.h"
+#include "platform/db/pg/PgLogins.h"
 #include "platform/db/pg/PgSession.h"
 
 namespace lw::db::pg {
@@ -119,6 +120,13 @@ ServerConnections& PgProcContext::Connections()
     if (!FConnections)
         FConnections = std::make_unique<ServerSessions>(FSession);
     return *FConnections;
+}
+
+LoginStore* PgProcContext::Logins()
+{
+    if (!FLogins)
+        FLogins = std::make_unique<PgLoginStore>(FSession.Handle());
+    return FLogins.get();
 }
 
 std::shared_ptr<void>& PgProcContext::StateSlot(const QString& key)

@@ -29,12 +29,15 @@ public:
 
     int64_t DataVersion() override;
     ServerConnections& Connections() override;
+    // The server's roles, changed on the call's own connection (inside its transaction).
+    LoginStore* Logins() override;
 
 private:
     std::shared_ptr<void>& StateSlot(const QString& key) override;
 
     PgSession& FSession;
     std::unique_ptr<ServerConnections> FConnections;
+    std::unique_ptr<LoginStore> FLogins;
 };
 
 }  // namespace lw::db::pg

@@ -57,20 +57,20 @@ FieldType TypeOfOid(Oid oid)
     }
 }
 
-// The schema stores money as bigint ten-thousandths, dates as double precision day serials and
-// flags as smallint 0/1 (see SqlDialect): read back, they are what the embedded server reads.
+// A column's declaration: the dialect gives the declared types that share a base type a domain
+// each (money and BIGINT are both bigint), so each reads back as on the embedded server.
 FieldType TypeOfDeclared(const QString& pgType, int textLength)
 {
-    if (pgType == QLatin1String("bigint"))
-        return FieldType::Currency;
-    if (pgType == QLatin1String("double precision"))
-        return FieldType::DateTime;
-    if (pgType == QLatin1String("smallint") || pgType == QLatin1String("boolean"))
-        return FieldType::Boolean;
-    if (pgType == QLatin1String("integer"))
-        return FieldType::Integer;
-    if (pgType == QLatin1String("real"))
-        return FieldType::Double;
+    static const QHash<QString, FieldType> exact = {
+        {QStringLiteral("lw_money"), FieldType::Currency},     {QStringLiteral("lw_decimal"), FieldType::Decimal},
+        {QStringLiteral("lw_datetime"), FieldType::DateTime},  {QStringLiteral("lw_bit"), FieldType::Boolean},
+        {QStringLiteral("lw_tinyint"), FieldType::Byte},       {QStringLiteral("boolean"), FieldType::Boolean},
+        {QStringLiteral("smallint"), FieldType::SmallInt},     {QStringLiteral("integer"), FieldType::Integer},
+        {QStringLiteral("bigint"), FieldType::BigInt},         {QStringLiteral("real"), FieldType::Double},
+        {QStringLiteral("double precision"), FieldType::Double}};
+    const auto found = exact.constFind(pgType);
+    if (found != exact.constEnd())
+        return *found;
     if (pgType.startsWith(QLatin1String("numeric")))
         return FieldType::Decimal;
     if (pgType == QLatin1String("citext") || pgType == QLatin1String("text"))
@@ -335,6 +335,7 @@ struct PgSession::TableTypes {
     struct Column {
         FieldType Type = FieldType::Unknown;
         int Size = 0;
+        bool Untyped = false;   // declared without a type: read as each value is stored
     };
     QHash<int, Column> ByNumber;
     QHash<QString, Column> ByName;   // lower case
@@ -470,11 +471,19 @@ const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
     if (it != FTableTypes.constEnd())
         return **it;
     auto types = std::make_shared<TableTypes>();
-    // The length check the dialect gives a limited text column carries its length.
+    // The length check the dialect gives a limited text column carries its length; a view's
+    // column has the check of the table column of its name the view reads (views over views
+    // are followed down to the tables).
     const ResultTable r = RunNative(
-        QStringLiteral("SELECT a.attnum, a.attname::text, format_type(a.atttypid, a.atttypmod),"
-                       " (SELECT substring(pg_get_constraintdef(k.oid) from '<= *([0-9]+)') FROM pg_constraint k"
-                       "   WHERE k.conrelid = a.attrelid AND k.conname = '%1_' || a.attname LIMIT 1)"
+        QStringLiteral("WITH RECURSIVE used (rel, col) AS ("
+                       "   SELECT a.attrelid, a.attname FROM pg_attribute a WHERE a.attrelid = $1::int8::oid"
+                       " UNION SELECT d.refobjid, s.attname FROM used u JOIN pg_rewrite w ON w.ev_class = u.rel"
+                       "   JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = w.oid"
+                       "     AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> w.ev_class"
+                       "   JOIN pg_attribute s ON s.attrelid = d.refobjid AND s.attnum = d.refobjsubid AND s.attname = u.col)"
+                       " SELECT a.attnum, a.attname::text, format_type(a.atttypid, a.atttypmod),"
+                       " (SELECT max(substring(pg_get_constraintdef(k.oid) from '<= *([0-9]+)')::int) FROM used u"
+                       "   JOIN pg_constraint k ON k.conrelid = u.rel AND k.conname = '%1_' || u.col WHERE u.col = a.attname)"
                        " FROM pg_attribute a WHERE a.attrelid = $1::int8::oid AND a.attnum > 0 AND NOT a.attisdropped")
             .arg(QLatin1String(LengthCheckName)),
         {Variant(int64_t(tableOid))});
@@ -483,6 +492,7 @@ const PgSession::TableTypes& PgSession::TypesOf(unsigned tableOid)
         const QString declared = row.value(2).ToString();
         c.Size = row.value(3).IsEmptyOrNull() ? SizeFromDeclared(declared) : row.value(3).ToString().toInt();
         c.Type = TypeOfDeclared(declared, c.Size);
+        c.Untyped = declared == QLatin1String("lw_untyped");
         types->ByNumber.insert(row.value(0).ToInt(), c);
         types->ByName.insert(row.value(1).ToString().toLower(), c);
     }
@@ -534,6 +544,7 @@ std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, con
         const QHash<QString, QString> spellings = Spellings(text);
         for (int c = 0; c < columnCount; ++c) {
             FieldDef f;
+            bool untyped = false;
             f.Name = ResultName(QString::fromUtf8(PQfname(d.get(), c)), spellings);
             const Oid table = PQftable(d.get(), c);
             const int column = PQftablecol(d.get(), c);
@@ -541,6 +552,7 @@ std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, con
                 const TableTypes::Column declared = TypesOf(table).ByNumber.value(column);
                 f.Type = declared.Type;
                 f.Size = declared.Type == FieldType::String ? declared.Size : 0;
+                untyped = declared.Untyped;
             } else if (itemsMatch) {
                 const SqlShape::Item& item = shape.SelectItems[c];
                 if (!item.CastType.isEmpty()) {
@@ -557,11 +569,12 @@ std::shared_ptr<PgSession::Prepared> PgSession::Prepare(const QString& text, con
                         const FieldType t = found->Type;
                         f.Type = (!item.MoneyOnly || t == FieldType::Currency || t == FieldType::Decimal) ? t : FieldType::Unknown;
                         f.Size = item.MoneyOnly || t != FieldType::String ? 0 : found->Size;
+                        untyped = found->Untyped && !item.MoneyOnly;
                         break;
                     }
                 }
             }
-            if (f.Type == FieldType::Unknown)
+            if (f.Type == FieldType::Unknown && !untyped)
                 f.Type = TypeOfOid(PQftype(d.get(), c));
             p->Columns.append(f);
             p->ColumnTypes.append(PQftype(d.get(), c));

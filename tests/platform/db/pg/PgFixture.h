@@ -2,6 +2,7 @@
 
 #include "platform/db/ProcCatalog.h"
 #include "platform/db/ProcContext.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/pg/PgDriver.h"
 #include "platform/db/pg/PgSession.h"
 #include "support/db/PgTestServer.h"
@@ -30,6 +31,7 @@ protected:
         FDriver = std::make_unique<PgDriver>(FCatalog);
         FSession = Connect(FDatabase);
         FSession->RunNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        FSession->RunNative(QStringLiteral("DO $$BEGIN %1 END$$").arg(PgTypeDomains()));
         Prepare();
     }
 

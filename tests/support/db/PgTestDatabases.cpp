@@ -79,8 +79,11 @@ void DropPgDatabase(const PgTestServer& server, const QString& name)
 void SetPgLoginPasswords(const PgTestServer& server, const QString& database, const QStringList& logins,
                          const QString& password)
 {
+    // An advisory lock belongs to one database: taken on "postgres", it is one lock for every
+    // process whatever database it sets up. Held until `lock` closes.
+    const db::pg::PgConnectionPtr lock = ConnectToServer(server);
+    db::pg::Run(lock.get(), QString::fromLatin1(RolesLock));
     const db::pg::PgConnectionPtr connection = ConnectToServer(server, database);
-    db::pg::Run(connection.get(), QString::fromLatin1(RolesLock));
     db::pg::PgLoginStore store(connection.get(), {server.Host, server.Port}, database);
     for (const QString& login : logins)
         store.SetPassword(login, password);

@@ -11,7 +11,6 @@
 #include "objmodel/lists/ObjectListProvider.h"
 #include "platform/ui/grids/OwnerDataView.h"
 #include "platform/core/ProgramInfo.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
@@ -26,8 +25,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-
-using lw::db::embedded::EmbeddedServer;
 
 namespace {
 
@@ -47,21 +44,20 @@ void MasterDataTest::SetUpTestSuite()
 void MasterDataTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    FDatabase = gDemo.NextName();
-    FOwner = lw::test::CopyDemoDatabase(gDemo.Server, gDemo.Template, FDatabase, lw::schema::MakeDriver(), TManage::InstallKey);
+    FCopy = std::make_unique<lw::test::DemoCopy>(gDemo, gDemo.NextName(), TManage::InstallKey);
+    FOwner = FCopy->ConnectOwner();
     lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
     RegisterSubsystems();
 
     FManage = std::make_unique<TManage>();
     if (FExtraProcedures) {
-        auto catalog = std::make_shared<lw::db::ProcCatalog>();
-        lw::schema::RegisterEmbeddedProcedures(*catalog);
+        std::shared_ptr<lw::db::ProcCatalog> catalog = lw::test::SchemaProcedures();
         FExtraProcedures(*catalog);
-        FManage->SetDriverFactory([catalog] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
+        FManage->SetDriverFactory([catalog] { return lw::test::ProgramDriver(catalog); });
     } else {
-        FManage->SetDriverFactory([] { return lw::schema::MakeDriver(); });
+        FManage->SetDriverFactory([] { return lw::test::ProgramDriver(); });
     }
-    FManage->SetArguments({FLoginName.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : FLoginName, gDemo.Password});
+    FManage->SetArguments({FLoginName.isEmpty() ? QString::fromLatin1(lw::schema::DemoLogin) : FLoginName, gDemo.LoginPassword()});
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
@@ -74,6 +70,7 @@ void MasterDataTest::TearDown()
     FMain.reset();
     FManage.reset();
     FOwner.reset();
+    FCopy.reset();
 }
 
 Variant MasterDataTest::Open(const char* window, const char* className, const Variant& id, Script script)

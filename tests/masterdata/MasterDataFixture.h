@@ -15,6 +15,9 @@ namespace lw::db {
 class Connection;
 class ProcCatalog;
 }  // namespace lw::db
+namespace lw::test {
+class DemoCopy;
+}
 
 // The demo database (a copy of one made per suite), the real manager logged in as
 // the demo user and the main window; editors open through the window registry and
@@ -77,8 +80,8 @@ protected:
     TfrmObjectListsContent* OpenList(const QString& url, const QString& row);
 
 private:
-    QString FDatabase;
-    std::unique_ptr<lw::db::Connection> FOwner;
+    std::unique_ptr<lw::test::DemoCopy> FCopy;
+    std::unique_ptr<lw::db::Connection> FOwner;   // closed before the copy goes
     std::unique_ptr<TManage> FManage;
     std::unique_ptr<TfrmMain> FMain;
     QStringList FErrors;

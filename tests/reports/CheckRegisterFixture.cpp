@@ -10,7 +10,6 @@
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/core/DateTime.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/ProcContext.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
@@ -24,7 +23,6 @@
 #include <QLocale>
 #include <QMainWindow>
 
-using lw::db::embedded::EmbeddedServer;
 using lw::db::ProcContext;
 
 namespace {
@@ -118,15 +116,14 @@ void CheckRegisterTest::SetUp()
     gCalls.clear();
     gLastSent.clear();
     gLastValues.clear();
-    OpenDemoCopy(gDemo.Server, gDemo.Template, gDemo.Password, gDemo.NextName(),
-                 std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()));
+    OpenDemoCopy(gDemo, TestCatalog());
 }
 
 void CheckRegisterTest::Start(const QString& login)
 {
     FManage = std::make_unique<TCheckRegisterManage>();
     ASSERT_NO_FATAL_FAILURE(
-        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, gDemo.Password));
+        StartUnderStandIn(*FManage, [] { return lw::test::ProgramDriver(TestCatalog()); }, login, gDemo.LoginPassword()));
     gCalls.clear();
     gLastSent.clear();
 }

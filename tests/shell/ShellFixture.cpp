@@ -3,16 +3,12 @@
 #include "schema/embedded/EmbeddedSchema.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/ProcCatalog.h"
 #include "platform/db/ProcContext.h"
-#include "platform/registry/Registry.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "support/core/ListDefinitionXml.h"
 
 using lw::db::FieldType;
-using lw::db::embedded::EmbeddedServer;
 using lw::db::InParam;
 using lw::db::ProcContext;
 
@@ -57,12 +53,7 @@ void ShellTest::FreshDatabase()
     Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (2, 'Clerk', :Login, 1)"), {Login});
     Exec(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES (:Login, 2)"), {Login});
 
-    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
-    machine.DeleteKey(TManage::InstallKey);
-    machine.OpenKey(TManage::InstallKey, true);
-    machine.WriteString(QStringLiteral("SQL Server Machine Name"), QStringLiteral("shelltest"));
-    machine.WriteString(QStringLiteral("Database Name"), Db().DatabaseName());
-    machine.WriteString(QStringLiteral("User Name"), Login);
+    lw::test::RegisterInstallation(TManage::InstallKey, Db().ServerName(), Db().DatabaseName(), Login);
 
     FProgramDir = std::make_unique<lw::test::TempProgramDir>();
     FProgramDir->WriteFile(QStringLiteral("ListDefinition.xml"), ListDefinitions.toUtf8());
@@ -79,7 +70,7 @@ TManage& ShellTest::Manage()
 {
     if (!FManage) {
         FManage = std::make_unique<TManage>();
-        FManage->SetDriverFactory([catalog = Db().Catalog()] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
+        FManage->SetDriverFactory([catalog = Db().Catalog()] { return lw::test::ProgramDriver(catalog); });
     }
     return *FManage;
 }

@@ -15,7 +15,6 @@
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/app/Application.h"
@@ -35,7 +34,6 @@
 #include <QMainWindow>
 #include <QMap>
 
-using lw::db::embedded::EmbeddedServer;
 using lw::db::ProcContext;
 
 namespace {
@@ -137,15 +135,14 @@ void TransactionsTest::SetUp()
     FailHook = {};
     gCalls.clear();
     gFirstArgs.clear();
-    OpenDemoCopy(gDemo.Server, gDemo.Template, gDemo.Password, gDemo.NextName(),
-                 std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()));
+    OpenDemoCopy(gDemo, TestCatalog());
 }
 
 void TransactionsTest::Start(const QString& login)
 {
     FManage = std::make_unique<TTestManage>();
     ASSERT_NO_FATAL_FAILURE(
-        StartUnderStandIn(*FManage, [] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog()); }, login, gDemo.Password));
+        StartUnderStandIn(*FManage, [] { return lw::test::ProgramDriver(TestCatalog()); }, login, gDemo.LoginPassword()));
     gCalls.clear();
     gFirstArgs.clear();
 }

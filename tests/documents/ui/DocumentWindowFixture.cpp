@@ -14,7 +14,6 @@
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Command.h"
 #include "platform/db/StoredProc.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/actions/ActionManager.h"
@@ -31,7 +30,6 @@
 #include <QLocale>
 
 using lw::db::FieldType;
-using lw::db::embedded::EmbeddedServer;
 using lw::db::InParam;
 using lw::db::ProcContext;
 
@@ -45,8 +43,7 @@ const QString GeneratorsKey = QStringLiteral("Companies\\Harbor Lane Consulting\
 std::shared_ptr<lw::db::ProcCatalog> TestCatalog()
 {
     static const auto catalog = [] {
-        auto built = std::make_shared<lw::db::ProcCatalog>();
-        lw::schema::RegisterEmbeddedProcedures(*built);
+        std::shared_ptr<lw::db::ProcCatalog> built = lw::test::SchemaProcedures();
         const lw::db::ProcDef increment = *built->Find(QStringLiteral("ae_rg_RegIncrementValue"));
         built->Register(increment.Name, increment.Params, [run = increment.Run](ProcContext& ctx) {
             if (DocumentWindowTest::FailIncrement)
@@ -60,11 +57,6 @@ std::shared_ptr<lw::db::ProcCatalog> TestCatalog()
         return built;
     }();
     return catalog;
-}
-
-std::shared_ptr<lw::db::embedded::EmbeddedDriver> TestDriver()
-{
-    return std::make_shared<lw::db::embedded::EmbeddedDriver>(TestCatalog());
 }
 
 }  // namespace
@@ -81,8 +73,8 @@ void DocumentWindowTest::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FailIncrement = false;
-    FDatabase = gDemo.NextName();
-    FOwner = lw::test::CopyDemoDatabase(gDemo.Server, gDemo.Template, FDatabase, TestDriver(), TManage::InstallKey);
+    FCopy = std::make_unique<lw::test::DemoCopy>(gDemo, gDemo.NextName(), TManage::InstallKey);
+    FOwner = FCopy->ConnectOwner(TestCatalog());
     lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
     RegisterSubsystems();
 }
@@ -90,8 +82,8 @@ void DocumentWindowTest::SetUp()
 void DocumentWindowTest::Start()
 {
     FManage = std::make_unique<TManage>();
-    FManage->SetDriverFactory([] { return TestDriver(); });
-    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), gDemo.Password});
+    FManage->SetDriverFactory([] { return lw::test::ProgramDriver(TestCatalog()); });
+    FManage->SetArguments({QString::fromLatin1(lw::schema::DemoLogin), gDemo.LoginPassword()});
     ASSERT_TRUE(FManage->LogIn());
     FMain = std::make_unique<TfrmMain>(FManage.get());
     lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
@@ -139,6 +131,7 @@ void DocumentWindowTest::TearDown()
     FMain.reset();
     FManage.reset();
     FOwner.reset();
+    FCopy.reset();
     UnregisterDocumentValidators();
     FailIncrement = false;
 }

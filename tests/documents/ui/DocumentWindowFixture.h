@@ -17,6 +17,9 @@ class TEzAggregableObjectCollection;
 namespace lw::db {
 class Connection;
 }
+namespace lw::test {
+class DemoCopy;
+}
 
 // The demo database (a copy of one made per suite), the real manager logged in
 // as the demo user, the stand-in main window and the program folder of the demo
@@ -79,8 +82,8 @@ protected:
     // window kept and its document still current.
     static void ExpectApprovalRefused(QPointer<TfrmDocumentForm> window, const QString& text);
 
-    QString FDatabase;
-    std::unique_ptr<lw::db::Connection> FOwner;
+    std::unique_ptr<lw::test::DemoCopy> FCopy;
+    std::unique_ptr<lw::db::Connection> FOwner;   // closed before the copy goes
     std::unique_ptr<TManage> FManage;
     std::unique_ptr<TfrmMain> FMain;
     int FRefreshes = 0;

@@ -65,9 +65,9 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        FDatabase = gDemo.NextName();
-        // The owner's connection is closed again: a restore wants the database to itself.
-        lw::test::CopyDemoDatabase(gDemo.Server, gDemo.Template, FDatabase, lw::schema::MakeDriver(), TManage::InstallKey).reset();
+        // No owner's connection is kept: a restore wants the database to itself.
+        FCopy = std::make_unique<lw::test::DemoCopy>(gDemo, gDemo.NextName(), TManage::InstallKey);
+        FDatabase = FCopy->Database();
         lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
         RegisterSubsystems();
         FManage = std::make_unique<TManage>();
@@ -221,6 +221,7 @@ protected:
         return QDir(Folder()).entryList({FDatabase + QStringLiteral(".lwdb.before-restore-*")}, QDir::Files);
     }
 
+    std::unique_ptr<lw::test::DemoCopy> FCopy;
     QString FDatabase;
     QTemporaryDir FFiles;
     std::unique_ptr<TManage> FManage;

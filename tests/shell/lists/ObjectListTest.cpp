@@ -22,8 +22,6 @@
 #include "objmodel/settings/SettingValue.h"
 #include "platform/core/Currency.h"
 #include "platform/core/MonotonicClock.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/registry/Registry.h"
 #include "platform/ui/actions/Action.h"
 #include "platform/ui/actions/ActionBar.h"
 #include "platform/ui/actions/ActionManager.h"
@@ -91,12 +89,7 @@ protected:
                       .Database = QStringLiteral("Lists%1").arg(++gDatabase)});
         if (FBeforeLogIn)
             FBeforeLogIn();
-        lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
-        machine.DeleteKey(TManage::InstallKey);
-        machine.OpenKey(TManage::InstallKey, true);
-        machine.WriteString(QStringLiteral("SQL Server Machine Name"), server);
-        machine.WriteString(QStringLiteral("Database Name"), Db().DatabaseName());
-        machine.WriteString(QStringLiteral("User Name"), login);
+        lw::test::RegisterInstallation(TManage::InstallKey, Db().ServerName(), Db().DatabaseName(), login);
 
         FProgramDir = std::make_unique<lw::test::TempProgramDir>();
         CopyNavigatorFiles(*FProgramDir);
@@ -116,7 +109,7 @@ protected:
         FPreviousClock = lw::SetMonotonicSource([this] { return FNow; });
 
         FManage = std::make_unique<TManage>();
-        FManage->SetDriverFactory([catalog = Db().Catalog()] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
+        FManage->SetDriverFactory([catalog = Db().Catalog()] { return lw::test::ProgramDriver(catalog); });
         FManage->SetArguments({login, QString::fromLatin1(lw::test::TestPassword)});
         ASSERT_TRUE(FManage->LogIn());
         // After the log-in, which installs the error reporter.

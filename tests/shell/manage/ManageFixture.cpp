@@ -4,7 +4,6 @@
 #include "objmodel/collections/EzAggregableObject.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
-#include "platform/registry/Registry.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "schema/embedded/EmbeddedSchema.h"
@@ -32,16 +31,11 @@ void ManageTest::SetUp()
                   .InMemory = false,
                   .Server = QStringLiteral("managetest"),
                   .Database = QStringLiteral("Manage%1").arg(++gDatabaseCounter)});
-    lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
-    machine.DeleteKey(TManage::InstallKey);
-    machine.OpenKey(TManage::InstallKey, true);
-    machine.WriteString(QStringLiteral("SQL Server Machine Name"), QStringLiteral("managetest"));
-    machine.WriteString(QStringLiteral("Database Name"), Db().DatabaseName());
-    machine.WriteString(QStringLiteral("User Name"), Db().Login());
+    lw::test::RegisterInstallation(TManage::InstallKey, Db().ServerName(), Db().DatabaseName(), Db().Login());
     lw::SetProgramDir(QStringLiteral(LW_DATA_DIR));
 
     FManage = std::make_unique<TManage>();
-    FManage->SetDriverFactory([catalog = Db().Catalog()] { return std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog); });
+    FManage->SetDriverFactory([catalog = Db().Catalog()] { return lw::test::ProgramDriver(catalog); });
     FManage->SetArguments({Db().Login(), QString::fromLatin1(lw::test::TestPassword)});
     ASSERT_TRUE(FManage->LogIn());
     FNow = lw::DateTimeToSerial(QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26)));

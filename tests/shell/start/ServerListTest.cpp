@@ -6,7 +6,7 @@
 #include "shell/start/frmEmployeeLogin.h"
 
 #include "platform/core/Exception.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
+#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "schema/backends/Backends.h"
 #include "support/db/PgTestServer.h"
@@ -110,6 +110,13 @@ protected:
         CloseList(*login.cbDb);
     }
 
+    // The program's driver with the fixture's procedures, a "pg:…" server served by the fixture's
+    // database server and every session saying it is PostgreSQL's.
+    std::shared_ptr<lw::db::Driver> StandInOffice()
+    {
+        return lw::test::SeenAsPostgreSql(lw::test::ProgramDriver(Db().Catalog()), Db().ServerName());
+    }
+
     const SharedServerDatabases FProgramsOwn = SetSharedServerDatabases({});
 };
 
@@ -117,6 +124,8 @@ TEST_F(ServerListTest, SharedServersAreListedAfterTheFoldersInTheirOwnCaseAndLwd
 {
     const QString office = QStringLiteral("pg:/tmp/Office Sockets:5433");   // a socket folder: case and space kept
     const QString host = QStringLiteral("pg:Db.Example.com");
+    // A folder server beside them, whichever server the fixture's database is on.
+    lw::db::embedded::EmbeddedServer::CreateServer(lw::db::embedded::EmbeddedServer::FolderOf(QStringLiteral("shelltest")));
     QString said;
     ASSERT_EQ(Lwdb({"server", "add", office}, &said), 0) << said.toStdString();
     ASSERT_EQ(Lwdb({"server", "add", host}), 0);
@@ -156,16 +165,14 @@ TEST_F(ServerListTest, ASharedServerOffersTheLoginsDatabasesOfThisProductAndWarn
     // A second database on the server that is not one of ours.
     lw::test::TestDatabase foreign({.InMemory = false, .Server = QStringLiteral("shelltest"), .Database = QStringLiteral("Foreign")});
     lw::test::Exec(foreign.Connection(), QStringLiteral("DELETE FROM SYS_APPLICATION_INFO WHERE TAG_NAME = 'PRODUCT_NAME'"));
-    // The PostgreSQL side is stood in for by the embedded server seen as one.
-    Manage().SetDriverFactory([catalog = Db().Catalog()] {
-        return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog), QStringLiteral("shelltest"));
-    });
+    // The office server is stood in for by the fixture's, its sessions seen as PostgreSQL's.
+    Manage().SetDriverFactory([this] { return StandInOffice(); });
     QStringList asked;
     SetSharedServerDatabases([&](const QString& server, const QString& user, const QString& password) {
         asked << server + QLatin1Char('|') + user;
         if (password != Password)
             throw lw::Exception(QStringLiteral("password authentication failed for user \"%1\"").arg(user));
-        return QStringList{QStringLiteral("Foreign"), Db().DatabaseName(), QStringLiteral("Missing")};
+        return QStringList{foreign.DatabaseName(), Db().DatabaseName(), QStringLiteral("Missing")};
     });
 
     TfrmEmployeeLogin login;
@@ -182,9 +189,7 @@ TEST_F(ServerListTest, AStoredSharedServerIsOfferedAsStoredAndKeptInItsCaseAfter
     lw::registry::Registry machine(lw::registry::HKEY_LOCAL_MACHINE);
     machine.OpenKey(TManage::InstallKey, false);
     machine.WriteString(QStringLiteral("SQL Server Machine Name"), office);
-    Manage().SetDriverFactory([catalog = Db().Catalog()] {
-        return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog), QStringLiteral("shelltest"));
-    });
+    Manage().SetDriverFactory([this] { return StandInOffice(); });
     lw::test::Dialogs().Queue([&](QDialog& dialog) {
         auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
         EXPECT_EQ(login.cbServer->currentText(), office);

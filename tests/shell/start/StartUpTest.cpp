@@ -80,9 +80,9 @@ TEST_F(ShellTest, TheDialogIsShownForOneArgumentAndOnLogOn)
     GrantAccounting();
     for (const QStringList& args : {QStringList{Login}, QStringList{Login, Password}}) {
         Manage().SetArguments(args);
-        Dialogs().Queue([](QDialog& dialog) {
+        Dialogs().Queue([database = Db().DatabaseName()](QDialog& dialog) {
             auto& login = dynamic_cast<TfrmEmployeeLogin&>(dialog);
-            EXPECT_EQ(login.cbDb->currentText().left(5), QStringLiteral("Shell"));
+            EXPECT_EQ(login.cbDb->currentText(), database);
             login.edtUserName->setText(ShellTest::Login);
             login.edtPassword->setText(ShellTest::Password);
             login.bOk->click();

@@ -11,8 +11,10 @@
 #include "platform/db/pg/PgSession.h"
 #include "platform/db/ProcContext.h"
 #include "platform/registry/Registry.h"
+#include "schema/backends/Backends.h"
 #include "schema/embedded/EmbeddedSchema.h"
 #include "schema/pg/PgServerAdmin.h"
+#include "support/core/TestBackend.h"
 #include "support/db/PgTestDatabases.h"
 
 #include <QCryptographicHash>
@@ -61,55 +63,6 @@ QString Joined(db::Connection& connection, const QString& sql, const QVector<Var
     return texts.join(separator);
 }
 
-void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword)
-{
-    const QString folder = EmbeddedServer::FolderOf(server);
-    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, templateName)))
-        return;
-    EmbeddedServer::CreateServer(folder);
-    schema::CreateDatabase(folder, templateName, {true, adminPassword, {}});
-}
-
-std::unique_ptr<db::Connection> CopyDemoDatabase(const QString& server, const QString& templateName, const QString& name,
-                                                 std::shared_ptr<db::embedded::EmbeddedDriver> driver,
-                                                 const QString& installKey)
-{
-    const QString folder = db::embedded::EmbeddedServer::FolderOf(server);
-    if (!QFile::copy(db::embedded::EmbeddedServer::DatabaseFile(folder, templateName),
-                     db::embedded::EmbeddedServer::DatabaseFile(folder, name)))
-        throw Exception(QStringLiteral("Cannot copy database %1 to %2").arg(templateName, name));
-    driver->SetTrustedOwner(true);
-    auto owner = std::make_unique<db::Connection>(std::move(driver));
-    db::ConnectionParams params;
-    params.Server = folder;
-    params.Database = name;
-    params.UserName = QString::fromLatin1(schema::DemoLogin);
-    owner->Open(params);
-
-    registry::Registry machine(registry::HKEY_LOCAL_MACHINE);
-    machine.DeleteKey(installKey);
-    machine.OpenKey(installKey, true);
-    machine.WriteString(QStringLiteral("SQL Server Machine Name"), server);
-    machine.WriteString(QStringLiteral("Database Name"), name);
-    machine.WriteString(QStringLiteral("User Name"), QString::fromLatin1(schema::DemoLogin));
-    return owner;
-}
-
-void FailAtCall(db::ProcCatalog& catalog, const QString& procedure, int n)
-{
-    const db::ProcDef* real = catalog.Find(procedure);
-    if (!real)
-        throw Exception(QStringLiteral("FailAtCall: no procedure '%1'").arg(procedure));
-    auto calls = std::make_shared<int>(0);
-    db::ProcDef failing = *real;
-    failing.Run = [run = real->Run, calls, n, procedure](db::ProcContext& ctx) {
-        if (++*calls == n)
-            throw Exception(procedure + QStringLiteral(": failed on purpose"));
-        run(ctx);
-    };
-    catalog.Register(std::move(failing));
-}
-
 namespace {
 
 // The test's own connection on the test cluster: the cluster's superuser under the test's
@@ -134,30 +87,160 @@ private:
     std::shared_ptr<const db::ProcCatalog> FCatalog;
 };
 
-}  // namespace
+// Builds the cluster's schema or demo template unless it is there (once per process: the
+// templates stay until the cluster stops).
+void EnsureClusterTemplate(const PgTestServer& server, bool demo)
+{
+    const QString templateName = QString::fromLatin1(demo ? PgDemoTemplate : PgSchemaTemplate);
+    static QSet<QString> built;
+    if (built.contains(templateName))
+        return;
+    EnsurePgTemplate(server, templateName, [&](const QString& name) {
+        schema::PgServerAdmin admin({server.Host, server.Port}, server.User, server.Password);
+        schema::CreateDatabase(admin, name, {demo, QString::fromLatin1(TestPassword)});
+    });
+    built.insert(templateName);
+}
 
-void TestDatabase::OpenOnPostgreSql()
+PgTestServer TestCluster()
 {
     const std::optional<PgTestServer> server = PgTestServer::FromEnvironment();
     if (!server)
         throw Exception(QStringLiteral("LW_TEST_BACKEND=pg without a test cluster: scripts/test starts one"));
-    const db::pg::PgAddress address{server->Host, server->Port};
-    const QString templateName = QString::fromLatin1(FOptions.Demo ? PgDemoTemplate : PgSchemaTemplate);
-    static QSet<QString> built;   // this process's: the templates stay until the cluster stops
-    if (!built.contains(templateName)) {
-        EnsurePgTemplate(*server, templateName, [&](const QString& name) {
-            schema::PgServerAdmin admin(address, server->User, server->Password);
-            schema::CreateDatabase(admin, name, {FOptions.Demo, QString::fromLatin1(TestPassword)});
-        });
-        built.insert(templateName);
+    return *server;
+}
+
+// The demo logins, which a demo database's tests log in as.
+QStringList DemoLogins()
+{
+    return {QString::fromLatin1(schema::DemoLogin), QString::fromLatin1(schema::DemoBookkeeperLogin),
+            QString::fromLatin1(schema::DemoServerAdminLogin)};
+}
+
+}  // namespace
+
+std::shared_ptr<db::ProcCatalog> SchemaProcedures()
+{
+    if (TestBackendIsPostgreSql())
+        return std::make_shared<db::ProcCatalog>(*schema::PgCatalog());
+    auto catalog = std::make_shared<db::ProcCatalog>();
+    schema::RegisterEmbeddedProcedures(*catalog);
+    return catalog;
+}
+
+std::shared_ptr<db::Driver> ProgramDriver(std::shared_ptr<const db::ProcCatalog> catalog)
+{
+    if (!catalog)
+        return schema::MakeRoutingDriver();
+    return std::make_shared<schema::RoutingDriver>(std::make_shared<db::embedded::EmbeddedDriver>(catalog),
+                                                   std::make_shared<db::pg::PgDriver>(catalog));
+}
+
+void RegisterInstallation(const QString& installKey, const QString& server, const QString& database, const QString& login)
+{
+    registry::Registry machine(registry::HKEY_LOCAL_MACHINE);
+    machine.DeleteKey(installKey);
+    machine.OpenKey(installKey, true);
+    machine.WriteString(QStringLiteral("SQL Server Machine Name"), server);
+    machine.WriteString(QStringLiteral("Database Name"), database);
+    machine.WriteString(QStringLiteral("User Name"), login);
+}
+
+void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword)
+{
+    if (TestBackendIsPostgreSql()) {
+        EnsureClusterTemplate(TestCluster(), true);
+        return;
     }
-    FOptions.Database = ClonePgDatabase(*server, templateName);
-    FPgServer = server->ServerName();
+    const QString folder = EmbeddedServer::FolderOf(server);
+    if (QFile::exists(EmbeddedServer::DatabaseFile(folder, templateName)))
+        return;
+    EmbeddedServer::CreateServer(folder);
+    schema::CreateDatabase(folder, templateName, {true, adminPassword, {}});
+}
+
+QString DemoCopies::LoginPassword() const
+{
+    return TestBackendIsPostgreSql() ? QString::fromLatin1(TestPassword) : Password;
+}
+
+DemoCopy::DemoCopy(const DemoCopies& copies, const QString& name, const QString& installKey)
+{
+    copies.EnsureTemplate();
+    if (TestBackendIsPostgreSql()) {
+        const PgTestServer server = TestCluster();
+        FServer = server.ServerName();
+        FDatabase = ClonePgDatabase(server, QString::fromLatin1(PgDemoTemplate));
+        FClone = true;
+        SetPgLoginPasswords(server, FDatabase, DemoLogins(), copies.LoginPassword());
+    } else {
+        FServer = copies.Server;
+        FDatabase = name;
+        const QString folder = EmbeddedServer::FolderOf(copies.Server);
+        if (!QFile::copy(EmbeddedServer::DatabaseFile(folder, copies.Template), EmbeddedServer::DatabaseFile(folder, name)))
+            throw Exception(QStringLiteral("Cannot copy database %1 to %2").arg(copies.Template, name));
+    }
+    RegisterInstallation(installKey, FServer, FDatabase, QString::fromLatin1(schema::DemoLogin));
+}
+
+DemoCopy::~DemoCopy()
+{
+    if (!FClone)
+        return;
     try {
-        ConnectToClone(*server);
+        DropPgDatabase(TestCluster(), FDatabase);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the demo copy " << FDatabase.toStdString() << " was not dropped: " << e.what();
+    }
+}
+
+std::unique_ptr<db::Connection> DemoCopy::ConnectOwner(std::shared_ptr<const db::ProcCatalog> catalog) const
+{
+    db::ConnectionParams params;
+    params.Server = FServer;
+    params.Database = FDatabase;
+    params.UserName = QString::fromLatin1(schema::DemoLogin);
+    std::unique_ptr<db::Connection> owner;
+    if (FClone) {
+        owner = std::make_unique<db::Connection>(
+            std::make_shared<PgOwnerDriver>(TestCluster(), catalog ? catalog : schema::PgCatalog()));
+    } else {
+        auto driver = std::make_shared<db::embedded::EmbeddedDriver>(catalog ? catalog : schema::Catalog());
+        driver->SetTrustedOwner(true);
+        owner = std::make_unique<db::Connection>(driver);
+        params.Server = EmbeddedServer::FolderOf(FServer);
+    }
+    owner->Open(params);
+    return owner;
+}
+
+void FailAtCall(db::ProcCatalog& catalog, const QString& procedure, int n)
+{
+    const db::ProcDef* real = catalog.Find(procedure);
+    if (!real)
+        throw Exception(QStringLiteral("FailAtCall: no procedure '%1'").arg(procedure));
+    auto calls = std::make_shared<int>(0);
+    db::ProcDef failing = *real;
+    failing.Run = [run = real->Run, calls, n, procedure](db::ProcContext& ctx) {
+        if (++*calls == n)
+            throw Exception(procedure + QStringLiteral(": failed on purpose"));
+        run(ctx);
+    };
+    catalog.Register(std::move(failing));
+}
+
+
+void TestDatabase::OpenOnPostgreSql()
+{
+    const PgTestServer server = TestCluster();
+    EnsureClusterTemplate(server, FOptions.Demo);
+    FOptions.Database = ClonePgDatabase(server, QString::fromLatin1(FOptions.Demo ? PgDemoTemplate : PgSchemaTemplate));
+    FPgServer = server.ServerName();
+    try {
+        ConnectToClone(server);
     } catch (...) {
         FConnection.reset();
-        DropPgDatabase(*server, FOptions.Database);
+        DropPgDatabase(server, FOptions.Database);
         throw;
     }
 }
@@ -239,6 +322,13 @@ TestDatabase::~TestDatabase()
     } catch (const std::exception& e) {
         ADD_FAILURE() << "the test database " << FOptions.Database.toStdString() << " was not dropped: " << e.what();
     }
+}
+
+QString TestDatabase::ServerName() const
+{
+    if (!FPgServer.isEmpty())
+        return FPgServer;
+    return FOptions.Server.isEmpty() ? FFolder : FOptions.Server;
 }
 
 std::unique_ptr<db::Connection> TestDatabase::Connect(const QString& login, const QString& password) const

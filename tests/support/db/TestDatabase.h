@@ -60,27 +60,60 @@ Variant CallProc(db::Connection& connection, const QString& proc, const ProcArgs
 // The record set `proc` answers on `connection`.
 db::RecordSetPtr OpenProc(db::Connection& connection, const QString& proc, const ProcArgs& args);
 
-// Makes the server's folder and a demo database `templateName` in it with that
-// administrator password, unless the database is there already.
-void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword);
+// The running back end's procedures of the schema (the embedded server's, or those that run on
+// PostgreSQL): a fresh catalogue a test may add to or replace procedures in.
+std::shared_ptr<db::ProcCatalog> SchemaProcedures();
 
-// A copy, under `name`, of a database file made earlier on `server` (`templateName`),
-// its owner connected through `driver` as the demo login, and entered as the
-// installation's database in the machine hive under `installKey`. Raises when the copy fails.
-std::unique_ptr<db::Connection> CopyDemoDatabase(const QString& server, const QString& templateName, const QString& name,
-                                                 std::shared_ptr<db::embedded::EmbeddedDriver> driver,
-                                                 const QString& installKey);
+// A driver as the program's own: the routing driver, a folder's databases on the embedded server
+// and a "pg:" server's on PostgreSQL, each with `catalog` (the schema's when null).
+std::shared_ptr<db::Driver> ProgramDriver(std::shared_ptr<const db::ProcCatalog> catalog = {});
+
+// Enters the database as the installation's in the machine hive under `installKey` (replacing
+// what the key held), as the log-in dialog would store it.
+void RegisterInstallation(const QString& installKey, const QString& server, const QString& database, const QString& login);
+
+// Makes the server's folder and a demo database `templateName` in it with that administrator
+// password, unless the database is there already. On a PostgreSQL run: the cluster's demo template.
+void EnsureDemoTemplate(const QString& server, const QString& templateName, const QString& adminPassword);
 
 // A fixture's demo template on its own test server and the numbered copies its tests take of it.
 struct DemoCopies {
     QString Server;
     QString Template;
-    QString Password;  // the template's administrator password
+    QString Password;  // the template's administrator password on the embedded server
     QString Prefix;    // copies are named Prefix1, Prefix2, ...
     int Made = 0;
 
     void EnsureTemplate() const { EnsureDemoTemplate(Server, Template, Password); }
     QString NextName() { return Prefix + QString::number(++Made); }
+    // The demo logins' password on the copies. A PostgreSQL login is a role of the whole cluster,
+    // which tests in other processes log in as too: there every test gives it TestPassword.
+    QString LoginPassword() const;
+};
+
+// One test's copy of a demo template, entered in the machine hive under `installKey` as the
+// installation's database with the demo login as its user. On the embedded server a copy of the
+// template's file named `name` on the fixture's server; on a PostgreSQL run a clone of the
+// cluster's demo template, its demo logins given LoginPassword(), dropped with this object.
+// Raises when the copy fails.
+class DemoCopy {
+public:
+    DemoCopy(const DemoCopies& copies, const QString& name, const QString& installKey);
+    ~DemoCopy();
+    DemoCopy(const DemoCopy&) = delete;
+    DemoCopy& operator=(const DemoCopy&) = delete;
+
+    // The server as the program is given it, and the database's name on it.
+    const QString& Server() const { return FServer; }
+    const QString& Database() const { return FDatabase; }
+    // A connection of the copy's owner under the demo login, through a driver with `catalog`
+    // (the schema's when null). Close it before this object goes.
+    std::unique_ptr<db::Connection> ConnectOwner(std::shared_ptr<const db::ProcCatalog> catalog = {}) const;
+
+private:
+    QString FServer;
+    QString FDatabase;
+    bool FClone = false;
 };
 
 // The password of the logins a TestDatabase makes.
@@ -118,6 +151,8 @@ public:
     std::shared_ptr<db::ProcCatalog> Catalog() const { return FCatalog; }
     QString Folder() const { return FFolder; }          // empty in memory
     QString DatabaseName() const { return FOptions.Database; }
+    // The server as the program is given it: the named server (else the folder), or "pg:/folder".
+    QString ServerName() const;
     QString Login() const { return FOptions.Login; }
     // Another connection to the folder database as the login.
     std::unique_ptr<db::Connection> Connect(const QString& login, const QString& password) const;

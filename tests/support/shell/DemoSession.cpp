@@ -44,8 +44,7 @@ std::unique_ptr<QWidget> StandInMainWindow(QStringList& errors)
 
 std::shared_ptr<db::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch)
 {
-    auto catalog = std::make_shared<db::ProcCatalog>();
-    schema::RegisterEmbeddedProcedures(*catalog);
+    std::shared_ptr<db::ProcCatalog> catalog = SchemaProcedures();
     for (const char* name : watched) {
         const db::ProcDef real = *catalog->Find(QString::fromLatin1(name));
         catalog->Register(real.Name, real.Params, [real, watch](db::ProcContext& ctx) { watch(real, ctx); });
@@ -61,13 +60,11 @@ void Settle()
     }
 }
 
-void DemoCopyTest::OpenDemoCopy(const QString& server, const QString& templateName, const QString& password,
-                                const QString& name, std::shared_ptr<db::embedded::EmbeddedDriver> driver)
+void DemoCopyTest::OpenDemoCopy(DemoCopies& copies, std::shared_ptr<const db::ProcCatalog> catalog)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EnsureDemoTemplate(server, templateName, password);
-    FDatabase = name;
-    FOwner = CopyDemoDatabase(server, templateName, FDatabase, std::move(driver), TManage::InstallKey);
+    FCopy = std::make_unique<DemoCopy>(copies, copies.NextName(), TManage::InstallKey);
+    FOwner = FCopy->ConnectOwner(std::move(catalog));
     SetProgramDir(QStringLiteral(LW_DATA_DIR));
     RegisterSubsystems();
 }
@@ -101,6 +98,7 @@ void DemoCopyTest::EndSession(const std::function<void()>& releaseManage)
     releaseManage();
     FSession = nullptr;
     FOwner.reset();
+    FCopy.reset();
 }
 
 TAEDataProvider& DemoCopyTest::Gateway()
@@ -110,15 +108,15 @@ TAEDataProvider& DemoCopyTest::Gateway()
 
 void DemoSessionTest::SetUp()
 {
-    const QString demo = FServer + QStringLiteral("Demo");
-    EnsureDemoTemplate(FServer, demo, FPassword);
+    // Numbered across the process's fixtures: they may share a server.
     static int counter = 0;
-    FOwner = CopyDemoDatabase(FServer, demo, FServer + QString::number(++counter), schema::MakeDriver(), TManage::InstallKey);
+    FCopy = std::make_unique<DemoCopy>(FCopies, FCopies.Prefix + QString::number(++counter), TManage::InstallKey);
+    FOwner = FCopy->ConnectOwner();
     PrepareDatabase();
     FPreviousProgramDir = SetProgramDir(QStringLiteral(LW_DATA_DIR));
     RegisterSubsystems();
     FManage = std::make_unique<TManage>();
-    ASSERT_NO_FATAL_FAILURE(LogIn(*FManage, [] { return schema::MakeDriver(); }, QString(), FPassword));
+    ASSERT_NO_FATAL_FAILURE(LogIn(*FManage, [] { return ProgramDriver(); }, QString(), FCopies.LoginPassword()));
     FMain = ShowMainWindow(*FManage, QSize(1100, 800));
 }
 
@@ -131,6 +129,7 @@ void DemoSessionTest::TearDown()
     FManage.reset();
     ClearContentHandlers();
     FOwner.reset();
+    FCopy.reset();
     SetProgramDir(FPreviousProgramDir);
 }
 

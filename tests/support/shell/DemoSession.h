@@ -9,8 +9,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Backend.h"
-#include "platform/db/embedded/EmbeddedDriver.h"
 #include "platform/db/ProcCatalog.h"
+#include "support/db/TestDatabase.h"
 
 #include <QSize>
 #include <QString>
@@ -40,17 +40,16 @@ void Settle();
 
 // Stands in for a watched procedure: gets the real one (to run, or not) and the call.
 using ProcWatch = std::function<void(const db::ProcDef& real, db::ProcContext& ctx)>;
-// The schema's procedures, those named in `watched` called through `watch`.
+// The back end's schema procedures, those named in `watched` called through `watch`.
 std::shared_ptr<db::ProcCatalog> WatchedCatalog(const QVector<const char*>& watched, const ProcWatch& watch);
 
 // A fresh copy of the demo database per test, English (US) formats, the demo's data as
 // the program folder and the real subsystems registered; SQL on the copy as its owner.
 class DemoCopyTest : public ::testing::Test {
 protected:
-    // The copy `name` of the server's demo template (made when missing, with that
-    // administrator password), opened through the driver as the installation's database.
-    void OpenDemoCopy(const QString& server, const QString& templateName, const QString& password, const QString& name,
-                      std::shared_ptr<db::embedded::EmbeddedDriver> driver);
+    // The next copy of the fixture's demo template, made when missing, as the installation's
+    // database; its owner connected through a driver with `catalog` (the schema's when null).
+    void OpenDemoCopy(DemoCopies& copies, std::shared_ptr<const db::ProcCatalog> catalog = {});
 
     int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
     Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
@@ -67,8 +66,8 @@ protected:
     TAEDataProvider& Gateway();
     const QStringList& Errors() const { return FErrors; }
 
-    QString FDatabase;
-    std::unique_ptr<db::Connection> FOwner;
+    std::unique_ptr<DemoCopy> FCopy;
+    std::unique_ptr<db::Connection> FOwner;   // closed before the copy goes
     std::unique_ptr<QWidget> FMain;
     QStringList FErrors;
 
@@ -82,7 +81,10 @@ private:
 class DemoSessionTest : public ::testing::Test {
 protected:
     // `server` names the fixture's own embedded server, so parallel runs never share a template.
-    DemoSessionTest(QString server, QString password) : FServer(std::move(server)), FPassword(std::move(password)) {}
+    DemoSessionTest(QString server, QString password)
+        : FCopies{server, server + QStringLiteral("Demo"), std::move(password), server}
+    {
+    }
 
     void SetUp() override;
     void TearDown() override;
@@ -93,13 +95,13 @@ protected:
 
     static void Settle() { lw::test::Settle(); }
 
-    std::unique_ptr<db::Connection> FOwner;
+    std::unique_ptr<DemoCopy> FCopy;
+    std::unique_ptr<db::Connection> FOwner;   // closed before the copy goes
     std::unique_ptr<TManage> FManage;
     std::unique_ptr<TfrmMain> FMain;
 
 private:
-    QString FServer;
-    QString FPassword;
+    DemoCopies FCopies;
     QString FPreviousProgramDir;
 };
 

@@ -610,6 +610,9 @@ TEST_F(ObjectListTest, EveryListOfTheDemoOpensWithRows)
 
 TEST_F(ObjectListTest, APageOfAHundredThousandCustomersAsksOnlyForTheRowsItPaints)
 {
+    // The set-up's rows, each through the view's trigger: on a shared server longer than a
+    // command's default wait.
+    Connection().SetCommandTimeout(0);
     Exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000)"
                         " INSERT INTO V_CUSTOMERS (ID, COMPANY_ID, CODE, NAME, STATUS)"
                         " SELECT 200000 + x, 1, 'B' || x, 'Bench customer ' || x, 1 FROM n"));

@@ -456,7 +456,8 @@ TEST_F(CheckRegisterWindowTest, ClearedAndPostedRowsAreTicked)
     window->btnRemoveFilter->click();
     const QStringList clr = Column(*window, "CLR"), posted = Column(*window, "POSTED"), ops = Column(*window, "OPERATION_ID");
     // The demo's reconciliations cleared check 1005 among others.
-    const QString clearings = Scalar(QStringLiteral("SELECT ',' || GROUP_CONCAT(OPERATION_ID) || ',' FROM AE_CLEARINGS")).ToString();
+    const QString clearings =
+        QLatin1Char(',') + lw::test::Joined(*FOwner, QStringLiteral("SELECT OPERATION_ID FROM AE_CLEARINGS")) + QLatin1Char(',');
     ASSERT_TRUE(clearings.contains(QLatin1Char(',') + QString::number(EntryOfCheck("1005")) + QLatin1Char(',')));
     for (int i = 0; i < ops.size(); ++i) {
         EXPECT_EQ(clr[i] == QLatin1String("0"), clearings.contains(QLatin1Char(',') + ops[i] + QLatin1Char(','))) << ops[i].toStdString();

@@ -191,9 +191,14 @@ Variant DocumentWindowTest::StoredInvoice(const char* customerCode, const Varian
                         " VALUES ('CDEInvoice', 'T-' || :Code, :Date, :Person, 1, :Total)"),
          {QString::fromLatin1(customerCode), Variant::FromDate(lw::Today()), customer, Currency::FromInt(25)});
     const Variant common = Scalar(QStringLiteral("SELECT MAX(ID) FROM DE_DOCUMENTS"));
-    Exec(QStringLiteral("INSERT INTO DE_INVOICES (ID, DOCUMENT_ID, CUSTOMER_ADDRESS, SHIP_TO_ADDRESS, SHIP_VIA_ID, TERMS_ID,"
-                        " TAX_JURISDICTION_ID, SUBTOTAL, TAX_AMOUNT) VALUES (:Id, :Common, '1 Main St', '1 Main St', 1, 3, 1, :Sub, 0)"),
-         {id, common, Currency::FromInt(25)});
+    // Without an id the server numbers the row (a written Null is no number on every server).
+    const QString columns = QStringLiteral("DOCUMENT_ID, CUSTOMER_ADDRESS, SHIP_TO_ADDRESS, SHIP_VIA_ID, TERMS_ID, TAX_JURISDICTION_ID,"
+                                           " SUBTOTAL, TAX_AMOUNT");
+    const QString values = QStringLiteral(":Common, '1 Main St', '1 Main St', 1, 3, 1, :Sub, 0");
+    if (id.IsNull())
+        Exec(QStringLiteral("INSERT INTO DE_INVOICES (%1) VALUES (%2)").arg(columns, values), {common, Currency::FromInt(25)});
+    else
+        Exec(QStringLiteral("INSERT INTO DE_INVOICES (ID, %1) VALUES (:Id, %2)").arg(columns, values), {id, common, Currency::FromInt(25)});
     const Variant invoice = Scalar(QStringLiteral("SELECT ID FROM DE_INVOICES WHERE DOCUMENT_ID = :Common"), {common});
     for (const auto& [quantity, price] : {std::pair{2, 10}, std::pair{1, 5}})
         Exec(QStringLiteral("INSERT INTO DE_INVOICE_LINES (INVOICE_ID, QUANTITY, PRICE, TAX_CODE_ID, AMOUNT, TAX_AMOUNT)"

@@ -216,8 +216,11 @@ void DocumentWindowTest::SetGenerator(const QString& className, const QString& m
 
 Variant DocumentWindowTest::GeneratorValue(const QString& className)
 {
-    return Scalar(QStringLiteral("SELECT v.DATA_VALUE FROM AE_RG_VALUES v JOIN AE_RG_VALUES c ON c.KEY_ID = v.KEY_ID"
-                                 " WHERE v.NAME = 'Value' AND c.NAME = 'ClassName' AND c.DATA_VALUE = :Class"),
+    // Harbor Lane Consulting's own: another company of the demo has a generator for the class too.
+    return Scalar(QStringLiteral("SELECT v.DATA_VALUE FROM AE_RG_VALUES v JOIN AE_RG_KEYS k ON k.ID = v.KEY_ID"
+                                 " JOIN AE_RG_KEYS g ON g.ID = k.PARENT_ID JOIN AE_RG_KEYS c ON c.ID = g.PARENT_ID"
+                                 " WHERE v.NAME = 'Value' AND k.KEY_NAME = :Class AND g.KEY_NAME = 'Generators'"
+                                 " AND c.KEY_NAME = 'Harbor Lane Consulting'"),
                   {className});
 }
 

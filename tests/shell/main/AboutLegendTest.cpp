@@ -107,7 +107,7 @@ TEST_F(AboutLegendTest, TheAboutBoxShowsTheLogInAndItsLinkOpensTheConfiguredSite
     EXPECT_EQ(Dialogs().Shown().back().Title, QStringLiteral("About Accounting"));
     EXPECT_EQ(Dialogs().Shown().back().Result, QDialog::Accepted);
     EXPECT_FALSE(Manage().VersionText().isEmpty());
-    EXPECT_EQ(values, (QStringList{Manage().VersionText(), QStringLiteral("shelltest"), Db().DatabaseName(), Login}));
+    EXPECT_EQ(values, (QStringList{Manage().VersionText(), Db().ServerName(), Db().DatabaseName(), Login}));
     EXPECT_FALSE(sysInfo);
     EXPECT_FALSE(localizer);
     EXPECT_EQ(opened, QStringList{"https://www.example.com/ledgerwick"});

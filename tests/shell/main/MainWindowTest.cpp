@@ -630,7 +630,8 @@ TEST_F(MainWindowLogTest, TheConsistencyBarTellsWhyTheBooksDoNotBalance)
         SetUp();
         Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (901, '1000', 'Cash', 'B', 'D')"));
         Exec(QStringLiteral("INSERT INTO CHART_OF_ACCOUNTS (ACCOUNT_ID, ACCOUNT, DESCRIPTION, TYPE, PLUS_SIDE) VALUES (902, '3000', 'Equity', 'E', 'C')"));
-        Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, OPERATION_TYPE) VALUES (77, 1, '2026-03-01', 'JR')"));
+        Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (ID, BRANCH_ID, ENTRY_DATE, OPERATION_TYPE) VALUES (77, 1, :Date, 'JR')"),
+             {Variant::FromDate(lw::DateTimeToSerial(QDateTime(QDate(2026, 3, 1), QTime())))});
         Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) VALUES (77, 901, 100)"));
         if (!broken)
             Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, CREDIT) VALUES (77, 902, 100)"));

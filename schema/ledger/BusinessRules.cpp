@@ -370,9 +370,8 @@ void RegisterBusinessRuleProcedures(db::ProcCatalog& catalog)
                       InParam("@branch_id", FieldType::Unknown, Variant::Null()),
                       InParam("@login_id", FieldType::Unknown, Variant::Null())},
                      OperationPost);
-    // Another back end registers its own, with its trigger texts.
-    catalog.Register(QStringLiteral("ae_balance_check"), {}, [](ProcContext& ctx) { BalanceCheck(ctx, DropKeptTriggers(), MakeKeptTriggers()); })
-        .Backends = db::BackendBit(db::BackendKind::Embedded);
+    // The embedded server's trigger texts; another back end registers its own in its place.
+    catalog.Register(QStringLiteral("ae_balance_check"), {}, [](ProcContext& ctx) { BalanceCheck(ctx, DropKeptTriggers(), MakeKeptTriggers()); });
 }
 
 }  // namespace lw::schema

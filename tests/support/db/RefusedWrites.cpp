@@ -42,12 +42,11 @@ void RefuseWrites(db::Connection& connection, const QString& table, const QStrin
         return;
     }
     // What the schema's own plpgsql triggers raise for SQLite's RAISE(ABORT, text).
-    RunAsPgOwner(connection,
-                 QStringLiteral("CREATE FUNCTION lw_%1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN"
-                                " RAISE EXCEPTION USING ERRCODE = '23000', MESSAGE = %2; END $body$;"
-                                " CREATE TRIGGER %1 BEFORE %3 ON %4 FOR EACH ROW%5 EXECUTE FUNCTION lw_%1();")
-                     .arg(name, Literal(message), event, table,
-                          when.isEmpty() ? QString() : QStringLiteral(" WHEN (") + when + QLatin1Char(')')));
+    RunAsPgOwner(connection, QStringLiteral("CREATE FUNCTION lw_%1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN"
+                                            " RAISE EXCEPTION USING ERRCODE = '23000', MESSAGE = %2; END $body$")
+                                 .arg(name, Literal(message)));
+    RunAsPgOwner(connection, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW%4 EXECUTE FUNCTION lw_%1()")
+                                 .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral(" WHEN (") + when + QLatin1Char(')')));
 }
 
 void AllowWrites(db::Connection& connection, const QString& table, const QString& event)
@@ -57,7 +56,8 @@ void AllowWrites(db::Connection& connection, const QString& table, const QString
         Exec(connection, QStringLiteral("DROP TRIGGER ") + name);
         return;
     }
-    RunAsPgOwner(connection, QStringLiteral("DROP TRIGGER %1 ON %2; DROP FUNCTION lw_%1();").arg(name, table));
+    RunAsPgOwner(connection, QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table));
+    RunAsPgOwner(connection, QStringLiteral("DROP FUNCTION lw_%1()").arg(name));
 }
 
 }  // namespace lw::test

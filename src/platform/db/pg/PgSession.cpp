@@ -139,6 +139,9 @@ Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
         case FieldType::Byte: return Variant::FromByte(uint8_t(text.toInt()));
         case FieldType::SmallInt:
         case FieldType::Integer:
+            // Integers exactly: a double holds only 53 bits of a bigint.
+            if (IsIntegerOid(oid))
+                return IntVariant(text.toLongLong());
             if (numeric)
                 return IntVariant(int64_t(NumberOf(text, oid)));
             break;

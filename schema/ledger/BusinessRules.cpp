@@ -216,23 +216,21 @@ QString KeptAccountLiveLines(const QString& account)
 
 namespace {
 
-// Drops what is kept and makes it anew from the rows there are: a database made before
-// the check kept its tables gets them at its first check, and one whose triggers are gone
-// (its journal's table made anew) gets them back.
-QStringList KeptTableStatements()
+// The embedded server's triggers that keep the totals.
+QStringList DropKeptTriggers()
 {
     QStringList sql;
     for (const char* trigger : KeptTriggers)
         sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(trigger);
-    for (const char* table : KeptTables)
-        sql << QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table);
+    return sql;
+}
+
+QStringList MakeKeptTriggers()
+{
     const QString inactiveLines = QStringLiteral("UPDATE AE_GJ_INACTIVE_LINES SET LINE_COUNT = LINE_COUNT ");
     // A deleted entry or account takes its lines out before the delete, while they still
     // join: the lines its delete cascades to find no entry any more.
-    // BALANCE is in ten-thousandths, not MONEY: lines inside the money range may add up
-    // beyond it on their way to zero (SQLite carries such a sum on in floating point).
-    sql << QStringLiteral("CREATE TABLE AE_GJ_UNBALANCED (OPERATION_ID INTEGER PRIMARY KEY, BALANCE BIGINT NOT NULL)")
-        << QStringLiteral("CREATE TABLE AE_GJ_INACTIVE_LINES (ID INTEGER PRIMARY KEY CHECK (ID = 1), LINE_COUNT INT NOT NULL)")
+    return QStringList()
         << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_INSERT AFTER INSERT ON AE_GJ_LINES BEGIN %1 END").arg(KeptLineChange("NEW", "+"))
         << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_DELETE AFTER DELETE ON AE_GJ_LINES BEGIN %1 END").arg(KeptLineChange("OLD", "-"))
         << QStringLiteral("CREATE TRIGGER AE_GJ_LINES_KEPT_UPDATE AFTER UPDATE OF OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT"
@@ -256,8 +254,23 @@ QStringList KeptTableStatements()
                           " %1 - CASE WHEN OLD.STATUS <> 1 THEN %2 ELSE 0 END + CASE WHEN NEW.STATUS <> 1 THEN %3 ELSE 0 END"
                           " WHERE OLD.ACCOUNT_ID <> NEW.ACCOUNT_ID OR (OLD.STATUS <> 1) IS NOT (NEW.STATUS <> 1); END")
                .arg(inactiveLines, KeptAccountLiveLines(QStringLiteral("OLD.ACCOUNT_ID")),
-                    KeptAccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")))
-        << QStringLiteral("INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE)"
+                    KeptAccountLiveLines(QStringLiteral("NEW.ACCOUNT_ID")));
+}
+
+// Drops what is kept and makes it anew from the rows there are: a database made before
+// the check kept its tables gets them at its first check, and one whose triggers are gone
+// (its journal's table made anew) gets them back.
+QStringList KeptTableStatements(const QStringList& dropTriggers, const QStringList& makeTriggers)
+{
+    QStringList sql = dropTriggers;
+    for (const char* table : KeptTables)
+        sql << QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(table);
+    // BALANCE is in ten-thousandths, not MONEY: lines inside the money range may add up
+    // beyond it on their way to zero (SQLite carries such a sum on in floating point).
+    sql << QStringLiteral("CREATE TABLE AE_GJ_UNBALANCED (OPERATION_ID INTEGER PRIMARY KEY, BALANCE BIGINT NOT NULL)")
+        << QStringLiteral("CREATE TABLE AE_GJ_INACTIVE_LINES (ID INTEGER PRIMARY KEY CHECK (ID = 1), LINE_COUNT INT NOT NULL)");
+    sql += makeTriggers;
+    sql << QStringLiteral("INSERT INTO AE_GJ_UNBALANCED (OPERATION_ID, BALANCE)"
                           " SELECT OPERATION_ID, SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) FROM AE_GJ_LINES GROUP BY OPERATION_ID"
                           " HAVING SUM(COALESCE(DEBIT, 0) - COALESCE(CREDIT, 0)) <> 0")
         << QStringLiteral("INSERT INTO AE_GJ_INACTIVE_LINES (ID, LINE_COUNT) SELECT 1, COUNT(*) FROM AE_GJ_LINES L"
@@ -276,15 +289,17 @@ bool KeptTablesInPlace(ProcContext& ctx)
            && ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_INACTIVE_LINES WHERE ID = 1")).ToInt() == 1;
 }
 
+}  // namespace
+
 // 0 when the ledger is consistent, else the first of: 1 an inactive line of an active
 // entry, 2 an inactive account with active lines, 3 an active entry that does not
 // balance. A line is active with its entry, and with its own STATUS where the lines
 // carry one. It reads the kept tables, so its cost does not grow with the journal; lines
 // with a STATUS of their own (not this schema's) are read from the journal.
-void BalanceCheck(ProcContext& ctx)
+void BalanceCheck(ProcContext& ctx, const QStringList& dropTriggers, const QStringList& makeTriggers)
 {
     if (!KeptTablesInPlace(ctx))
-        for (const QString& sql : KeptTableStatements())
+        for (const QString& sql : KeptTableStatements(dropTriggers, makeTriggers))
             ctx.Execute(sql);
     const QVector<db::ColumnInfo> lineColumns = ctx.Columns(QStringLiteral("AE_GJ_LINES"));
     const bool lineStatus = std::any_of(lineColumns.cbegin(), lineColumns.cend(),
@@ -313,12 +328,10 @@ void BalanceCheck(ProcContext& ctx)
     ctx.SetReturnValue(0);
 }
 
-}  // namespace
-
 void CreateBusinessRuleTables(db::Connection& connection)
 {
     RunAll(connection, RuleTables);
-    for (const QString& sql : KeptTableStatements())
+    for (const QString& sql : KeptTableStatements(DropKeptTriggers(), MakeKeptTriggers()))
         Run(connection, sql);
     InsertClasses(connection, {{"CAEBusinessRule", "AE_BUSINESS_RULES", "Business rule", "S", "",
                                 {{"ObjectID", "ID", "", true},
@@ -357,7 +370,8 @@ void RegisterBusinessRuleProcedures(db::ProcCatalog& catalog)
                       InParam("@branch_id", FieldType::Unknown, Variant::Null()),
                       InParam("@login_id", FieldType::Unknown, Variant::Null())},
                      OperationPost);
-    catalog.Register(QStringLiteral("ae_balance_check"), {}, BalanceCheck);
+    // The embedded server's trigger texts; another back end registers its own in its place.
+    catalog.Register(QStringLiteral("ae_balance_check"), {}, [](ProcContext& ctx) { BalanceCheck(ctx, DropKeptTriggers(), MakeKeptTriggers()); });
 }
 
 }  // namespace lw::schema

@@ -10,6 +10,7 @@ class Connection;
 }
 namespace lw::db {
 class ProcCatalog;
+class ProcContext;
 }
 
 namespace lw::schema {
@@ -48,6 +49,11 @@ QString PersonViewAssignments(const QStringList& columns);
 QString KeptLineChange(const char* row, const char* sign);
 QString KeptEntryLinesOnInactive(const QString& entry);
 QString KeptAccountLiveLines(const QString& account);
+// ae_balance_check: 0 when the ledger is consistent, else the first fault's code. A database
+// without the kept totals (or their triggers) gets them made anew from its rows first, its
+// triggers by the back end's own texts: `dropTriggers` before the kept tables go,
+// `makeTriggers` once they are made. The embedded server's are the schema's own.
+void BalanceCheck(lw::db::ProcContext& ctx, const QStringList& dropTriggers, const QStringList& makeTriggers);
 // The object model's classes of accounts and persons (LedgerClasses.cpp).
 QVector<ClassSpec> LedgerClasses();
 // The classes of the report panels' lookups and their views (ReportLookupClasses.cpp).

@@ -1,5 +1,7 @@
 #include "schema/pg/PgSchema.h"
 
+#include "platform/db/ProcCatalog.h"
+#include "platform/db/ProcContext.h"
 #include "platform/db/SqlDialect.h"
 #include "schema/ledger/Ledger.h"
 #include "schema/tables/Schema.h"
@@ -236,6 +238,28 @@ QStringList KeptTotalTriggers()
                                   QStringLiteral("%1.STATUS <> 1"));
 }
 
+// Lines inside the money range may add up beyond bigint on their way back to zero: the kept
+// balance holds such a sum whole (the embedded server carries it on in floating point).
+QString KeptBalanceWide()
+{
+    return ServerBlock(QStringLiteral("ALTER TABLE AE_GJ_UNBALANCED ALTER COLUMN BALANCE TYPE numeric(38,0);"));
+}
+
+// Drops the kept totals' triggers with their functions, so that KeptTotalTriggers makes them anew.
+QString DropKeptTotalTriggers()
+{
+    QString sql;
+    for (const auto& [table, trigger] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"AE_GJ_LINES", "AE_GJ_LINES_KEPT_INSERT"},          {"AE_GJ_LINES", "AE_GJ_LINES_KEPT_DELETE"},
+             {"AE_GJ_LINES", "AE_GJ_LINES_KEPT_UPDATE"},          {"AE_GJ_HEADERS", "AE_GJ_HEADERS_KEPT_INSERT"},
+             {"AE_GJ_HEADERS", "AE_GJ_HEADERS_KEPT_DELETE"},      {"AE_GJ_HEADERS", "AE_GJ_HEADERS_KEPT_UPDATE"},
+             {"CHART_OF_ACCOUNTS", "CHART_OF_ACCOUNTS_KEPT_INSERT"}, {"CHART_OF_ACCOUNTS", "CHART_OF_ACCOUNTS_KEPT_DELETE"},
+             {"CHART_OF_ACCOUNTS", "CHART_OF_ACCOUNTS_KEPT_UPDATE"}})
+        sql += QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON %2; DROP FUNCTION IF EXISTS lw_%3();")
+                   .arg(QLatin1String(trigger), QLatin1String(table), QString::fromLatin1(trigger).toLower());
+    return sql;
+}
+
 // Per table, one BEFORE trigger putting each listed column's default (read from the
 // table itself) in place of a Null; a listed column without a default stops the creation.
 QStringList NullTakesDefaultTriggers()
@@ -318,6 +342,7 @@ QStringList CompleteStatements()
     // A custom field's value is kept as it was given (a number, a date's serial or a text),
     // which a bytea column refuses: it keeps the value's text here, read as it is stored.
     QStringList sql = {ServerBlock(QStringLiteral("ALTER TABLE DE_CUSTOM_FIELD_VALUES ALTER COLUMN FIELD_VALUE TYPE lw_untyped;"))};
+    sql << KeptBalanceWide();
     for (const QStringList& triggers : {ShellTriggers(), LoginTriggers(), PersonViewTriggers(), LedgerTriggers(), KeptTotalTriggers()})
         sql << ServerBlock(triggers.join(QLatin1Char(' ')));
     sql << NullTakesDefaultTriggers() << DataVersionStatements() << KeysAheadStatements();
@@ -325,6 +350,14 @@ QStringList CompleteStatements()
 }
 
 }  // namespace
+
+void RegisterLedgerProcedures(db::ProcCatalog& catalog)
+{
+    catalog.Register(QStringLiteral("ae_balance_check"), {}, [](db::ProcContext& ctx) {
+        BalanceCheck(ctx, {ServerBlock(DropKeptTotalTriggers())},
+                     {KeptBalanceWide(), ServerBlock(KeptTotalTriggers().join(QLatin1Char(' ')))});
+    });
+}
 
 std::span<const NullTakesDefault> NullTakesDefaultColumns()
 {

@@ -9,6 +9,7 @@
 
 namespace lw::db {
 class Connection;
+class ProcCatalog;
 }
 
 namespace lw::schema::pg {
@@ -17,6 +18,10 @@ namespace lw::schema::pg {
 void PrepareDatabase(db::Connection& connection);
 // After CreateTables, before any data, inside the creation's transaction.
 void CompleteTables(db::Connection& connection);
+
+// The procedures whose PostgreSQL form differs (the balance check's trigger texts), replacing
+// the embedded server's.
+void RegisterLedgerProcedures(db::ProcCatalog& catalog);
 
 // The columns declared NOT NULL ON CONFLICT REPLACE: a Null written to one takes its default.
 struct NullTakesDefault {

@@ -17,6 +17,7 @@ std::shared_ptr<const db::ProcCatalog> PgCatalog()
     static const std::shared_ptr<const db::ProcCatalog> catalog = [] {
         db::ProcCatalog all;
         RegisterProcedures(all);
+        pg::RegisterLedgerProcedures(all);
         RegisterPgBackupProcedures(all);
         auto built = std::make_shared<db::ProcCatalog>();
         for (const QString& name : all.Names())

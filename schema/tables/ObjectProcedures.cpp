@@ -169,6 +169,14 @@ QString RowSelect(ProcContext& ctx, const QVector<ClassRow>& chain, bool useName
     return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Quote(table);
 }
 
+bool HasColumn(ProcContext& ctx, const QString& table, const QString& column)
+{
+    for (const lw::db::FieldDef& f : ctx.Query(QStringLiteral("SELECT * FROM ") + Quote(table) + QStringLiteral(" WHERE 0")).Fields)
+        if (f.Name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // A class without a table has no rows: an empty set that still names DESC_CLASS@.
 ResultTable NoRows()
 {
@@ -198,7 +206,9 @@ void GetObjectDataSet(ProcContext& ctx)
     const QString key = FieldDbName(chain, QStringLiteral("ObjectID"));
     const bool ns = !ctx.IsNull("UseNameSpace") && ctx.Param("UseNameSpace").ToInt() != 0;
     QString sql = RowSelect(ctx, chain, ns, WantedFields(ctx, QStringLiteral("Fields")));
-    if (!key.isEmpty())
+    // A key the table lacks orders nothing (the rows are read and refused one by one), on
+    // every server alike: PostgreSQL would refuse the whole read.
+    if (!key.isEmpty() && HasColumn(ctx, chain.first().DbName, key))
         sql += QStringLiteral(" ORDER BY ") + Quote(key);
     ctx.SelectRows(sql);
 }

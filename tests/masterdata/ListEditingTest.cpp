@@ -78,8 +78,8 @@ TEST_F(ListEditingTest, TheListShowsASavedNameAndNeverAnUnsavedOrFailedOne)
     });
     EXPECT_EQ(Names(*list), before);
     EXPECT_EQ(Selected(*list), Alder);
-    Exec(QStringLiteral("DROP TRIGGER test_fail_AE_PERSONS_UPDATE"));
-    Exec(QStringLiteral("DROP TRIGGER test_fail_AE_PERSONS_INSERT"));
+    AllowWrites("AE_PERSONS", "UPDATE");
+    AllowWrites("AE_PERSONS", "INSERT");
     EXPECT_EQ(Digest(), digest);
 
     EditName(*list, QStringLiteral("Alder Street Bakery & Cafe"), [](QDialog& dialog) {

@@ -15,6 +15,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "schema/embedded/EmbeddedSchema.h"
+#include "support/db/RefusedWrites.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -112,11 +113,20 @@ Variant MasterDataTest::Scalar(const QString& sql, const QVector<Variant>& value
     return lw::test::Scalar(*FOwner, sql, values);
 }
 
+lw::db::Connection& MasterDataTest::Owner()
+{
+    return *FOwner;
+}
+
 void MasterDataTest::FailWrites(const char* table)
 {
-    for (const char* when : {"INSERT", "UPDATE"})
-        Exec(QStringLiteral("CREATE TRIGGER test_fail_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'The test refuses the write.'); END")
-                 .arg(QLatin1String(table), QLatin1String(when)));
+    for (const char* event : {"INSERT", "UPDATE"})
+        lw::test::RefuseWrites(*FOwner, QLatin1String(table), QLatin1String(event));
+}
+
+void MasterDataTest::AllowWrites(const char* table, const char* event)
+{
+    lw::test::AllowWrites(*FOwner, QLatin1String(table), QLatin1String(event));
 }
 
 void MasterDataTest::Type(QDialog& dialog, const char* edit, const QString& text)

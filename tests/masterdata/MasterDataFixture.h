@@ -44,10 +44,13 @@ protected:
     Variant Open(const char* window, const char* className, const Variant& id, Script script);
 
     // SQL on the database, as its owner.
+    lw::db::Connection& Owner();
     int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
     Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
     // Makes every insert into (or update of) the table fail in the database.
     void FailWrites(const char* table);
+    // Takes the failure of `event` ("INSERT" or "UPDATE") on the table back.
+    void AllowWrites(const char* table, const char* event);
 
     // Every table's rows, for comparing before and after an action.
     QString Digest();

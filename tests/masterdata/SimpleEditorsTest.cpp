@@ -247,7 +247,7 @@ TEST_F(SimpleEditorsTest, ARetryAfterAFailedSaveInsertsOnce)
         // The failed save puts the focus back into the name, selected.
         EXPECT_EQ(Focused(dialog), "edtCountry");
         EXPECT_EQ(Control<QLineEdit>(dialog, "edtCountry")->selectedText(), "Mexico");
-        Exec(QStringLiteral("DROP TRIGGER test_fail_DE_COUNTRIES_INSERT"));
+        AllowWrites("DE_COUNTRIES", "INSERT");
         Click(dialog, "btnOK");
     });
     ASSERT_FALSE(id.IsEmptyOrNull());

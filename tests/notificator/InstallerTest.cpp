@@ -226,7 +226,8 @@ TEST_F(InstallerTest, FailingOrSelfCommittingScriptLeavesNothing)
         EXPECT_FALSE(TableExists(QStringLiteral("T5")));
         EXPECT_FALSE(Connection().InTransaction());
         const QString errors = Logged(LogLevel::Error).join('\n');
-        EXPECT_TRUE(errors.contains(QLatin1String(c.logged))) << errors.toStdString();
+        // The server's own text names the table as it keeps it (PostgreSQL in lower case).
+        EXPECT_TRUE(errors.contains(QLatin1String(c.logged), Qt::CaseInsensitive)) << errors.toStdString();
         if (c.logged[0] == '"') {
             EXPECT_TRUE(errors.contains(QStringLiteral("bad.sql"))) << errors.toStdString();
         }

@@ -38,8 +38,14 @@ void NotificatorTest::TearDown()
 void NotificatorTest::OpenDatabase(bool withVersionKey, const TVersionInfo& version)
 {
     DatabaseTest::OpenDatabase();
-    if (withVersionKey) {
-        const QString key = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version");
+    const QString key = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings\\Version");
+    if (!withVersionKey) {
+        // A database the program made has the key (the PostgreSQL test databases are copies of one).
+        TEZDataProvider provider(Connection());
+        TEzRegistry registry(&provider);
+        registry.SetRootKey(QStringLiteral("HKEY_SERVER"));
+        registry.DeleteKey(key);
+    } else {
         WriteServerValue(key, QStringLiteral("Major"), version.Major);
         WriteServerValue(key, QStringLiteral("Minor"), version.Minor);
         WriteServerValue(key, QStringLiteral("Release"), version.Release);
@@ -84,7 +90,7 @@ Variant NotificatorTest::ReadServerValue(const QString& key, const QString& name
 
 bool NotificatorTest::TableExists(const QString& table)
 {
-    return Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(table)).ToInt() == 1;
+    return Connection().Tables().contains(table, Qt::CaseInsensitive);
 }
 
 QStringList NotificatorTest::Logged(n::LogLevel level) const

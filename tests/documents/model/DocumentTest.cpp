@@ -18,6 +18,7 @@
 #include "schema/ledger/Documents.h"
 
 #include "support/core/TestEnvironment.h"
+#include "support/db/RefusedWrites.h"
 
 #include <QFile>
 #include <QLocale>
@@ -359,9 +360,8 @@ TEST_F(DocumentTest, StoringALineValueRecomputesItsDependentsInRegistrationOrder
 TEST_F(DocumentTest, DataLayerFailureShowsErrorAndStoresNull)
 try {
     const Variant id = StoredInvoice({{1, "10"}});
-    Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    Exec(QStringLiteral("UPDATE DE_INVOICE_LINES SET TAX_CODE_ID = 999, TAX_AMOUNT = 12345"));   // no such tax code
-    Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    Exec(QStringLiteral("UPDATE DE_INVOICE_LINES SET TAX_AMOUNT = 12345"));
+    lw::test::FailEveryCall(*Db().Catalog(), QStringLiteral("de_tax_calculate"));   // the line's tax code cannot be read
     auto invoice = Open(id);
     auto document = Load(QStringLiteral("invoice.xml"));
     document->Bind(invoice.get());
@@ -551,8 +551,8 @@ TEST_F(DocumentTest, ValidationMessagesLandOnTheirElements)
 TEST_F(DocumentTest, SaveIsOneTransactionAndAFailedSaveLeavesNothingHalfStored)
 {
     // A line of a negative quantity cannot be inserted.
-    Exec(QStringLiteral("CREATE TRIGGER NO_NEGATIVE BEFORE INSERT ON DE_INVOICE_LINES WHEN NEW.QUANTITY < 0 "
-                        "BEGIN SELECT RAISE(ABORT, 'negative quantity'); END"));
+    lw::test::RefuseWrites(Connection(), QStringLiteral("DE_INVOICE_LINES"), QStringLiteral("INSERT"), QStringLiteral("NEW.QUANTITY < 0"),
+                           QStringLiteral("negative quantity"));
     auto fresh = TEzAggregableObject::Create(Provider(), QStringLiteral("CDEInvoice"));
     auto document = Load(QStringLiteral("invoice.xml"));
     document->Bind(fresh.get());

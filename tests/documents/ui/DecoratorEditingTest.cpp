@@ -105,9 +105,8 @@ TEST_F(DecoratorEditing, AQuantityIsEditedAsANumberAndTextThatIsNoneIsRefusedInT
 TEST_F(DecoratorEditing, AFailingTaxShowsErrorAndStoresNothing)
 {
     const Variant id = StoredInvoice({{"1", "10"}});
-    Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    Exec(QStringLiteral("UPDATE DE_INVOICE_LINES SET TAX_CODE_ID = 999, TAX_AMOUNT = 12345"));   // no such tax code
-    Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    Exec(QStringLiteral("UPDATE DE_INVOICE_LINES SET TAX_AMOUNT = 12345"));   // never shown
+    lw::test::FailEveryCall(*Db().Catalog(), QStringLiteral("de_tax_calculate"));   // the line's tax code cannot be read
     Open(id);
     SelectLine(0);
     EXPECT_EQ(Text("TaxAmount"), QStringLiteral("Error"));   // the line's editor

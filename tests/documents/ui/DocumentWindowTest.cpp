@@ -31,6 +31,7 @@
 #include "platform/ui/actions/ActionManager.h"
 #include "platform/db/StoredProc.h"
 #include "support/core/TempProgramDir.h"
+#include "support/db/RefusedWrites.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
@@ -434,8 +435,8 @@ TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTh
     SetGenerator(QStringLiteral("CDEInvoice"), QStringLiteral("INV-***"), 7);
     const int documents = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt();
     const int lines = Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_INVOICE_LINES")).ToInt();
-    Exec(QStringLiteral("CREATE TRIGGER TEST_REFUSE_LINE BEFORE INSERT ON DE_INVOICE_LINES WHEN NEW.PRICE = 50000"
-                        " BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
+    lw::test::RefuseWrites(*FOwner, QStringLiteral("DE_INVOICE_LINES"), QStringLiteral("INSERT"), QStringLiteral("NEW.PRICE = 50000"),
+                           QStringLiteral("line refused"));
     // The settings tree has read the generator: a rolled-back save must not leave it ahead.
     const auto treeValue = [this] {
         TSettingKey* key = Manage().SharedSettings();
@@ -457,7 +458,7 @@ TEST_F(DocumentWindowTest, AFailingLineLeavesNothingAndTheSameSaveSucceedsOnceTh
     EXPECT_EQ(GeneratorValue(QStringLiteral("CDEInvoice")).ToInt(), 7);
     EXPECT_EQ(Refreshes(), 0);
 
-    Exec(QStringLiteral("DROP TRIGGER TEST_REFUSE_LINE"));
+    lw::test::AllowWrites(*FOwner, QStringLiteral("DE_INVOICE_LINES"), QStringLiteral("INSERT"));
     Trigger(window, "aSaveAndClose");
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM DE_DOCUMENTS")).ToInt(), documents + 1);

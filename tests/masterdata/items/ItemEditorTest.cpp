@@ -233,8 +233,8 @@ TEST_F(ItemEditorTest, ANewPartIsSavedWithItsWholeChainInOneTransaction)
         EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Warning"));
         EXPECT_EQ(Digest(), before);
         EXPECT_EQ(common->NumberEdit->text(), QStringLiteral("CLIP-S"));
-        Exec(QStringLiteral("DROP TRIGGER test_fail_DE_UOM_RELATIONS_INSERT"));
-        Exec(QStringLiteral("DROP TRIGGER test_fail_DE_UOM_RELATIONS_UPDATE"));
+        AllowWrites("DE_UOM_RELATIONS", "INSERT");
+        AllowWrites("DE_UOM_RELATIONS", "UPDATE");
         window.btnOK->click();
     });
     const Variant id = ItemID("CLIP-S");

@@ -10,6 +10,7 @@
 #include "schema/tables/ClassMetadata.h"
 #include "schema/demo/SampleClasses.h"
 #include "support/core/Assertions.h"
+#include "support/db/RefusedWrites.h"
 #include "support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,8 @@ TEST_F(DependencyScanTest, DeleteIsOneTransactionThatRefusesADependentAddedAfter
 
 TEST_F(DependencyScanTest, AFailingDeleteAnswersFalseAndLeavesEverything)
 {
-    Exec(QStringLiteral("CREATE TRIGGER test_keep_lines BEFORE DELETE ON TEST_INVOICE_LINES"
-                        " BEGIN SELECT RAISE(ABORT, 'The test keeps the lines.'); END"));
+    lw::test::RefuseWrites(Connection(), QStringLiteral("TEST_INVOICE_LINES"), QStringLiteral("DELETE"), QString(),
+                           QStringLiteral("The test keeps the lines."));
     const QString before = Db().Digest();
     const std::unique_ptr<TObjectDestroyer> destroyer = Destroyer(true);
     ASSERT_TRUE(destroyer->CanDelete());

@@ -13,6 +13,7 @@
 #include "controls/combos/EZComboBoxEx.h"
 #include "objmodel/collections/EzAggregableObject.h"
 #include "objmodel/lists/ObjectListProvider.h"
+#include "support/db/RefusedWrites.h"
 #include "platform/core/ScreenServices.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/grids/OwnerDataView.h"
@@ -106,7 +107,7 @@ TEST_F(ObjectDeleteTest, AFailedDeleteAnswersFalseAndLeavesEverything)
     };
     // A delete the database refuses: it answers false and nothing changes.
     Exec(QStringLiteral("INSERT INTO DE_SHIP_VIA (DESCRIPTION) VALUES ('Canal barge')"));
-    Exec(QStringLiteral("CREATE TRIGGER test_keep_ship_via BEFORE DELETE ON DE_SHIP_VIA BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    lw::test::RefuseWrites(Owner(), QStringLiteral("DE_SHIP_VIA"), QStringLiteral("DELETE"), QString(), QStringLiteral("kept"));
     const QString before = Digest();
     lw::test::Boxes().QueueAnswer(mrYes);
     EXPECT_FALSE(Manage().DeleteObject(shipVia("Canal barge").get(), QStringLiteral("Ship Via"), false));
@@ -265,8 +266,9 @@ TEST_F(ObjectDeleteTest, SetInactiveClosesOnlyWhenTheSaveWorked)
             FailWrites("AE_PERSONS");
             FailWrites("AE_VENDORS");
         } else {
-            for (const char* trigger : {"AE_PERSONS_INSERT", "AE_PERSONS_UPDATE", "AE_VENDORS_INSERT", "AE_VENDORS_UPDATE"})
-                Exec(QStringLiteral("DROP TRIGGER test_fail_%1").arg(QLatin1String(trigger)));
+            for (const char* table : {"AE_PERSONS", "AE_VENDORS"})
+                for (const char* event : {"INSERT", "UPDATE"})
+                    AllowWrites(table, event);
         }
         TfrmObjectListsContent* list = OpenList(Vendors, QStringLiteral("Northwest Office Supply"));
         ASSERT_NE(list, nullptr);

@@ -283,8 +283,8 @@ TEST_F(EmployeeEditorTest, AFailedNewEmployeeSaveLeavesEverythingAsItWasAndIsRel
         EXPECT_EQ(Digest(), before);
         EXPECT_TRUE(Procedures().contains(QStringLiteral("ae_se_employee_release")));
         EXPECT_EQ(Text(dialog, "edtFirstName"), "Robin");
-        Exec(QStringLiteral("DROP TRIGGER test_fail_AE_EMPLOYEES_INSERT"));
-        Exec(QStringLiteral("DROP TRIGGER test_fail_AE_EMPLOYEES_UPDATE"));
+        AllowWrites("AE_EMPLOYEES", "INSERT");
+        AllowWrites("AE_EMPLOYEES", "UPDATE");
         Click(dialog, "btnOK");
     });
     ASSERT_FALSE(id.IsEmptyOrNull());

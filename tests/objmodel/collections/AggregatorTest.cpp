@@ -51,7 +51,7 @@ TEST_F(Aggregator, DetailStepReadsOnceAndFillsEveryCollection)
 {
     auto groups = LoadAll(QStringLiteral("CTestGroup"));
     Exec(QStringLiteral("INSERT INTO TEST_GROUPS (ID, NAME) VALUES (4, 'G4')"));   // no members
-    Exec(QStringLiteral("INSERT INTO TEST_NODES (CODE, NAME, GROUP_ID) VALUES ('9', 'Stray', NULL)"));
+    Exec(QStringLiteral("INSERT INTO TEST_NODES (ID, CODE, NAME, GROUP_ID) VALUES (7, '9', 'Stray', NULL)"));   // past the fixture's keys
     StartTrace();
     TEzObjectAggregator aggregator(groups.get(), Provider());
     aggregator.Aggregate(QStringLiteral("Members"), false);

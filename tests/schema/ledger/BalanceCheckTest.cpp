@@ -2,6 +2,7 @@
 // for it: plain SQL on the journal, its entries and accounts keeps them right, and a
 // database without them gets them from its rows at its first check.
 #include "support/core/Assertions.h"
+#include "support/db/SchemaCatalog.h"
 #include "support/db/TestDatabase.h"
 
 #include <QStringList>
@@ -104,28 +105,26 @@ TEST_F(BalanceCheckTest, TheKeptTotalsFollowEveryChangeOfPlainSql)
 TEST_F(BalanceCheckTest, BooksWithoutTheKeptTotalsGetThemFromTheirRowsAtTheFirstCheck)
 {
     // What a database made before them lacks: the tables and their triggers.
-    QString dropTotals = QStringLiteral("DROP TABLE AE_GJ_UNBALANCED; DROP TABLE AE_GJ_INACTIVE_LINES;");
-    for (db::RecordSetPtr set = Db().Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%KEPT%'"));
-         !set->Eof(); set->Next())
-        dropTotals += QStringLiteral("DROP TRIGGER ") + set->Fields(0).Value().ToString() + QLatin1Char(';');
-    ASSERT_EQ(dropTotals.count(QLatin1String("TRIGGER")), 9);
+    QStringList dropTotals = {QStringLiteral("DROP TABLE AE_GJ_UNBALANCED"), QStringLiteral("DROP TABLE AE_GJ_INACTIVE_LINES")};
+    for (const QString& trigger : TriggerNames(Db()))
+        if (const int kept = trigger.indexOf(QLatin1String("_KEPT_")); kept > 0)
+            dropTotals << DropTriggerText(Connection(), trigger.left(kept), trigger);
+    ASSERT_EQ(dropTotals.size(), 2 + 9);
+    const QString dropJournalsTrigger = DropTriggerText(Connection(), QStringLiteral("AE_GJ_LINES"), QStringLiteral("AE_GJ_LINES_KEPT_DELETE"));
     const struct { const char* what; QStringList sql; int code; } cases[] = {
-        {"made before the totals, consistent", {dropTotals}, 0},
-        {"made before the totals, an entry short of a line",
-         {dropTotals, QStringLiteral("DELETE FROM AE_GJ_LINES WHERE ID = 900102")}, 3},
+        {"made before the totals, consistent", dropTotals, 0},
+        {"made before the totals, an entry short of a line", dropTotals + QStringList{QStringLiteral("DELETE FROM AE_GJ_LINES WHERE ID = 900102")}, 3},
         {"made before the totals, an inactive account with lines",
-         {dropTotals, QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT = '4100'")}, 2},
-        {"its journal's trigger gone, then a line deleted",
-         {QStringLiteral("DROP TRIGGER AE_GJ_LINES_KEPT_DELETE"), QStringLiteral("DELETE FROM AE_GJ_LINES WHERE ID = 900102")}, 3},
+         dropTotals + QStringList{QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT = '4100'")}, 2},
+        {"its journal's trigger gone, then a line deleted", {dropJournalsTrigger, QStringLiteral("DELETE FROM AE_GJ_LINES WHERE ID = 900102")}, 3},
         {"the count's row deleted, then an account made inactive",
          {QStringLiteral("DELETE FROM AE_GJ_INACTIVE_LINES"), QStringLiteral("UPDATE CHART_OF_ACCOUNTS SET STATUS = 0 WHERE ACCOUNT = '4100'")},
          2},
     };
     for (const auto& c : cases) {
         Connection().BeginTrans();
-        for (const QString& statement : c.sql)
-            for (const QString& sql : statement.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                Exec(sql);
+        for (const QString& sql : c.sql)
+            Exec(sql);
         EXPECT_EQ(Check(), c.code) << c.what;
         EXPECT_EQ(KeptAgainstJournal(), QString()) << c.what;
         // Kept from then on.

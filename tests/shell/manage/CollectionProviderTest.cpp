@@ -210,7 +210,7 @@ static void MakeLogoRows(ShellTest& test)
 {
     test.Exec(QStringLiteral("INSERT INTO RPT_DEFINITIONS (ID, NAME, IS_LOGOTYPE) VALUES (1, 'Invoice', 1), (2, 'Plain', 0), (3, 'Check', 1)"));
     // Another company's entry, which company 1 never sees.
-    test.Exec(QStringLiteral("INSERT OR IGNORE INTO COMPANY (ID, NAME) VALUES (2, 'Other company')"));
+    test.Exec(QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (2, 'Other company') ON CONFLICT DO NOTHING"));
     test.Exec(QStringLiteral("INSERT INTO DE_COMPANY_LOGOS (COMPANY_ID, REPORT_ID, IS_SHOWED) VALUES (1, 1, 1), (2, 3, 1)"));
 }
 

@@ -1,5 +1,6 @@
 #include "support/db/SchemaCatalog.h"
 
+#include "platform/db/ProcContext.h"
 #include "support/db/TestDatabase.h"
 
 namespace lw::test {
@@ -7,28 +8,50 @@ namespace lw::test {
 QVector<ColumnInfo> Columns(db::Connection& connection, const QString& table)
 {
     QVector<ColumnInfo> columns;
-    for (db::RecordSetPtr set = Open(connection, QStringLiteral("SELECT name, pk FROM pragma_table_info(:T) ORDER BY cid"), {table});
-         !set->Eof(); set->Next())
-        columns.append({set->Fields(0).Value().ToString(), set->Fields(1).Value().ToInt() > 0});
+    for (const db::ColumnInfo& c : connection.Columns(table))
+        columns.append({c.Name, c.KeyPosition > 0});
     return columns;
 }
 
 QVector<ForeignKey> ForeignKeys(db::Connection& connection, const QString& table)
 {
     QVector<ForeignKey> keys;
-    for (db::RecordSetPtr set = Open(connection, QStringLiteral("SELECT \"from\", \"table\" FROM pragma_foreign_key_list(:T)"), {table});
-         !set->Eof(); set->Next())
-        keys.append({set->Fields(0).Value().ToString(), set->Fields(1).Value().ToString()});
+    for (const db::ForeignKeyInfo& k : connection.ForeignKeys(table))
+        keys.append({k.Column, k.Table});
     return keys;
 }
 
 QHash<QString, QString> ViewDefinitions(db::Connection& connection)
 {
     QHash<QString, QString> views;
-    for (db::RecordSetPtr set = Open(connection, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"));
-         !set->Eof(); set->Next())
-        views.insert(set->Fields(0).Value().ToString(), set->Fields(1).Value().ToString());
+    for (const auto& [name, sql] : connection.Views())
+        views.insert(name, sql);
     return views;
+}
+
+QStringList TriggerNames(TestDatabase& database)
+{
+    const QString procedure = QStringLiteral("test_trigger_names");
+    if (!database.Catalog()->Find(procedure))
+        database.Catalog()->RegisterReader(procedure, {}, [](db::ProcContext& ctx) {
+            db::ResultTable names;
+            names.Fields.append({QStringLiteral("NAME"), db::FieldType::String});
+            for (const QString& name : ctx.Triggers())
+                names.Rows.append({name});
+            ctx.AddResultSet(std::move(names));
+        });
+    QStringList names;
+    for (db::RecordSetPtr set = OpenProc(database.Connection(), procedure, {}); !set->Eof(); set->Next())
+        names.append(set->Fields(0).Value().ToString());
+    return names;
+}
+
+QString DropTriggerText(db::Connection& connection, const QString& table, const QString& trigger)
+{
+    if (connection.Backend() == db::BackendKind::Embedded)
+        return QStringLiteral("DROP TRIGGER ") + trigger;
+    // The schema's triggers keep their names' case there; a plpgsql block passes as it is.
+    return QStringLiteral("DO 'BEGIN DROP TRIGGER \"%1\" ON %2; END'").arg(trigger.toUpper(), table);
 }
 
 }  // namespace lw::test

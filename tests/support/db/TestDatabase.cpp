@@ -229,6 +229,16 @@ void FailAtCall(db::ProcCatalog& catalog, const QString& procedure, int n)
     catalog.Register(std::move(failing));
 }
 
+void FailEveryCall(db::ProcCatalog& catalog, const QString& procedure)
+{
+    const db::ProcDef* real = catalog.Find(procedure);
+    if (!real)
+        throw Exception(QStringLiteral("FailEveryCall: no procedure '%1'").arg(procedure));
+    db::ProcDef failing = *real;
+    failing.Run = [procedure](db::ProcContext&) { throw Exception(procedure + QStringLiteral(": failed on purpose")); };
+    catalog.Register(std::move(failing));
+}
+
 
 void TestDatabase::OpenOnPostgreSql()
 {

@@ -51,6 +51,8 @@ QString StockOffTheBooks(db::Connection& connection);
 // Registers `procedure` again so that its n-th call (counting from 1) raises
 // "<procedure>: failed on purpose" and every other call runs the real one.
 void FailAtCall(db::ProcCatalog& catalog, const QString& procedure, int n);
+// Registers `procedure` again so that every call raises "<procedure>: failed on purpose".
+void FailEveryCall(db::ProcCatalog& catalog, const QString& procedure);
 
 
 // A procedure's arguments by parameter name, without the leading '@'.

@@ -71,6 +71,9 @@ FieldType TypeOfDeclared(const QString& pgType, int textLength)
     const auto found = exact.constFind(pgType);
     if (found != exact.constEnd())
         return *found;
+    // Whole numbers wider than bigint (a sum kept on its way back into the bigint range).
+    if (pgType.startsWith(QLatin1String("numeric(")) && pgType.endsWith(QLatin1String(",0)")))
+        return FieldType::BigInt;
     if (pgType.startsWith(QLatin1String("numeric")))
         return FieldType::Decimal;
     if (pgType == QLatin1String("citext") || pgType == QLatin1String("text"))
@@ -136,12 +139,23 @@ Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
         case FieldType::Byte: return Variant::FromByte(uint8_t(text.toInt()));
         case FieldType::SmallInt:
         case FieldType::Integer:
+            // Integers exactly: a double holds only 53 bits of a bigint.
+            if (IsIntegerOid(oid))
+                return IntVariant(text.toLongLong());
             if (numeric)
                 return IntVariant(int64_t(NumberOf(text, oid)));
             break;
         case FieldType::BigInt:
+            if (IsIntegerOid(oid))
+                return Variant(int64_t(text.toLongLong()));
+            if (oid == NumericOid) {
+                // Past the bigint range it reads as a double, as the embedded server keeps it.
+                bool whole = false;
+                const qlonglong v = text.toLongLong(&whole);
+                return whole ? Variant(int64_t(v)) : Variant(text.toDouble());
+            }
             if (numeric)
-                return Variant(int64_t(IsIntegerOid(oid) ? text.toLongLong() : int64_t(NumberOf(text, oid))));
+                return Variant(int64_t(NumberOf(text, oid)));
             break;
         case FieldType::Double: return Variant(NumberOf(text, oid));
         case FieldType::Currency: return Variant(FixedPoint(text, oid));

@@ -103,8 +103,8 @@ protected:
         TestRunnerTest::SetUp();
         Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION) VALUES (1, 46000, 'fee')"));
         const QString line = QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT)"
-                                            " SELECT MAX(h.ID), a.ACCOUNT_ID, :Debit, :Credit FROM AE_GJ_HEADERS h, CHART_OF_ACCOUNTS a"
-                                            " WHERE a.ACCOUNT = :Account");
+                                            " SELECT (SELECT MAX(ID) FROM AE_GJ_HEADERS), ACCOUNT_ID, :Debit, :Credit FROM CHART_OF_ACCOUNTS"
+                                            " WHERE ACCOUNT = :Account");
         Exec(line, {Currency::FromInt(100), Variant::Null(), QStringLiteral("1010")});
         Exec(line, {Variant::Null(), Currency::FromInt(100), QStringLiteral("4100")});
     }

@@ -163,7 +163,8 @@ TEST_F(BalanceTestTest, FindsHowTheBooksWereBroken)
 
 TEST_F(BalanceTestTest, ARaisingCheckIsShownOnceAndTheRunGoesOn)
 {
-    Exec(QStringLiteral("DROP TABLE AE_GJ_LINES"));
+    // Renamed, not dropped: the shared server refuses to drop a table that views read.
+    Exec(QStringLiteral("ALTER TABLE AE_GJ_HEADERS RENAME TO AE_GJ_HEADERS_GONE"));
     AddBalanceTest();
     TTest* next = Add(1, Outcome::Fail);
     FRunner.Run();
@@ -171,7 +172,7 @@ TEST_F(BalanceTestTest, ARaisingCheckIsShownOnceAndTheRunGoesOn)
     EXPECT_EQ(FRuns, 1);
     EXPECT_EQ(FRunner.FailedTest(), next);   // the balance test gave no result
     ASSERT_EQ(FBoxes.Shown().size(), 1u);
-    EXPECT_TRUE(FBoxes.Last().Text.contains(QLatin1String("AE_GJ_LINES"))) << FBoxes.Last().Text.toStdString();
+    EXPECT_TRUE(FBoxes.Last().Text.contains(QLatin1String("AE_GJ_HEADERS"), Qt::CaseInsensitive)) << FBoxes.Last().Text.toStdString();
     EXPECT_EQ(FBoxes.Last().Icon, mtError);
     EXPECT_EQ(FBoxes.Last().Buttons, MsgDlgButtons(mbOK));
 }

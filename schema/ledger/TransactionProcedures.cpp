@@ -139,12 +139,11 @@ std::vector<LateCharge> LateCharges(ProcContext& ctx, const Variant& date, const
                  ledger::LiveEntrySql(QStringLiteral("H"))),
         values);
     for (const QVector<Variant>& row : rows.Rows) {
-        // Money comes back as its stored ten-thousandths.
-        const Currency open = Currency::FromRaw(row[5].ToInt64());
-        const Currency total = LateInterest(row[6].IsEmptyOrNull() ? 0 : row[6].ToInt(), Currency::FromRaw(row[7].ToInt64()), open);
+        const Currency open = ledger::StoredMoney(row[5]);
+        const Currency total = LateInterest(row[6].IsEmptyOrNull() ? 0 : row[6].ToInt(), ledger::StoredMoney(row[7]), open);
         if (total <= Currency())
             continue;
-        charges.push_back({row[0], row[1], row[2], row[3], row[4], total, Currency::FromRaw(row[8].ToInt64())});
+        charges.push_back({row[0], row[1], row[2], row[3], row[4], total, ledger::StoredMoney(row[8])});
     }
     return charges;
 }

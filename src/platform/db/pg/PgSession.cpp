@@ -124,6 +124,15 @@ double NumberOf(const QString& text, Oid oid)
     return oid == BoolOid ? (text == QLatin1String("t") ? 1.0 : 0.0) : text.toDouble();
 }
 
+// A whole number as the server wrote it, exact past a double's 53 bits (money sums near
+// the range are such numbers); a fraction is cut off.
+int64_t WholeOf(const QString& text, Oid oid)
+{
+    bool whole = false;
+    const qlonglong v = oid == BoolOid ? 0 : text.toLongLong(&whole);
+    return whole ? v : int64_t(NumberOf(text, oid));
+}
+
 Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
 {
     if (PQgetisnull(r, row, c))
@@ -137,11 +146,11 @@ Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
         case FieldType::SmallInt:
         case FieldType::Integer:
             if (numeric)
-                return IntVariant(int64_t(NumberOf(text, oid)));
+                return IntVariant(WholeOf(text, oid));
             break;
         case FieldType::BigInt:
             if (numeric)
-                return Variant(int64_t(IsIntegerOid(oid) ? text.toLongLong() : int64_t(NumberOf(text, oid))));
+                return Variant(WholeOf(text, oid));
             break;
         case FieldType::Double: return Variant(NumberOf(text, oid));
         case FieldType::Currency: return Variant(FixedPoint(text, oid));

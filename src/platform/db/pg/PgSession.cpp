@@ -631,9 +631,15 @@ StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& v
     for (int t = 0; t < targetCount; ++t) {
         const int source = plan->Params.isEmpty() ? t + 1 : plan->Params[t];
         Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
-        if (source - 1 < plan->Columns.size())
-            v = AsColumnStores(v, plan->Columns[source - 1]);
+        const FieldType column = source - 1 < plan->Columns.size() ? plan->Columns[source - 1] : FieldType::Unknown;
+        v = AsColumnStores(v, column);
         sent[size_t(t)] = Send(v);
+        // Bytes are held as a text of one character per byte (as they read back): sent as
+        // the server's hex form, since a text value goes as UTF-8 and ends at a zero byte.
+        if (column == FieldType::Binary && v.Type() == VarType::String) {
+            sent[size_t(t)].Type = ByteaOid;
+            sent[size_t(t)].Text = "\\x" + v.ToString().toLatin1().toHex();
+        }
         if (!plan->Params.isEmpty() && t >= plan->SourceCount) {
             sent[size_t(t)].Type = TextOid;
             if (!sent[size_t(t)].IsNull)

@@ -458,7 +458,7 @@ protected:
                        {it.value()})
                     .ToCurrency();
             if (set->Fields(0).Value().ToCurrency() != expected)
-                return QStringLiteral("the balance of account %1 DEBUG %2 vs %3").arg(it.key()).arg(set->Fields(0).Value().ToCurrency().Raw()).arg(expected.Raw());
+                return QStringLiteral("the balance of account %1").arg(it.key());
         }
         // A bill is paid exactly when its live vendor payments cover it.
         const lw::db::RecordSetPtr bills = [&] {

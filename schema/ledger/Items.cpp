@@ -245,7 +245,7 @@ void RegisterItemProcedures(db::ProcCatalog& catalog)
                       InParam(QStringLiteral("@company_id"), FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          const Variant taken = ctx.Scalar(
-                             QStringLiteral("SELECT COUNT(*) FROM DE_ITEMS WHERE TRIM(NUMBER) = TRIM(?1) COLLATE NOCASE"
+                             QStringLiteral("SELECT COUNT(*) FROM DE_ITEMS WHERE LOWER(TRIM(NUMBER)) = LOWER(TRIM(?1))"
                                             " AND ID IS NOT ?2 AND COMPANY_ID IS ?3"),
                              {ctx.Param(QStringLiteral("number")), ctx.Param(QStringLiteral("id")), ctx.Param(QStringLiteral("company_id"))});
                          ctx.SetReturnValue(taken.ToInt() > 0 ? 0 : 1);

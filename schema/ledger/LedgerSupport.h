@@ -36,6 +36,14 @@ struct Entry {
 // Money for an untyped position of a statement (arithmetic on a MONEY column):
 // the stored ten-thousandths.
 inline Variant RawMoney(Currency amount) { return Variant(int64_t(amount.Raw())); }
+// Money a statement answers: a column typed as money (the shared server types a CAST to
+// MONEY) as it is, an untyped one as its stored ten-thousandths; Null is zero.
+inline Currency StoredMoney(const Variant& value)
+{
+    if (value.IsEmptyOrNull())
+        return Currency();
+    return value.Type() == VarType::Currency ? value.ToCurrency() : Currency::FromRaw(value.ToInt64());
+}
 
 // The entry with that id, when there is one.
 std::optional<Entry> FindEntry(ProcContext& ctx, const Variant& id);

@@ -74,7 +74,8 @@ QString Latin(const char* text)
 
 void RegisterUnique(db::ProcCatalog& catalog, const UniqueRule& rule)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM(%2) = TRIM(?) COLLATE NOCASE AND %3 IS NOT ?")
+    // LOWER on both sides: a trimmed value is plain text on the shared server, which compares it with case.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LOWER(TRIM(%2)) = LOWER(TRIM(?)) AND %3 IS NOT ?")
                       .arg(Latin(rule.Table), Latin(rule.ValueColumn), Latin(rule.KeyColumn));
     if (rule.ScopeColumn)
         sql += QStringLiteral(" AND %1 IS ?").arg(Latin(rule.ScopeColumn));
@@ -228,7 +229,7 @@ void RegisterMasterDataProcedures(db::ProcCatalog& catalog)
                       InParam(QStringLiteral("@company_id"), FieldType::Integer, Variant::Null())},
                      [](ProcContext& ctx) {
                          const Variant taken = ctx.Scalar(
-                             QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE TRIM(CODE) = TRIM(?1) COLLATE NOCASE"
+                             QStringLiteral("SELECT COUNT(*) FROM AE_PERSONS WHERE LOWER(TRIM(CODE)) = LOWER(TRIM(?1))"
                                             " AND ID IS NOT ?2 AND CLASS_NAME = ?3 AND COMPANY_ID IS ?4"),
                              {ctx.Param(QStringLiteral("number")), ctx.Param(QStringLiteral("id")),
                               ctx.Param(QStringLiteral("class_name")), ctx.Param(QStringLiteral("company_id"))});

@@ -95,15 +95,6 @@ Currency LateInterest(int latePayType, Currency charge, Currency open)
     return Currency::FromRaw(int64_t(cents) * 100);
 }
 
-// A money column of a query: Currency where the server types it so, else the stored
-// ten-thousandths.
-Currency QueriedMoney(const Variant& value)
-{
-    if (value.IsEmptyOrNull())
-        return Currency();
-    return value.Type() == VarType::Currency ? value.ToCurrency() : Currency::FromRaw(value.ToInt64());
-}
-
 // Customers' charges (debits of live entries on receivable accounts, the customer as
 // the line's or the entry's person) whose invoice terms carry a late charge, open and
 // past DaysToPay + LateDayToPay days at the date; read as one set.
@@ -148,11 +139,11 @@ std::vector<LateCharge> LateCharges(ProcContext& ctx, const Variant& date, const
                  ledger::LiveEntrySql(QStringLiteral("H"))),
         values);
     for (const QVector<Variant>& row : rows.Rows) {
-        const Currency open = QueriedMoney(row[5]);
-        const Currency total = LateInterest(row[6].IsEmptyOrNull() ? 0 : row[6].ToInt(), QueriedMoney(row[7]), open);
+        const Currency open = ledger::StoredMoney(row[5]);
+        const Currency total = LateInterest(row[6].IsEmptyOrNull() ? 0 : row[6].ToInt(), ledger::StoredMoney(row[7]), open);
         if (total <= Currency())
             continue;
-        charges.push_back({row[0], row[1], row[2], row[3], row[4], total, QueriedMoney(row[8])});
+        charges.push_back({row[0], row[1], row[2], row[3], row[4], total, ledger::StoredMoney(row[8])});
     }
     return charges;
 }

@@ -12,9 +12,10 @@ namespace lw::schema {
 
 namespace {
 
-// The entries in three steps, each run once per row that reaches it (OFFSET 0 keeps
-// SQLite from flattening a step into the next, which would repeat its subqueries for
-// every reference; only ids and computed values pass between steps): the entries E
+// The entries in three steps, each run once per row that reaches it (a LIMIT, the
+// largest both servers take, with OFFSET 0 keeps SQLite from flattening a step into
+// the next, which would repeat its subqueries for every reference; only ids and
+// computed values pass between steps): the entries E
 // passing the tests on their stored columns (%2), with the side of the entry on the
 // given account (?1, else its person's own account); of those, the ones passing the
 // tests on the side (%3), with their total and what is adjusted of them (?2 the
@@ -51,8 +52,8 @@ const char* const OperationRows =
     "  FROM (SELECT E.ID, (SELECT CASE WHEN L.DEBIT IS NOT NULL THEN 'D' ELSE 'C' END FROM AE_GJ_LINES L"
     "    WHERE L.OPERATION_ID = E.ID AND L.ACCOUNT_ID = COALESCE(?1, S.ACCOUNT_ID) ORDER BY L.ID LIMIT 1) AS SIDE,"
     "   COALESCE(?1, S.ACCOUNT_ID) AS SIDE_ACCOUNT"
-    "   FROM AE_GJ_HEADERS E LEFT JOIN AE_PERSONS S ON S.ID = E.SUBACCOUNT_ID WHERE E.STATUS = 1%2 LIMIT -1 OFFSET 0) E"
-    "  %3 LIMIT -1 OFFSET 0) X JOIN AE_GJ_HEADERS E ON E.ID = X.ID"
+    "   FROM AE_GJ_HEADERS E LEFT JOIN AE_PERSONS S ON S.ID = E.SUBACCOUNT_ID WHERE E.STATUS = 1%2 LIMIT 9223372036854775807 OFFSET 0) E"
+    "  %3 LIMIT 9223372036854775807 OFFSET 0) X JOIN AE_GJ_HEADERS E ON E.ID = X.ID"
     " LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = E.ID LEFT JOIN AE_PERSONS P ON P.ID = E.SUBACCOUNT_ID%4"
     " ORDER BY E.ENTRY_DATE, E.ID";
 

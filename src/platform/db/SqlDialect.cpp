@@ -307,10 +307,16 @@ void PgTranslator::Tokenwise()
                         }
                     }
                 }
-                // an empty IN ()
+                // an empty IN (): an empty array literal takes the type of what it is compared
+                // with, where a subquery's Null would be text and meet an integer unmatched
                 if (prev && prev->IsWord("IN") && next && next->IsPunct(")")) {
-                    Edits.Replace(t.Start, next->End() - t.Start, QStringLiteral("(SELECT NULL WHERE FALSE)"));
+                    const SqlToken* negation = At(k - 2);
+                    const bool negated = negation && negation->IsWord("NOT") && !Done[k - 2];
+                    const int start = negated ? negation->Start : prev->Start;
+                    Edits.Replace(start, next->End() - start, negated ? QStringLiteral("<> ALL ('{}')") : QStringLiteral("= ANY ('{}')"));
                     Done[k + 1] = true;
+                    if (negated)
+                        Done[k - 2] = true;
                     castParens.removeLast();
                 }
                 // a subquery in FROM needs an alias

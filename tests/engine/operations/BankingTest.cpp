@@ -193,7 +193,10 @@ TEST_F(BankingTest, AdjustmentsAreAppliedListedAndUnappliedOnce)
     destination.SetObjectID(QString::number(payment));
     TAEAdjustment::Adjust(&source, &destination, Money(60), 1, FToday);
     EXPECT_TRUE(source.Loaded());
-    EXPECT_TRUE(Scalar(QStringLiteral("SELECT COALESCE(SOURCE_ID, DEST_ID, SOURCE_TYPE, DEST_TYPE) FROM AE_ADJUSTMENTS")).IsEmptyOrNull());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_ADJUSTMENTS WHERE SOURCE_ID IS NOT NULL OR DEST_ID IS NOT NULL"
+                                    " OR SOURCE_TYPE IS NOT NULL OR DEST_TYPE IS NOT NULL"))
+                  .ToInt(),
+              0);
     lw::test::ExpectRaised([&] { TAEAdjustment::Adjust(&source, &destination, Money(0), 1, FToday); },
                            QStringLiteral("TAEAdjustment: Adjust: stored procedure 'ae_adjustment_add' error."));
     EXPECT_THROW(TAEAdjustment::Adjust(nullptr, &destination, Money(1), 1, 0), lw::Exception);

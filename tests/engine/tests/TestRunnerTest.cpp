@@ -103,8 +103,8 @@ protected:
         TestRunnerTest::SetUp();
         Exec(QStringLiteral("INSERT INTO AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE, DESCRIPTION) VALUES (1, 46000, 'fee')"));
         const QString line = QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT, CREDIT)"
-                                            " SELECT MAX(h.ID), a.ACCOUNT_ID, :Debit, :Credit FROM AE_GJ_HEADERS h, CHART_OF_ACCOUNTS a"
-                                            " WHERE a.ACCOUNT = :Account");
+                                            " SELECT (SELECT MAX(ID) FROM AE_GJ_HEADERS), ACCOUNT_ID, :Debit, :Credit FROM CHART_OF_ACCOUNTS"
+                                            " WHERE ACCOUNT = :Account");
         Exec(line, {Currency::FromInt(100), Variant::Null(), QStringLiteral("1010")});
         Exec(line, {Variant::Null(), Currency::FromInt(100), QStringLiteral("4100")});
     }
@@ -163,7 +163,8 @@ TEST_F(BalanceTestTest, FindsHowTheBooksWereBroken)
 
 TEST_F(BalanceTestTest, ARaisingCheckIsShownOnceAndTheRunGoesOn)
 {
-    Exec(QStringLiteral("DROP TABLE AE_GJ_LINES"));
+    // Renamed, not dropped: the shared server refuses to drop a table that views read.
+    Exec(QStringLiteral("ALTER TABLE AE_GJ_HEADERS RENAME TO AE_GJ_HEADERS_GONE"));
     AddBalanceTest();
     TTest* next = Add(1, Outcome::Fail);
     FRunner.Run();
@@ -171,7 +172,7 @@ TEST_F(BalanceTestTest, ARaisingCheckIsShownOnceAndTheRunGoesOn)
     EXPECT_EQ(FRuns, 1);
     EXPECT_EQ(FRunner.FailedTest(), next);   // the balance test gave no result
     ASSERT_EQ(FBoxes.Shown().size(), 1u);
-    EXPECT_TRUE(FBoxes.Last().Text.contains(QLatin1String("AE_GJ_LINES"))) << FBoxes.Last().Text.toStdString();
+    EXPECT_TRUE(FBoxes.Last().Text.contains(QLatin1String("AE_GJ_HEADERS"), Qt::CaseInsensitive)) << FBoxes.Last().Text.toStdString();
     EXPECT_EQ(FBoxes.Last().Icon, mtError);
     EXPECT_EQ(FBoxes.Last().Buttons, MsgDlgButtons(mbOK));
 }

@@ -87,7 +87,8 @@ TEST(SqlDialectPg, ConstantConditions)
         {"SELECT * FROM T WHERE 1 AND A = 2", "SELECT * FROM T WHERE TRUE AND A = 2"},
         {"SELECT * FROM (SELECT A FROM T WHERE 1) X", "SELECT * FROM (SELECT A FROM T WHERE TRUE) X"},
         {"SELECT * FROM T WHERE 1 = A", "SELECT * FROM T WHERE 1 = A"},
-        {"SELECT * FROM T WHERE ID IN ()", "SELECT * FROM T WHERE ID IN (SELECT NULL WHERE FALSE)"},
+        {"SELECT * FROM T WHERE ID IN ()", "SELECT * FROM T WHERE ID = ANY ('{}')"},
+        {"SELECT * FROM T WHERE ID NOT IN () AND A IN ()", "SELECT * FROM T WHERE ID <> ALL ('{}') AND A = ANY ('{}')"},
         {"SELECT * FROM T WHERE ID IN (1, 2)", "SELECT * FROM T WHERE ID IN (1, 2)"},
     });
 }

@@ -127,6 +127,15 @@ double NumberOf(const QString& text, Oid oid)
     return oid == BoolOid ? (text == QLatin1String("t") ? 1.0 : 0.0) : text.toDouble();
 }
 
+// A whole number as the server wrote it, exact past a double's 53 bits (money sums near
+// the range are such numbers); a fraction is cut off.
+int64_t WholeOf(const QString& text, Oid oid)
+{
+    bool whole = false;
+    const qlonglong v = oid == BoolOid ? 0 : text.toLongLong(&whole);
+    return whole ? v : int64_t(NumberOf(text, oid));
+}
+
 Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
 {
     if (PQgetisnull(r, row, c))
@@ -139,15 +148,10 @@ Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
         case FieldType::Byte: return Variant::FromByte(uint8_t(text.toInt()));
         case FieldType::SmallInt:
         case FieldType::Integer:
-            // Integers exactly: a double holds only 53 bits of a bigint.
-            if (IsIntegerOid(oid))
-                return IntVariant(text.toLongLong());
             if (numeric)
-                return IntVariant(int64_t(NumberOf(text, oid)));
+                return IntVariant(WholeOf(text, oid));
             break;
         case FieldType::BigInt:
-            if (IsIntegerOid(oid))
-                return Variant(int64_t(text.toLongLong()));
             if (oid == NumericOid) {
                 // Past the bigint range it reads as a double, as the embedded server keeps it.
                 bool whole = false;
@@ -155,7 +159,7 @@ Variant ReadValue(const PGresult* r, int row, int c, FieldType type, Oid oid)
                 return whole ? Variant(int64_t(v)) : Variant(text.toDouble());
             }
             if (numeric)
-                return Variant(int64_t(NumberOf(text, oid)));
+                return Variant(WholeOf(text, oid));
             break;
         case FieldType::Double: return Variant(NumberOf(text, oid));
         case FieldType::Currency: return Variant(FixedPoint(text, oid));
@@ -636,9 +640,15 @@ StatementResult PgSession::RunSql(const QString& text, const QVector<Variant>& v
     for (int t = 0; t < targetCount; ++t) {
         const int source = plan->Params.isEmpty() ? t + 1 : plan->Params[t];
         Variant v = source - 1 < values.size() ? values[source - 1] : Variant::Null();
-        if (source - 1 < plan->Columns.size())
-            v = AsColumnStores(v, plan->Columns[source - 1]);
+        const FieldType column = source - 1 < plan->Columns.size() ? plan->Columns[source - 1] : FieldType::Unknown;
+        v = AsColumnStores(v, column);
         sent[size_t(t)] = Send(v);
+        // Bytes are held as a text of one character per byte (as they read back): sent as
+        // the server's hex form, since a text value goes as UTF-8 and ends at a zero byte.
+        if (column == FieldType::Binary && v.Type() == VarType::String) {
+            sent[size_t(t)].Type = ByteaOid;
+            sent[size_t(t)].Text = "\\x" + v.ToString().toLatin1().toHex();
+        }
         if (!plan->Params.isEmpty() && t >= plan->SourceCount) {
             sent[size_t(t)].Type = TextOid;
             if (!sent[size_t(t)].IsNull)

@@ -23,7 +23,6 @@ QStringList EmbeddedOnlyTests()
         QStringLiteral("DatabaseCreationTest.*"),
         QStringLiteral("BackupProceduresTest.*"),
         QStringLiteral("SchemaTest.CreationRefusesWhatItCannotDoSafely"),    // no file left
-        QStringLiteral("SchemaTest.CurrentUserKeysBelongToTheirLogin"),      // its login made in the store
         QStringLiteral("UserProceduresTest.*"),                               // checks read the login store
         QStringLiteral("LwdbTest.ReplaceOutdatedRemakesOnlyADemoDatabaseOfAnotherVersion"),   // the .bak file
         // tests/masterdata: backup and restore files; the login store.

@@ -260,6 +260,7 @@ void TestDatabase::SetLogin(const QString& login, const QString& password)
         const std::optional<PgTestServer> server = PgTestServer::FromEnvironment();
         if (!server)
             throw Exception(QStringLiteral("TestDatabase::SetLogin: the test cluster is gone"));
+        // A role there already keeps its own password (another test's may be logging in).
         SetPgLoginPasswords(*server, FOptions.Database, {login}, password);
         return;
     }

@@ -52,6 +52,12 @@ public:
           FAddress(*lw::db::pg::PgAddress::Parse(FCluster.ServerName())),
           FDatabase(QStringLiteral("lw_bench_%1").arg(QCoreApplication::applicationPid()))
     {
+        // The demo's logins are roles of the whole cluster, which the tests running beside this
+        // log in with: they are changed under the tests' roles lock (PgRolesLock), to the tests'
+        // one password for them.
+        lw::db::pg::PgConnectionPtr roles =
+            lw::db::pg::Connect(FAddress, QStringLiteral("postgres"), FCluster.User, FCluster.Password);
+        lw::db::pg::Run(roles.get(), QStringLiteral("SELECT pg_advisory_lock(7244178302)"));
         lw::schema::PgServerAdmin admin(FAddress, FCluster.User, FCluster.Password);
         lw::schema::CreateDatabase(admin, FDatabase, {true, Password(), {}});
     }
@@ -118,7 +124,7 @@ public:
     }
 
 private:
-    static QString Password() { return QStringLiteral("bench-secret"); }
+    static QString Password() { return QStringLiteral("test-database-secret"); }   // the tests' TestPassword
 
     lw::test::PgTestServer FCluster;
     lw::db::pg::PgAddress FAddress;

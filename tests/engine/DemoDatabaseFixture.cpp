@@ -1,7 +1,5 @@
 #include "DemoDatabaseFixture.h"
 
-#include "platform/db/embedded/EmbeddedServer.h"
-
 namespace {
 const QString Password = QString::fromLatin1(lw::test::TestDatabase::Password);
 }
@@ -20,7 +18,7 @@ void DemoDatabaseTest::TearDown()
 
 void DemoDatabaseTest::AddLogin(const QString& login, int employeeId)
 {
-    lw::db::embedded::EmbeddedServer::SetLogin(Db().Folder(), login, Password);
+    Db().SetLogin(login, Password);
     if (employeeId >= 0)
         Exec(QStringLiteral("INSERT INTO AE_SE_LOGINS (LOGIN_NAME, EMPLOYEE_ID) VALUES (:Login, :Employee)"),
              {login, employeeId});

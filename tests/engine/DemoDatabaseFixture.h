@@ -16,7 +16,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A login of the embedded server, mapped to the employee (none when employeeId < 0).
+    // A login of the database's server, mapped to the employee (none when employeeId < 0).
     void AddLogin(const QString& login, int employeeId);
     // A connection and gateway for the login (made once; the admin's is the database's own).
     TAEDataProvider& GatewayOf(const QString& login);

@@ -3,15 +3,12 @@
 #include "platform/core/Exception.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/db/Connection.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "schema/embedded/EmbeddedSchema.h"
 #include "support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using lw::db::embedded::EmbeddedServer;
 
 const QString SettingsPath = QStringLiteral("SOFTWARE\\Brindlecote, Inc.\\Ledgerwick\\Settings");
 
@@ -26,10 +23,13 @@ protected:
     void SetUp() override
     {
         FDb = std::make_unique<lw::test::TestDatabase>(lw::test::TestDatabase::Options{.Demo = true, .InMemory = false});
-        EmbeddedServer::SetLogin(FDb->Folder(), QStringLiteral("clerk"), QStringLiteral("clerk-secret"));
+        FDb->SetLogin(Clerk);
         FAdmin = Connect(QStringLiteral("admin"), QString::fromLatin1(lw::test::TestDatabase::Password));
-        FClerk = Connect(QStringLiteral("clerk"), QStringLiteral("clerk-secret"));
+        FClerk = Connect(Clerk, QString::fromLatin1(lw::test::TestDatabase::Password));
     }
+
+    // A name of its own: on a shared server another test's "clerk" may have another password.
+    static inline const QString Clerk = QStringLiteral("registry_clerk");
 
     Session Connect(const QString& login, const QString& password)
     {

@@ -3,6 +3,7 @@
 #include "platform/core/Exception.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/pg/PgAddress.h"
+#include "support/core/Assertions.h"
 #include "support/db/PgTestDatabases.h"
 #include "support/db/TestDatabase.h"
 
@@ -119,8 +120,28 @@ TEST_F(PgTestClusterTest, AFolderDatabasesLoginIsARoleWhosePasswordTheServerChec
 {
     if (!TestBackendIsPostgreSql())
         GTEST_SKIP() << "a TestDatabase is embedded unless LW_TEST_BACKEND=pg";
-    TestDatabase db({.InMemory = false, .Login = QStringLiteral("Clerk"), .LoginPassword = QStringLiteral("cl;erk\"pw")});
+    // A login of its own: the cluster's roles are every test's, and this password is this test's.
+    TestDatabase db({.InMemory = false, .Login = QStringLiteral("Cluster_Clerk"), .LoginPassword = QStringLiteral("cl;erk\"pw")});
     EXPECT_TRUE(db.Folder().isEmpty());
-    EXPECT_EQ(db.Connect(QStringLiteral("clerk"), QStringLiteral("cl;erk\"pw"))->Backend(), lw::db::BackendKind::PostgreSql);
-    EXPECT_THROW(db.Connect(QStringLiteral("Clerk"), QStringLiteral("cl;erk")), lw::db::DatabaseError);
+    EXPECT_EQ(db.Connect(QStringLiteral("cluster_clerk"), QStringLiteral("cl;erk\"pw"))->Backend(), lw::db::BackendKind::PostgreSql);
+    EXPECT_THROW(db.Connect(QStringLiteral("Cluster_Clerk"), QStringLiteral("cl;erk")), lw::db::DatabaseError);
+}
+
+TEST_F(PgTestClusterTest, ALoginMadeForOneDatabaseOpensAnotherOnlyWithItsOnePassword)
+{
+    if (!TestBackendIsPostgreSql())
+        GTEST_SKIP() << "a TestDatabase is embedded unless LW_TEST_BACKEND=pg";
+    const QString login = QStringLiteral("cluster_keeper");
+    const QString password = QStringLiteral("keeper's \"one\"; pw");
+    TestDatabase first;
+    TestDatabase second;
+    first.SetLogin(login, password);
+    EXPECT_EQ(first.Connect(login, password)->Backend(), lw::db::BackendKind::PostgreSql);
+    second.SetLogin(login, password);
+    EXPECT_EQ(second.Connect(login, password)->Backend(), lw::db::BackendKind::PostgreSql);
+    // Another password would break whoever logs in with the first: refused, the role unchanged.
+    const QString refused = RaisedText([&] { second.SetLogin(login, QStringLiteral("another")); });
+    EXPECT_TRUE(refused.contains(QLatin1String("'cluster_keeper' has another password"))) << refused.toStdString();
+    EXPECT_THROW(second.Connect(login, QStringLiteral("another")), lw::db::DatabaseError);
+    EXPECT_EQ(first.Connect(login, password)->Backend(), lw::db::BackendKind::PostgreSql);
 }

@@ -5,7 +5,6 @@
 
 #include "platform/db/BackupCommands.h"
 #include "platform/db/StoredProc.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "support/core/Assertions.h"
 #include "support/db/TestDatabase.h"
 
@@ -48,7 +47,7 @@ protected:
     void SetUp() override
     {
         OpenDatabase({.InMemory = false, .Login = QStringLiteral("sa")});
-        db::embedded::EmbeddedServer::SetLogin(Db().Folder(), QStringLiteral("clerk"), QString::fromLatin1(test::TestPassword));
+        Db().SetLogin(QStringLiteral("backup_clerk"));
     }
     QTemporaryDir FFiles;
 };
@@ -71,7 +70,7 @@ TEST_F(BackupProceduresTest, OnlyTheServerAdministratorMayUseThem)
         {"bk_delete_task", {{"@task_name", "T"}}},
         {"bk_run_due_tasks", {}},
     };
-    const auto clerk = Db().Connect(QStringLiteral("clerk"), QString::fromLatin1(test::TestPassword));
+    const auto clerk = Db().Connect(QStringLiteral("backup_clerk"), QString::fromLatin1(test::TestPassword));
     const auto upper = Db().Connect(QStringLiteral("SA"), QString::fromLatin1(test::TestPassword));
     const auto call = [](db::Connection& connection, const Case& c) {
         db::StoredProc proc(connection);

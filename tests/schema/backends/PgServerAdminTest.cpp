@@ -10,6 +10,7 @@
 #include "platform/db/pg/PgLogins.h"
 #include "schema/tables/Schema.h"
 #include "support/core/Assertions.h"
+#include "support/db/PgTestDatabases.h"
 #include "support/db/PgTestServer.h"
 #include "support/db/TestDatabase.h"
 
@@ -24,7 +25,8 @@
 namespace lw::schema {
 namespace {
 
-constexpr const char* Password = "pg-creation \"secret\";";
+// The demo's logins are roles of the whole test cluster: every test gives them this one password.
+constexpr const char* Password = test::TestPassword;
 
 class PgServerAdminTest : public ::testing::Test {
 protected:
@@ -61,6 +63,13 @@ protected:
         params.Password = password;
         connection->Open(params);
         return connection;
+    }
+
+    // Creates the database as `admin` under the tests' roles lock: it sets the demo logins' passwords.
+    void Create(PgServerAdmin& admin, const CreateOptions& options)
+    {
+        const test::PgRolesLock roles(*FCluster);
+        CreateDatabase(admin, FDatabase, options);
     }
 
     bool RoleExists(const QString& login)
@@ -124,11 +133,11 @@ TEST_F(PgServerAdminTest, StoppedAfterAnyStepLeavesNothingOrAUsableDatabase)
                                   if (std::strcmp(done, step) == 0)
                                       throw db::DatabaseError(QStringLiteral("stopped"));
                               }};
-        EXPECT_THROW(CreateDatabase(admin, FDatabase, options), db::DatabaseError);
+        EXPECT_THROW(Create(admin, options), db::DatabaseError);
         const bool published = std::strcmp(step, "published") == 0;
         EXPECT_EQ(Exists(FDatabase), published);
         if (!published)
-            CreateDatabase(admin, FDatabase, {true, QString::fromLatin1(Password), {}});
+            Create(admin, {true, QString::fromLatin1(Password), {}});
         EXPECT_TRUE(Opens());
     }
     for (const char* login : {DemoBookkeeperLogin, DemoServerAdminLogin})
@@ -140,7 +149,7 @@ TEST_F(PgServerAdminTest, StoppedAfterAnyStepLeavesNothingOrAUsableDatabase)
 TEST_F(PgServerAdminTest, LoginProceduresChangeTheServersRoles)
 {
     PgServerAdmin admin = Admin();
-    CreateDatabase(admin, FDatabase, {true, QString::fromLatin1(Password), {}});
+    Create(admin, {true, QString::fromLatin1(Password), {}});
     const QString login = QStringLiteral("Lw_Pat_%1").arg(QCoreApplication::applicationPid());
     db::pg::PgLoginStore(FSuper.get()).Drop(login);
     const std::unique_ptr<db::Connection> administrator = Connect(QString::fromLatin1(DemoLogin), QString::fromLatin1(Password));
@@ -188,7 +197,10 @@ TEST_F(PgServerAdminTest, LwdbCreatesCallsAndRefusesASecondCreate)
         return std::make_pair(process.exitCode(), out);
     };
     const QString super = FCluster->Password;
-    const auto created = lwdb({"-U", FCluster->User, "create", "--demo"}, super);
+    const auto created = [&] {
+        const test::PgRolesLock roles(*FCluster);   // lwdb sets the demo logins' passwords
+        return lwdb({"-U", FCluster->User, "create", "--demo"}, super);
+    }();
     ASSERT_EQ(created.first, 0) << created.second.toStdString();
     EXPECT_TRUE(Opens());
 

@@ -9,6 +9,7 @@
 #include "platform/db/StoredProc.h"
 #include "platform/db/pg/PgSession.h"
 #include "schema/tables/Schema.h"
+#include "support/db/PgTestDatabases.h"
 #include "support/db/PgTestServer.h"
 #include "support/db/TestDatabase.h"
 
@@ -24,7 +25,8 @@ namespace lw::schema {
 namespace {
 
 constexpr int ChecksPerProcess = 40;
-constexpr const char* Password = "two-machines";
+// The demo's logins are roles of the whole test cluster: every test gives them this one password.
+constexpr const char* Password = test::TestPassword;
 constexpr int CheckAmount = 25;
 // Set for a writer process: "<database>;<first check number>".
 constexpr const char* WriterVariable = "LW_TWO_MACHINES_WRITER";
@@ -115,7 +117,10 @@ TEST(TwoMachinesTest, ChecksOfBothAreWrittenAndPostedOnce)
     const QString database = QStringLiteral("lw_two_machines_%1").arg(QCoreApplication::applicationPid());
     const db::pg::PgAddress address = *db::pg::PgAddress::Parse(cluster->ServerName());
     PgServerAdmin admin(address, cluster->User, cluster->Password);
-    CreateDatabase(admin, database, {true, QString::fromLatin1(Password), {}});
+    {
+        const test::PgRolesLock roles(*cluster);   // the creation sets the demo logins' passwords
+        CreateDatabase(admin, database, {true, QString::fromLatin1(Password), {}});
+    }
     struct Dropper {
         db::pg::PgAddress Address;
         test::PgTestServer Cluster;

@@ -13,6 +13,7 @@
 #include "platform/db/pg/PgServer.h"
 #include "schema/tables/Schema.h"
 #include "support/core/Assertions.h"
+#include "support/db/PgTestDatabases.h"
 #include "support/db/PgTestServer.h"
 #include "support/db/TestDatabase.h"
 
@@ -30,7 +31,8 @@
 namespace lw::schema {
 namespace {
 
-constexpr const char* Password = "pg-backup 'pw' \"x\"";
+// The demo's logins are roles of the whole test cluster: every test gives them this one password.
+constexpr const char* Password = test::TestPassword;
 
 std::optional<test::PgTestServer> gCluster;
 QString gTemplate;
@@ -43,6 +45,8 @@ protected:
         if (!gCluster)
             return;
         gTemplate = QStringLiteral("LwBackupTemplate_%1").arg(QCoreApplication::applicationPid());
+        // Under the tests' roles lock: the creation sets the demo logins' passwords.
+        const test::PgRolesLock roles(*gCluster);
         PgServerAdmin admin(*db::pg::PgAddress::Parse(gCluster->ServerName()), gCluster->User, gCluster->Password);
         CreateDatabase(admin, gTemplate, {true, QString::fromLatin1(Password), {}});
         const auto super = Super();

@@ -13,7 +13,8 @@ namespace {
 
 using db::embedded::EmbeddedServer;
 
-constexpr const char* AdminPassword = "test-admin-secret";
+// The demo's logins are the server's: on a shared server every test gives them one password.
+constexpr const char* AdminPassword = test::TestPassword;
 
 class SchemaTest : public ::testing::Test {
 protected:
@@ -183,8 +184,8 @@ TEST_F(SchemaTest, RegistryKeysAndValues)
 
 TEST_F(SchemaTest, CurrentUserKeysBelongToTheirLogin)
 {
-    EmbeddedServer::SetLogin(FFolder, QStringLiteral("clerk"), QStringLiteral("clerk-secret"));
-    auto clerk = Connect(QStringLiteral("clerk"), QStringLiteral("clerk-secret"));
+    FDb->SetLogin(QStringLiteral("keys_clerk"));
+    auto clerk = Connect(QStringLiteral("keys_clerk"), QString::fromLatin1(test::TestPassword));
     auto openOn = [&](db::Connection* on, int canCreate) {
         return Call(QStringLiteral("ae_rg_RegOpenKey"),
                     {{"strRootKey", "HKEY_CURRENT_USER"}, {"strKey", "SOFTWARE\\Windows\\Grid"}, {"CanCreate", canCreate}}, on)

@@ -20,7 +20,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
 #include "platform/db/embedded/EmbeddedDriver.h"
-#include "platform/db/embedded/EmbeddedServer.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/actions/ActionManager.h"
 #include "platform/ui/app/HelpHook.h"
@@ -527,7 +526,7 @@ protected:
     // A server login for an employee of its own holding every right.
     void AddAdministratorLogin(const QString& login)
     {
-        lw::db::embedded::EmbeddedServer::SetLogin(Db().Folder(), login, AdminPassword);
+        Db().SetLogin(login, AdminPassword);
         const int employee = Scalar(QStringLiteral("SELECT MAX(ID) + 1 FROM V_EMPLOYEES")).ToInt();
         Exec(QStringLiteral("INSERT INTO V_EMPLOYEES (ID, NAME, LOGIN_NAME, COMPANY_ID) VALUES (:Id, 'Boss', :Login, 1)"),
              {employee, login});
@@ -555,7 +554,8 @@ protected:
     }
     QStringList FileMenu() const { return Captions(FMain->TopMenu(QStringLiteral("mnuFile"))->Items(), true); }
 
-    static inline const QString AdminPassword = QStringLiteral("4dm1n-pw");
+    // "sa" is also the demo's server administrator: on a shared server a login has one password in every test.
+    static inline const QString AdminPassword = QString::fromLatin1(lw::test::TestPassword);
 };
 
 TEST_F(MainWindowRightsTest, TheManagementCommandsFollowTheRightsOfWhoeverLogsOn)

@@ -142,17 +142,17 @@ TEST_F(ShellTest, TheLoaderRefusesLoginsWithoutAccess)
 TEST_F(ShellTest, EmployeeOneNeedsNoRight)
 {
     // Employee 1 is the administrator login's alone: log in as it.
-    EmbeddedServer::SetLogin(Db().Folder(), QStringLiteral("admin"), Password);
-    Manage().SetArguments({QStringLiteral("admin"), Password});
+    Db().SetLogin(QStringLiteral("admin"));
+    Manage().SetArguments({QStringLiteral("admin"), QString::fromLatin1(lw::test::TestPassword)});
     EXPECT_TRUE(Manage().LogIn());
     EXPECT_TRUE(Boxes().Shown().empty());
 }
 
 TEST_F(ShellTest, EmployeeOneStillNeedsItsIsAllowedAnswer)
 {
-    EmbeddedServer::SetLogin(Db().Folder(), QStringLiteral("admin"), Password);
+    Db().SetLogin(QStringLiteral("admin"));
     Exec(QStringLiteral("UPDATE AE_BS_METHODS SET DB_NAME = 'test_answer_null' WHERE NAME = 'IsAllowed'"));
-    Manage().SetArguments({QStringLiteral("admin"), Password});
+    Manage().SetArguments({QStringLiteral("admin"), QString::fromLatin1(lw::test::TestPassword)});
     EXPECT_FALSE(Manage().LogIn());
     EXPECT_EQ(Boxes().Last().Text, NoAccess);
 }

@@ -23,8 +23,9 @@ QStringList EmbeddedOnlyTests()
         QStringLiteral("DatabaseCreationTest.*"),
         QStringLiteral("BackupProceduresTest.*"),
         QStringLiteral("SchemaTest.CreationRefusesWhatItCannotDoSafely"),    // no file left
-        QStringLiteral("SchemaTest.CurrentUserKeysBelongToTheirLogin"),      // its login made in the store
-        QStringLiteral("UserProceduresTest.*"),                               // checks read the login store
+        // The login store read; and the demo logins' passwords changed, which on PostgreSQL are
+        // roles every test running beside it logs in with.
+        QStringLiteral("UserProceduresTest.*"),
         QStringLiteral("LwdbTest.ReplaceOutdatedRemakesOnlyADemoDatabaseOfAnotherVersion"),   // the .bak file
         // tests/masterdata: backup and restore files; the login store.
         QStringLiteral("BackupWindowTest.*"),
@@ -33,8 +34,6 @@ QStringList EmbeddedOnlyTests()
         QStringLiteral("EmployeeEditorTest.TheOwnLoginIsKeptForLogOffWhichKeepsAnEmptyPasswordAndAppliesTheFlag"),
         QStringLiteral("EmployeeEditorTest.AnotherUsersEditWithoutAPasswordKeepsItAndChangesTheFlag"),
         // tests/shell/start: logins made in or read from the login store.
-        QStringLiteral("ShellTest.EmployeeOneNeedsNoRight"),
-        QStringLiteral("ShellTest.EmployeeOneStillNeedsItsIsAllowedAnswer"),
         QStringLiteral("ShellTest.APendingOwnLoginChangeIsStoredAtShutDown"),
         QStringLiteral("ShellTest.AFailedPendingLoginChangeIsShownAtShutDown"),
         // tests/notificator: scheduled backups write backup files.

@@ -76,17 +76,35 @@ void DropPgDatabase(const PgTestServer& server, const QString& name)
     db::pg::Run(connection.get(), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(quoted));
 }
 
+PgRolesLock::PgRolesLock(const PgTestServer& server) : FConnection(ConnectToServer(server))
+{
+    // An advisory lock belongs to one database: taken on "postgres", it is one lock for every
+    // process whatever database it sets up.
+    db::pg::Run(FConnection.get(), QString::fromLatin1(RolesLock));
+}
+
 void SetPgLoginPasswords(const PgTestServer& server, const QString& database, const QStringList& logins,
                          const QString& password)
 {
-    // An advisory lock belongs to one database: taken on "postgres", it is one lock for every
-    // process whatever database it sets up. Held until `lock` closes.
-    const db::pg::PgConnectionPtr lock = ConnectToServer(server);
-    db::pg::Run(lock.get(), QString::fromLatin1(RolesLock));
+    const PgRolesLock lock(server);
     const db::pg::PgConnectionPtr connection = ConnectToServer(server, database);
     db::pg::PgLoginStore store(connection.get(), {server.Host, server.Port}, database);
-    for (const QString& login : logins)
-        store.SetPassword(login, password);
+    for (const QString& login : logins) {
+        if (store.StateOf(login) == db::LoginStore::State::Missing) {
+            store.SetPassword(login, password);   // makes it, with CONNECT on the database
+            continue;
+        }
+        // A role of the cluster already: only CONNECT on this database, its password untouched
+        // (another test may be logging in with it right now).
+        db::pg::Run(connection.get(), QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
+                                          .arg(db::pg::QuoteIdentifier(connection.get(), database),
+                                               db::pg::QuoteIdentifier(connection.get(), db::pg::RoleName(login))));
+        if (!store.Verify(login, password))
+            throw Exception(QStringLiteral("The test cluster's login '%1' has another password: every test gives a login name "
+                                           "the same one, and a test that changes it uses a login of its own (or the cluster is "
+                                           "left from before: restart it)")
+                                .arg(login));
+    }
 }
 
 bool PgDatabaseExists(const PgTestServer& server, const QString& name)

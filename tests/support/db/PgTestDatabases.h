@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/pg/PgServer.h"
 #include "support/db/PgTestServer.h"
 
 #include <QString>
@@ -26,9 +27,21 @@ QString ClonePgDatabase(const PgTestServer& server, const QString& templateName)
 // when there is none.
 void DropPgDatabase(const PgTestServer& server, const QString& name);
 
-// Gives the logins (server roles, made when missing) the password and CONNECT on the database.
-// Roles are the cluster's: one process at a time changes them (the server refuses two
-// concurrent changes of one role), and the last password set is every test's.
+// Holds the cluster-wide lock under which the tests change roles, from construction to
+// destruction: the server refuses two concurrent changes of one role ("tuple concurrently
+// updated"), so a test that makes logins otherwise (a demo database created) holds it too.
+class PgRolesLock {
+public:
+    explicit PgRolesLock(const PgTestServer& server);
+
+private:
+    db::pg::PgConnectionPtr FConnection;   // the lock is held while it is open
+};
+
+// Gives the logins (server roles, made with the password when missing) CONNECT on the database.
+// Roles are the whole cluster's and tests run side by side, so a login name has one password
+// for every test: a role that does not take this password raises (a test that changes a
+// password takes a login name of its own) rather than change it under another test.
 void SetPgLoginPasswords(const PgTestServer& server, const QString& database, const QStringList& logins,
                          const QString& password);
 

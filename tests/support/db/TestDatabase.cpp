@@ -96,6 +96,7 @@ void EnsureClusterTemplate(const PgTestServer& server, bool demo)
     if (built.contains(templateName))
         return;
     EnsurePgTemplate(server, templateName, [&](const QString& name) {
+        const PgRolesLock roles(server);   // the demo's logins are made with it
         schema::PgServerAdmin admin({server.Host, server.Port}, server.User, server.Password);
         schema::CreateDatabase(admin, name, {demo, QString::fromLatin1(TestPassword)});
     });
@@ -262,8 +263,8 @@ void TestDatabase::ConnectToClone(const PgTestServer& server)
         FOptions.ExtraProcedures(*FCatalog);
     FDriver = std::make_shared<db::pg::PgDriver>(FCatalog);
     if (!FOptions.InMemory) {
-        // The login's password is set for this database as the embedded server sets it in its
-        // folder (and the demo logins' with it).
+        // The login is made for this database as the embedded server makes it in its folder. The
+        // demo's logins are the template's, with its password: another one given for them raises.
         if (FOptions.Login.isEmpty())
             FOptions.Login = FOptions.Demo ? QString::fromLatin1(schema::DemoLogin) : QStringLiteral("tester");
         QStringList logins{FOptions.Login};
@@ -351,6 +352,21 @@ std::unique_ptr<db::Connection> TestDatabase::Connect(const QString& login, cons
     params.Password = password;
     connection->Open(params);
     return connection;
+}
+
+void TestDatabase::SetLogin(const QString& login, const QString& password)
+{
+    if (!FPgServer.isEmpty()) {
+        const std::optional<PgTestServer> server = PgTestServer::FromEnvironment();
+        if (!server)
+            throw Exception(QStringLiteral("TestDatabase::SetLogin: the test cluster is gone"));
+        // A role there already keeps its own password (another test's may be logging in).
+        SetPgLoginPasswords(*server, FOptions.Database, {login}, password);
+        return;
+    }
+    if (FFolder.isEmpty())
+        throw Exception(QStringLiteral("TestDatabase::SetLogin: an in-memory database has no server logins"));
+    EmbeddedServer::SetLogin(FFolder, login, password);
 }
 
 int64_t TestDatabase::Exec(const QString& sql, const QVector<Variant>& values)

@@ -158,6 +158,11 @@ public:
     QString Login() const { return FOptions.Login; }
     // Another connection to the folder database as the login.
     std::unique_ptr<db::Connection> Connect(const QString& login, const QString& password) const;
+    // Makes the login on the database's server (given the password when new), able to connect
+    // to this database: the folder's login store, or on PostgreSQL a role of the test cluster.
+    // Roles are shared by the tests running beside this one, so a login name has one password
+    // in every test; one found with another raises. Raises for an in-memory embedded database.
+    void SetLogin(const QString& login, const QString& password = QString::fromLatin1(TestPassword));
 
     int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
     db::RecordSetPtr Open(const QString& sql, const QVector<Variant>& values = {});

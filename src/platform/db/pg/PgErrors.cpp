@@ -63,6 +63,12 @@ DatabaseError PgError(pg_conn* conn, const pg_result* result)
     if (state == QLatin1String("57014"))
         return DatabaseError(QStringLiteral("Query timeout expired"), NativeErrors::QueryTimeout, QStringLiteral("HYT00"),
                              PgServerSource());
+    // Two sessions changing one catalogue row at once (one login's role): the server fails the
+    // later one with an internal error, never translated, rather than a serialization failure.
+    // It is the same conflict, and a rerun after the other's commit succeeds.
+    if (state == QLatin1String("XX000")
+        && (message == QLatin1String("tuple concurrently updated") || message == QLatin1String("tuple concurrently deleted")))
+        return DatabaseError(QStringLiteral("The database is busy: try again."), 0, QStringLiteral("40001"), PgServerSource());
     // What reaches a caller after the reruns, or inside the caller's own transaction.
     if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
         return DatabaseError(QStringLiteral("The database is busy: try again."), 0, state, PgServerSource());

@@ -17,7 +17,8 @@ DatabaseError PgError(pg_conn* conn, const pg_result* result);
 // A log-in that failed: a wrong password or login, a database that does not exist, no server.
 DatabaseError PgConnectError(pg_conn* conn, const QString& login, const QString& database);
 
-// The server ended the transaction for a conflict with another's (serialization failure, deadlock).
+// The server ended the transaction for a conflict with another's (serialization failure, deadlock,
+// one catalogue row changed by two at once).
 bool IsBusyConflict(const DatabaseError& error);
 
 }  // namespace lw::db::pg

@@ -136,6 +136,42 @@ TEST_F(PgCallTest, ConflictingCallRunsAgainThenGivesUp)
     }
 }
 
+// Two desks change one login at once: the server fails the later change with an internal error
+// ("tuple concurrently updated") rather than a serialization failure. The call runs again after
+// the other's commit, as after one, and its password is the one that holds.
+TEST_F(PgCallTest, ALoginChangedByTwoDesksAtOnceTakesTheLaterPasswordAfterARerun)
+{
+    const QString login = QStringLiteral("lw_contended_%1").arg(QCoreApplication::applicationPid());
+    FCatalog->Register(QStringLiteral("set_login_password"), {InParam(QStringLiteral("@PASSWORD"), FieldType::String)},
+                       [&](ProcContext& ctx) { ctx.Logins()->SetPassword(login, ctx.Param(QStringLiteral("@PASSWORD")).ToString()); });
+    FAdmin->RunNative(QStringLiteral("DROP ROLE IF EXISTS %1").arg(login));
+    FAdmin->RunNative(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
+    PgSession& other = Other();
+    other.Transaction(TransAction::Begin, 1);
+    other.RunNative(QStringLiteral("ALTER ROLE %1 PASSWORD 'earlier'").arg(login));
+    // The other desk commits once this call waits for its change of the role.
+    std::unique_ptr<PgSession> watcher = Connect(QStringLiteral("postgres"));
+    const int pid = FSession->BackendPid();
+    std::thread commit([&] {
+        const QString waiting = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock'").arg(pid);
+        for (int i = 0; i < 3000 && watcher->RunNative(waiting).Rows.first().value(0).ToInt() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        other.Transaction(TransAction::Commit, 1);
+    });
+    const int before = FSession->BusyReruns();
+    const DatabaseError e = ErrorOf([&] {
+        Call(*FSession, QStringLiteral("set_login_password"),
+             {Parameter{QStringLiteral("@PASSWORD"), FieldType::String, ParamDirection::Input, 0, Variant(QStringLiteral("later"))}});
+    });
+    commit.join();
+    EXPECT_EQ(e.Description(), QString());
+    EXPECT_EQ(FSession->BusyReruns() - before, 1);
+    EXPECT_NO_THROW(FDriver->Connect(Params(FDatabase, login, QStringLiteral("later"))));
+    EXPECT_THROW(FDriver->Connect(Params(FDatabase, login, QStringLiteral("earlier"))), DatabaseError);
+    FAdmin->RunNative(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(FDatabase, login));
+    FAdmin->RunNative(QStringLiteral("DROP ROLE %1").arg(login));
+}
+
 // Two machines take a number at once: both read before either writes (a barrier between the read
 // and the write of their first run); each gets its own number and the conflict is rerun, not shown.
 TEST_F(PgCallTest, TwoMachinesTakingANumberAtOnceGetTwoNumbers)

@@ -6,18 +6,24 @@
 #include "platform/db/Connection.h"
 #include "support/core/Assertions.h"
 #include "support/core/TempProgramDir.h"
+#include "support/core/TestBackend.h"
 #include "support/db/TestDatabase.h"
 #include "support/ui/WidgetTestDoubles.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 
-// A fresh embedded server database for every test with a company and two employees,
+// A fresh database for every test with a company and two employees,
 // the test's login mapped to employee 2. The installation key names it, and the
 // program folder holds a list-definition file.
 class ShellTest : public lw::test::DatabaseTest {
 public:
-    static inline const QString Login = QStringLiteral("clerk");
+    // A server's roles are shared by every test process: on PostgreSQL each process has a clerk
+    // of its own, so a test that changes its password disturbs no other.
+    static inline const QString Login = lw::test::TestBackendIsPostgreSql()
+                                            ? QStringLiteral("clerk_%1").arg(QCoreApplication::applicationPid())
+                                            : QStringLiteral("clerk");
     static inline const QString Password = QStringLiteral("s3cret;\"pw");
 
     void SetUp() override;

@@ -612,10 +612,13 @@ TEST_F(MainWindowRightsTest, BackupAndRestoreOfAPostgreSqlDatabaseOpensTheBackup
         return Variant::Null();
     });
     AddAdministratorLogin(QStringLiteral("sa"));
-    // The server administrator on sessions that say they are PostgreSQL's.
-    Manage().SetDriverFactory([catalog = Db().Catalog()] {
-        return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
-    });
+    // The server administrator on sessions that say they are PostgreSQL's (on a PostgreSQL run
+    // they are).
+    if (!lw::test::TestBackendIsPostgreSql()) {
+        Manage().SetDriverFactory([catalog = Db().Catalog()] {
+            return lw::test::SeenAsPostgreSql(std::make_shared<lw::db::embedded::EmbeddedDriver>(catalog));
+        });
+    }
     LogOffAndOnAs(QStringLiteral("sa"), AdminPassword);
     FMain->FindAction(QStringLiteral("aBackupRestore"))->Execute();
     EXPECT_TRUE(Boxes().Shown().empty());

@@ -27,6 +27,9 @@ QStringList EmbeddedOnlyTests()
         // roles every test running beside it logs in with.
         QStringLiteral("UserProceduresTest.*"),
         QStringLiteral("LwdbTest.ReplaceOutdatedRemakesOnlyADemoDatabaseOfAnotherVersion"),   // the .bak file
+        // An embedded database made before the person views had their class name; no PostgreSQL
+        // database ever lacked it.
+        QStringLiteral("LedgerSchemaTest.AnEarlierPersonViewIsMadeAnewWithTheClassName"),
         // tests/masterdata: backup and restore files; the login store.
         QStringLiteral("BackupWindowTest.*"),
         QStringLiteral("EmployeeEditorTest.ANewEmployeeWithAnAddedLoginIsStoredUnderTheLoginsKey"),

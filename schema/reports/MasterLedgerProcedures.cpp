@@ -169,13 +169,14 @@ QVector<db::ParamDef> FilterParams()
 }
 
 // The account view's choices: a header row per group (TYPE '0'), the "All …" rows of
-// each person kind, one row per account type, person and account.
+// each person kind, one row per account type, person and account. The first row types the
+// NULL columns: PostgreSQL would take an untyped NULL for text and refuse the IDs after it.
 void AccountFilter(ProcContext& ctx)
 {
     db::ResultTable rows = ctx.Query(QStringLiteral(
         "SELECT CAST(ACCOUNT AS VARCHAR(130)) AS ACCOUNT, CAST(MASTER_GROUP AS VARCHAR(40)) AS MASTER_GROUP, CAST(HELPID AS INT) AS HELPID,"
         " CAST(TYPE AS VARCHAR(1)) AS TYPE, CAST(ID AS INT) AS ID, CAST(ACCOUNT_TYPE AS VARCHAR(1)) AS ACCOUNT_TYPE FROM ("
-        " SELECT 'Vendors' AS ACCOUNT, '' AS MASTER_GROUP, 0 AS HELPID, '0' AS TYPE, NULL AS ID, NULL AS ACCOUNT_TYPE, 1 AS G, 0 AS S, '' AS K"
+        " SELECT 'Vendors' AS ACCOUNT, '' AS MASTER_GROUP, 0 AS HELPID, '0' AS TYPE, CAST(NULL AS INT) AS ID, CAST(NULL AS VARCHAR(1)) AS ACCOUNT_TYPE, 1 AS G, 0 AS S, '' AS K"
         " UNION ALL SELECT 'All Vendors', 'Vendor', 1, '1', NULL, NULL, 1, 1, ''"
         " UNION ALL SELECT NAME, 'Vendor', 6, '1', ID, NULL, 1, 2, NAME FROM AE_PERSONS WHERE PERSON_TYPE = 'V'"
         " UNION ALL SELECT 'Customers', '', 0, '0', NULL, NULL, 2, 0, ''"

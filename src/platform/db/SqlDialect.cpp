@@ -140,9 +140,10 @@ SqlTranslation PgTranslator::Run()
     Parameters();
     Tokenwise();
     OrderBy();
-    // The objects' tables key on ID: the new row's key comes back as the identity set.
+    // The new row's key comes back as the identity set (most tables key on ID; the session
+    // names another key).
     if (tail >= 0)
-        Edits.Insert(int(Sql.size()), QStringLiteral(" RETURNING ID AS \"IDENTITY\""));
+        Edits.Insert(int(Sql.size()), PgIdentityReturning(QStringLiteral("ID")));
     Result.Sql = Edits.Apply(Sql);
     return Result;
 }
@@ -473,6 +474,11 @@ void SqlDialect::Record(const QString& text)
 {
     if (const Recorder recorder = TheRecorder.load())
         recorder(text);
+}
+
+QString PgIdentityReturning(const QString& key)
+{
+    return QStringLiteral(" RETURNING ") + key + QStringLiteral(" AS \"IDENTITY\"");
 }
 
 QString PgTypeDomains()

@@ -46,6 +46,11 @@ private:
 // The PostgreSQL form of `text`; raises DatabaseError when it has no such form.
 SqlTranslation TranslateForPostgreSql(const QString& text);
 
+// The clause a translated INSERT of the program's identity shape ends with, answering the
+// row's `key` as "IDENTITY". The translation names ID; the session, which knows the table,
+// puts the table's own key in its place.
+QString PgIdentityReturning(const QString& key);
+
 // The PostgreSQL domains the translated CREATE TABLE texts declare columns with: each stands
 // for one declared type sharing a base type with others (money and BIGINT are both bigint),
 // or for a column declared without a type, so that a column reads back as its declaration says. Run once per database, before tables.

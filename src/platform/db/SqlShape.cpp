@@ -96,7 +96,9 @@ SqlShape SqlShape::Analyze(const QString& sql)
     const int n = int(t.size());
 
     for (int k = 0; k + 1 < n; ++k) {
-        if ((t[k].IsWord("FROM") || t[k].IsWord("JOIN") || t[k].IsWord("INTO") || t[k].IsWord("UPDATE"))
+        // T-SQL's INSERT may leave out INTO (the objects' generated INSERT does).
+        const bool insertWithoutInto = t[k].IsWord("INSERT") && !t[k + 1].IsWord("INTO") && !t[k + 1].IsWord("OR");
+        if ((t[k].IsWord("FROM") || t[k].IsWord("JOIN") || t[k].IsWord("INTO") || t[k].IsWord("UPDATE") || insertWithoutInto)
             && t[k + 1].IsName()) {
             int j = k + 1;
             if (j + 2 < n && t[j + 1].IsPunct(".") && t[j + 2].IsName())

@@ -268,6 +268,16 @@ QStringList SplitStatements(const QString& sql)
     return parts;
 }
 
+// The table an INSERT writes to.
+QString InsertTable(const QString& sql)
+{
+    const QVector<SqlToken> tokens = TokenizeSql(sql);
+    for (int k = 0; k + 2 < tokens.size(); ++k)
+        if (tokens[k].IsWord("INSERT") && tokens[k + 1].IsWord("INTO") && tokens[k + 2].IsName())
+            return tokens[k + 2].Text;
+    return QString();
+}
+
 // The numbers of the $n values a statement uses.
 QVector<int> UsedParams(const QString& sql)
 {
@@ -619,6 +629,16 @@ std::shared_ptr<PgSession::TextPlan> PgSession::PlanOf(const QString& text)
         for (int n : statement.Used)
             statement.Count = std::max(statement.Count, n);
         plan->Statements.append(statement);
+    }
+    // A table keyed on another column than ID (CHART_OF_ACCOUNTS) answers that key.
+    const QString identity = PgIdentityReturning(QStringLiteral("ID"));
+    if (!plan->Statements.isEmpty() && plan->Statements.last().Sql.endsWith(identity)) {
+        QString& sql = plan->Statements.last().Sql;
+        const QString key = KeyColumn(InsertTable(sql));
+        if (!key.isEmpty() && key.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0) {
+            sql.chop(identity.size());
+            sql += PgIdentityReturning(key);
+        }
     }
     if (plan->Statements.size() == 1)
         plan->Columns = ParamColumnTypes(text);

@@ -92,6 +92,31 @@ TEST_F(PgSessionTest, ValuesAreSentAsTheirColumnStoresThem)
     EXPECT_EQ(t.Rows[0][3].ToInt(), 42);
 }
 
+// The objects' generated INSERT (T-SQL's, without INTO, then the identity select) writes its
+// values as their columns store them and answers the new row's key, whatever the key is named.
+TEST_F(PgSessionTest, TheObjectsInsertTypesItsValuesAndAnswersTheTablesOwnKey)
+{
+    Run(QStringLiteral("CREATE TABLE ACCOUNTS (ACCOUNT_ID INTEGER PRIMARY KEY AUTOINCREMENT, QTY DECIMAL(18,4), AMOUNT MONEY)"));
+    const QString items = QStringLiteral("INSERT ITEMS  ( AMOUNT, QTY) VALUES ( ?, ?) SELECT cast(@@identity as int) AS 'IDENTITY'");
+    const QString accounts = QStringLiteral("INSERT ACCOUNTS  ( QTY, AMOUNT) VALUES ( ?, ?) SELECT cast(@@identity as int) AS 'IDENTITY'");
+    Run(QStringLiteral("INSERT INTO ACCOUNTS (QTY) VALUES (1)"));
+    struct Case { QString text; const char* table; int key; };
+    const Case cases[] = {{items, "ITEMS", 1}, {accounts, "ACCOUNTS", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const StatementResult r = Run(c.text, {Variant(11), Variant(3)});
+        ASSERT_FALSE(r.Sets.empty());
+        ASSERT_EQ(r.Sets.back().Rows.size(), 1);
+        EXPECT_EQ(r.Sets.back().Rows[0].value(0).ToInt(), c.key);
+    }
+    // A whole number written to a decimal or money column is that many units, not ten-thousandths.
+    EXPECT_EQ(Select(QStringLiteral("SELECT AMOUNT, QTY FROM ITEMS")).Rows[0][0].ToCurrency(), Currency::FromInt(11));
+    const ResultTable account = Select(QStringLiteral("SELECT QTY, AMOUNT FROM ACCOUNTS WHERE ACCOUNT_ID = 2"));
+    ASSERT_EQ(account.Rows.size(), 1);
+    EXPECT_EQ(account.Rows[0][0].ToDouble(), 11.0);
+    EXPECT_EQ(account.Rows[0][1].ToCurrency(), Currency::FromInt(3));
+}
+
 // Steps: "B" begin, "C" commit, "R" rollback, anything else inserts that name.
 TEST_F(PgSessionTest, NestedTransactionsKeepOrUndoOnlyTheirOwnWork)
 {

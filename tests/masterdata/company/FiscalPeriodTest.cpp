@@ -182,8 +182,8 @@ protected:
         for (int year : years) {
             Exec(QStringLiteral("INSERT INTO AE_FISCAL_YEARS (COMPANY_ID, START_DATE, END_DATE, STATUS) VALUES (1, :S, :E, 'O')"),
                  {Variant::FromDate(Day(year, 1, 1)), Variant::FromDate(Day(year, 12, 31))});
-            Exec(QStringLiteral("INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE) SELECT MAX(ID), START_DATE, END_DATE"
-                                " FROM AE_FISCAL_YEARS"));
+            Exec(QStringLiteral("INSERT INTO AE_FISCAL_PERIODS (FISCAL_YEAR_ID, START_DATE, END_DATE) SELECT ID, START_DATE, END_DATE"
+                                " FROM AE_FISCAL_YEARS ORDER BY ID DESC LIMIT 1"));
         }
     }
     // A live entry of the company on that day, not posted.

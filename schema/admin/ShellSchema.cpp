@@ -121,8 +121,8 @@ void IsValidDateForFiscalYears(ProcContext& ctx)
     const Variant open = ctx.Scalar(
         QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_PERIODS p JOIN AE_FISCAL_YEARS y ON y.ID = p.FISCAL_YEAR_ID"
                        " WHERE y.COMPANY_ID = ? AND y.STATUS = ? AND p.STATUS = ?"
-                       " AND CAST(p.START_DATE AS INTEGER) <= ? AND CAST(p.END_DATE AS INTEGER) >= ?"),
-        {ctx.Param("company_id"), codes::FiscalCurrent, codes::FiscalOpen, day, day});
+                       " AND p.START_DATE < ? AND p.END_DATE >= ?"),
+        {ctx.Param("company_id"), codes::FiscalCurrent, codes::FiscalOpen, day + 1, day});
     ctx.SetReturnValue(open.ToInt() > 0 ? 1 : 0);
 }
 
@@ -139,16 +139,17 @@ void GetDatesForActiveFiscalYear(ProcContext& ctx)
 
 // The company's live entries dated from the first to the last day (days, the time
 // of day ignored) that also meet `also`; 0 when the company or a day is missing.
+// Days are ranges, not casts: PostgreSQL rounds a cast to integer.
 int FiscalYearEntryCount(ProcContext& ctx, const QString& also = QString())
 {
     if (ctx.IsNull("company_id") || ctx.IsNull("start_date") || ctx.IsNull("end_date"))
         return 0;
     return ctx
         .Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_GJ_HEADERS WHERE BRANCH_ID = ? AND STATUS = ?"
-                               " AND CAST(ENTRY_DATE AS INTEGER) BETWEEN ? AND ?")
+                               " AND ENTRY_DATE >= ? AND ENTRY_DATE < ?")
                     + also,
                 {ctx.Param("company_id"), codes::EntryLive, std::floor(ctx.Param("start_date").ToDate()),
-                 std::floor(ctx.Param("end_date").ToDate())})
+                 std::floor(ctx.Param("end_date").ToDate()) + 1})
         .ToInt();
 }
 

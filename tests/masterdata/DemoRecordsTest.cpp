@@ -28,17 +28,17 @@ TEST_F(DemoRecordsTest, EveryDemoRecordSavesUntouchedThroughItsEditor)
 {
     struct Kind { const char* window; const char* className; const char* ids; };
     const Kind kinds[] = {
-        {"TfrmCustomer", "CDECustomer", "SELECT GROUP_CONCAT(ID) FROM AE_PERSONS WHERE PERSON_TYPE = 'C'"},
-        {"TfrmVendor", "CDEVendor", "SELECT GROUP_CONCAT(ID) FROM AE_PERSONS WHERE PERSON_TYPE = 'V'"},
-        {"TfrmEmployee", "CDEEmployee", "SELECT GROUP_CONCAT(ID) FROM AE_PERSONS WHERE PERSON_TYPE = 'E'"},
-        {"TfrmPayee", "CDEPayee", "SELECT GROUP_CONCAT(ID) FROM AE_PERSONS WHERE PERSON_TYPE = 'O'"},
-        {"TfrmItem", "CDEItem", "SELECT GROUP_CONCAT(ID) FROM DE_ITEMS WHERE CLASS_NAME <> 'CDEBranchItem'"},
-        {"TfrmAccount", "CAEAccount", "SELECT GROUP_CONCAT(ACCOUNT_ID) FROM CHART_OF_ACCOUNTS"},
+        {"TfrmCustomer", "CDECustomer", "SELECT ID FROM AE_PERSONS WHERE PERSON_TYPE = 'C' ORDER BY ID"},
+        {"TfrmVendor", "CDEVendor", "SELECT ID FROM AE_PERSONS WHERE PERSON_TYPE = 'V' ORDER BY ID"},
+        {"TfrmEmployee", "CDEEmployee", "SELECT ID FROM AE_PERSONS WHERE PERSON_TYPE = 'E' ORDER BY ID"},
+        {"TfrmPayee", "CDEPayee", "SELECT ID FROM AE_PERSONS WHERE PERSON_TYPE = 'O' ORDER BY ID"},
+        {"TfrmItem", "CDEItem", "SELECT ID FROM DE_ITEMS WHERE CLASS_NAME <> 'CDEBranchItem' ORDER BY ID"},
+        {"TfrmAccount", "CAEAccount", "SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS ORDER BY ACCOUNT_ID"},
     };
     QStringList refused;
     int saved = 0;
     for (const Kind& kind : kinds) {
-        const QString ids = Scalar(QString::fromLatin1(kind.ids)).ToString();
+        const QString ids = Joined(QString::fromLatin1(kind.ids));
         ASSERT_FALSE(ids.isEmpty()) << kind.className;
         for (const QString& id : ids.split(QLatin1Char(','))) {
             const size_t boxes = Boxes().Shown().size();

@@ -113,6 +113,11 @@ Variant MasterDataTest::Scalar(const QString& sql, const QVector<Variant>& value
     return lw::test::Scalar(*FOwner, sql, values);
 }
 
+QString MasterDataTest::Joined(const QString& sql, const QVector<Variant>& values, const QString& separator)
+{
+    return lw::test::Joined(*FOwner, sql, values, separator);
+}
+
 lw::db::Connection& MasterDataTest::Owner()
 {
     return *FOwner;

@@ -47,6 +47,8 @@ protected:
     lw::db::Connection& Owner();
     int64_t Exec(const QString& sql, const QVector<Variant>& values = {});
     Variant Scalar(const QString& sql, const QVector<Variant>& values = {});
+    // The first column of every row, joined in the statement's order.
+    QString Joined(const QString& sql, const QVector<Variant>& values = {}, const QString& separator = QStringLiteral(","));
     // Makes every insert into (or update of) the table fail in the database.
     void FailWrites(const char* table);
     // Takes the failure of `event` ("INSERT" or "UPDATE") on the table back.

@@ -76,10 +76,9 @@ TEST_F(CompanyEditorTest, ANewCompanySavesWithItsAddressesRootItemsAndSettings)
                      {id})
                   .ToString(),
               "Harbor Lane Bend|1|1 River Rd|Bend|OR|WA");
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(i.NUMBER || '/' || i.DESCRIPTION || '/' || b.IS_BRANCH_INV || '/' || i.CLASS_NAME, ';')"
+    EXPECT_EQ(Joined(QStringLiteral("SELECT i.NUMBER || '/' || i.DESCRIPTION || '/' || b.IS_BRANCH_INV || '/' || i.CLASS_NAME"
                                     " FROM DE_BRANCH_ITEMS b JOIN DE_ITEMS i ON i.ID = b.ITEM_ID WHERE b.COMPANY_ID = :Id ORDER BY b.ID"),
-                     {id})
-                  .ToString(),
+                     {id}, QStringLiteral(";")),
               "BI:Harbor Lane Bend/Branch Inventory for: Harbor Lane Bend/1/CDEBranchItem;"
               "AI:Harbor Lane Bend/Approved Inventory for: Harbor Lane Bend/0/CDEBranchItem");
     EXPECT_TRUE(KeyExists(QStringLiteral("Harbor Lane Bend\\Generators\\Customer Code")));

@@ -117,9 +117,9 @@ TEST_F(CustomFieldsTest, DesignChangesAreStoredOnYesAndDiscardedOnNo)
     EndDesign(mrYes);
     EXPECT_FALSE(FPanel->DesignMode());
     EXPECT_EQ(Names(), (QStringList{"Referral/N", "Loyalty tier/S"}));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(FIELD_NAME || '/' || FIELD_TYPE || '/' || TAB_ORDER, ';') FROM DE_CUSTOM_FIELDS"
-                                    " WHERE CLASS_NAME = 'CDECustomer' ORDER BY ID"))
-                  .ToString(),
+    EXPECT_EQ(Joined(QStringLiteral("SELECT FIELD_NAME || '/' || FIELD_TYPE || '/' || TAB_ORDER FROM DE_CUSTOM_FIELDS"
+                                    " WHERE CLASS_NAME = 'CDECustomer' ORDER BY ID"),
+                     {}, QStringLiteral(";")),
               "Referral/N/0;Loyalty tier/S/1");
     EXPECT_EQ(Values("Referral"), 0);
     EXPECT_EQ(Values("Customer since"), 0);

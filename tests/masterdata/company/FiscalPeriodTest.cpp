@@ -353,9 +353,14 @@ TEST_F(FiscalPeriodTest, NewYearsAreGeneratedStoredAsDatesAndSavedWithTheirPerio
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(StoredYears(), (QStringList{"01/01/2027 - 12/31/2027 A 52", "01/01/2028 - 12/31/2028 O 53",
                                           "01/01/2029 - 12/31/2029 O 4"}));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_PERIODS WHERE typeof(START_DATE) = 'text' OR typeof(END_DATE) = 'text'"))
+    // Compared with date parameters on the server, every period falls inside its three years:
+    // a date stored as text would compare as no date at all.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_FISCAL_PERIODS"
+                                    " WHERE START_DATE BETWEEN :A1 AND :B1 AND END_DATE BETWEEN :A2 AND :B2"),
+                     {Variant::FromDate(Day(2027, 1, 1)), Variant::FromDate(Day(2029, 12, 31)), Variant::FromDate(Day(2027, 1, 1)),
+                      Variant::FromDate(Day(2029, 12, 31))})
                   .ToInt(),
-              0);
+              52 + 53 + 4);
 }
 
 TEST_F(FiscalPeriodTest, TheNextNewYearFollowsTheLatestEndAlsoWhenEnteredOutOfOrder)

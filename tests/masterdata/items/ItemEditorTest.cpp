@@ -245,10 +245,9 @@ TEST_F(ItemEditorTest, ANewPartIsSavedWithItsWholeChainInOneTransaction)
                      {id})
                   .ToString(),
               QStringLiteral("CDEBranchInventoryItem 1 BI:Harbor Lane Consulting"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(U.CODE || 'x' || R.RATIO, ' ') FROM DE_UOM_RELATIONS R JOIN DE_UOMS U ON U.ID = R.UOM_ID"
-                                    " JOIN DE_MEASURABLE_ITEMS M ON M.ID = R.MEASURABLE_ITEM_ID WHERE M.ITEM_ID = :I"),
-                     {id})
-                  .ToString(),
+    EXPECT_EQ(Joined(QStringLiteral("SELECT U.CODE || 'x' || R.RATIO FROM DE_UOM_RELATIONS R JOIN DE_UOMS U ON U.ID = R.UOM_ID"
+                                    " JOIN DE_MEASURABLE_ITEMS M ON M.ID = R.MEASURABLE_ITEM_ID WHERE M.ITEM_ID = :I ORDER BY R.ID"),
+                     {id}, QStringLiteral(" ")),
               QStringLiteral("EAx1 BXx100"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT U.CODE || ' ' || P.PURCHASE_COST || ' ' || P.SELL_PRICE FROM DE_MEASURABLE_ITEMS M"
                                     " JOIN DE_INVENTORY_ITEMS V ON V.MEASURABLE_ITEM_ID = M.ID JOIN DE_UOM_RELATIONS R ON R.ID = V.STOCK_UOM_RELATION_ID"
@@ -315,7 +314,7 @@ TEST_F(ItemEditorTest, AParentIsRefusedWhenItIsTheItemOrBelowItAndNoParentMeansT
 TEST_F(ItemEditorTest, AThirdPartyServiceKeepsPurchaseAndSalesDataAndNoAccountAndBack)
 {
     const auto state = [&](const Variant& id) {
-        return Scalar(QStringLiteral("SELECT 'account ' || (S.ACCOUNT_ID IS NOT NULL) || ' performer ' || (S.PERFORMER_INFO_ID IS NOT NULL)"
+        return Scalar(QStringLiteral("SELECT 'account ' || COUNT(S.ACCOUNT_ID) || ' performer ' || COUNT(S.PERFORMER_INFO_ID)"
                                      " FROM DE_SERVICE_ITEMS S JOIN DE_MEASURABLE_ITEMS M ON M.ID = S.MEASURABLE_ITEM_ID WHERE M.ITEM_ID = :I"),
                       {id})
             .ToString();

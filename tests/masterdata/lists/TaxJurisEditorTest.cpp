@@ -226,7 +226,7 @@ TEST_F(TaxJurisEditorTest, AStoredJurisdictionRefusesItselfOrOneBelowItAsParent)
 TEST_F(TaxJurisEditorTest, SavingAnUnchangedJurisdictionRewritesItsTaxes)
 {
     const auto ids = [&] {
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(ID) FROM DE_TAX_APPLIED_GRID WHERE JURISDICTION_ID = 1")).ToString();
+        return Joined(QStringLiteral("SELECT ID FROM DE_TAX_APPLIED_GRID WHERE JURISDICTION_ID = 1 ORDER BY ID"));
     };
     const QString before = ids();
     QStringList shown;

@@ -108,10 +108,9 @@ protected:
     }
     QString ShipTos(const Variant& customer)
     {
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CODE || ':' || NAME || ':' || COALESCE(CITY, '') || ':' || STATUS, ' | ')"
-                                     " FROM (SELECT * FROM V_SHIP_TOS WHERE CUSTOMER_ID = :C ORDER BY CODE) s"),
-                      {customer})
-            .ToString();
+        return Joined(QStringLiteral("SELECT CODE || ':' || NAME || ':' || COALESCE(CITY, '') || ':' || STATUS"
+                                     " FROM V_SHIP_TOS WHERE CUSTOMER_ID = :C ORDER BY CODE"),
+                      {customer}, QStringLiteral(" | "));
     }
     Variant DefaultOf(const Variant& customer)
     {

@@ -167,8 +167,8 @@ TEST_F(ScreenFitTest, EveryWindowFitsA1024x768ScreenWithItsButtonsOnIt)
             if (name == QLatin1String("TfrmItem")) {
                 for (int mode : {1, 2})
                     openModal(name, nullptr, mode, name + QStringLiteral(" mode ") + QString::number(mode));
-                const QString ids = Id("SELECT GROUP_CONCAT(ID) FROM (SELECT MIN(ID) AS ID FROM DE_ITEMS"
-                                      " WHERE CLASS_NAME <> 'CDEBranchItem' GROUP BY CLASS_NAME)").ToString();
+                const QString ids = lw::test::Joined(*FOwner, QStringLiteral("SELECT MIN(ID) FROM DE_ITEMS"
+                                                                  " WHERE CLASS_NAME <> 'CDEBranchItem' GROUP BY CLASS_NAME ORDER BY 1"));
                 for (const QString& id : ids.split(QLatin1Char(','))) {
                     std::unique_ptr<TEzAggregableObject> item = TEzAggregableObject::Create(FManage->DataProvider(), QStringLiteral("CDEItem"));
                     item->SetObjectID(Variant(id.toInt()));

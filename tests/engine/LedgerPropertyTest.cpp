@@ -11,6 +11,7 @@
 #include "schema/admin/Backup.h"
 #include "schema/embedded/EmbeddedSchema.h"
 #include "codes/LedgerCodes.h"
+#include "support/core/TestBackend.h"
 
 #include <QMap>
 #include <QStringList>
@@ -615,9 +616,12 @@ protected:
 
 TEST_F(LedgerPropertyTest, RandomActionsKeepTheBooksRight)
 {
-    RunSteps(20261215, 250, [this] {
+    // A restore here races a second connection against the embedded server's file swap; a
+    // PostgreSQL restore ends the program's own sessions instead, and has tests of its own.
+    const bool restores = !lw::test::TestBackendIsPostgreSql();
+    RunSteps(20261215, 250, [this, restores] {
         const int step = FStep++;
-        return step % 25 == 24 ? ActRestore() : step % 10 == 9 ? ActNearTheRange() : Act();
+        return restores && step % 25 == 24 ? ActRestore() : step % 10 == 9 ? ActNearTheRange() : Act();
     });
 }
 

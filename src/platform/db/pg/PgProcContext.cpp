@@ -39,16 +39,6 @@ private:
     PgSession& FSession;
 };
 
-// The table an INSERT writes to.
-QString InsertTable(const QString& sql)
-{
-    const QVector<SqlToken> tokens = TokenizeSql(sql);
-    for (int k = 0; k + 2 < tokens.size(); ++k)
-        if (tokens[k].IsWord("INSERT") && tokens[k + 1].IsWord("INTO") && tokens[k + 2].IsName())
-            return tokens[k + 2].Text;
-    return QString();
-}
-
 }  // namespace
 
 PgProcContext::PgProcContext(PgSession& session, const ProcDef& def, QVector<Variant> args)

@@ -268,16 +268,6 @@ QStringList SplitStatements(const QString& sql)
     return parts;
 }
 
-// The table an INSERT writes to.
-QString InsertTable(const QString& sql)
-{
-    const QVector<SqlToken> tokens = TokenizeSql(sql);
-    for (int k = 0; k + 2 < tokens.size(); ++k)
-        if (tokens[k].IsWord("INSERT") && tokens[k + 1].IsWord("INTO") && tokens[k + 2].IsName())
-            return tokens[k + 2].Text;
-    return QString();
-}
-
 // The numbers of the $n values a statement uses.
 QVector<int> UsedParams(const QString& sql)
 {
@@ -327,6 +317,16 @@ QString ResultName(const QString& pgName, const QHash<QString, QString>& spellin
 }
 
 }  // namespace
+
+// The table an INSERT writes to.
+QString InsertTable(const QString& sql)
+{
+    const QVector<SqlToken> tokens = TokenizeSql(sql);
+    for (int k = 0; k + 2 < tokens.size(); ++k)
+        if (tokens[k].IsWord("INSERT") && tokens[k + 1].IsWord("INTO") && tokens[k + 2].IsName())
+            return tokens[k + 2].Text;
+    return QString();
+}
 
 // Counts a nesting level for as long as it lives.
 struct PgSession::Nesting {

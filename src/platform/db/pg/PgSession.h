@@ -106,4 +106,7 @@ private:
     RowSink* FRowSink = nullptr;   // taken by the next direct read
 };
 
+// The table an INSERT INTO writes to; empty for another statement.
+QString InsertTable(const QString& sql);
+
 }  // namespace lw::db::pg

@@ -84,6 +84,12 @@ void PgServerAdmin::Publish(const QString& working, const QString& database)
 
 void PgServerAdmin::PrepareDatabase(db::Connection& connection)
 {
+    // Nobody else opens a database under its working name, so the build needs no serializable
+    // checks; a long serializable transaction would make the server keep every other one
+    // committed meanwhile, and summarising them fails other desks' calls as conflicts.
+    db::Command isolation(connection);
+    isolation.SetCommandText(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    isolation.Execute();
     pg::PrepareDatabase(connection);
 }
 

@@ -24,7 +24,8 @@ public:
     // is, when the name is taken.
     virtual void Publish(const QString& working, const QString& database) = 0;
     // The back end's own objects a database needs before its tables (extensions, aggregates)
-    // and after them (references to tables made later, triggers); inside the creation's transaction.
+    // and after them (references to tables made later, triggers); inside the creation's transaction,
+    // PrepareDatabase as its first statement.
     virtual void PrepareDatabase(db::Connection& connection) { (void)connection; }
     virtual void CompleteTables(db::Connection& connection) { (void)connection; }
     // Makes the server login, or gives an existing one a new password.

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -309,6 +310,19 @@ TEST_F(BackupWindowTest, OnAPostgreSqlDatabaseTheButtonsBackUpAndRestoreAtOnceNe
     lw::db::Connection& connection = *FManage->Connection();
     connection.SetTraceEnabled(true);
 
+    // A scheduled task runs on the server's machine: the dialog says whose folder it names.
+    InWindow([&](QDialog& w) {
+        lw::test::Dialogs().Queue([&](QDialog& d) {
+            auto* where = d.findChild<QLabel*>(QStringLiteral("lblServerMachine"));
+            ASSERT_NE(where, nullptr);
+            EXPECT_TRUE(where->isVisible());
+            EXPECT_EQ(where->text(), QStringLiteral("The update service on the server's machine makes these backups: the "
+                                                    "directory is a folder of that machine."));
+            Click(d, "btnCancel");
+        });
+        Click(w, "btnAdd");
+    });
+
     const QString file = FFiles.filePath(QStringLiteral("shared.bak"));
     BackUp(file, {mrYes});
     EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("The backup operation has been completed successfully."));
@@ -476,6 +490,7 @@ TEST_F(BackupWindowTest, AWeeklyTaskIsStoredAsTheAgentsValuesAndReadsBackTheSame
         ASSERT_EQ(grid->rowCount(), 1);   // the demo's task
         lw::test::Dialogs().Queue([&](QDialog& d) {
             auto& task = static_cast<TfrmBackupTaskEdit&>(d);
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblServerMachine")), nullptr);   // a folder of this machine
             task.edDescription->setText(QStringLiteral("Ann's backup"));
             task.edBackupDir->setText(directory);
             task.edFileName->setText(QStringLiteral("O'Brien"));

@@ -144,6 +144,28 @@ TEST_F(PgServerAdminTest, StoppedAfterAnyStepLeavesNothingOrAUsableDatabase)
         EXPECT_TRUE(Opens(login));
 }
 
+// Building a database no one else opens takes no serializable locks: a long serializable
+// transaction makes the server keep every other desk's meanwhile and fail their calls as busy.
+TEST_F(PgServerAdminTest, BuildingTheDemoHoldsNoSerializableLocks)
+{
+    PgServerAdmin admin = Admin();
+    int locks = -1;
+    CreateOptions options{true, QString::fromLatin1(Password), [&](const char* done) {
+                              if (std::strcmp(done, "demo") != 0)
+                                  return;
+                              locks = db::pg::Column(db::pg::Run(FSuper.get(),
+                                                                 QStringLiteral("SELECT COUNT(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database"
+                                                                                " WHERE l.mode = 'SIReadLock' AND d.datname = $1"),
+                                                                 {Working()})
+                                                             .get())
+                                          .value(0)
+                                          .toInt();
+                          }};
+    Create(admin, options);
+    EXPECT_EQ(locks, 0);
+    EXPECT_TRUE(Opens());
+}
+
 // The login procedures change the server's roles: the administrator adds a login and gives it
 // a password, the login changes its own (the old one checked), and the administrator drops it.
 TEST_F(PgServerAdminTest, LoginProceduresChangeTheServersRoles)

@@ -580,7 +580,7 @@ TEST_F(LedgerRulesTest, MoneyColumnsHoldExactAmountsOnly)
 {
     const int entry = Entry("1010", "3100", Money("1"));
     const QString insert = QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) VALUES (%1, %2, %3)");
-    for (const char* value : {"0.1", "'abc'", "1e300"}) {
+    for (const char* value : {"'abc'", "1e300"}) {
         SCOPED_TRACE(value);
         EXPECT_THROW(Exec(insert.arg(entry).arg(Account("1010")).arg(QLatin1String(value))), db::DatabaseError);
     }
@@ -590,6 +590,19 @@ TEST_F(LedgerRulesTest, MoneyColumnsHoldExactAmountsOnly)
          {entry, Account("1010"), Money("0.1")});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CAST(SUM(DEBIT) AS MONEY) FROM AE_GJ_LINES WHERE OPERATION_ID = :E"), {entry}).ToCurrency(),
               Money("1.2"));
+}
+
+// The embedded server stores any number in any column: its money columns refuse a fraction of
+// a ten-thousandth written by plain SQL. (A PostgreSQL money column is a whole number by type.)
+TEST_F(LedgerRulesTest, AnEmbeddedMoneyColumnRefusesAFractionOfItsUnit)
+{
+    const int entry = Entry("1010", "3100", Money("1"));
+    const QString before = Db().Digest();
+    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, DEBIT) VALUES (%1, %2, 0.1)")
+                          .arg(entry)
+                          .arg(Account("1010"))),
+                 db::DatabaseError);
+    EXPECT_EQ(Db().Digest(), before);
 }
 
 TEST_F(LedgerRulesTest, BalancesNeverOverflowOnStoredLines)

@@ -100,9 +100,11 @@ TEST_F(TransactionProceduresTest, AnAppliedInterestIsOneBalancedEntryAndOneInter
                      {entry, InvoiceEntry()})
                   .ToInt(),
               1);
+    EXPECT_TRUE(test::BooksAgree(Connection()));
     // What is left: 0.50.
     EXPECT_EQ(Apply(Currency::FromString("0.51")), -1);
     EXPECT_GT(Apply(Currency::FromString("0.50")), 0);
+    EXPECT_TRUE(test::BooksAgree(Connection()));
 }
 
 TEST_F(TransactionProceduresTest, AnEntrysAdjustmentsListBothSidesWithTheirState)

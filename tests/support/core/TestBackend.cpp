@@ -27,6 +27,8 @@ QStringList EmbeddedOnlyTests()
         // roles every test running beside it logs in with.
         QStringLiteral("UserProceduresTest.*"),
         QStringLiteral("LwdbTest.ReplaceOutdatedRemakesOnlyADemoDatabaseOfAnotherVersion"),   // the .bak file
+        // The embedded server's check that keeps fractions out of money columns.
+        QStringLiteral("LedgerRulesTest.AnEmbeddedMoneyColumnRefusesAFractionOfItsUnit"),
         // An embedded database made before the person views had their class name; no PostgreSQL
         // database ever lacked it.
         QStringLiteral("LedgerSchemaTest.AnEarlierPersonViewIsMadeAnewWithTheClassName"),

@@ -9,7 +9,9 @@
 #include "platform/db/pg/PgErrors.h"
 #include "platform/db/pg/PgProcContext.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <climits>
 #include <exception>
 #include <libpq-fe.h>
@@ -899,12 +901,21 @@ StatementResult PgSession::CallProc(const ProcDef& def, QVector<Variant> args, c
                 throw DatabaseError(QStringLiteral("The database is busy: try again."), 0, e.SqlState(), PgServerSource());
             ++FBusyReruns;
             FInfos.resize(infoCount);
+            PauseBeforeRerun(attempt);
         } catch (...) {
             if (InTransaction())
                 ExecQuiet("ROLLBACK");
             RethrowAsProcError(def.Name);
         }
     }
+}
+
+// A rerun at once meets the same conflict while the other transaction is still open; a
+// growing pause with a random part lets it end and keeps two desks from meeting in step.
+void PgSession::PauseBeforeRerun(int attempt)
+{
+    const int base = 4 << attempt;
+    QThread::msleep(static_cast<unsigned long>(base + QRandomGenerator::global()->bounded(base)));
 }
 
 int64_t PgSession::DataVersion()

@@ -66,6 +66,7 @@ private:
     struct Nesting;
 
     struct TextPlan;
+    static void PauseBeforeRerun(int attempt);
     std::shared_ptr<TextPlan> PlanOf(const QString& text);
     std::shared_ptr<Prepared> Prepare(const QString& text, const QString& sql, const QVector<unsigned>& types);
     static ResultTable ReadRows(const Prepared& p, const pg_result* r, bool direct);

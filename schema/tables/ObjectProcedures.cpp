@@ -241,21 +241,28 @@ void GetDetailObjectDataSet(ProcContext& ctx)
 }
 
 // The column of each field a class sees, by class and field name, as FieldDbName finds it
-// along the class's chain: every class and field read in two statements, not one per class.
+// along the class's chain: every class and the fields links name read in two statements,
+// not one per class, and kept while nothing was written (the master and the detail links
+// are read one after the other).
 class TFieldColumns {
 public:
-    // Only the fields the links of that kind name are read.
-    TFieldColumns(ProcContext& ctx, const QString& kind)
+    const TFieldColumns& Of(ProcContext& ctx)
     {
+        const int64_t dataVersion = ctx.DataVersion();
+        if (dataVersion == FDataVersion)
+            return *this;
+        FClasses.clear();
+        FFields.clear();
         for (const QVector<Variant>& r : ctx.Query(QStringLiteral("SELECT ID, NAME, PARENT_CLASS_ID FROM AE_BS_CLASSES")).Rows)
             FClasses.insert(r[0].ToString(), {Text(r[1]), r[2].IsEmptyOrNull() ? QString() : r[2].ToString()});
         const ResultTable fields = ctx.Query(
             QStringLiteral("SELECT CLASS_ID, NAME, DB_NAME FROM AE_BS_FIELDS WHERE NAME IN"
-                           " (SELECT MASTER_FIELD_NAME FROM AE_BS_LINKS WHERE KIND = ?"
-                           " UNION SELECT DETAIL_FIELD_NAME FROM AE_BS_LINKS WHERE KIND = ?) ORDER BY ID"),
-            {kind, kind});
+                           " (SELECT MASTER_FIELD_NAME FROM AE_BS_LINKS UNION SELECT DETAIL_FIELD_NAME FROM AE_BS_LINKS)"
+                           " ORDER BY ID"));
         for (const QVector<Variant>& r : fields.Rows)
             FFields[r[0].ToString()].insert(Text(r[1]), Text(r[2]));   // a later definition wins, as in FieldDbName
+        FDataVersion = dataVersion;
+        return *this;
     }
 
     // Empty when no class of the chain defines the field.
@@ -282,6 +289,7 @@ private:
         QString Name;
         QString ParentId;
     };
+    int64_t FDataVersion = -1;
     QHash<QString, TClass> FClasses;
     QHash<QString, QHash<QString, QString>> FFields;
 };
@@ -303,7 +311,7 @@ void LinkDefinitions(ProcContext& ctx, bool master)
                      FieldType::String});
     if (links.Rows.isEmpty())
         return ctx.AddResultSet(std::move(t));
-    const TFieldColumns columns(ctx, kind);
+    const TFieldColumns& columns = ctx.State<TFieldColumns>(QStringLiteral("lw.schema.link-field-columns")).Of(ctx);
     for (const QVector<Variant>& r : links.Rows) {
         const QString masterClass = Text(r[0]);
         const QString detailClass = Text(r[2]);

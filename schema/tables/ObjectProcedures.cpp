@@ -240,27 +240,78 @@ void GetDetailObjectDataSet(ProcContext& ctx)
     ctx.SelectRows(sql, values);
 }
 
+// The column of each field a class sees, by class and field name, as FieldDbName finds it
+// along the class's chain: every class and the fields links name read in two statements,
+// not one per class, and kept while nothing was written (the master and the detail links
+// are read one after the other).
+class TFieldColumns {
+public:
+    const TFieldColumns& Of(ProcContext& ctx)
+    {
+        const int64_t dataVersion = ctx.DataVersion();
+        if (dataVersion == FDataVersion)
+            return *this;
+        FClasses.clear();
+        FFields.clear();
+        for (const QVector<Variant>& r : ctx.Query(QStringLiteral("SELECT ID, NAME, PARENT_CLASS_ID FROM AE_BS_CLASSES")).Rows)
+            FClasses.insert(r[0].ToString(), {Text(r[1]), r[2].IsEmptyOrNull() ? QString() : r[2].ToString()});
+        const ResultTable fields = ctx.Query(
+            QStringLiteral("SELECT CLASS_ID, NAME, DB_NAME FROM AE_BS_FIELDS WHERE NAME IN"
+                           " (SELECT MASTER_FIELD_NAME FROM AE_BS_LINKS UNION SELECT DETAIL_FIELD_NAME FROM AE_BS_LINKS)"
+                           " ORDER BY ID"));
+        for (const QVector<Variant>& r : fields.Rows)
+            FFields[r[0].ToString()].insert(Text(r[1]), Text(r[2]));   // a later definition wins, as in FieldDbName
+        FDataVersion = dataVersion;
+        return *this;
+    }
+
+    // Empty when no class of the chain defines the field.
+    QString Column(const QString& classId, const QString& fieldName) const
+    {
+        QSet<QString> names;
+        QString id = classId;
+        for (int depth = 0; depth < 32 && FClasses.contains(id); ++depth) {
+            const TClass& c = FClasses[id];
+            if (names.contains(c.Name))
+                break;   // a cycle of parents ends the chain
+            names.insert(c.Name);
+            const auto fields = FFields.constFind(id);
+            if (fields != FFields.constEnd())
+                if (const auto field = fields->constFind(fieldName); field != fields->constEnd())
+                    return *field;
+            id = c.ParentId;
+        }
+        return QString();
+    }
+
+private:
+    struct TClass {
+        QString Name;
+        QString ParentId;
+    };
+    int64_t FDataVersion = -1;
+    QHash<QString, TClass> FClasses;
+    QHash<QString, QHash<QString, QString>> FFields;
+};
+
 // Link definitions with the names of both classes and the columns of both key fields.
 void LinkDefinitions(ProcContext& ctx, bool master)
 {
+    const QString kind = master ? QStringLiteral("M") : QStringLiteral("D");
     const ResultTable links = ctx.Query(QStringLiteral(
         "SELECT mc.NAME, l.LINK_NAME, dc.NAME, l.MASTER_FIELD_NAME, l.DETAIL_FIELD_NAME, l.REVERSE_LINK_NAME, "
-        "l.CLASS_FIELD_NAME FROM AE_BS_LINKS l JOIN AE_BS_CLASSES mc ON mc.ID = l.MASTER_CLASS_ID "
+        "l.CLASS_FIELD_NAME, mc.ID, dc.ID FROM AE_BS_LINKS l JOIN AE_BS_CLASSES mc ON mc.ID = l.MASTER_CLASS_ID "
         "JOIN AE_BS_CLASSES dc ON dc.ID = l.DETAIL_CLASS_ID WHERE l.KIND = ? ORDER BY l.ID"),
-        {master ? QStringLiteral("M") : QStringLiteral("D")});
+        {kind});
     ResultTable t;
     for (const char* name : {"MASTER_CLASS_NAME", "LINK_NAME", "DETAIL_CLASS_NAME", "MASTER_FIELD_NAME",
                              "DETAIL_FIELD_NAME", "MASTER_FIELD_DB_NAME", "DETAIL_FIELD_DB_NAME", "REVERSE_LINK_NAME"})
         t.Fields.append({QString::fromLatin1(name), FieldType::String});
     t.Fields.append({master ? QStringLiteral("DETAIL_CLASS_FIELD_NAME") : QStringLiteral("MASTER_CLASS_FIELD_NAME"),
                      FieldType::String});
-    QHash<QString, QVector<ClassRow>> chains;
-    auto chainOf = [&](const QString& name) -> const QVector<ClassRow>& {
-        auto it = chains.find(name);
-        if (it == chains.end())
-            it = chains.insert(name, ClassChain(ctx, name));
-        return *it;
-    };
+    if (links.Rows.isEmpty())
+        return ctx.AddResultSet(std::move(t));
+    const TFieldColumns& columns = ctx.State<TFieldColumns>(QStringLiteral("lw.schema.link-field-columns")).Of(ctx);
     for (const QVector<Variant>& r : links.Rows) {
         const QString masterClass = Text(r[0]);
         const QString detailClass = Text(r[2]);
@@ -268,8 +319,8 @@ void LinkDefinitions(ProcContext& ctx, bool master)
         const QString detailField = Text(r[4]);
         auto nullIfEmpty = [](const QString& s) { return s.isEmpty() ? Variant::Null() : Variant(s); };
         t.Rows.append({masterClass, Text(r[1]), detailClass, masterField, detailField,
-                       nullIfEmpty(FieldDbName(chainOf(masterClass), masterField)),
-                       nullIfEmpty(FieldDbName(chainOf(detailClass), detailField)), nullIfEmpty(Text(r[5])),
+                       nullIfEmpty(columns.Column(r[7].ToString(), masterField)),
+                       nullIfEmpty(columns.Column(r[8].ToString(), detailField)), nullIfEmpty(Text(r[5])),
                        nullIfEmpty(Text(r[6]))});
     }
     ctx.AddResultSet(std::move(t));

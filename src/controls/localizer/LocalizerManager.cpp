@@ -202,9 +202,16 @@ void TEzComponentLocalizer::TranslateInto(const QString& text, const QString& fr
 TEzLocalizerManager::TEzLocalizerManager(QObject* owner)
     : QObject(owner), FTranslator(std::make_unique<TEzLocalizerTranslator>(this))
 {
-    FDictionaryForm = std::make_unique<TEzLocalizerDictionaryForm>(this);
-    FDictionaryForm->SetTranslator(FTranslator.get());
     RegisterStandardLocalizers(*this);
+}
+
+TEzLocalizerDictionaryForm* TEzLocalizerManager::DictionaryForm() const
+{
+    if (!FDictionaryForm) {
+        FDictionaryForm = std::make_unique<TEzLocalizerDictionaryForm>(const_cast<TEzLocalizerManager*>(this));
+        FDictionaryForm->SetTranslator(FTranslator.get());
+    }
+    return FDictionaryForm.get();
 }
 
 TEzLocalizerManager::~TEzLocalizerManager()

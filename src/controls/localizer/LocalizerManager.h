@@ -139,7 +139,8 @@ public:
     const std::vector<TEzComponentLocalizerRecord>& ComponentLocalizers() const { return FComponentLocalizers; }
     const QList<TEzLocalizerCustomSelector*>& Selectors() const { return FSelectors; }
     TEzLocalizerTranslator* Translator() const { return FTranslator.get(); }
-    TEzLocalizerDictionaryForm* DictionaryForm() const { return FDictionaryForm.get(); }
+    // Made when first asked for: most sessions never edit the dictionary.
+    TEzLocalizerDictionaryForm* DictionaryForm() const;
 
     // The properties are set: loads the dictionary, then runs OnCreate.
     void Loaded();
@@ -183,7 +184,7 @@ private:
     // The localizer of each class met so far (tab pages are matched apart); cleared on registration.
     mutable QHash<const QMetaObject*, TEzComponentLocalizer*> FLocalizerOfClass;
     std::unique_ptr<TEzLocalizerTranslator> FTranslator;
-    std::unique_ptr<TEzLocalizerDictionaryForm> FDictionaryForm;
+    mutable std::unique_ptr<TEzLocalizerDictionaryForm> FDictionaryForm;
 };
 
 // Binds its owner window to the manager and translates the window's objects.

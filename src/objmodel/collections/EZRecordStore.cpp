@@ -116,9 +116,16 @@ void TEZRecordStore::AddValues(const Variant* values, const QVector<int>& column
 {
     static const Variant unread;
     const size_t record = FKeys.size();
+    const size_t expected = std::max<size_t>(record * 2, 64);
+    const int read = int(columns.size());
     for (int i = 0; i < FWidth; ++i) {
-        const int source = columns.value(i, -1);
-        Append(FColumns[size_t(i)], record, source < 0 ? unread : values[source], std::max<size_t>(record * 2, 64));
+        TColumn& column = FColumns[size_t(i)];
+        const int source = i < read ? columns[i] : -1;
+        // A field the read leaves out stays one unread value for every row: most of a
+        // wide class's fields in a list that reads a few.
+        if (source < 0 && record > 0 && column.Values.empty() && column.Same.IsUnassigned())
+            continue;
+        Append(column, record, source < 0 ? unread : values[source], expected);
     }
     FKeys.push_back(values[keyColumn]);
     for (auto& column : FComputed)

@@ -27,15 +27,19 @@
 #include "platform/ui/grids/OwnerDataView.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -69,13 +73,58 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
     return item;
 }
 
+// A style's standard picture, asked of the style when it is first drawn or measured: the
+// style reads every size of it from files, and a flat list never draws its tree pictures.
+class TDeferredStandardIcon final : public QIconEngine {
+public:
+    TDeferredStandardIcon(const QStyle* style, QStyle::StandardPixmap picture) : FStyle(style), FPicture(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return Loaded().availableSizes(mode, state); }
+    bool isNull() override { return Loaded().isNull(); }
+    QString key() const override { return QStringLiteral("TDeferredStandardIcon"); }
+    QIconEngine* clone() const override { return new TDeferredStandardIcon(*this); }
+
+private:
+    const QIcon& Loaded()
+    {
+        if (!FRead) {
+            const QStyle* style = FStyle ? FStyle.data() : QApplication::style();
+            FIcon = style ? style->standardIcon(FPicture) : QIcon();
+            FRead = true;
+        }
+        return FIcon;
+    }
+
+    QPointer<const QStyle> FStyle;
+    QStyle::StandardPixmap FPicture;
+    QIcon FIcon;
+    bool FRead = false;
+};
+
+QIcon StandardIcon(const QStyle* style, QStyle::StandardPixmap picture)
+{
+    return QIcon(new TDeferredStandardIcon(style, picture));
+}
+
 // The sort arrows (0 ascending, 1 descending), then the tree rows' pictures: 2 a
 // collapsed node, 3 an expanded one, 4 a leaf (blank, so the captions line up).
-QList<QIcon> ListImages(const QStyle& style)
+QList<QIcon> ListImages(const QStyle* style)
 {
     QPixmap blank(12, 12);
     blank.fill(Qt::transparent);
-    return imlSort() + QList<QIcon>{style.standardIcon(QStyle::SP_ArrowRight), style.standardIcon(QStyle::SP_ArrowDown),
+    return imlSort() + QList<QIcon>{StandardIcon(style, QStyle::SP_ArrowRight), StandardIcon(style, QStyle::SP_ArrowDown),
                                     QIcon(blank)};
 }
 
@@ -160,7 +209,7 @@ void TfrmObjectListsContent::BuildComponents()
     lvList->setAlternatingRowColors(false);
     lvList->setUniformRowHeights(true);
     lvList->setContextMenuPolicy(Qt::CustomContextMenu);
-    lvList->SetImages(ListImages(*style()));
+    lvList->SetImages(ListImages(style()));
     lvList->installEventFilter(this);
     layout->addWidget(lvList, 1);
 
@@ -246,8 +295,8 @@ void TfrmObjectListsContent::BuildComponents()
     aFilter->SetVisible(false);
     aAdvSearch = action("aAdvSearch", QStringLiteral("Advanced Search"), [this](QObject*) { btnAdvancedClick(); });
     aAdvSearch->SetVisible(false);
-    QList<QIcon> images{style()->standardIcon(QStyle::SP_DialogResetButton),
-                        style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    QList<QIcon> images{StandardIcon(style(), QStyle::SP_DialogResetButton),
+                        StandardIcon(style(), QStyle::SP_FileDialogDetailedView)};
     ActionManager->SetImages(images);
     aClear->SetImageIndex(0);
     aTreeLook->SetImageIndex(1);

@@ -153,11 +153,8 @@ TfrmMain::TfrmMain(TManage* manage, QWidget* parent) : QMainWindow(parent), FMan
     QStyle* style = lw::ui::ActionBarStyles::Find(QString::fromLatin1(TXPStyleActionBarsEx::StyleName));
     FActionManager->SetStyle(style);
     FActionManagerSys->SetStyle(style);
+    // Setting the style rebuilds every bar of the manager.
     FActiveWindows->SetStyle(style);
-    for (const auto& bar : FActionManager->ActionBars())
-        bar->RebuildControls();
-    for (const auto& bar : FActionManagerSys->ActionBars())
-        bar->RebuildControls();
     CreateLanguage();
     connect(qApp, &QApplication::focusChanged, this, [this] { ActiveFormChange(); });
     // A window without a focus widget is activated too.

@@ -256,22 +256,21 @@ bool TManage::LogIn()
     FDatabaseName = machine.ReadString(QStringLiteral("Database Name"), QString());
     FServerName = machine.ReadString(QStringLiteral("SQL Server Machine Name"), QString());
     FUserName = machine.ReadString(QStringLiteral("User Name"), QString());
-    {
+    if (FArguments.size() == 2 && !FForceLoginDialog) {
+        FUserName = FArguments[0];
+        FPassword = FArguments[1];
+    } else {
+        // Made only when it is shown: a log-in from the command line needs no window.
         TfrmEmployeeLogin dialog(MainForm());
         dialog.cbServer->setEditText(FServerName);
         dialog.cbDb->setEditText(FDatabaseName);
         dialog.edtUserName->setText(FUserName);
-        if (FArguments.size() == 2 && !FForceLoginDialog) {
-            FUserName = FArguments[0];
-            FPassword = FArguments[1];
-        } else {
-            if (lw::ui::ModalRunner::Exec(dialog) != QDialog::Accepted)
-                return false;
-            FPassword = dialog.edtPassword->text();
-            FUserName = dialog.edtUserName->text();
-            FServerName = dialog.cbServer->currentText();
-            FDatabaseName = dialog.cbDb->currentText();
-        }
+        if (lw::ui::ModalRunner::Exec(dialog) != QDialog::Accepted)
+            return false;
+        FPassword = dialog.edtPassword->text();
+        FUserName = dialog.edtUserName->text();
+        FServerName = dialog.cbServer->currentText();
+        FDatabaseName = dialog.cbDb->currentText();
     }
     std::unique_ptr<TfrmSplash> splash;
     try {

@@ -66,6 +66,9 @@ TContentTree::TContentTree(TNavigator* navigator) : FNavigator(navigator)
     FTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTreeView->setFrameShape(QFrame::NoFrame);
     FTreeView->setIconSize(QSize(16, 16));
+    // Every node has one line and a picture of one size: the first row's height serves
+    // all, and only the pictures of rows in view are read.
+    FTreeView->setUniformRowHeights(true);
     // The selection shows while the tree has no focus too.
     QPalette palette = FTreeView->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));

@@ -137,7 +137,11 @@ void ActionBarItem::Sync()
     control.setText(text);
     control.setIconText(WithoutAccelerators(caption));
     control.setToolTip(FAction && !FAction->Hint().isEmpty() ? FAction->Hint() : WithoutAccelerators(caption));
-    control.setIcon(FAction && FBar ? FBar->Manager()->Image(FAction->ImageIndex()) : QIcon());
+    // QAction tells its menus and bars of every icon set, the same one too: a rebuild
+    // of a whole menu bar would lay every menu out again.
+    const QIcon icon = FAction && FBar ? FBar->Manager()->Image(FAction->ImageIndex()) : QIcon();
+    if (icon.cacheKey() != control.icon().cacheKey())
+        control.setIcon(icon);
     control.setEnabled(!FAction || FAction->Enabled());
     control.setCheckable(FAction && (FAction->AutoCheck() || FAction->Checked()));
     control.setChecked(FAction && FAction->Checked());
@@ -154,7 +158,8 @@ void ActionBarItem::Rebuild()
 {
     Sync();
     if (FItems.empty()) {
-        FControl->setMenu(static_cast<QMenu*>(nullptr));
+        if (FControl->menu<QMenu*>())
+            FControl->setMenu(static_cast<QMenu*>(nullptr));
         FMenu.reset();
         return;
     }

@@ -71,8 +71,8 @@ const char* const CheckRegisterRows =
     "  H.POSTED_DATE AS POSTED_DATE, H.STATUS AS STATUS, H.REVERSAL_OF AS REVERSAL_OF, H.REVERSED_BY AS REVERSED_BY"
     " FROM AE_CHECK_REGISTER C LEFT JOIN AE_PERSONS P ON P.ID = C.SUBACCOUNT_ID"
     " LEFT JOIN AE_GJ_HEADERS H ON H.ID = C.OPERATION_ID WHERE COALESCE(H.STATUS, 1) = 1"
-    // Deposits: the debit lines of the deposit entries, found from the few deposit entries
-    // (CROSS JOIN keeps that order in SQLite) rather than by every line of the account.
+    // Deposits: the debit lines of the deposit entries, read from the deposit entries'
+    // index (CROSS JOIN keeps SQLite from walking every line of the account instead).
     " UNION ALL SELECT NULL, H.BRANCH_ID, H.ENTRY_DATE, H.SOURCE_NUMBER, NULL, L.ACCOUNT_ID, NULL, NULL, L.DEBIT, NULL, L.DEBIT,"
     "  L.EFFECTING_ACCOUNT_ID, H.OPERATION_TYPE, H.DESCRIPTION, H.OPERATION_TYPE, 0, H.ID, 'D', 0, NULL, H.OPERATION_TYPE,"
     "  H.POSTED_DATE, H.STATUS, H.REVERSAL_OF, H.REVERSED_BY"

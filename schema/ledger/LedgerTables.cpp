@@ -90,6 +90,9 @@ const char* const LedgerTables[] = {
     " REVERSED_BY INT NULL REFERENCES AE_GJ_HEADERS(ID), REVERSAL_OF INT NULL REFERENCES AE_GJ_HEADERS(ID))",
     "CREATE INDEX AE_GJ_HEADERS_DATE ON AE_GJ_HEADERS (BRANCH_ID, ENTRY_DATE)",
     "CREATE INDEX AE_GJ_HEADERS_SOURCE ON AE_GJ_HEADERS (SOURCE_ID, SOURCE_TYPE)",
+    // The deposit entries alone (the check register's deposits). Partial, so that no other
+    // reading of the entries picks it and changes the order it reads them in.
+    "CREATE INDEX AE_GJ_HEADERS_DEPOSITS ON AE_GJ_HEADERS (ID) WHERE OPERATION_TYPE = 'DT'",
     // A line debits or credits one account: exactly one of DEBIT and CREDIT is set.
     "CREATE TABLE AE_GJ_LINES (ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " OPERATION_ID INT NOT NULL REFERENCES AE_GJ_HEADERS(ID) ON DELETE CASCADE,"

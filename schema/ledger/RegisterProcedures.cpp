@@ -49,7 +49,8 @@ const char* const OperationTypeText = "COALESCE((SELECT DESCRIPTION FROM AE_OPER
 
 // Every row of the check register with its class: U money received and not deposited
 // yet, P money paid out, D money deposited; OTHER 1 for entries that are neither a
-// check nor a deposit.
+// check nor a deposit. STATUS, REVERSAL_OF and REVERSED_BY are the entry's own (Null
+// without one), so that whether it is live is asked of the row without a second read.
 const char* const CheckRegisterRows =
     "WITH MONEY_ACCOUNTS AS (SELECT ACCOUNT_ID FROM CHART_OF_ACCOUNTS WHERE TYPE IN ('B', 'C')"
     "  UNION SELECT BANK_ACCOUNT FROM AE_CHECK_REGISTER WHERE KIND = 'R'),"
@@ -67,21 +68,22 @@ const char* const CheckRegisterRows =
     "  CASE WHEN C.KIND = 'P' THEN 'P' WHEN C.DEPOSITED_DATE IS NULL AND COALESCE(C.OPERATION_ID, 0) NOT IN (SELECT ID FROM DEPOSITED) THEN 'U'"
     "   ELSE 'D' END AS CLASS, 0 AS OTHER,"
     "  C.SUBACCOUNT_ID AS PERSON_ID, COALESCE(H.OPERATION_TYPE, CASE C.KIND WHEN 'R' THEN 'PR' ELSE 'PY' END) AS OPERATION_TYPE,"
-    "  H.POSTED_DATE AS POSTED_DATE"
+    "  H.POSTED_DATE AS POSTED_DATE, H.STATUS AS STATUS, H.REVERSAL_OF AS REVERSAL_OF, H.REVERSED_BY AS REVERSED_BY"
     " FROM AE_CHECK_REGISTER C LEFT JOIN AE_PERSONS P ON P.ID = C.SUBACCOUNT_ID"
     " LEFT JOIN AE_GJ_HEADERS H ON H.ID = C.OPERATION_ID WHERE COALESCE(H.STATUS, 1) = 1"
-    // Deposits: the debit lines of the deposit entries.
+    // Deposits: the debit lines of the deposit entries, read from the deposit entries'
+    // index (CROSS JOIN keeps SQLite from walking every line of the account instead).
     " UNION ALL SELECT NULL, H.BRANCH_ID, H.ENTRY_DATE, H.SOURCE_NUMBER, NULL, L.ACCOUNT_ID, NULL, NULL, L.DEBIT, NULL, L.DEBIT,"
     "  L.EFFECTING_ACCOUNT_ID, H.OPERATION_TYPE, H.DESCRIPTION, H.OPERATION_TYPE, 0, H.ID, 'D', 0, NULL, H.OPERATION_TYPE,"
-    "  H.POSTED_DATE"
-    " FROM AE_GJ_HEADERS H JOIN AE_GJ_LINES L ON L.OPERATION_ID = H.ID"
-    " WHERE H.STATUS = 1 AND H.OPERATION_TYPE = 'DT' AND L.DEBIT IS NOT NULL"
+    "  H.POSTED_DATE, H.STATUS, H.REVERSAL_OF, H.REVERSED_BY"
+    " FROM AE_GJ_HEADERS H CROSS JOIN AE_GJ_LINES L"
+    " WHERE L.OPERATION_ID = H.ID AND H.STATUS = 1 AND H.OPERATION_TYPE = 'DT' AND L.DEBIT IS NOT NULL"
     // Everything else that moves a money account: other entries, and what a deposit takes out of the checks' account.
     " UNION ALL SELECT NULL, H.BRANCH_ID, H.ENTRY_DATE, H.SOURCE_NUMBER, NULL, L.ACCOUNT_ID, P.NAME,"
     "  COALESCE(L.SUBACCOUNT_TYPE, H.SUBACCOUNT_TYPE), L.DEBIT, L.CREDIT, COALESCE(L.DEBIT, L.CREDIT), L.EFFECTING_ACCOUNT_ID,"
     "  H.OPERATION_TYPE, COALESCE(L.DESCRIPTION, H.DESCRIPTION), H.OPERATION_TYPE, 0, H.ID,"
-    "  CASE WHEN L.CREDIT IS NOT NULL THEN 'P' WHEN A.TYPE = 'B' OR H.ID IN (SELECT ID FROM DEPOSITED) THEN 'D' ELSE 'U' END, 1,"
-    "  COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID), H.OPERATION_TYPE, H.POSTED_DATE"
+    "  CASE WHEN L.CREDIT IS NOT NULL THEN 'P' WHEN A.TYPE = 'B' OR L.OPERATION_ID IN (SELECT ID FROM DEPOSITED) THEN 'D' ELSE 'U' END, 1,"
+    "  COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID), H.OPERATION_TYPE, H.POSTED_DATE, H.STATUS, H.REVERSAL_OF, H.REVERSED_BY"
     " FROM AE_GJ_HEADERS H JOIN AE_GJ_LINES L ON L.OPERATION_ID = H.ID JOIN CHART_OF_ACCOUNTS A ON A.ACCOUNT_ID = L.ACCOUNT_ID"
     " LEFT JOIN AE_PERSONS P ON P.ID = COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID)"
     " WHERE H.STATUS = 1 AND L.ACCOUNT_ID IN (SELECT ACCOUNT_ID FROM MONEY_ACCOUNTS)"
@@ -265,9 +267,8 @@ void CheckRegistryFilter(ProcContext& ctx)
     // reversed entry or its reversal. Cleared entries are live, so the two flags together
     // (every row) do not restrict: a register still lists a reversed check.
     const Flag cleared[] = {{"show_cleared", "R.OPERATION_ID IN (SELECT OPERATION_ID FROM AE_CLEARINGS)"},
-                            {"show_not_cleared", QStringLiteral("COALESCE(R.OPERATION_ID, 0) NOT IN (SELECT OPERATION_ID FROM AE_CLEARINGS)"
-                                                                " AND EXISTS (SELECT 1 FROM AE_GJ_HEADERS LH WHERE LH.ID = R.OPERATION_ID AND %1)")
-                                                     .arg(ledger::LiveEntrySql(QStringLiteral("LH")))}};
+                            {"show_not_cleared", QStringLiteral("COALESCE(R.OPERATION_ID, 0) NOT IN (SELECT OPERATION_ID FROM AE_CLEARINGS) AND %1")
+                                                     .arg(ledger::LiveEntrySql(QStringLiteral("R")))}};
     const Flag printable[] = {{"show_printable", "COALESCE(R.TO_PRINT, 0) IN (1, 2)"}, {"show_nonprintable", "COALESCE(R.TO_PRINT, 0) = 0"}};
     const Flag printed[] = {{"show_printed_only", "COALESCE(R.TO_PRINT, 0) = 2"}, {"show_nonprinted_only", "COALESCE(R.TO_PRINT, 0) <> 2"}};
     auto group = [&](const auto& flags) {

@@ -6,7 +6,10 @@
 #include "schema/tables/ProcedureSupport.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace lw::schema {
 
@@ -20,7 +23,8 @@ namespace {
 // given account (?1, else its person's own account); of those, the ones passing the
 // tests on the side (%3), with their total and what is adjusted of them (?2 the
 // adjustment type counted; Null: every type), as X; then the tests on those amounts
-// (%4) over the entry E again. Unnumbered parameters follow in that order.
+// (%4) over the entry E again. Unnumbered parameters follow in that order. X comes
+// first by CROSS JOIN, which SQLite then reads as it is made instead of storing it.
 const char* const OperationRows =
     " SELECT CAST(E.ID AS INT) AS OPERATION_ID, CAST(E.ENTRY_DATE AS DATETIME) AS ENTRY_DATE,"
     "  CAST(C.ID AS VARCHAR(20)) AS CHECK_ID, CAST(COALESCE(C.CHECK_NUMBER, CASE WHEN E.SOURCE_TYPE = 'CR' THEN E.SOURCE_NUMBER END)"
@@ -53,9 +57,28 @@ const char* const OperationRows =
     "    WHERE L.OPERATION_ID = E.ID AND L.ACCOUNT_ID = COALESCE(?1, S.ACCOUNT_ID) ORDER BY L.ID LIMIT 1) AS SIDE,"
     "   COALESCE(?1, S.ACCOUNT_ID) AS SIDE_ACCOUNT"
     "   FROM AE_GJ_HEADERS E LEFT JOIN AE_PERSONS S ON S.ID = E.SUBACCOUNT_ID WHERE E.STATUS = 1%2 LIMIT 9223372036854775807 OFFSET 0) E"
-    "  %3 LIMIT 9223372036854775807 OFFSET 0) X JOIN AE_GJ_HEADERS E ON E.ID = X.ID"
-    " LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = E.ID LEFT JOIN AE_PERSONS P ON P.ID = E.SUBACCOUNT_ID%4"
-    " ORDER BY E.ENTRY_DATE, E.ID";
+    "  %3 LIMIT 9223372036854775807 OFFSET 0) X CROSS JOIN AE_GJ_HEADERS E"
+    " LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = E.ID LEFT JOIN AE_PERSONS P ON P.ID = E.SUBACCOUNT_ID WHERE E.ID = X.ID%4";
+
+// The entries by date and id (neither ever missing, the id unique), sorted here rather
+// than by ORDER BY: SQLite sorting the wide rows is a large part of its work here.
+void SortByDateAndId(db::ResultTable& rows)
+{
+    const int date = rows.FieldIndex(QStringLiteral("ENTRY_DATE"));
+    const int id = rows.FieldIndex(QStringLiteral("OPERATION_ID"));
+    std::vector<std::pair<std::pair<double, int64_t>, qsizetype>> keys;
+    keys.reserve(size_t(rows.Rows.size()));
+    for (qsizetype i = 0; i < rows.Rows.size(); ++i)
+        keys.push_back({{rows.Rows[i][date].ToDouble(), rows.Rows[i][id].ToInt64()}, i});
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    std::sort(keys.begin(), keys.end());
+    QVector<QVector<Variant>> sorted;
+    sorted.reserve(rows.Rows.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(rows.Rows[key.second]));
+    rows.Rows = std::move(sorted);
+}
 
 void OperationFilter(ProcContext& ctx)
 {
@@ -136,10 +159,13 @@ void OperationFilter(ProcContext& ctx)
     const auto tests = [&](Step step, const QString& lead) {
         return where[step].isEmpty() ? QString() : lead + where[step].join(QStringLiteral(" AND "));
     };
-    SelectTyped(ctx, QString::fromLatin1(OperationRows)
-                         .arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE")), tests(Stored, QStringLiteral(" AND ")),
-                              tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" WHERE "))),
-                values,
+    ctx.Select(QString::fromLatin1(OperationRows)
+                   .arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE")), tests(Stored, QStringLiteral(" AND ")),
+                        tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" AND "))),
+               values);
+    db::ResultTable& rows = ctx.ResultSets().back();
+    SortByDateAndId(rows);
+    TypeColumns(rows,
                 {{"OPERATION_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime}, {"CHECK_ID", FieldType::String},
                  {"CHECK_NUMBER", FieldType::String}, {"POSTED_DATE", FieldType::DateTime}, {"SOURCE_ID", FieldType::String},
                  {"ADJUSTED_ON_DEST", FieldType::Currency}, {"ADJUSTED_ON_SRC", FieldType::Currency}, {"VENDOR_ID", FieldType::Integer},

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -33,11 +34,10 @@ QIcon SortArrow(bool ascending)
     return QIcon(QPixmap::fromImage(image));
 }
 
-// An image read from its file when it is first drawn or measured: the main window holds
-// every navigator image at start, and a session shows only a few of them.
-class DeferredFileIconEngine final : public QIconEngine {
+// The icon `load` makes, made when it is first drawn or measured.
+class DeferredIconEngine final : public QIconEngine {
 public:
-    explicit DeferredFileIconEngine(QString file) : FFile(std::move(file)) {}
+    explicit DeferredIconEngine(std::function<QIcon()> load) : FLoad(std::move(load)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -48,31 +48,38 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return Loaded().pixmap(size, 1.0, mode, state); }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return Loaded().availableSizes(mode, state); }
     bool isNull() override { return Loaded().isNull(); }
-    QString key() const override { return QStringLiteral("DeferredFileIconEngine"); }
-    QIconEngine* clone() const override { return new DeferredFileIconEngine(*this); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
 private:
     const QIcon& Loaded()
     {
-        if (!FRead) {
-            FIcon = QIcon(FFile);
-            FRead = true;
+        if (FLoad) {
+            FIcon = FLoad();
+            FLoad = nullptr;
         }
         return FIcon;
     }
 
-    QString FFile;
+    std::function<QIcon()> FLoad;
     QIcon FIcon;
-    bool FRead = false;
 };
 }  // namespace
 
+QIcon DeferredIcon(std::function<QIcon()> load)
+{
+    return QIcon(new DeferredIconEngine(std::move(load)));
+}
+
+// The main window holds every navigator image at start, and a session shows only a few.
 QList<QIcon> imNavigator()
 {
     QList<QIcon> images;
     images.reserve(NavigatorCount);
     for (int index = 0; index < NavigatorCount; ++index)
-        images.append(QIcon(new DeferredFileIconEngine(QStringLiteral(":/ledgerwick/navigator/%1.png").arg(index, 2, 10, QLatin1Char('0')))));
+        images.append(DeferredIcon([file = QStringLiteral(":/ledgerwick/navigator/%1.png").arg(index, 2, 10, QLatin1Char('0'))] {
+            return QIcon(file);
+        }));
     return images;
 }
 

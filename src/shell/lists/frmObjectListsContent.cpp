@@ -32,7 +32,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,47 +74,12 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
 
 // A style's standard picture, asked of the style when it is first drawn or measured: the
 // style reads every size of it from files, and a flat list never draws its tree pictures.
-class TDeferredStandardIcon final : public QIconEngine {
-public:
-    TDeferredStandardIcon(const QStyle* style, QStyle::StandardPixmap picture) : FStyle(style), FPicture(picture) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Loaded().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Loaded().pixmap(size, 1.0, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return Loaded().availableSizes(mode, state); }
-    bool isNull() override { return Loaded().isNull(); }
-    QString key() const override { return QStringLiteral("TDeferredStandardIcon"); }
-    QIconEngine* clone() const override { return new TDeferredStandardIcon(*this); }
-
-private:
-    const QIcon& Loaded()
-    {
-        if (!FRead) {
-            const QStyle* style = FStyle ? FStyle.data() : QApplication::style();
-            FIcon = style ? style->standardIcon(FPicture) : QIcon();
-            FRead = true;
-        }
-        return FIcon;
-    }
-
-    QPointer<const QStyle> FStyle;
-    QStyle::StandardPixmap FPicture;
-    QIcon FIcon;
-    bool FRead = false;
-};
-
 QIcon StandardIcon(const QStyle* style, QStyle::StandardPixmap picture)
 {
-    return QIcon(new TDeferredStandardIcon(style, picture));
+    return DeferredIcon([style = QPointer<const QStyle>(style), picture] {
+        const QStyle* drawing = style ? style.data() : QApplication::style();
+        return drawing ? drawing->standardIcon(picture) : QIcon();
+    });
 }
 
 // The sort arrows (0 ascending, 1 descending), then the tree rows' pictures: 2 a

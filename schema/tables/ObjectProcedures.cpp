@@ -242,8 +242,8 @@ void GetDetailObjectDataSet(ProcContext& ctx)
 
 // The column of each field a class sees, by class and field name, as FieldDbName finds it
 // along the class's chain: every class and the fields links name read in two statements,
-// not one per class, and kept while nothing was written (the master and the detail links
-// are read one after the other).
+// not one per class, and kept while the class definitions stay as they are (the master and
+// the detail links are read one after the other).
 class TFieldColumns {
 public:
     const TFieldColumns& Of(ProcContext& ctx)

@@ -37,7 +37,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>

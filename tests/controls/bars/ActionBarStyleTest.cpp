@@ -182,6 +182,20 @@ TEST(ImageTable, NamesAnswerTheirPictureIndexes)
         EXPECT_EQ(factory.GetImageIndex(QString::fromLatin1(name)), index) << name;
 }
 
+TEST(ImageTable, ADeferredIconIsMadeOnceWhenFirstDrawn)
+{
+    int made = 0;
+    const QIcon icon = DeferredIcon([&made] {
+        ++made;
+        return imlSort().at(0);
+    });
+    const QIcon copy = icon;
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(copy.pixmap(12, 12).toImage(), imlSort().at(0).pixmap(12, 12).toImage());
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(made, 1);
+}
+
 TEST(ImageTable, TheImageListsHoldEveryPicture)
 {
     const QList<QIcon> navigator = imNavigator();

@@ -127,6 +127,7 @@ TEST_F(BalanceCheckTest, BooksWithoutTheKeptTotalsGetThemFromTheirRowsAtTheFirst
             Exec(sql);
         EXPECT_EQ(Check(), c.code) << c.what;
         EXPECT_EQ(KeptAgainstJournal(), QString()) << c.what;
+        EXPECT_TRUE(c.code != 0 || BooksAgree(Connection())) << c.what;
         // Kept from then on.
         Exec(QStringLiteral("UPDATE AE_GJ_LINES SET DEBIT = DEBIT + 1 WHERE ID = 900101"));
         EXPECT_EQ(KeptAgainstJournal(), QString()) << c.what;

@@ -31,6 +31,7 @@
 #include "schema/embedded/EmbeddedSchema.h"
 #include "support/ui/ScopedWindowFactory.h"
 
+#include <QStyle>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,6 +374,11 @@ TEST_F(ObjectListTest, TheAccountTreeLocatesRowsInsteadOfFilteringAndSwitchesToF
     TfrmObjectListsContent* list = Open(Accounts);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->TreeDisplay());
+    // The nodes' pictures are the style's, read when the tree first draws them.
+    const QList<QIcon>& images = list->lvList->Images();
+    ASSERT_GE(images.size(), 4);
+    for (const auto& [index, picture] : {std::pair{2, QStyle::SP_ArrowRight}, std::pair{3, QStyle::SP_ArrowDown}})
+        EXPECT_EQ(images[index].pixmap(12, 12).toImage(), list->style()->standardIcon(picture).pixmap(12, 12).toImage()) << index;
     EXPECT_EQ(list->Provider()->DataHandler(), TObjectListProvider::TDataHandler::Tree);
     EXPECT_FALSE(list->FilterMode());
     EXPECT_TRUE(list->aTreeLook->Enabled());

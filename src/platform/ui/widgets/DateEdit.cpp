@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStyle>
+#include <algorithm>
 
 namespace lw::ui {
 
@@ -24,6 +25,16 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), FFormat(DateFormat())
     setInputMask(mask);
     QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, &DateEdit::ShowCalendar);
+}
+
+QSize DateEdit::minimumSizeHint() const
+{
+    // Qt's minimum holds one widest character besides the margins and the button.
+    QSize hint = QLineEdit::minimumSizeHint();
+    const QFontMetrics metrics = fontMetrics();
+    const int date = metrics.horizontalAdvance(QDate(2000, 12, 28).toString(FFormat)) + 2 * metrics.averageCharWidth();
+    hint.setWidth(std::max(hint.width(), hint.width() - metrics.maxWidth() + date));
+    return hint;
 }
 
 QString DateEdit::DateFormat(const QLocale& locale)

@@ -36,6 +36,9 @@ public:
     // for a text that is no date (02/31 included).
     static std::optional<QDate> ReadText(const QString& text, const QString& format);
 
+    // Never narrower than a whole date beside the calendar button: a cut date reads as another.
+    QSize minimumSizeHint() const override;
+
 signals:
     // A date set or taken (on leaving the box or Enter), not each digit typed.
     void dateChanged(const QDate& date);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -73,6 +75,43 @@ TEST(DateEdit, ATypedDateIsTakenInTheLocalesOrderAndAnImpossibleOneIsRefusedKeep
         QTest::keyClick(edit, Qt::Key_Tab);
         EXPECT_EQ(edit->Value(), 0) << where;
         EXPECT_EQ(Boxes().Shown().size(), before + 2) << where;
+    }
+    QLocale::setDefault(previous);
+}
+
+// Squeezed by its window to the least width, the box still shows the whole date beside
+// its calendar button, in every locale's order.
+TEST(DateEdit, AWindowAtItsLeastWidthShowsTheWholeDate)
+{
+    const QLocale previous;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        const std::string where = locale.name().toStdString();
+        QDialog dialog;
+        auto* grid = new QGridLayout(&dialog);
+        auto* wide = new QLineEdit(&dialog);
+        auto* edit = new lw::ui::DateEdit(&dialog);
+        grid->addWidget(new QLabel(QStringLiteral("Pay to the Order Of:"), &dialog), 0, 0);
+        grid->addWidget(wide, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Date:"), &dialog), 0, 2);
+        grid->addWidget(edit, 0, 3);
+        grid->setColumnStretch(1, 3);
+        grid->setColumnStretch(3, 2);
+        edit->setDate(QDate(2026, 12, 28));
+        dialog.resize(1, dialog.sizeHint().height());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+        // A text wider than the box scrolls: from its start to its end the cursor then moves less than the text is wide.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        edit->grab();   // the box scrolls its text as it paints
+        const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        QTest::keyClick(edit, Qt::Key_End);
+        edit->grab();
+        const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_GE(end - start, edit->fontMetrics().horizontalAdvance(edit->text()) - 1) << where << " " << edit->text().toStdString();
     }
     QLocale::setDefault(previous);
 }

@@ -91,7 +91,11 @@ protected:
         QLineEdit* editor = Edit(grid, row, column, text);
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, end);
-        QTest::qWait(20);   // the editor hands its text over once the key is handled
+        // The editor hands its text over once the key is handled (after Return in a queued
+        // call, however long a loaded machine takes to run it) and a refusal is said after that.
+        const QModelIndex cell = grid->model()->index(row, column);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->indexWidget(cell); }));
+        QCoreApplication::processEvents();
     }
     static QString Label(QWidget& window, const char* name) { return window.findChild<QLabel*>(QLatin1String(name))->text(); }
     static QString Typed(const char* amount) { return QLocale().toString(QString::fromLatin1(amount).toDouble(), 'f', 2); }
@@ -216,8 +220,8 @@ TEST_P(MoneyLocaleTest, AnUnreadableAmountInAPayBillsCellIsRefusedWithWhy)
             QTest::mouseClick(pay, Qt::LeftButton);
         else
             QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(20);
-
+        // Said after the editor has closed, in calls queued one after the other.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lw::test::Boxes().Shown().size() > boxes; }));
         ASSERT_EQ(lw::test::Boxes().Shown().size(), boxes + 1);
         EXPECT_EQ(lw::test::Boxes().Last().Title, QStringLiteral("Warning"));
         EXPECT_EQ(lw::test::Boxes().Last().Text, QStringLiteral("'abc' is not a valid number."));

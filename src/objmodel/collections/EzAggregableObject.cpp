@@ -217,13 +217,21 @@ TEzAggregableObject* TEzAggregableObject::Linked(QAnyStringView name)
 
 const Variant* TEzAggregableObject::PeekFieldValue(const QString& name)
 {
+    return PeekFieldValue(name, -1);
+}
+
+const Variant* TEzAggregableObject::PeekFieldValue(const QString& name, int place)
+{
     FRow->Load();
     const int index = IndexOfProperty(name);
     if (index >= 0) {
         const TEzPropertyValue* property = FProperties[size_t(index)].get();
         return property->Kind() == TKind::Value ? &property->Value() : nullptr;
     }
-    const TEZField* field = FRow->Fields().FindField(name);
+    const TEZFieldList& fields = FRow->Fields();
+    if (place >= 0 && place < fields.Count() && fields.Field(place)->Name() == name)
+        return &fields.Field(place)->Value();
+    const TEZField* field = fields.FindField(name);
     return field ? &field->Value() : nullptr;
 }
 
@@ -235,7 +243,7 @@ TEzAggregableObject::TLinkedRecord TEzAggregableObject::LinkedRecord(const QStri
         if (waiting.Name != linkName)
             continue;
         // As TakeWaitingLink: a key changed since leads elsewhere.
-        const Variant* key = PeekFieldValue(waiting.KeyField);
+        const Variant* key = PeekFieldValue(waiting.KeyField, waiting.KeyPlace);
         if (!key || !KeyLeadsTo(*key, waiting.Store->Key(waiting.Record)))
             return {};
         return {waiting.Store.get(), waiting.Record};
@@ -662,7 +670,7 @@ TEzAggregableObject* TEzAggregableObject::AttachRow(const QString& masterLinkNam
 }
 
 bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std::shared_ptr<TEZRecordStore>& store,
-                                       int record)
+                                       int record, int keyPlace)
 {
     if (IndexOfProperty(masterLinkName) >= 0)
         return AttachRow(masterLinkName, *store->MakeRow(record)) != nullptr;
@@ -675,9 +683,10 @@ bool TEzAggregableObject::AttachRecord(const QString& masterLinkName, const std:
         if (waiting.Name == masterLinkName) {
             waiting.Store = store;
             waiting.Record = record;
+            waiting.KeyPlace = keyPlace;
             return true;
         }
-    FWaitingLinks->push_back({masterLinkName, link->MasterFieldName(), store, record});
+    FWaitingLinks->push_back({masterLinkName, link->MasterFieldName(), store, record, keyPlace});
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // property), without making the property: lists read thousands of them once.
     // nullptr for links and unknown names.
     const Variant* PeekFieldValue(const QString& name);
+    // The same, the field looked for first at a place in the row's fields (-1: none)
+    // where a caller found it in a row of the same class.
+    const Variant* PeekFieldValue(const QString& name, int place);
     // The record the aggregator attached to a master link while the link's object is
     // not made and the owner's key still leads to it (see AttachRecord); no store when none.
     struct TLinkedRecord {
@@ -93,7 +96,9 @@ public:
     // AttachRow of a kept record: the linked object is made from it when the link is
     // first used. Where the link is there already, it takes the record's values now.
     // Answers whether the link is attached.
-    bool AttachRecord(const QString& masterLinkName, const std::shared_ptr<TEZRecordStore>& store, int record);
+    // keyPlace: where the link's key field sits in the row's fields, when known (-1 else).
+    bool AttachRecord(const QString& masterLinkName, const std::shared_ptr<TEZRecordStore>& store, int record,
+                      int keyPlace = -1);
     TEzPropertyValue* GetDetailCollectionNoLoad(const QString& detailLinkName);
 
     TEzAggregableObject* GetAsObject() override { return this; }
@@ -149,6 +154,7 @@ private:
         QString KeyField;   // the owner's field holding the linked key
         std::shared_ptr<TEZRecordStore> Store;
         int Record;
+        int KeyPlace = -1;   // where KeyField sat in the row's fields (its name is checked before use)
     };
     std::unique_ptr<std::vector<TWaitingLink>> FWaitingLinks;
 };

@@ -189,10 +189,17 @@ TEzObjectAggregationInfo* TEzObjectAggregator::MasterStep(TEzObjectAggregationIn
         TRecordsByKey recordOf(store->Count());
         for (int r = 0; r < store->Count(); ++r)
             recordOf.Insert(store->Key(r), r + 1);
-        for (TEzAggregableObject* object : node->Objects())
-            if (const int record = recordOf.Find(object->Row()->GetFieldValue(masterField)); record > 0)
-                if (object->AttachRecord(linkName, store, record - 1))
+        // The rows of one node share their class's fields: the key field is looked up
+        // once, not by name for each row.
+        TEZNameFinder keyField(masterField);
+        for (TEzAggregableObject* object : node->Objects()) {
+            const TEZFieldList& fields = object->Row()->Fields();
+            const auto* field = static_cast<const TEZField*>(keyField.In(fields));
+            const Variant key = field ? field->Value() : object->Row()->GetFieldValue(masterField);
+            if (const int record = recordOf.Find(key); record > 0)
+                if (object->AttachRecord(linkName, store, record - 1, field ? keyField.Place() : -1))
                     child->RegisterLink(object);
+        }
         return child;
     }
     // Rows that are no records: the record of each master row by its key, read from the

@@ -55,3 +55,19 @@ std::shared_ptr<const TEZNamedList::TNameIndex> TEZNamedList::BuildNameIndex() c
         (*index)[FItems[i]->Name()] = i;   // a later item of the same name wins
     return index;
 }
+
+TEZNamedListItem* TEZNameFinder::In(const TEZNamedList& list)
+{
+    const TEZNamedList::TNameIndex* index = list.NameIndex();
+    if (!index) {
+        FIndex = nullptr;
+        FPosition = -1;
+        return list.FindByName(FName);
+    }
+    if (index != FIndex) {
+        const auto found = index->find(FName);
+        FIndex = index;
+        FPosition = found == index->end() ? -1 : found->second;
+    }
+    return FPosition < 0 ? nullptr : list.Item(FPosition);
+}

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 class TEZNamedList;
 
@@ -93,4 +94,21 @@ private:
     using BlockPtr = std::unique_ptr<void, void (*)(void*)>;
     BlockPtr FBlock{nullptr, [](void*) {}};
     int FAddedCount = 0;   // items added with Add since the last Clear
+};
+
+// One name found in the lists of many rows of a class: lists sharing a name index hold
+// the name at the same place, so it is hashed once per index, not once per row.
+class TEZNameFinder {
+public:
+    explicit TEZNameFinder(QString name) : FName(std::move(name)) {}
+    const QString& Name() const { return FName; }
+    // As list.FindByName(Name()).
+    TEZNamedListItem* In(const TEZNamedList& list);
+    // Where In found the name through an index (-1: not found there, or found by a scan).
+    int Place() const { return FPosition; }
+
+private:
+    QString FName;
+    const TEZNamedList::TNameIndex* FIndex = nullptr;
+    int FPosition = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace lw::controls {
@@ -61,15 +62,17 @@ qint64 TTextWidthMeter::Advance(QChar c)
 
 qint64 TTextWidthMeter::PairAdvance(QChar first, QChar second)
 {
-    const quint32 key = (quint32(first.unicode()) << 16) | second.unicode();
-    auto found = FPairAdvances.constFind(key);
-    if (found == FPairAdvances.constEnd()) {
-        const qint64 advance = ShapedApart(first, second)
-                                   ? Fixed(FMetricsF.horizontalAdvance(QString(first) + second)) - Advance(second)
-                                   : Unsafe;
-        found = FPairAdvances.insert(key, advance);
+    std::unique_ptr<qint32[]>& row = FPairRows[first.unicode() & 0xff];
+    if (!row) {
+        row = std::make_unique<qint32[]>(256);
+        std::fill_n(row.get(), 256, Unknown);
     }
-    return *found;
+    qint32& advance = row[second.unicode() & 0xff];
+    if (advance == Unknown)
+        advance = ShapedApart(first, second)
+                      ? qint32(Fixed(FMetricsF.horizontalAdvance(QString(first) + second)) - Advance(second))
+                      : qint32(Unsafe);
+    return advance;
 }
 
 // The pair is shaped into the two glyphs the characters have alone.

@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QRawFont>
 #include <QStringView>
+#include <array>
+#include <limits>
+#include <memory>
 
 namespace lw::controls {
 
@@ -36,8 +39,12 @@ private:
     QRawFont FRawFont;
     int FMeasuredWhole;
     QHash<char16_t, qint64> FAdvances;
-    // The first character's advance when the second follows it; Unsafe: measure whole.
-    QHash<quint32, qint64> FPairAdvances;
+    // The first character's advance when the second follows it; Unsafe: measure whole;
+    // Unknown: not measured yet. Summed texts are Latin-1, so a pair is found by its two
+    // codes: a row of the 256 second characters is made when its first is first met (a
+    // hashed look-up per pair cost more than the rest of measuring).
+    static constexpr qint32 Unknown = std::numeric_limits<qint32>::min();
+    std::array<std::unique_ptr<qint32[]>, 256> FPairRows;
 };
 
 }  // namespace lw::controls

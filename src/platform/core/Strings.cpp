@@ -3,6 +3,8 @@
 #include "platform/core/Exception.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace lw {
 
@@ -22,13 +24,38 @@ bool SameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// How many first UTF-16 units two texts share, compared four at a time.
+qsizetype SameStart(const QChar* x, const QChar* y, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t p = 0;
+        uint64_t q = 0;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        if (p != q)
+            break;
+    }
+    while (i < n && x[i] == y[i])
+        ++i;
+    return i;
+}
+
+}  // namespace
+
 int CompareText(QStringView a, QStringView b)
 {
     // Sorting lists compares mostly ASCII: fold it here, the rest as the platform folds.
     const qsizetype common = std::min(a.size(), b.size());
     const QChar* x = a.constData();
     const QChar* y = b.constData();
-    qsizetype i = 0;
+    // A start the two share folds alike: it is passed over unfolded (sorted names share
+    // long ones), never into the middle of a surrogate pair.
+    qsizetype i = SameStart(x, y, common);
+    if (i > 0 && x[i - 1].isHighSurrogate())
+        --i;
     for (; i < common; ++i) {
         char16_t p = x[i].unicode();
         char16_t q = y[i].unicode();

@@ -34,6 +34,10 @@ TEST(Strings, CaseInsensitiveComparison)
         {"Zeta", "alpha", 1},
         {"", "", 0},
         {"ab", "abc", -1},
+        // A long shared start, then a difference of case only, of letters, of length.
+        {"Vendor Alder Street", "Vendor aLDER street", 0},
+        {"Vendor 1234", "Vendor 1235", -1},
+        {"Same start, longer", "Same start, long", 1},
     };
     for (const auto& c : cases) {
         const QString a = QString::fromLatin1(c.a), b = QString::fromLatin1(c.b);
@@ -49,6 +53,7 @@ TEST(Strings, CaseInsensitiveComparison)
     } wide[] = {
         {u"Äpfel", u"äPFEL", 0},     {u"zä", u"ZÖ", -1},        {u"aé", u"AZ", 1},
         {u"Straße", u"STRASSE", 1}, {u"Ωmega", u"ωMEGA", 0}, {u"x\U0001D400", u"X\U0001D401", -1},
+        {u"long name \U0001D400", u"long name \U0001D401", -1},   // the pairs share their first half
     };
     for (const auto& c : wide) {
         const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);

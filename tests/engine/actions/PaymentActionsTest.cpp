@@ -299,56 +299,82 @@ TEST_F(PaymentActionsTest, ASplitPaymentReceivesEachCheckUnderItsOwnCompany)
     EXPECT_TRUE(lw::test::BooksAgree(Connection()));
 }
 
-TEST_F(PaymentActionsTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
+// Each action's procedure calls, each made to fail in turn: one test per procedure of
+// an action, so that no one test runs for minutes on a slow machine.
+enum class TAction { Pay, Reconcile, Check, Receive, Deposit, BankReconcile };
+
+struct TFailingCall {
+    TAction Action;
+    const char* Procedure;
+    int Calls;   // the action's calls of it: each fails in turn
+};
+
+void PrintTo(const TFailingCall& call, std::ostream* out)
 {
-    enum Action { Pay, Reconcile, Check, Receive, Deposit, BankReconcile };
-    const struct Case {
-        Action action;
-        const char* procedure;
-        int calls;   // the action's calls of it: each fails in turn
-    } cases[] = {
-        {Pay, "ae_br_write_check", 1},          {Pay, "ae_gjh_add", 2},       {Pay, "ae_gjd_add", 4}, {Pay, "ae_adjustment_add", 5},
-        {Reconcile, "ae_gjh_add", 2},           {Reconcile, "ae_gjd_add", 4}, {Reconcile, "ae_adjustment_add", 2},
-        {Check, "ae_br_write_check_ep_open", 1}, {Check, "ae_br_write_check_ep_detail", 3},
-        {Receive, "ae_br_receive_payments", 2},
-        {Deposit, "ae_gjh_add", 1},             {Deposit, "ae_gjd_add", 2},   {Deposit, "ae_check_deposit", 2}, {Deposit, "ae_adjustment_add", 2},
-        {BankReconcile, "ae_gjh_add", 1},       {BankReconcile, "ae_gjd_add", 2}, {BankReconcile, "ae_br_clear_check", 2},
-    };
-    for (const Case& c : cases)
-        // One more than the action makes: that one never comes, and the action goes through.
-        for (int n = 1; n <= c.calls + 1; ++n) {
-            Open(c.procedure, n);
-            if (c.action == Receive)
-                AddSecondCompany();
-            const QString own = FGateway->BranchID();
-            const QString before = Db().Digest();
-            const QString raised = lw::test::RaisedText([&] {
-                if (c.action == Pay) {
-                    const TPayBillsChoice chosen = ChairsBill();
-                    InOneTransaction([&] { PayBills(*FGateway, chosen); });
-                } else if (c.action == Reconcile) {
-                    const TReconcileChoice chosen = AlderCharge();
-                    InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
-                } else if (c.action == Check) {
-                    WriteCheck(*WagesCheck(), true, WagesLines());
-                } else if (c.action == Receive) {
-                    ReceivePayments(*FGateway, SplitPayment());
-                } else if (c.action == Deposit) {
-                    DepositTwoChecks();
-                } else {
-                    ReconcileFirstPayment();
-                }
-            });
-            EXPECT_FALSE(FGateway->InTransaction());
-            EXPECT_EQ(FGateway->BranchID(), own);
-            if (n > c.calls) {
-                EXPECT_EQ(raised, QStringLiteral("(nothing raised)")) << c.procedure << " " << n << ": " << raised.toStdString();
-                continue;
-            }
-            EXPECT_TRUE(raised.contains(QLatin1String("failed on purpose"))) << c.procedure << " " << n << ": " << raised.toStdString();
-            EXPECT_EQ(Db().Digest(), before) << c.procedure << " " << n;
-        }
+    *out << call.Procedure << ", " << call.Calls << " calls";
 }
+
+class PaymentActionsFailureTest : public PaymentActionsTest, public ::testing::WithParamInterface<TFailingCall> {};
+
+std::string FailingCallName(const ::testing::TestParamInfo<TFailingCall>& info)
+{
+    static const char* const actions[] = {"Pay", "Reconcile", "Check", "Receive", "Deposit", "BankReconcile"};
+    return std::string(actions[int(info.param.Action)]) + "_" + info.param.Procedure;
+}
+
+TEST_P(PaymentActionsFailureTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAsItWas)
+{
+    const TFailingCall& c = GetParam();
+    // One more than the action makes: that one never comes, and the action goes through.
+    for (int n = 1; n <= c.Calls + 1; ++n) {
+        Open(c.Procedure, n);
+        if (c.Action == TAction::Receive)
+            AddSecondCompany();
+        const QString own = FGateway->BranchID();
+        const QString before = Db().Digest();
+        const QString raised = lw::test::RaisedText([&] {
+            switch (c.Action) {
+            case TAction::Pay: {
+                const TPayBillsChoice chosen = ChairsBill();
+                InOneTransaction([&] { PayBills(*FGateway, chosen); });
+                break;
+            }
+            case TAction::Reconcile: {
+                const TReconcileChoice chosen = AlderCharge();
+                InOneTransaction([&] { ReconcileCharges(*FGateway, chosen); });
+                break;
+            }
+            case TAction::Check: WriteCheck(*WagesCheck(), true, WagesLines()); break;
+            case TAction::Receive: ReceivePayments(*FGateway, SplitPayment()); break;
+            case TAction::Deposit: DepositTwoChecks(); break;
+            case TAction::BankReconcile: ReconcileFirstPayment(); break;
+            }
+        });
+        EXPECT_FALSE(FGateway->InTransaction());
+        EXPECT_EQ(FGateway->BranchID(), own);
+        if (n > c.Calls) {
+            EXPECT_EQ(raised, QStringLiteral("(nothing raised)")) << c.Procedure << " " << n << ": " << raised.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(raised.contains(QLatin1String("failed on purpose"))) << c.Procedure << " " << n << ": " << raised.toStdString();
+        EXPECT_EQ(Db().Digest(), before) << c.Procedure << " " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, PaymentActionsFailureTest,
+    ::testing::Values(TFailingCall{TAction::Pay, "ae_br_write_check", 1}, TFailingCall{TAction::Pay, "ae_gjh_add", 2},
+                      TFailingCall{TAction::Pay, "ae_gjd_add", 4}, TFailingCall{TAction::Pay, "ae_adjustment_add", 5},
+                      TFailingCall{TAction::Reconcile, "ae_gjh_add", 2}, TFailingCall{TAction::Reconcile, "ae_gjd_add", 4},
+                      TFailingCall{TAction::Reconcile, "ae_adjustment_add", 2},
+                      TFailingCall{TAction::Check, "ae_br_write_check_ep_open", 1},
+                      TFailingCall{TAction::Check, "ae_br_write_check_ep_detail", 3},
+                      TFailingCall{TAction::Receive, "ae_br_receive_payments", 2}, TFailingCall{TAction::Deposit, "ae_gjh_add", 1},
+                      TFailingCall{TAction::Deposit, "ae_gjd_add", 2}, TFailingCall{TAction::Deposit, "ae_check_deposit", 2},
+                      TFailingCall{TAction::Deposit, "ae_adjustment_add", 2}, TFailingCall{TAction::BankReconcile, "ae_gjh_add", 1},
+                      TFailingCall{TAction::BankReconcile, "ae_gjd_add", 2},
+                      TFailingCall{TAction::BankReconcile, "ae_br_clear_check", 2}),
+    FailingCallName);
 
 TEST_F(PaymentActionsTest, AMissingDefaultAccountIsRefusedBeforeAnythingIsWritten)
 {

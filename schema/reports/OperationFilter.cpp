@@ -62,22 +62,22 @@ const char* const OperationRows =
 
 // The entries by date and id (neither ever missing, the id unique), sorted here rather
 // than by ORDER BY: SQLite sorting the wide rows is a large part of its work here.
-void SortByDateAndId(db::ResultTable& rows)
+void SortByDateAndId(db::RecordSet& rows)
 {
-    const int date = rows.FieldIndex(QStringLiteral("ENTRY_DATE"));
-    const int id = rows.FieldIndex(QStringLiteral("OPERATION_ID"));
-    std::vector<std::pair<std::pair<double, int64_t>, qsizetype>> keys;
-    keys.reserve(size_t(rows.Rows.size()));
-    for (qsizetype i = 0; i < rows.Rows.size(); ++i)
-        keys.push_back({{rows.Rows[i][date].ToDouble(), rows.Rows[i][id].ToInt64()}, i});
+    const int date = rows.FieldByName(QStringLiteral("ENTRY_DATE")).Index();
+    const int id = rows.FieldByName(QStringLiteral("OPERATION_ID")).Index();
+    std::vector<std::pair<std::pair<double, int64_t>, int>> keys;
+    keys.reserve(size_t(rows.RecordCount()));
+    for (int i = 0; i < rows.RecordCount(); ++i)
+        keys.push_back({{rows.VisibleValue(i, date).ToDouble(), rows.VisibleValue(i, id).ToInt64()}, i});
     if (std::is_sorted(keys.begin(), keys.end()))
         return;
     std::sort(keys.begin(), keys.end());
-    QVector<QVector<Variant>> sorted;
-    sorted.reserve(rows.Rows.size());
+    std::vector<int> order;
+    order.reserve(keys.size());
     for (const auto& key : keys)
-        sorted.append(std::move(rows.Rows[key.second]));
-    rows.Rows = std::move(sorted);
+        order.push_back(key.second);
+    rows.ReorderRows(order);
 }
 
 void OperationFilter(ProcContext& ctx)
@@ -159,20 +159,25 @@ void OperationFilter(ProcContext& ctx)
     const auto tests = [&](Step step, const QString& lead) {
         return where[step].isEmpty() ? QString() : lead + where[step].join(QStringLiteral(" AND "));
     };
-    ctx.Select(QString::fromLatin1(OperationRows)
-                   .arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE")), tests(Stored, QStringLiteral(" AND ")),
-                        tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" AND "))),
-               values);
+    ctx.SelectRows(QString::fromLatin1(OperationRows)
+                       .arg(codes::SourceTypeNameSql(QStringLiteral("E.SOURCE_TYPE")), tests(Stored, QStringLiteral(" AND ")),
+                            tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" AND "))),
+                   values);
     db::ResultTable& rows = ctx.ResultSets().back();
-    SortByDateAndId(rows);
-    TypeColumns(rows,
-                {{"OPERATION_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime}, {"CHECK_ID", FieldType::String},
-                 {"CHECK_NUMBER", FieldType::String}, {"POSTED_DATE", FieldType::DateTime}, {"SOURCE_ID", FieldType::String},
-                 {"ADJUSTED_ON_DEST", FieldType::Currency}, {"ADJUSTED_ON_SRC", FieldType::Currency}, {"VENDOR_ID", FieldType::Integer},
-                 {"CHECK_STATUS", FieldType::Integer}, {"CLR", FieldType::Integer}, {"CUSTOMER_ID", FieldType::Integer},
-                 {"TOTAL_AMOUNT", FieldType::Currency}, {"SOURCE_NUMBER", FieldType::String}, {"TOTAL_TAXABLE", FieldType::Currency},
-                 {"TOTAL_TAX", FieldType::Currency}, {"TOTAL_FREIGHT", FieldType::Currency}, {"UNADJUSTED_ON_SRC", FieldType::Currency},
-                 {"UNADJUSTED_ON_DEST", FieldType::Currency}, {"ACCOUNT_ID", FieldType::Integer}});
+    // Read straight into a record set, each column typed by its cast as it is read; a
+    // server that answers plain rows has them typed here by name.
+    if (!rows.Ready) {
+        TypeColumns(rows,
+                    {{"OPERATION_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime}, {"CHECK_ID", FieldType::String},
+                     {"CHECK_NUMBER", FieldType::String}, {"POSTED_DATE", FieldType::DateTime}, {"SOURCE_ID", FieldType::String},
+                     {"ADJUSTED_ON_DEST", FieldType::Currency}, {"ADJUSTED_ON_SRC", FieldType::Currency}, {"VENDOR_ID", FieldType::Integer},
+                     {"CHECK_STATUS", FieldType::Integer}, {"CLR", FieldType::Integer}, {"CUSTOMER_ID", FieldType::Integer},
+                     {"TOTAL_AMOUNT", FieldType::Currency}, {"SOURCE_NUMBER", FieldType::String}, {"TOTAL_TAXABLE", FieldType::Currency},
+                     {"TOTAL_TAX", FieldType::Currency}, {"TOTAL_FREIGHT", FieldType::Currency}, {"UNADJUSTED_ON_SRC", FieldType::Currency},
+                     {"UNADJUSTED_ON_DEST", FieldType::Currency}, {"ACCOUNT_ID", FieldType::Integer}});
+        rows.Ready = std::move(rows).ToRecordSet();
+    }
+    SortByDateAndId(*rows.Ready);
 }
 
 }  // namespace

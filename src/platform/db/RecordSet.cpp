@@ -130,6 +130,28 @@ void RecordSet::AdoptRows(RowStore rows)
         RowsChanged();
 }
 
+void RecordSet::ReorderRows(const std::vector<int>& order)
+{
+    if (order.size() != FRowIds.size())
+        throw DataSetError(QStringLiteral("An order of %1 rows for a set of %2").arg(order.size()).arg(FRowIds.size()));
+    std::vector<bool> taken(order.size());
+    for (const int storage : order) {
+        if (storage < 0 || size_t(storage) >= taken.size() || taken[size_t(storage)])
+            throw DataSetError(QStringLiteral("An order naming row %1 twice or outside the set").arg(storage));
+        taken[size_t(storage)] = true;
+    }
+    RowStore ordered(FieldCount());
+    for (const int storage : order)
+        ordered.AppendRow(FStore.Row(size_t(storage)));
+    FStore = std::move(ordered);
+    for (size_t r = 0; r < FRowIds.size(); ++r)
+        FRowIds[r] = r + 1;
+    FNextId = FRowIds.size() + 1;
+    FIdsInOrder = true;
+    FIdMapDirty = true;
+    RowsChanged();
+}
+
 void RecordSet::AppendRow(QVector<Variant> values)
 {
     if (values.size() != FFieldDefs.size())

@@ -107,6 +107,9 @@ public:
     void AppendRow(QVector<Variant> values);   // one value per field, in field order
     // Takes rows a backend stored itself (FieldCount() values each) in place of no rows.
     void AdoptRows(RowStore rows);
+    // Puts the rows in the order given (storage indices, each once), as if appended so:
+    // for a producer ordering what it read, before anyone filters, sorts or keeps a bookmark.
+    void ReorderRows(const std::vector<int>& order);
 
     // Fields
     int FieldCount() const { return int(FFieldDefs.size()); }

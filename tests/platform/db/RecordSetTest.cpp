@@ -141,6 +141,30 @@ TEST(RecordSetBookmarks, StayValidAcrossSortAndFilter)
     EXPECT_THROW(set.GotoBookmark(Bookmark()), DataSetError);
 }
 
+TEST(RecordSetFilling, ReorderedRowsReadAsIfAppendedSoAndABadOrderChangesNothing)
+{
+    RecordSet set;
+    FillCustomers(set);
+    EXPECT_THROW(set.ReorderRows({0, 1, 2}), DataSetError);
+    EXPECT_THROW(set.ReorderRows({7, 6, 5, 4, 3, 2, 1, 1}), DataSetError);
+    EXPECT_THROW(set.ReorderRows({7, 6, 5, 4, 3, 2, 1, 8}), DataSetError);
+    set.First();
+    EXPECT_EQ(set.FieldByName("ID").AsInteger(), 1);
+
+    set.ReorderRows({7, 6, 5, 4, 3, 2, 1, 0});
+    QList<int> ids;
+    for (set.First(); !set.Eof(); set.Next())
+        ids << set.FieldByName("ID").AsInteger();
+    EXPECT_EQ(ids, (QList<int>{8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(set.FieldByName("NAME").AsString(), QStringLiteral("Alder Supply"));   // the last row's values moved whole
+    ASSERT_TRUE(set.Locate("ID", 5));
+    const Bookmark five = set.GetBookmark();
+    set.SetSort("ID");
+    set.GotoBookmark(five);
+    EXPECT_EQ(set.RecNo(), 5);
+    EXPECT_EQ(set.FieldByName("CITY").AsString(), QStringLiteral("Denver"));
+}
+
 TEST(RecordSetFilling, RowsMustMatchTheFieldsAndNamesMustBeUnique)
 {
     RecordSet set(QVector<FieldDef>{{"ID", FieldType::Integer}, {"NAME", FieldType::String}});

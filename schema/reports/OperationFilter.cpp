@@ -164,20 +164,10 @@ void OperationFilter(ProcContext& ctx)
                             tests(Side, QStringLiteral(" WHERE ")), tests(Computed, QStringLiteral(" AND "))),
                    values);
     db::ResultTable& rows = ctx.ResultSets().back();
-    // Read straight into a record set, each column typed by its cast as it is read; a
-    // server that answers plain rows has them typed here by name.
-    if (!rows.Ready) {
-        TypeColumns(rows,
-                    {{"OPERATION_ID", FieldType::Integer}, {"ENTRY_DATE", FieldType::DateTime}, {"CHECK_ID", FieldType::String},
-                     {"CHECK_NUMBER", FieldType::String}, {"POSTED_DATE", FieldType::DateTime}, {"SOURCE_ID", FieldType::String},
-                     {"ADJUSTED_ON_DEST", FieldType::Currency}, {"ADJUSTED_ON_SRC", FieldType::Currency}, {"VENDOR_ID", FieldType::Integer},
-                     {"CHECK_STATUS", FieldType::Integer}, {"CLR", FieldType::Integer}, {"CUSTOMER_ID", FieldType::Integer},
-                     {"TOTAL_AMOUNT", FieldType::Currency}, {"SOURCE_NUMBER", FieldType::String}, {"TOTAL_TAXABLE", FieldType::Currency},
-                     {"TOTAL_TAX", FieldType::Currency}, {"TOTAL_FREIGHT", FieldType::Currency}, {"UNADJUSTED_ON_SRC", FieldType::Currency},
-                     {"UNADJUSTED_ON_DEST", FieldType::Currency}, {"ACCOUNT_ID", FieldType::Integer}});
-        rows.Ready = std::move(rows).ToRecordSet();
-    }
-    SortByDateAndId(*rows.Ready);
+    // Read straight into a record set (both servers do so for a result with columns),
+    // each column typed by its cast as it is read.
+    if (rows.Ready)
+        SortByDateAndId(*rows.Ready);
 }
 
 }  // namespace

@@ -215,11 +215,6 @@ TEzAggregableObject* TEzAggregableObject::Linked(QAnyStringView name)
     return GetPropertyByName(name.toString())->GetAsObject();
 }
 
-const Variant* TEzAggregableObject::PeekFieldValue(const QString& name)
-{
-    return PeekFieldValue(name, -1);
-}
-
 const Variant* TEzAggregableObject::PeekFieldValue(const QString& name, int place)
 {
     FRow->Load();

@@ -52,11 +52,9 @@ public:
     TEzAggregableObject* Linked(QAnyStringView name);
     // The value GetPropertyByName(name) would hold when name is a field (or a value
     // property), without making the property: lists read thousands of them once.
-    // nullptr for links and unknown names.
-    const Variant* PeekFieldValue(const QString& name);
-    // The same, the field looked for first at a place in the row's fields (-1: none)
-    // where a caller found it in a row of the same class.
-    const Variant* PeekFieldValue(const QString& name, int place);
+    // nullptr for links and unknown names. place: where a caller found the field in a row
+    // of the same class, looked at first (-1: none).
+    const Variant* PeekFieldValue(const QString& name, int place = -1);
     // The record the aggregator attached to a master link while the link's object is
     // not made and the owner's key still leads to it (see AttachRecord); no store when none.
     struct TLinkedRecord {

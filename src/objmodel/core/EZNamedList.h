@@ -101,7 +101,6 @@ private:
 class TEZNameFinder {
 public:
     explicit TEZNameFinder(QString name) : FName(std::move(name)) {}
-    const QString& Name() const { return FName; }
     // As list.FindByName(Name()).
     TEZNamedListItem* In(const TEZNamedList& list);
     // Where In found the name through an index (-1: not found there, or found by a scan).

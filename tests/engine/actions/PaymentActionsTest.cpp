@@ -354,6 +354,7 @@ TEST_P(PaymentActionsFailureTest, AFailureAtAnyCallOfAnActionLeavesTheDatabaseAs
         EXPECT_EQ(FGateway->BranchID(), own);
         if (n > c.Calls) {
             EXPECT_EQ(raised, QStringLiteral("(nothing raised)")) << c.Procedure << " " << n << ": " << raised.toStdString();
+            EXPECT_TRUE(lw::test::BooksAgree(Connection())) << c.Procedure;
             continue;
         }
         EXPECT_TRUE(raised.contains(QLatin1String("failed on purpose"))) << c.Procedure << " " << n << ": " << raised.toStdString();

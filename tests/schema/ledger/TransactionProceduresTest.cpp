@@ -132,5 +132,38 @@ TEST_F(TransactionProceduresTest, AnEntrysAdjustmentsListBothSidesWithTheirState
         EXPECT_EQ(rows->FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("Deleted"));
 }
 
+// The operation filter's rows come typed by their columns (money, dates, ids) and in the
+// order of their dates, then ids, whatever order the server read them in.
+TEST_F(TransactionProceduresTest, OperationFilterRowsAreTypedAndInDateThenIdOrder)
+{
+    // An entry dated before every other one but made last: the order is not the ids'.
+    const Variant early = Scalar(QStringLiteral("SELECT MIN(ENTRY_DATE) - 1 FROM AE_GJ_HEADERS"));
+    LeaveTwoHundredOpen();
+    const Variant last = Scalar(QStringLiteral("SELECT MAX(ID) FROM AE_GJ_HEADERS"));
+    Exec(QStringLiteral("UPDATE AE_GJ_HEADERS SET ENTRY_DATE = :D WHERE ID = :I"), {early, last});
+
+    db::RecordSetPtr rows = Open(QStringLiteral("ae_operation_filter"), {});
+    ASSERT_GT(rows->RecordCount(), 2);
+    const struct {
+        const char* name;
+        db::FieldType type;
+    } columns[] = {{"OPERATION_ID", db::FieldType::Integer},   {"ENTRY_DATE", db::FieldType::DateTime},
+                   {"TOTAL_AMOUNT", db::FieldType::Currency},  {"ADJUSTED_ON_DEST", db::FieldType::Currency},
+                   {"UNADJUSTED_ON_SRC", db::FieldType::Currency}, {"CHECK_ID", db::FieldType::String}};
+    for (const auto& c : columns)
+        EXPECT_EQ(rows->FieldByName(QString::fromLatin1(c.name)).Type(), c.type) << c.name;
+    rows->First();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("OPERATION_ID")).Value().ToInt64(), last.ToInt64());
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("TOTAL_AMOUNT")).Value().Type(), VarType::Currency);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("TOTAL_AMOUNT")).AsCurrency(), Currency::FromString(QStringLiteral("305.63")));
+    std::pair<double, int64_t> previous{-1e300, 0};
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const std::pair<double, int64_t> key{rows->FieldByName(QStringLiteral("ENTRY_DATE")).Value().ToDouble(),
+                                             rows->FieldByName(QStringLiteral("OPERATION_ID")).Value().ToInt64()};
+        EXPECT_LT(previous, key);
+        previous = key;
+    }
+}
+
 }  // namespace
 }  // namespace lw::schema

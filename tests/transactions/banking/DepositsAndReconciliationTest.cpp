@@ -249,6 +249,7 @@ TEST_F(BankingTest, DepositingTwoTickedChecksIsOneDepositEntryAllOrNothing)
     EXPECT_EQ(Column(registry, &TAECheckRegistryRecord::CHECK_NUMBER), QStringList{"2207"});
     EXPECT_EQ(page->lblCountValue->text(), QStringLiteral("0"));
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(BankingTest, AReceiptThatIsNoCheckReachesTheDialogWithoutAnID)

@@ -3,6 +3,7 @@
 
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -138,7 +139,9 @@ bool SubtreeStaysInRange(ProcContext& ctx, const Variant& accountId, const QStri
                        .arg(removed.isEmpty() ? QStringLiteral("0") : removed, extraSql),
                    QVector<Variant>{accountId} + extraValues);
         return true;
-    } catch (const lw::Exception&) {
+    } catch (const db::DatabaseError& e) {
+        if (!db::IsMoneyOverflow(e))
+            throw;
         return false;
     }
 }

@@ -10,6 +10,7 @@
 #include "schema/tables/ProcedureSupport.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/db/DatabaseError.h"
 
 #include <QHash>
 #include <QStringList>
@@ -310,7 +311,7 @@ void AddRunningBalance(ProcContext& ctx, db::ResultTable& rows, Currency start)
     for (QVector<Variant>& row : rows.Rows) {
         if (__builtin_add_overflow(balance, RawMoney(row[deposits]), &balance)
             || __builtin_sub_overflow(balance, RawMoney(row[amount]), &balance))
-            ctx.Raise(QStringLiteral("Arithmetic overflow error converting expression to data type money."));
+            ctx.Raise(QString::fromLatin1(db::MoneyOverflowText));
         row.append(Variant(balance));
     }
 }

@@ -51,4 +51,13 @@ private:
     QVector<ErrorInfo> FErrors;
 };
 
+// What a server answers when a sum or conversion leaves the money range.
+inline constexpr char MoneyOverflowText[] = "Arithmetic overflow error converting expression to data type money.";
+
+// True for that error only: a busy server, a timeout or a lost connection is not an overflow.
+inline bool IsMoneyOverflow(const DatabaseError& error)
+{
+    return error.Description() == QLatin1String(MoneyOverflowText);
+}
+
 }  // namespace lw::db

@@ -1,6 +1,7 @@
 // The ledger's state rules through the real procedure calls on the demo database:
 // each refused call answers its code and leaves every table as it was.
 #include "schema/ledger/Ledger.h"
+#include "schema/ledger/LedgerSupport.h"
 #include "codes/LedgerCodes.h"
 #include "schema/embedded/EmbeddedSchema.h"
 
@@ -637,6 +638,24 @@ TEST_F(LedgerRulesTest, BalancesNeverOverflowOnStoredLines)
     // Reversed, the account takes it again.
     ASSERT_GT(Reverse(first), 0);
     EXPECT_GT(Line(draft, "1010", huge, Variant::Null()), 0);
+}
+
+// Only an overflow of the balance is a refusal for the money range: any other failure of
+// that check (here a table gone, on a server a conflict or a timeout) reaches the caller as itself.
+TEST_F(LedgerRulesTest, AFailingRangeCheckIsNotCalledARangeRefusal)
+{
+    const int entry = Entry("1010", "3100", Money("1"));
+    const int bank = Account("1010");
+    Db().Catalog()->Register(QStringLiteral("line_without_headers"), {}, [=](db::ProcContext& ctx) {
+        ctx.Execute(QStringLiteral("ALTER TABLE AE_GJ_HEADERS RENAME TO AE_GJ_HEADERS_AWAY"));
+        ledger::InsertLine(ctx, entry, bank, Variant::Null(), Variant(Money("1")), Variant::Null(), Variant::Null(),
+                           Variant::Null(), Variant::Null());
+    });
+    const QString before = Db().Digest();
+    const QString message = test::RaisedText([&] { Call(QStringLiteral("line_without_headers"), {}); });
+    EXPECT_FALSE(message.contains(QStringLiteral("money range"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("AE_GJ_HEADERS"), Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_EQ(Db().Digest(), before);
 }
 
 TEST_F(LedgerRulesTest, VoidingOrReversingTheCheckThatPaidABillOpensTheBill)

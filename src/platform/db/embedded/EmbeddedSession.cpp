@@ -6,6 +6,7 @@
 #include "platform/db/SqlRewriter.h"
 #include "platform/db/TypeConvert.h"
 #include "platform/db/ColumnTypes.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/embedded/ConnectionRegistry.h"
 #include "platform/db/embedded/EmbeddedProcContext.h"
 #include "platform/db/SqlShape.h"
@@ -245,7 +246,7 @@ void MoneySumFinal(sqlite3_context* context)
     }
     const __int128 total = TotalOf(*sum);
     if (total > INT64_MAX || total < INT64_MIN)
-        sqlite3_result_error(context, "Arithmetic overflow error converting expression to data type money.", -1);
+        sqlite3_result_error(context, MoneyOverflowText, -1);
     else
         sqlite3_result_int64(context, int64_t(total));
 }

@@ -58,7 +58,7 @@ DatabaseError PgError(pg_conn* conn, const pg_result* result)
         return DatabaseError(QStringLiteral("String or binary data would be truncated."), NativeErrors::Truncation,
                              QStringLiteral("22001"), PgServerSource());
     if (state == QLatin1String("22003"))
-        return DatabaseError(QStringLiteral("Arithmetic overflow error converting expression to data type money."), ServerError,
+        return DatabaseError(QString::fromLatin1(MoneyOverflowText), ServerError,
                              QStringLiteral("42000"), PgServerSource());
     if (state == QLatin1String("57014"))
         return DatabaseError(QStringLiteral("Query timeout expired"), NativeErrors::QueryTimeout, QStringLiteral("HYT00"),

@@ -1,5 +1,8 @@
 #include "controls/bars/ImageLists.h"
 
+#include <QFile>
+#include <QHash>
+#include <QStyle>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -34,10 +37,14 @@ QIcon SortArrow(bool ascending)
     return QIcon(QPixmap::fromImage(image));
 }
 
-// The icon `load` makes, made when it is first drawn or measured.
+// The icon `load` makes, made when it is first drawn or measured. Whether it is null is
+// answered by `isNull`, when given, until then: buttons ask it of every icon to size themselves.
 class DeferredIconEngine final : public QIconEngine {
 public:
-    explicit DeferredIconEngine(std::function<QIcon()> load) : FLoad(std::move(load)) {}
+    DeferredIconEngine(std::function<QIcon()> load, std::function<bool()> isNull)
+        : FLoad(std::move(load)), FIsNull(std::move(isNull))
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -47,7 +54,7 @@ public:
     // `size` is in device pixels here: the icon asking scales the answer itself.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return Loaded().pixmap(size, 1.0, mode, state); }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return Loaded().availableSizes(mode, state); }
-    bool isNull() override { return Loaded().isNull(); }
+    bool isNull() override { return FLoad && FIsNull ? FIsNull() : Loaded().isNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
@@ -62,13 +69,43 @@ private:
     }
 
     std::function<QIcon()> FLoad;
+    std::function<bool()> FIsNull;
     QIcon FIcon;
 };
 }  // namespace
 
 QIcon DeferredIcon(std::function<QIcon()> load)
 {
-    return QIcon(new DeferredIconEngine(std::move(load)));
+    return QIcon(new DeferredIconEngine(std::move(load), {}));
+}
+
+namespace {
+// A style's pictures as it made them, a child of the style so that they go with it.
+class StandardIconCache final : public QObject {
+public:
+    explicit StandardIconCache(QObject* style) : QObject(style) { setObjectName(QStringLiteral("lwStandardIcons")); }
+    QHash<int, QIcon> Icons;
+};
+}  // namespace
+
+QIcon SharedStandardIcon(const QStyle* style, QStyle::StandardPixmap picture)
+{
+    if (!style)
+        return QIcon();
+    auto* owner = const_cast<QStyle*>(style);
+    auto* cache = dynamic_cast<StandardIconCache*>(
+        owner->findChild<QObject*>(QStringLiteral("lwStandardIcons"), Qt::FindDirectChildrenOnly));
+    if (!cache)
+        cache = new StandardIconCache(owner);
+    auto found = cache->Icons.constFind(int(picture));
+    if (found == cache->Icons.constEnd())
+        found = cache->Icons.insert(int(picture), style->standardIcon(picture));
+    return *found;
+}
+
+QIcon DeferredFileIcon(const QString& file)
+{
+    return QIcon(new DeferredIconEngine([file] { return QIcon(file); }, [file] { return !QFile::exists(file); }));
 }
 
 // The main window holds every navigator image at start, and a session shows only a few.
@@ -77,9 +114,7 @@ QList<QIcon> imNavigator()
     QList<QIcon> images;
     images.reserve(NavigatorCount);
     for (int index = 0; index < NavigatorCount; ++index)
-        images.append(DeferredIcon([file = QStringLiteral(":/ledgerwick/navigator/%1.png").arg(index, 2, 10, QLatin1Char('0'))] {
-            return QIcon(file);
-        }));
+        images.append(DeferredFileIcon(QStringLiteral(":/ledgerwick/navigator/%1.png").arg(index, 2, 10, QLatin1Char('0'))));
     return images;
 }
 

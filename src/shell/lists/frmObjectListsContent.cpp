@@ -76,8 +76,7 @@ QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QK
 QIcon StandardIcon(const QStyle* style, QStyle::StandardPixmap picture)
 {
     return DeferredIcon([style = QPointer<const QStyle>(style), picture] {
-        const QStyle* drawing = style ? style.data() : QApplication::style();
-        return drawing ? drawing->standardIcon(picture) : QIcon();
+        return SharedStandardIcon(style ? style.data() : QApplication::style(), picture);
     });
 }
 

@@ -8,6 +8,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
+#include <QStyleFactory>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using lw::ui::Action;
@@ -194,6 +197,36 @@ TEST(ImageTable, ADeferredIconIsMadeOnceWhenFirstDrawn)
     EXPECT_EQ(copy.pixmap(12, 12).toImage(), imlSort().at(0).pixmap(12, 12).toImage());
     EXPECT_FALSE(icon.isNull());
     EXPECT_EQ(made, 1);
+}
+
+// A button sizing itself asks every icon whether it is null: a file's icon answers as its
+// file read would, before and after it is drawn.
+TEST(ImageTable, AFileIconIsNullOnlyWhenItsFileIsMissing)
+{
+    const QIcon present = DeferredFileIcon(QStringLiteral(":/ledgerwick/navigator/00.png"));
+    const QIcon missing = DeferredFileIcon(QStringLiteral(":/ledgerwick/navigator/none.png"));
+    EXPECT_FALSE(present.isNull());
+    EXPECT_TRUE(missing.isNull());
+    EXPECT_TRUE(missing.pixmap(16, 16).isNull());
+    EXPECT_EQ(present.pixmap(16, 16).toImage(), QIcon(QStringLiteral(":/ledgerwick/navigator/00.png")).pixmap(16, 16).toImage());
+    EXPECT_FALSE(present.isNull());
+}
+
+// A style's standard picture is made once per style and goes with the style.
+TEST(ImageTable, AStandardPictureIsMadeOncePerStyle)
+{
+    auto first = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto second = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(first && second);
+    const QIcon reset = SharedStandardIcon(first.get(), QStyle::SP_DialogResetButton);
+    EXPECT_FALSE(reset.isNull());
+    EXPECT_EQ(SharedStandardIcon(first.get(), QStyle::SP_DialogResetButton).cacheKey(), reset.cacheKey());
+    EXPECT_NE(SharedStandardIcon(first.get(), QStyle::SP_ArrowDown).cacheKey(), reset.cacheKey());
+    EXPECT_NE(SharedStandardIcon(second.get(), QStyle::SP_DialogResetButton).cacheKey(), reset.cacheKey());
+    EXPECT_EQ(reset.pixmap(16, 16).toImage(), first->standardIcon(QStyle::SP_DialogResetButton).pixmap(16, 16).toImage());
+    first.reset();
+    EXPECT_FALSE(reset.pixmap(16, 16).isNull());
+    EXPECT_TRUE(SharedStandardIcon(nullptr, QStyle::SP_DialogResetButton).isNull());
 }
 
 TEST(ImageTable, TheImageListsHoldEveryPicture)

@@ -60,7 +60,25 @@ protected:
         const int count = Scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) c").arg(sql)).ToInt();
         if (count == 0)
             return 0;
-        return Scalar(QStringLiteral("SELECT * FROM (%1) c LIMIT 1 OFFSET %2").arg(sql).arg(Pick(0, count - 1))).ToInt();
+        // Ordered: a server's own row order moves with its updates, and a seed replays only
+        // when each pick finds the same row.
+        return Scalar(QStringLiteral("SELECT * FROM (%1) c ORDER BY 1 LIMIT 1 OFFSET %2").arg(sql).arg(Pick(0, count - 1))).ToInt();
+    }
+    // Voids, reverses or restores `entry`: after counts near the money range, taking an entry
+    // off the books or mirroring it may take a balance outside it, which is refused with
+    // nothing written; any other failure is the test's.
+    QString TakeOff(const char* what, const char* procedure, int entry)
+    {
+        const QString before = Db().Digest();
+        try {
+            return QStringLiteral("%1 %2: %3").arg(QLatin1String(what)).arg(entry)
+                .arg(Call(QLatin1String(procedure), {{"operation_id", entry}}).ToInt());
+        } catch (const lw::db::DatabaseError& e) {
+            if (!e.Message().contains(QLatin1String("outside the money range")))
+                throw;
+            EXPECT_EQ(Db().Digest(), before) << "a refused " << what << " wrote";
+            return QStringLiteral("%1 %2 refused: outside the money range").arg(QLatin1String(what)).arg(entry);
+        }
     }
     void Post(const Variant& entry)
     {
@@ -163,12 +181,10 @@ protected:
             return QStringLiteral("undeposit %1: %2").arg(deposit).arg(Call(QStringLiteral("ae_br_undeposit"), {{"operation_id", deposit}}).ToInt());
         }
         case 6: {
-            const int entry = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
-            return QStringLiteral("void %1: %2").arg(entry).arg(Call(QStringLiteral("ae_br_void_entry"), {{"operation_id", entry}}).ToInt());
+            return TakeOff("void", "ae_br_void_entry", Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS")));
         }
         case 7: {
-            const int entry = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS"));
-            return QStringLiteral("reverse %1: %2").arg(entry).arg(Call(QStringLiteral("ae_br_reverse_entry"), {{"operation_id", entry}}).ToInt());
+            return TakeOff("reverse", "ae_br_reverse_entry", Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS")));
         }
         case 8: {
             // Any two entries, any type and amount: the procedure decides.
@@ -217,8 +233,8 @@ protected:
         }
         case 13: {
             // Restores a reversed entry: reverses the reversal at the end of its chain.
-            const int reversal = Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NOT NULL AND REVERSED_BY IS NULL"));
-            return QStringLiteral("restore %1: %2").arg(reversal).arg(Call(QStringLiteral("ae_br_reverse_entry"), {{"operation_id", reversal}}).ToInt());
+            return TakeOff("restore", "ae_br_reverse_entry",
+                           Any(QStringLiteral("SELECT ID FROM AE_GJ_HEADERS WHERE REVERSAL_OF IS NOT NULL AND REVERSED_BY IS NULL")));
         }
         case 14: {
             // A pair of lines added to a draft, a bill's among them.
@@ -382,12 +398,14 @@ protected:
             const char* what;
             const char* countOfFaults;
         };
+        // Sums over many entries add exactly (MONEY_SUM): counts near the money range cancel
+        // each other there, where a plain SUM of the embedded server overflows on the way.
         static const Rule rules[] = {
             {"a posted entry does not balance",
              "SELECT COUNT(*) FROM (SELECT h.ID FROM AE_GJ_HEADERS h JOIN AE_GJ_LINES l ON l.OPERATION_ID = h.ID WHERE h.STATUS = 1"
              " AND h.POSTED_DATE IS NOT NULL GROUP BY h.ID HAVING SUM(COALESCE(l.DEBIT, 0)) <> SUM(COALESCE(l.CREDIT, 0))) u"},
             {"the trial balance of posted entries is not 0",
-             "SELECT COUNT(*) FROM (SELECT SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) AS B FROM AE_GJ_LINES l"
+             "SELECT COUNT(*) FROM (SELECT MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)) AS B FROM AE_GJ_LINES l"
              " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID WHERE h.STATUS = 1 AND h.POSTED_DATE IS NOT NULL) t WHERE B <> 0"},
             {"a received check's deposit mark and its live deposit disagree",
              "SELECT COUNT(*) FROM AE_CHECK_REGISTER c WHERE c.KIND = 'R' AND (c.DEPOSITED_DATE IS NOT NULL) <> EXISTS (SELECT 1"
@@ -452,7 +470,7 @@ protected:
             lw::db::RecordSetPtr set = balance.Open();
             set->First();
             const Currency expected =
-                Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(CASE a.PLUS_SIDE WHEN 'C' THEN -1 ELSE 1 END"
+                Scalar(QStringLiteral("SELECT CAST(COALESCE(MONEY_SUM(CASE a.PLUS_SIDE WHEN 'C' THEN -1 ELSE 1 END"
                                       " * (COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0))), 0) AS MONEY) FROM AE_GJ_LINES l"
                                       " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN CHART_OF_ACCOUNTS a ON a.ACCOUNT_ID = l.ACCOUNT_ID"
                                       " WHERE h.STATUS = 1 AND l.ACCOUNT_ID = :A"),
@@ -556,7 +574,7 @@ protected:
         if (nearRange) {
             // Raw balances, debits less credits, of the inventory accounts and of equity.
             const auto net = [&](const QString& where) {
-                return Scalar(QStringLiteral("SELECT COALESCE(SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) FROM AE_GJ_LINES l"
+                return Scalar(QStringLiteral("SELECT COALESCE(MONEY_SUM(COALESCE(l.DEBIT, 0) - COALESCE(l.CREDIT, 0)), 0) FROM AE_GJ_LINES l"
                                              " JOIN AE_GJ_HEADERS h ON h.ID = l.OPERATION_ID JOIN CHART_OF_ACCOUNTS a"
                                              " ON a.ACCOUNT_ID = l.ACCOUNT_ID WHERE h.STATUS = 1 AND ") + where)
                     .ToInt64();
@@ -602,7 +620,12 @@ protected:
         QStringList done;
         ASSERT_EQ(Broken(), QString());
         for (int step = 0; step < steps; ++step) {
-            done << act();
+            try {
+                done << act();
+            } catch (const lw::Exception& e) {
+                FAIL() << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), step " << step << " raised: "
+                       << e.Message().toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();
+            }
             const QString broken = Broken();
             ASSERT_TRUE(broken.isEmpty()) << "seed " << seed << " (replay with LEDGER_SEED=" << seed << "), after step " << step << ": "
                                           << broken.toStdString() << "\n" << done.join(QLatin1Char('\n')).toStdString();

@@ -3,6 +3,7 @@
 #include "platform/db/embedded/ConnectionRegistry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,6 +181,24 @@ TEST_F(ServerTest, AnOpenConnectionIsListedForAnotherProcessAndTheListStaysWhole
         sqlite3_finalize(s);
     }
     sqlite3_close(list);
+}
+
+// Each opener of the list reads its whole log: many log-ins keep it short, the entries right.
+TEST_F(ServerTest, ManyLogInsKeepTheListOfConnectionsShort)
+{
+    using embedded::ConnectionRegistry;
+    const QString file = embedded::EmbeddedServer::DatabaseFile(FFolder, QString::fromLatin1(DatabaseName));
+    const QString log = QDir(FFolder).filePath(QStringLiteral("connections.lwsys-wal"));
+    const qint64 kept = ConnectionRegistry::Enter(FFolder, file, QStringLiteral("kept"));
+    for (int i = 0; i < 300; ++i)
+        ConnectionRegistry::Leave(FFolder, ConnectionRegistry::Enter(FFolder, file, QStringLiteral("clerk")));
+    EXPECT_LT(QFileInfo(log).size(), 512 * 1024);
+    const QVector<ConnectionRegistry::Entry> listed = ConnectionRegistry::Others(FFolder, file, 0);
+    // The fixture's own connection and the one kept.
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed.back().Id, kept);
+    EXPECT_EQ(listed.back().Login, QStringLiteral("kept"));
+    ConnectionRegistry::Leave(FFolder, kept);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ public:
     explicit ListFile(const QString& folder)
     {
         const QString path = QDir(folder).filePath(QStringLiteral("connections.lwsys"));
+        FLogPath = path + QStringLiteral("-wal");
         const bool existed = QFileInfo::exists(path);
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             Fail();
@@ -38,7 +39,11 @@ public:
              " HOST TEXT NOT NULL, PROGRAM TEXT, PROCESS_ID INTEGER NOT NULL, LOGIN_NAME TEXT)");
         Exec("CREATE TABLE IF NOT EXISTS HOLDS (DATABASE_FILE TEXT PRIMARY KEY, HOST TEXT NOT NULL, PROCESS_ID INTEGER NOT NULL)");
     }
-    ~ListFile() { sqlite3_close_v2(FDb); }
+    ~ListFile()
+    {
+        FoldLongLog();
+        sqlite3_close_v2(FDb);
+    }
     ListFile(const ListFile&) = delete;
     ListFile& operator=(const ListFile&) = delete;
 
@@ -65,7 +70,20 @@ public:
     }
 
 private:
+    // Every first opener reads the whole log, and no opener stays long enough to fold it
+    // in on its own: left alone it grew with every log-in and made each slower than the
+    // last. Folded once it is long, without waiting for another process that reads it.
+    void FoldLongLog()
+    {
+        const qint64 longLog = 64 * 4096;
+        if (!FDb || !sqlite3_get_autocommit(FDb) || QFileInfo(FLogPath).size() <= longLog)
+            return;
+        sqlite3_busy_timeout(FDb, 0);
+        sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
+
     sqlite3* FDb = nullptr;
+    QString FLogPath;
 };
 
 void BindText(sqlite3_stmt* s, int i, const QString& text)

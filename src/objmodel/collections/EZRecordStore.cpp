@@ -132,6 +132,17 @@ void TEZRecordStore::AddValues(const Variant* values, const QVector<int>& column
         column.emplace_back();
 }
 
+void TEZRecordStore::AddRead(const Variant* values, const std::vector<TRead>& read, int keyColumn)
+{
+    const size_t record = FKeys.size();
+    const size_t expected = std::max<size_t>(record * 2, 64);
+    for (const TRead& r : read)
+        Append(FColumns[size_t(r.Field)], record, values[r.Source], expected);
+    FKeys.push_back(values[keyColumn]);
+    for (auto& column : FComputed)
+        column.emplace_back();
+}
+
 int TEZRecordStore::FieldColumn(const QString& name) const
 {
     const TEZFieldList& fields = FBinding->Fields();
@@ -153,10 +164,15 @@ int TEZRecordStore::ComputedColumn(const QString& name) const
 
 const Variant* TEZRecordStore::Peek(int record, const QString& name)
 {
-    const int computed = ComputedColumn(name);
+    return Peek(record, PeekAt(name));
+}
+
+const Variant* TEZRecordStore::Peek(int record, TPeekAt at)
+{
+    const int computed = at.Computed;
     if (computed >= 0 && !FComputed[size_t(computed)][size_t(record)].IsUnassigned())
         return &FComputed[size_t(computed)][size_t(record)];
-    const int column = FieldColumn(name);
+    const int column = at.Field;
     if (column < 0)
         return nullptr;
     if (FPartial && FUnread[size_t(column)])
@@ -333,5 +349,15 @@ bool TEZRecordStoreSink::Begin(const QVector<lw::db::FieldDef>& fields)
 
 void TEZRecordStoreSink::Row(Variant* values)
 {
-    FStore->AddValues(values, FColumns, FKeyColumn);
+    if (FStore->Count() == 0) {
+        FStore->AddValues(values, FColumns, FKeyColumn);
+        // From the second row on only the columns the read answers change: every other
+        // field holds its one unread value, so a wide class costs what the read returns.
+        FRead.clear();
+        for (int i = 0; i < FColumns.size(); ++i)
+            if (FColumns[i] >= 0)
+                FRead.push_back({i, FColumns[i]});
+        return;
+    }
+    FStore->AddRead(values, FRead, FKeyColumn);
 }

@@ -45,6 +45,14 @@ public:
     void AddRows(const lw::db::RecordSet& rows, const QVector<int>& columns, int keyColumn);
     // Appends one row of such a read given as its values.
     void AddValues(const Variant* values, const QVector<int>& columns, int keyColumn);
+    // A field and the column of the read that answers it.
+    struct TRead {
+        int Field;
+        int Source;
+    };
+    // Appends a later row of the same read: only the fields it answers, the others
+    // holding one unread value for every record since the first row.
+    void AddRead(const Variant* values, const std::vector<TRead>& read, int keyColumn);
     int Count() const { return int(FKeys.size()); }
 
     // The column of a field or of a computed value by name, -1 when neither.
@@ -53,6 +61,14 @@ public:
     // The value a made object would answer for the name as a plain value, nullptr
     // when the name is no field (a link, say): computed values win over fields.
     const Variant* Peek(int record, const QString& name);
+    // The columns Peek reads for a name, found once for many records; valid until a
+    // computed value of a new name is set.
+    struct TPeekAt {
+        int Computed;
+        int Field;
+    };
+    TPeekAt PeekAt(const QString& name) const { return {ComputedColumn(name), FieldColumn(name)}; }
+    const Variant* Peek(int record, TPeekAt at);
     const Variant& Key(int record) const { return FKeys[size_t(record)]; }
 
     // A value the collection computes for one record (a balance): its column is made
@@ -119,5 +135,6 @@ private:
     QStringList FFields;
     std::unique_ptr<TEZRecordStore> FStore;
     QVector<int> FColumns;
+    std::vector<TEZRecordStore::TRead> FRead;
     int FKeyColumn = -1;
 };

@@ -320,7 +320,18 @@ void TEzAggregableObjectCollection::ApplyFilter()
     decltype(FFilteredItems) passed;
     const TSearchCondition* condition = parser.Condition();
     int record = -1;
-    const TFilterValueLookup lookup = [&](const QString& name) { return FRecords->Peek(record, name); };
+    // The columns of the last name asked: a condition asks the same few names of every record.
+    QString lastName;
+    qsizetype computedNames = -1;
+    TEZRecordStore::TPeekAt at{-1, -1};
+    const TFilterValueLookup lookup = [&](const QString& name) {
+        if (lastName.isNull() || name != lastName || computedNames != FRecords->ComputedNames().size()) {
+            lastName = name;
+            computedNames = FRecords->ComputedNames().size();
+            at = FRecords->PeekAt(name);
+        }
+        return FRecords->Peek(record, at);
+    };
     for (size_t i = 0; i < FItems.size(); ++i) {
         int answer = -1;
         if (!FItems[i]) {
@@ -456,11 +467,19 @@ void TEzAggregableObjectCollection::Sort(const QString& propertyPath, bool desce
     std::vector<TSortKey> keys;
     keys.reserve(active.size());
     QString texts;
+    const bool plain = FRecords && FSortNames.size() == 1;
+    TEZRecordStore::TPeekAt at{-1, -1};
+    qsizetype computedNames = -1;
     for (int position : active) {
         // A record answers a plain value itself; a path through a link needs the object.
         const Variant* value = nullptr;
-        if (!FItems[size_t(position)] && FSortNames.size() == 1)
-            value = FRecords->Peek(FRecordOf[size_t(position)], FSortNames.first());
+        if (!FItems[size_t(position)] && plain) {
+            if (computedNames != FRecords->ComputedNames().size()) {
+                computedNames = FRecords->ComputedNames().size();
+                at = FRecords->PeekAt(FSortNames.first());
+            }
+            value = FRecords->Peek(FRecordOf[size_t(position)], at);
+        }
         keys.emplace_back(value ? *value : SortKeyOf(Made(size_t(position)), FSortNames), position, texts);
     }
     // The positions of the keys are sorted, not the keys themselves.

@@ -161,6 +161,7 @@ Variant::Variant(long long v) : FData(int64_t(v)) {}
 Variant::Variant(double v) : FData(v) {}
 Variant::Variant(Currency v) : FData(v) {}
 Variant::Variant(const QString& v) : FData(v) {}
+Variant::Variant(QString&& v) : FData(std::move(v)) {}
 Variant::Variant(const char* v) : FData(v ? QString::fromUtf8(v) : QString()) {}
 Variant::Variant(const QVector<Variant>& items) : FData(std::make_shared<QVector<Variant>>(items)) {}
 

@@ -41,6 +41,7 @@ public:
     Variant(double v);
     Variant(Currency v);
     Variant(const QString& v);
+    Variant(QString&& v);
     Variant(const char* v);
     Variant(const QVector<Variant>& items);     // array, lower bound 0
     static Variant Null();

@@ -1,5 +1,6 @@
 #include "controls/bars/ImageLists.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QStyle>
@@ -108,14 +109,39 @@ QIcon DeferredFileIcon(const QString& file)
     return QIcon(new DeferredIconEngine([file] { return QIcon(file); }, [file] { return !QFile::exists(file); }));
 }
 
-// The main window holds every navigator image at start, and a session shows only a few.
-QList<QIcon> imNavigator()
+namespace {
+// The navigator pictures of the application, a child of it so that they go with it.
+class NavigatorImageCache final : public QObject {
+public:
+    explicit NavigatorImageCache(QObject* application) : QObject(application) { setObjectName(QStringLiteral("lwNavigatorImages")); }
+    QList<QIcon> Icons;
+};
+
+QList<QIcon> MakeNavigatorImages()
 {
     QList<QIcon> images;
     images.reserve(NavigatorCount);
     for (int index = 0; index < NavigatorCount; ++index)
         images.append(DeferredFileIcon(QStringLiteral(":/ledgerwick/navigator/%1.png").arg(index, 2, 10, QLatin1Char('0'))));
     return images;
+}
+}  // namespace
+
+// The main window holds every navigator image at start, and a session shows only a few.
+// They are one set for the application: a picture is read and scaled once, not again by
+// each main window of a log-off and log-on.
+QList<QIcon> imNavigator()
+{
+    QObject* application = QCoreApplication::instance();
+    if (!application)
+        return MakeNavigatorImages();
+    auto* cache = dynamic_cast<NavigatorImageCache*>(
+        application->findChild<QObject*>(QStringLiteral("lwNavigatorImages"), Qt::FindDirectChildrenOnly));
+    if (!cache) {
+        cache = new NavigatorImageCache(application);
+        cache->Icons = MakeNavigatorImages();
+    }
+    return cache->Icons;
 }
 
 QList<QIcon> imlSort()

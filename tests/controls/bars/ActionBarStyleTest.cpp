@@ -229,6 +229,17 @@ TEST(ImageTable, AStandardPictureIsMadeOncePerStyle)
     EXPECT_TRUE(SharedStandardIcon(nullptr, QStyle::SP_DialogResetButton).isNull());
 }
 
+// The navigator pictures are one set for the application: a second main window (a log-off
+// and log-on) draws the pictures the first one read.
+TEST(ImageTable, TheNavigatorPicturesAreOneSetForTheApplication)
+{
+    const QList<QIcon> first = imNavigator();
+    const QList<QIcon> second = imNavigator();
+    ASSERT_EQ(first.size(), second.size());
+    for (qsizetype index = 0; index < first.size(); ++index)
+        EXPECT_EQ(first.at(index).cacheKey(), second.at(index).cacheKey()) << index;
+}
+
 TEST(ImageTable, TheImageListsHoldEveryPicture)
 {
     const QList<QIcon> navigator = imNavigator();

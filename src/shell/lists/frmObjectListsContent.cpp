@@ -38,6 +38,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -309,7 +310,10 @@ void TfrmObjectListsContent::FormShow()
         return;
     FShown = true;
     miRefreshClick();
-    miShowAllClick();
+    {
+        const QScopedValueRollback<bool> showing(FShowing, true);
+        miShowAllClick();
+    }
     if (RowCount() > 0) {
         SelectRow(0);
         lvList->setFocus();
@@ -517,7 +521,7 @@ void TfrmObjectListsContent::cbxShowAllClick()
     FFilterMode = true;
     aSearch->Execute();
     FFilterMode = aFilter->Checked();
-    if (lvList->SelectedRow() < 0 && RowCount() > 0)
+    if (!FShowing && lvList->SelectedRow() < 0 && RowCount() > 0)
         SelectRow(RowCount() - 1);
     lvListSelectItem();
 }

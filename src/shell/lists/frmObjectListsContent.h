@@ -154,6 +154,7 @@ private:
     bool FInactiveAllowed = false;
     qint64 FLastKeyTick = 0;
     bool FShown = false;
+    bool FShowing = false;   // FormShow is running: it selects the first row itself
     bool FClosed = false;
     std::unique_ptr<TObjListViewAdapter> FAdapter;
     std::unique_ptr<TObjectListProvider> FProvider;

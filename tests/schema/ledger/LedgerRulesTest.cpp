@@ -656,6 +656,7 @@ TEST_F(LedgerRulesTest, AFailingRangeCheckIsNotCalledARangeRefusal)
     EXPECT_FALSE(message.contains(QStringLiteral("money range"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("AE_GJ_HEADERS"), Qt::CaseInsensitive)) << message.toStdString();
     EXPECT_EQ(Db().Digest(), before);
+    EXPECT_TRUE(test::BooksAgree(Connection()));
 }
 
 TEST_F(LedgerRulesTest, VoidingOrReversingTheCheckThatPaidABillOpensTheBill)

@@ -29,6 +29,7 @@
 #include "platform/ui/app/MainWindowRegistry.h"
 #include "platform/ui/grids/OwnerDataView.h"
 #include "schema/embedded/EmbeddedSchema.h"
+#include "support/core/ScopedLocale.h"
 #include "support/ui/ScopedWindowFactory.h"
 
 #include <QStyle>
@@ -242,6 +243,24 @@ TEST_F(ObjectListTest, ACustomerListOpensFilteredToActiveCustomersAndShowAllBrin
     showInactive->Execute();
     EXPECT_EQ(list->Provider()->Filter(), QStringLiteral("Status=1"));
     EXPECT_EQ(list->miShowAll->text(), QStringLiteral("Show A&ll"));
+}
+
+// A list opens on its first row, in any locale and at the smallest screen; a later "Show
+// All" with no row chosen goes to the last row, as it always did.
+TEST_F(ObjectListTest, AListOpensOnItsFirstRowAndShowAllWithNoRowChosenGoesToTheLast)
+{
+    const lw::test::ScopedLocale german("de_DE.UTF-8");
+    FMain->resize(1024, 768);
+    TfrmObjectListsContent* list = Open(Customers);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->lvList->SelectedRow(), 0);
+
+    const QRect first = list->lvList->visualRect(list->Provider()->index(0, 0));
+    QTest::mouseClick(list->lvList->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+    ASSERT_EQ(list->lvList->SelectedRow(), -1);
+    list->miShowAll->trigger();
+    EXPECT_EQ(list->miShowAll->text(), QStringLiteral("Hide &Inactive"));
+    EXPECT_EQ(list->lvList->SelectedRow(), list->Provider()->ItemCount() - 1);
 }
 
 TEST_F(ObjectListTest, TheUrlChoosesTheDefinitionTheTreeAndTheInactiveSwitch)

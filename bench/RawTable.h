@@ -2,6 +2,8 @@
 
 // The raw side of a window bench: rows read with SQLite shown in a plain table view of the
 // window's size, and the window side timed the same way, until painted.
+#include "platform/core/DateTime.h"
+
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -73,6 +75,12 @@ struct RawTableView {
         benchmark::DoNotOptimize(View.grab());
     }
 };
+
+// A date column's text.
+inline QString DateText(double serial)
+{
+    return lw::SerialToDate(serial).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 // A money column's text: the ten-thousandths shown with two decimals.
 inline QString MoneyText(int64_t money)

@@ -83,24 +83,19 @@ struct TRawLine {
     int64_t Balance;
 };
 
-QString DateText(double serial)
-{
-    return lw::SerialToDate(serial).toString(QStringLiteral("MM/dd/yyyy"));
-}
-
 // The texts a register line shows.
 QVariant LineCell(const TRawLine& line, int column)
 {
     switch (column) {
     case 0: return line.Description;
-    case 1: return DateText(line.Date);
+    case 1: return bench::DateText(line.Date);
     case 2: return QString::number(line.Entry);
     case 3: return line.Memo;
     case 4: return line.Account;
     case 5: return line.Debit ? bench::MoneyText(line.Debit) : QString();
     case 6: return line.Credit ? bench::MoneyText(line.Credit) : QString();
     case 7: return line.Cleared ? QStringLiteral("C") : QString();
-    case 8: return DateText(line.Posted);
+    case 8: return bench::DateText(line.Posted);
     default: return bench::MoneyText(line.Balance);
     }
 }

@@ -74,12 +74,35 @@ void BM_PaymentsPageLoad(benchmark::State& state)
 }
 BENCHMARK(BM_PaymentsPageLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A payment as its list shows it.
+struct TRawPayment {
+    QString Code, Name;
+    double Date;
+    QString CheckNumber, Transaction, Description;
+    int64_t Total, Unapplied;
+};
+
+QVariant PaymentCell(const TRawPayment& row, int column)
+{
+    switch (column) {
+    case 0: return row.Code;
+    case 1: return row.Name;
+    case 2: return bench::DateText(row.Date);
+    case 3: return row.CheckNumber;
+    case 4: return row.Transaction;
+    case 5: return row.Description;
+    case 6: return bench::MoneyText(row.Total);
+    default: return bench::MoneyText(row.Unapplied);
+    }
+}
+
+// The payments read raw and shown in a plain view with the payments list's eight columns.
 void BM_PaymentsPageRaw(benchmark::State& state)
 {
     PaymentsDatabase& database = bench::OfSize<PaymentsDatabase>(int(state.range(0)));
     bench::RawReader raw(database.File);
     sqlite3_stmt* select = raw.Prepare(
-                       "SELECT H.ID, H.ENTRY_DATE, P.CODE, P.NAME, C.CHECK_NUMBER, H.OPERATION_TYPE, H.DESCRIPTION,"
+                       "SELECT P.CODE, P.NAME, H.ENTRY_DATE, C.CHECK_NUMBER, H.OPERATION_TYPE, H.DESCRIPTION,"
                        " (SELECT SUM(DEBIT) FROM AE_GJ_LINES WHERE OPERATION_ID = H.ID) AS TOTAL,"
                        " (SELECT COALESCE(SUM(AMOUNT), 0) FROM AE_ADJUSTMENTS WHERE DEST_ENTRY_ID = H.ID AND STATUS = 1"
                        "  AND ADJUSTMENT_TYPE = 4) AS ADJUSTED"
@@ -88,19 +111,26 @@ void BM_PaymentsPageRaw(benchmark::State& state)
                        " JOIN AE_PERSONS P ON P.ID = COALESCE(L.SUBACCOUNT_ID, H.SUBACCOUNT_ID) AND P.PERSON_TYPE = 'V'"
                        " LEFT JOIN AE_CHECK_REGISTER C ON C.OPERATION_ID = H.ID"
                        " WHERE H.STATUS = 1 AND H.ENTRY_DATE >= ?1 AND H.ENTRY_DATE < ?2 + 1 ORDER BY H.ENTRY_DATE, H.ID");
+    bench::RawTableView<TRawPayment> table(8, PaymentCell);
     const int today = int(lw::Today());
+    size_t shown = 0;
     for (auto _ : state) {
         sqlite3_bind_int(select, 1, today - 365);
         sqlite3_bind_int(select, 2, today);
-        int64_t rows = 0, total = 0;
+        std::vector<TRawPayment> rows;
+        rows.reserve(size_t(state.range(0)));
         while (sqlite3_step(select) == SQLITE_ROW) {
-            ++rows;
-            total += sqlite3_column_int64(select, 7) - sqlite3_column_int64(select, 8);
-            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 3))));
+            const int64_t total = sqlite3_column_int64(select, 6);
+            rows.push_back({bench::ColumnText(select, 0), bench::ColumnText(select, 1), sqlite3_column_double(select, 2),
+                            bench::ColumnText(select, 3), bench::ColumnText(select, 4), bench::ColumnText(select, 5), total,
+                            total - sqlite3_column_int64(select, 7)});
         }
         sqlite3_reset(select);
-        benchmark::DoNotOptimize(rows + total);
+        shown = rows.size();
+        table.Show(std::move(rows));
     }
+    if (shown < size_t(state.range(0)))
+        state.SkipWithError("the payments are not all listed");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PaymentsPageRaw)->Arg(10000)->Unit(benchmark::kMillisecond);

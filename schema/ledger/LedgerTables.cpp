@@ -101,8 +101,9 @@ const char* const LedgerTables[] = {
     " EFFECTING_ACCOUNT_ID INT NULL REFERENCES CHART_OF_ACCOUNTS(ACCOUNT_ID),"
     " CHECK ((DEBIT IS NULL) <> (CREDIT IS NULL)))",
     "CREATE INDEX AE_GJ_LINES_OPERATION ON AE_GJ_LINES (OPERATION_ID)",
-    // An entry's line on one account (its side on the person's account) without a scan of the account.
-    "CREATE INDEX AE_GJ_LINES_OPERATION_ACCOUNT ON AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID)",
+    // An entry's line on one account (its side on the person's account) without a scan of the
+    // account, and an entry's total, from the index alone: lists of entries ask both per row.
+    "CREATE INDEX AE_GJ_LINES_OPERATION_ACCOUNT ON AE_GJ_LINES (OPERATION_ID, ACCOUNT_ID, ID, DEBIT)",
     "CREATE INDEX AE_GJ_LINES_ACCOUNT ON AE_GJ_LINES (ACCOUNT_ID)",
     "CREATE INDEX AE_GJ_LINES_PERSON ON AE_GJ_LINES (SUBACCOUNT_ID)",
 

@@ -29,12 +29,15 @@ bool Sent(const ProcContext& ctx, const char* name)
     return !v.IsEmptyOrNull() && v.ToInt() != 0;
 }
 
-// The branch condition: the gateway's company unless the consolidated view is on.
+// The branch condition: the gateway's company unless the consolidated view is on. Written
+// without OR: pushed into each part of the register's union, the OR made SQLite walk every
+// entry of the branch instead of the index that part is built for.
 void AddBranch(const ProcContext& ctx, Conditions& where, const QString& column)
 {
     if (ctx.IsNull("branch_id") || Sent(ctx, "show_group"))
         return;
-    where.Add(QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(column), {ctx.Param("branch_id").ToInt()});
+    const int branch = ctx.Param("branch_id").ToInt();
+    where.Add(QStringLiteral("COALESCE(%1, ?) = ?").arg(column), {branch, branch});
 }
 
 // The last day included by a "to" date: the whole day.

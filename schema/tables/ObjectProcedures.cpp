@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -255,10 +256,8 @@ public:
         FFields.clear();
         for (const QVector<Variant>& r : ctx.Query(QStringLiteral("SELECT ID, NAME, PARENT_CLASS_ID FROM AE_BS_CLASSES")).Rows)
             FClasses.insert(r[0].ToString(), {Text(r[1]), r[2].IsEmptyOrNull() ? QString() : r[2].ToString()});
-        const ResultTable fields = ctx.Query(
-            QStringLiteral("SELECT CLASS_ID, NAME, DB_NAME FROM AE_BS_FIELDS WHERE NAME IN"
-                           " (SELECT MASTER_FIELD_NAME FROM AE_BS_LINKS UNION SELECT DETAIL_FIELD_NAME FROM AE_BS_LINKS)"
-                           " ORDER BY ID"));
+        // Every field: narrowing them to the links' names costs SQLite more than the rows it saves.
+        const ResultTable fields = ctx.Query(QStringLiteral("SELECT CLASS_ID, NAME, DB_NAME FROM AE_BS_FIELDS ORDER BY ID"));
         for (const QVector<Variant>& r : fields.Rows)
             FFields[r[0].ToString()].insert(Text(r[1]), Text(r[2]));   // a later definition wins, as in FieldDbName
         FDataVersion = dataVersion;
@@ -268,13 +267,16 @@ public:
     // Empty when no class of the chain defines the field.
     QString Column(const QString& classId, const QString& fieldName) const
     {
-        QSet<QString> names;
+        QVarLengthArray<const QString*, 8> names;
         QString id = classId;
-        for (int depth = 0; depth < 32 && FClasses.contains(id); ++depth) {
-            const TClass& c = FClasses[id];
-            if (names.contains(c.Name))
+        for (int depth = 0; depth < 32; ++depth) {
+            const auto found = FClasses.constFind(id);
+            if (found == FClasses.constEnd())
+                break;
+            const TClass& c = *found;
+            if (std::any_of(names.begin(), names.end(), [&c](const QString* name) { return *name == c.Name; }))
                 break;   // a cycle of parents ends the chain
-            names.insert(c.Name);
+            names.append(&c.Name);
             const auto fields = FFields.constFind(id);
             if (fields != FFields.constEnd())
                 if (const auto field = fields->constFind(fieldName); field != fields->constEnd())

@@ -2,6 +2,9 @@
 
 #include "platform/core/Exception.h"
 
+#include <QHash>
+#include <QPair>
+
 using DataProviderTest = ObjectModelTest;
 
 TEST_F(DataProviderTest, InsertIsRecognisedByItsLeadingKeywordOnly)
@@ -67,4 +70,51 @@ TEST_F(DataProviderTest, ClassIdsComeFromTheCache)
     Provider()->CommitTrans();
     Provider()->RollbackTrans();
     EXPECT_FALSE(Provider()->InTransaction());
+}
+
+// A link's key columns are found along the class's parents, a later definition first; a
+// cycle of parents ends the search with no column.
+TEST_F(DataProviderTest, ALinksKeyColumnsComeFromTheClassOrItsParentsAndACycleEndsTheSearch)
+{
+    const auto addClass = [this](const char* name) {
+        Exec(QStringLiteral("INSERT INTO AE_BS_CLASSES (NAME) VALUES (:N)"), {QString::fromLatin1(name)});
+        return Scalar(QStringLiteral("SELECT ID FROM AE_BS_CLASSES WHERE NAME = :N"), {QString::fromLatin1(name)}).ToInt();
+    };
+    const int base = addClass("TLinkBase"), derived = addClass("TLinkDerived"), looped = addClass("TLinkLooped"), detail = addClass("TLinkDetail");
+    const auto setParent = [this](int child, int parent) {
+        Exec(QStringLiteral("UPDATE AE_BS_CLASSES SET PARENT_CLASS_ID = :P WHERE ID = :C"), {parent, child});
+    };
+    setParent(derived, base);
+    setParent(looped, base);
+    setParent(base, looped);
+    const auto addField = [this](int owner, const char* name, const char* column) {
+        Exec(QStringLiteral("INSERT INTO AE_BS_FIELDS (CLASS_ID, NAME, DB_NAME) VALUES (:C, :N, :D)"),
+             {owner, QString::fromLatin1(name), QString::fromLatin1(column)});
+    };
+    addField(base, "Key", "OLD_KEY");
+    addField(base, "Key", "BASE_KEY");
+    addField(detail, "Ref", "DETAIL_REF");
+    const auto addLink = [this, detail](int master, const char* link, const char* masterField) {
+        Exec(QStringLiteral("INSERT INTO AE_BS_LINKS (KIND, MASTER_CLASS_ID, LINK_NAME, DETAIL_CLASS_ID, MASTER_FIELD_NAME, DETAIL_FIELD_NAME)"
+                            " VALUES ('M', :M, :L, :D, :F, 'Ref')"),
+             {master, QString::fromLatin1(link), detail, QString::fromLatin1(masterField)});
+    };
+    addLink(derived, "FromParent", "Key");
+    addLink(looped, "NoSuchField", "Missing");
+
+    lw::db::RecordSetPtr links;
+    Variant result;
+    Provider()->OpenProc(links, QStringLiteral("ae_bs_GetMasterLinkDefinition"), QString(), {QString()}, result);
+    ASSERT_TRUE(links);
+    QHash<QString, QPair<Variant, Variant>> columns;
+    for (links->First(); !links->Eof(); links->Next())
+        columns.insert(links->FieldByName(QStringLiteral("LINK_NAME")).AsString(),
+                       {links->FieldByName(QStringLiteral("MASTER_FIELD_DB_NAME")).Value(),
+                        links->FieldByName(QStringLiteral("DETAIL_FIELD_DB_NAME")).Value()});
+    ASSERT_TRUE(columns.contains(QStringLiteral("FromParent")));
+    EXPECT_EQ(columns[QStringLiteral("FromParent")].first.ToString(), QStringLiteral("BASE_KEY"));
+    EXPECT_EQ(columns[QStringLiteral("FromParent")].second.ToString(), QStringLiteral("DETAIL_REF"));
+    ASSERT_TRUE(columns.contains(QStringLiteral("NoSuchField")));
+    EXPECT_TRUE(columns[QStringLiteral("NoSuchField")].first.IsNull());
+    EXPECT_EQ(columns[QStringLiteral("NoSuchField")].second.ToString(), QStringLiteral("DETAIL_REF"));
 }

@@ -395,6 +395,7 @@ TEST_F(BankingTest, ABalancedStatementReconcilesWithoutAQuestion)
     EXPECT_EQ(page->Payments()->GetRecordCount(), 0);
     EXPECT_EQ(page->BeginningBalance(), Currency::FromInt(120));
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(BankingTest, ThePanelFollowsATypedEndingBalanceAsReconcileNowUsesIt)
@@ -449,6 +450,32 @@ TEST_F(BankingTest, ADifferenceIsPostedOnlyAfterTheQuestionAndToAnotherAccount)
               Currency::FromInt(5));
     EXPECT_EQ(page->BeginningBalance(), Currency::FromInt(125));
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
+}
+
+// The company's reconciliation offers an entry of no company, never one of another company,
+// and reconciling what it offers keeps the books.
+TEST_F(BankingTest, AnEntryOfNoCompanyIsOfferedAndOneOfAnotherCompanyIsNot)
+{
+    const QString bank = StatementAccount();
+    const Variant noCompany = Entry(bank, Account("3100"), 7, lw::Today() - 3);
+    const Variant otherCompany = Entry(bank, Account("3100"), 9, lw::Today() - 3);
+    Exec(QStringLiteral("UPDATE AE_GJ_HEADERS SET BRANCH_ID = NULL WHERE ID = :I"), {noCompany});
+    Exec(QStringLiteral("UPDATE AE_GJ_HEADERS SET BRANCH_ID = (SELECT MIN(ID) FROM COMPANY WHERE ID <> 1) WHERE ID = :I"), {otherCompany});
+    ASSERT_FALSE(Scalar(QStringLiteral("SELECT BRANCH_ID FROM AE_GJ_HEADERS WHERE ID = :I"), {otherCompany}).IsNull());
+    auto page = Reconciliation(bank);
+    const QStringList deposits = Column(*page->Deposits(), &TAECheckRegistryRecord::OPERATION_ID);
+    EXPECT_TRUE(deposits.contains(noCompany.ToString())) << deposits.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(deposits.contains(otherCompany.ToString())) << deposits.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(deposits.size(), 2);
+    page->SelectAll();   // cleared: 100 + 50 + 7 - 30
+    page->ceEndingBalance->SetValue(Currency::FromInt(127));
+    page->RecomputeTotals();
+    page->btnReconcileNow->click();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CLEARINGS WHERE OPERATION_ID = :I"), {noCompany}).ToInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM AE_CLEARINGS WHERE OPERATION_ID = :I"), {otherCompany}).ToInt(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(BankingTest, AFailedReconciliationChangesNothingAndKeepsTheTicks)

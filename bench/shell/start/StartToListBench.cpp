@@ -150,8 +150,9 @@ void BM_StartToListRaw(benchmark::State& state)
         timer.start();
         sqlite3* db = nullptr;
         sqlite3_open_v2(database.File().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        // The list stands in the order it is read, by key: no sort by name.
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT NAME, CODE FROM V_CUSTOMERS WHERE ACTIVE = 1 AND COALESCE(STATUS, 1) <> 0 ORDER BY NAME, ID",
+        sqlite3_prepare_v2(db, "SELECT NAME, CODE FROM V_CUSTOMERS WHERE ACTIVE = 1 AND COALESCE(STATUS, 1) <> 0 ORDER BY ID",
                            -1, &select, nullptr);
         std::vector<TRawCustomer> rows;
         rows.reserve(size_t(state.range(0)));

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 std::unique_ptr<TEZRecordStore> TEZRecordStore::CreateFor(const TEZObject& first)
 {
@@ -66,16 +67,17 @@ bool SameValue(const Variant& a, const Variant& b)
 
 }  // namespace
 
-void TEZRecordStore::Append(TColumn& column, size_t record, const Variant& value, size_t expected)
+template <typename V>
+void TEZRecordStore::Append(TColumn& column, size_t record, V&& value, size_t expected)
 {
     if (!column.Values.empty()) {
-        column.Values.push_back(value);
+        column.Values.push_back(std::forward<V>(value));
     } else if (record == 0) {
-        column.Same = value;
+        column.Same = std::forward<V>(value);
     } else if (!SameValue(value, column.Same)) {
         column.Values.reserve(std::max(expected, record + 1));
         column.Values.assign(record, column.Same);
-        column.Values.push_back(value);
+        column.Values.push_back(std::forward<V>(value));
     }
 }
 
@@ -132,15 +134,32 @@ void TEZRecordStore::AddValues(const Variant* values, const QVector<int>& column
         column.emplace_back();
 }
 
-void TEZRecordStore::AddRead(const Variant* values, const std::vector<TRead>& read, int keyColumn)
+void TEZRecordStore::AddRead(Variant* values, const std::vector<TRead>& read, int keyColumn)
 {
     const size_t record = FKeys.size();
     const size_t expected = std::max<size_t>(record * 2, 64);
-    for (const TRead& r : read)
-        Append(FColumns[size_t(r.Field)], record, values[r.Source], expected);
     FKeys.push_back(values[keyColumn]);
+    for (const TRead& r : read) {
+        if (r.Last)
+            Append(FColumns[size_t(r.Field)], record, std::move(values[r.Source]), expected);
+        else
+            Append(FColumns[size_t(r.Field)], record, std::as_const(values[r.Source]), expected);
+    }
     for (auto& column : FComputed)
         column.emplace_back();
+}
+
+std::vector<TEZRecordStore::TRead> TEZRecordStore::ReadsOf(const QVector<int>& columns)
+{
+    std::vector<TRead> reads;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i] >= 0)
+            reads.push_back({i, columns[i]});
+    // A class and its parent may both read the key's column: only its last reader takes it.
+    for (size_t i = 0; i < reads.size(); ++i)
+        reads[i].Last = std::none_of(reads.begin() + std::ptrdiff_t(i) + 1, reads.end(),
+                                     [&](const TRead& later) { return later.Source == reads[i].Source; });
+    return reads;
 }
 
 int TEZRecordStore::FieldColumn(const QString& name) const
@@ -353,10 +372,7 @@ void TEZRecordStoreSink::Row(Variant* values)
         FStore->AddValues(values, FColumns, FKeyColumn);
         // From the second row on only the columns the read answers change: every other
         // field holds its one unread value, so a wide class costs what the read returns.
-        FRead.clear();
-        for (int i = 0; i < FColumns.size(); ++i)
-            if (FColumns[i] >= 0)
-                FRead.push_back({i, FColumns[i]});
+        FRead = TEZRecordStore::ReadsOf(FColumns);
         return;
     }
     FStore->AddRead(values, FRead, FKeyColumn);

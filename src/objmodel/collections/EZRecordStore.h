@@ -49,10 +49,14 @@ public:
     struct TRead {
         int Field;
         int Source;
+        bool Last = false;   // no later field reads this column: its value may be taken
     };
     // Appends a later row of the same read: only the fields it answers, the others
-    // holding one unread value for every record since the first row.
-    void AddRead(const Variant* values, const std::vector<TRead>& read, int keyColumn);
+    // holding one unread value for every record since the first row. The values a
+    // field reads last are taken from the row, not copied.
+    void AddRead(Variant* values, const std::vector<TRead>& read, int keyColumn);
+    // The reads of a row given per field as the column it reads (-1: none).
+    static std::vector<TRead> ReadsOf(const QVector<int>& columns);
     int Count() const { return int(FKeys.size()); }
 
     // The column of a field or of a computed value by name, -1 when neither.
@@ -97,7 +101,8 @@ private:
     };
     // Sets the column's value of a record appended after the others; `expected`
     // records are room enough once the column holds values of its own.
-    static void Append(TColumn& column, size_t record, const Variant& value, size_t expected);
+    template <typename V>
+    static void Append(TColumn& column, size_t record, V&& value, size_t expected);
     const Variant& Value(int record, int column) const
     {
         const TColumn& c = FColumns[size_t(column)];

@@ -3,6 +3,7 @@
 #include "ObjectModelFixture.h"
 
 #include "objmodel/collections/EzAggregableObject.h"
+#include "objmodel/collections/EZRecordStore.h"
 #include "objmodel/collections/EzAggregableObjectCollection.h"
 #include "objmodel/core/EzPropertyValue.h"
 #include "platform/core/Exception.h"
@@ -168,6 +169,34 @@ TEST_F(RecordCollectionTest, AnUnknownNameRaisesAsOnObjects)
     EXPECT_NE(lw::test::RaisedText([&] { lines->SetFilter(QStringLiteral("NoSuchName = 1")); }),
               QStringLiteral("(nothing raised)"));
     EXPECT_EQ(lines->GetCount(), 0);
+}
+
+TEST_F(RecordCollectionTest, FieldsReadingOneColumnEachHoldItsValueOnEveryRecord)
+{
+    // As a class and its parent both reading one column: the rows after the first are
+    // taken into the store, and no field may find the column's value gone. A text shows
+    // it (a number is left as it was when taken); the store keeps values as read.
+    const std::unique_ptr<TEZObject> row = TEZObject::Create(Provider(), LineClass);
+    const std::unique_ptr<TEZRecordStore> store = TEZRecordStore::CreateForClass(*row);
+    ASSERT_TRUE(store);
+    QVector<int> columns(row->Fields().Count(), -1);
+    columns[store->FieldColumn(QStringLiteral("ObjectID"))] = 0;
+    columns[store->FieldColumn(QStringLiteral("Description"))] = 1;
+    columns[store->FieldColumn(QStringLiteral("Amount"))] = 1;
+    const std::vector<TEZRecordStore::TRead> reads = TEZRecordStore::ReadsOf(columns);
+    for (int record = 0; record < 4; ++record) {
+        Variant values[] = {100 + record, QStringLiteral("Line %1").arg(record)};
+        if (record == 0)
+            store->AddValues(values, columns, 0);
+        else
+            store->AddRead(values, reads, 0);
+    }
+    for (int record = 0; record < 4; ++record) {
+        EXPECT_EQ(store->Peek(record, QStringLiteral("ObjectID"))->ToInt(), 100 + record) << record;
+        for (const char* name : {"Description", "Amount"})
+            EXPECT_EQ(store->Peek(record, QLatin1String(name))->ToString(), QStringLiteral("Line %1").arg(record))
+                << name << " " << record;
+    }
 }
 
 TEST_F(RecordCollectionTest, TheReadAnswersTheKeyAndTheFieldsAsked)

@@ -37,16 +37,24 @@ struct LastText {
     std::string Bytes;
     QString Text;
     bool Read = false;
+    int Misses = 0;
 };
+
+// A column whose text changed this many rows in a row (names, numbers) is read
+// plainly from then on: keeping and comparing each text would only cost time.
+constexpr int TextReuseMisses = 64;
 
 QString ReusedText(sqlite3_stmt* s, int c, LastText* last)
 {
-    if (!last)
+    if (!last || last->Misses >= TextReuseMisses)
         return ColumnText(s, c);
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
     const size_t size = size_t(sqlite3_column_bytes(s, c));
-    if (last->Read && size == last->Bytes.size() && (size == 0 || std::memcmp(text, last->Bytes.data(), size) == 0))
+    if (last->Read && size == last->Bytes.size() && (size == 0 || std::memcmp(text, last->Bytes.data(), size) == 0)) {
+        last->Misses = 0;
         return last->Text;
+    }
+    ++last->Misses;
     last->Bytes.assign(text, size);
     last->Text = QString::fromUtf8(text, qsizetype(size));
     last->Read = true;

@@ -60,6 +60,8 @@ bool SameValue(const Variant& a, const Variant& b)
         return false;
     if (a.IsUnassigned() || a.IsNull())
         return true;
+    if (a.Type() == VarType::Int32)   // keys: compared for every record read
+        return a.ToInt() == b.ToInt();
     if (const QString* text = a.StringPtr())
         return *text == *b.StringPtr();
     return a.Equals(b);
@@ -72,22 +74,37 @@ void TEZRecordStore::Append(TColumn& column, size_t record, V&& value, size_t ex
 {
     if (!column.Values.empty()) {
         column.Values.push_back(std::forward<V>(value));
-    } else if (record == 0) {
-        column.Same = std::forward<V>(value);
-    } else if (!SameValue(value, column.Same)) {
-        column.Values.reserve(std::max(expected, record + 1));
-        column.Values.assign(record, column.Same);
-        column.Values.push_back(std::forward<V>(value));
+        return;
     }
+    const Variant& key = FKeys[record];
+    if (record == 0) {
+        column.SameAsKey = !key.IsUnassigned() && !key.IsNull() && SameValue(value, key);
+        column.Same = std::forward<V>(value);
+        return;
+    }
+    if (column.SameAsKey && SameValue(value, key))
+        return;
+    if (column.SameAsKey && record == 1 && SameValue(value, column.Same)) {
+        column.SameAsKey = false;   // one value so far, which was the first key too
+        return;
+    }
+    if (!column.SameAsKey && SameValue(value, column.Same))
+        return;
+    column.Values.reserve(std::max(expected, record + 1));
+    if (column.SameAsKey)
+        column.Values.assign(FKeys.begin(), FKeys.begin() + std::ptrdiff_t(record));
+    else
+        column.Values.assign(record, column.Same);
+    column.Values.push_back(std::forward<V>(value));
 }
 
 int TEZRecordStore::Add(const TEZObject& row)
 {
     const TEZFieldList& fields = row.Fields();
     const size_t record = FKeys.size();
+    FKeys.push_back(row.ObjectID());
     for (int i = 0; i < FWidth; ++i)
         Append(FColumns[size_t(i)], record, fields.Field(i)->Value(), std::max<size_t>(record * 2, 64));
-    FKeys.push_back(row.ObjectID());
     for (auto& column : FComputed)
         column.emplace_back();
     return int(FKeys.size()) - 1;
@@ -98,6 +115,9 @@ void TEZRecordStore::AddRows(const lw::db::RecordSet& rows, const QVector<int>& 
     static const Variant unread;
     const size_t first = FKeys.size();
     const int count = rows.RecordCount();
+    FKeys.reserve(first + size_t(count));
+    for (int p = 0; p < count; ++p)
+        FKeys.push_back(rows.VisibleValue(p, keyColumn));
     // Column by column: a column of one value is seen as such without copying it.
     for (int i = 0; i < FWidth; ++i) {
         TColumn& column = FColumns[size_t(i)];
@@ -107,9 +127,6 @@ void TEZRecordStore::AddRows(const lw::db::RecordSet& rows, const QVector<int>& 
         for (int p = 0; p < count; ++p)
             Append(column, first + size_t(p), source < 0 ? unread : rows.VisibleValue(p, source), first + size_t(count));
     }
-    FKeys.reserve(first + size_t(count));
-    for (int p = 0; p < count; ++p)
-        FKeys.push_back(rows.VisibleValue(p, keyColumn));
     for (auto& column : FComputed)
         column.resize(FKeys.size());
 }
@@ -120,6 +137,7 @@ void TEZRecordStore::AddValues(const Variant* values, const QVector<int>& column
     const size_t record = FKeys.size();
     const size_t expected = std::max<size_t>(record * 2, 64);
     const int read = int(columns.size());
+    FKeys.push_back(values[keyColumn]);
     for (int i = 0; i < FWidth; ++i) {
         TColumn& column = FColumns[size_t(i)];
         const int source = i < read ? columns[i] : -1;
@@ -129,7 +147,6 @@ void TEZRecordStore::AddValues(const Variant* values, const QVector<int>& column
             continue;
         Append(column, record, source < 0 ? unread : values[source], expected);
     }
-    FKeys.push_back(values[keyColumn]);
     for (auto& column : FComputed)
         column.emplace_back();
 }
@@ -326,6 +343,7 @@ void TEZRecordStore::ReadRest()
         TColumn& column = FColumns[size_t(i)];
         std::vector<Variant>& values = sink.Values(size_t(i));
         column.Values.clear();
+        column.SameAsKey = false;
         column.Same = values.empty() ? Variant() : values.front();
         if (std::any_of(values.begin(), values.end(), [&](const Variant& v) { return !SameValue(v, column.Same); }))
             column.Values = std::move(values);

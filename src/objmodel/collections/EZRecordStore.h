@@ -98,15 +98,19 @@ private:
     struct TColumn {
         Variant Same;
         std::vector<Variant> Values;
+        bool SameAsKey = false;   // every record so far holds its own key (a class's and its parent's key)
     };
     // Sets the column's value of a record appended after the others; `expected`
     // records are room enough once the column holds values of its own.
+    // The record's key is appended first.
     template <typename V>
-    static void Append(TColumn& column, size_t record, V&& value, size_t expected);
+    void Append(TColumn& column, size_t record, V&& value, size_t expected);
     const Variant& Value(int record, int column) const
     {
         const TColumn& c = FColumns[size_t(column)];
-        return c.Values.empty() ? c.Same : c.Values[size_t(record)];
+        if (!c.Values.empty())
+            return c.Values[size_t(record)];
+        return c.SameAsKey ? FKeys[size_t(record)] : c.Same;
     }
 
     std::unique_ptr<TEZObject> FBinding;

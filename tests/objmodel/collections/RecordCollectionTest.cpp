@@ -171,11 +171,12 @@ TEST_F(RecordCollectionTest, AnUnknownNameRaisesAsOnObjects)
     EXPECT_EQ(lines->GetCount(), 0);
 }
 
-TEST_F(RecordCollectionTest, FieldsReadingOneColumnEachHoldItsValueOnEveryRecord)
+TEST_F(RecordCollectionTest, EveryRecordAnswersTheValuesItWasReadWith)
 {
-    // As a class and its parent both reading one column: the rows after the first are
-    // taken into the store, and no field may find the column's value gone. A text shows
-    // it (a number is left as it was when taken); the store keeps values as read.
+    // Rows given as a read gives them, the first as its whole row and the others taken
+    // field by field into the store. Two fields read one text column, as a class and
+    // its parent may (a number would be left as it was when taken). One column holds
+    // the key until a record holds another value; one holds the first key every time.
     const std::unique_ptr<TEZObject> row = TEZObject::Create(Provider(), LineClass);
     const std::unique_ptr<TEZRecordStore> store = TEZRecordStore::CreateForClass(*row);
     ASSERT_TRUE(store);
@@ -183,9 +184,12 @@ TEST_F(RecordCollectionTest, FieldsReadingOneColumnEachHoldItsValueOnEveryRecord
     columns[store->FieldColumn(QStringLiteral("ObjectID"))] = 0;
     columns[store->FieldColumn(QStringLiteral("Description"))] = 1;
     columns[store->FieldColumn(QStringLiteral("Amount"))] = 1;
+    columns[store->FieldColumn(QStringLiteral("InvoiceID"))] = 2;
+    columns[store->FieldColumn(QStringLiteral("LineNo"))] = 3;
     const std::vector<TEZRecordStore::TRead> reads = TEZRecordStore::ReadsOf(columns);
+    const auto invoiceOf = [](int record) { return record < 2 ? 100 + record : 7; };
     for (int record = 0; record < 4; ++record) {
-        Variant values[] = {100 + record, QStringLiteral("Line %1").arg(record)};
+        Variant values[] = {100 + record, QStringLiteral("Line %1").arg(record), invoiceOf(record), 100};
         if (record == 0)
             store->AddValues(values, columns, 0);
         else
@@ -196,6 +200,8 @@ TEST_F(RecordCollectionTest, FieldsReadingOneColumnEachHoldItsValueOnEveryRecord
         for (const char* name : {"Description", "Amount"})
             EXPECT_EQ(store->Peek(record, QLatin1String(name))->ToString(), QStringLiteral("Line %1").arg(record))
                 << name << " " << record;
+        EXPECT_EQ(store->Peek(record, QStringLiteral("InvoiceID"))->ToInt(), invoiceOf(record)) << record;
+        EXPECT_EQ(store->Peek(record, QStringLiteral("LineNo"))->ToInt(), 100) << record;
     }
 }
 

@@ -320,6 +320,7 @@ TEST_F(BankingTest, UndepositingTheLastCheckClosesTheDetailsAndReportsAChange)
                   .ToInt(),
               0);
     EXPECT_EQ(BalanceCheck(), 0);
+    EXPECT_TRUE(BooksAgree());
 }
 
 TEST_F(BankingTest, AClearedDepositRefusesBothUndeposits)

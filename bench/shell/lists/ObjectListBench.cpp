@@ -1,7 +1,7 @@
 // Opening the customer list page over 100,000 customers: an offscreen navigator opens
 // the page and paints its first screen, against SQLite reading the same rows and
 // columns into strings. BM_OpenObjectList reports its time as a ratio to
-// BM_OpenObjectListRaw, and the peak memory it adds over the raw read per listed row.
+// BM_OpenObjectListRaw, and the heap the open list holds per listed row.
 #include "../../BenchApplication.h"
 #include "../../BenchDatabase.h"
 
@@ -28,13 +28,20 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 
 namespace {
+
+// Bytes the heap holds in use now: what is kept alive, whatever the allocator's high-water mark.
+double HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
 
 const QString Server = QStringLiteral("listbench");
 const QString Database = QStringLiteral("Lists");
@@ -75,9 +82,12 @@ public:
         lw::ui::MainWindowRegistry::SetMainWindow(FMain.get());
         FMain->resize(1000, 700);
         FMain->show();
+        FHeapBeforeLists = HeapInUse();
     }
 
     const QString& File() const { return FFile; }
+    // The heap in use before any list was opened: the rest is what an open list keeps.
+    double HeapBeforeLists() const { return FHeapBeforeLists; }
 
     // Opens the page afresh and paints its first screen; answers the list.
     TfrmObjectListsContent* OpenAndPaint()
@@ -114,6 +124,7 @@ private:
     std::unique_ptr<TManage> FManage;
     std::unique_ptr<TfrmMain> FMain;
     bool FToggle = false;
+    double FHeapBeforeLists = 0;
 };
 
 ListFixture& FixtureOf(int rows)
@@ -123,19 +134,6 @@ ListFixture& FixtureOf(int rows)
 }
 
 double RawSecondsPerIteration = 0;
-double RawPeakBytes = 0;
-
-// The process's peak resident memory so far, in bytes (0 where the system does not say).
-double PeakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
-    return 0;
-}
 
 void BM_OpenObjectListRaw(benchmark::State& state)
 {
@@ -160,7 +158,6 @@ void BM_OpenObjectListRaw(benchmark::State& state)
     }
     RawSecondsPerIteration =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    RawPeakBytes = PeakResidentBytes();
     sqlite3_finalize(rows);
     sqlite3_close(db);
 }
@@ -180,8 +177,8 @@ void BM_OpenObjectList(benchmark::State& state)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (RawSecondsPerIteration > 0)
         state.counters["ratio_to_raw"] = seconds / double(state.iterations()) / RawSecondsPerIteration;
-    if (RawPeakBytes > 0)
-        state.counters["bytes_per_row"] = (PeakResidentBytes() - RawPeakBytes) / double(state.range(0));
+    // The page, its window and the customers' records it keeps, per customer listed.
+    state.counters["bytes_per_row"] = (HeapInUse() - fixture.HeapBeforeLists()) / double(state.range(0));
 }
 BENCHMARK(BM_OpenObjectList)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -620,10 +620,7 @@ void EmbeddedSession::RunPrepared(Prepared& p, const QVector<Variant>& values, i
             for (int c = 0; c < columnCount; ++c)
                 buffer[size_t(c)] = ReadValue(s, c, p.Columns[c].Type, &lastTexts[size_t(c)]);
         } else {
-            row.clear();
-            // Room for one value more: a procedure that adds a computed column to the rows it
-            // read (the check register's running balance) then appends without moving each row.
-            row.reserve(columnCount + 1);
+            row = ResultTable::RowFor(columnCount);
             for (int c = 0; c < columnCount; ++c)
                 row.append(ReadValue(s, c, p.Columns[c].Type, &lastTexts[size_t(c)]));
         }

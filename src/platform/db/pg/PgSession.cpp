@@ -750,8 +750,7 @@ ResultTable PgSession::ReadRows(const Prepared& p, const PGresult* r, bool direc
     }
     table.Rows.reserve(rows);
     for (int row = 0; row < rows; ++row) {
-        QVector<Variant> values;
-        values.reserve(columns);
+        QVector<Variant> values = ResultTable::RowFor(columns);
         for (int c = 0; c < columns; ++c)
             values.append(ReadValue(r, row, c, p.Columns[c].Type, p.ColumnTypes[c]));
         table.Rows.append(std::move(values));

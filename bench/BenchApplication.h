@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/HeapThresholds.h"
+
 #include <QApplication>
 
 namespace bench {
@@ -10,6 +12,9 @@ inline QApplication& App()
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
+    // The process is set up as the program sets up its own.
+    static const bool heap = (lw::SetHeapThresholds(), true);
+    (void)heap;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: the platform's devices outlive static destruction otherwise.

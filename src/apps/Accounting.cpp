@@ -1,5 +1,6 @@
 // The desktop program.
 #include "errorreport/crash/CrashRecord.h"
+#include "platform/core/HeapThresholds.h"
 #include "platform/core/ProgramInfo.h"
 #include "platform/registry/Registry.h"
 #include "platform/report/viewer/DialogPrintExportService.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    lw::SetHeapThresholds();
     QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
     lw::ui::Application app(argc, argv);
     try {
